@@ -1,0 +1,98 @@
+#pragma once
+
+// Every value the trainer keeps in its settings store, written down once: section, name and
+// default. Every read goes through one of these entries, so two read sites can never disagree
+// on a default.
+
+#include <array>
+
+struct IntSetting
+{
+    const char *section;
+    const char *name;
+    int defaultValue;
+};
+
+struct StringSetting
+{
+    const char *section;
+    const char *name;
+    const char *defaultValue;
+};
+
+namespace Setting {
+
+inline constexpr const char kSetup[] = "Setup";
+inline constexpr const char kFormState[] = "FormState";
+
+// "Setup", in the order the main window loads them at start.
+inline constexpr IntSetting Pitch{kSetup, "Pitch", 750};
+inline constexpr IntSetting Letters{kSetup, "Letters", 2};
+inline constexpr IntSetting Speed{kSetup, "Speed", 2};
+inline constexpr IntSetting Delay{kSetup, "Delay", 0};
+inline constexpr IntSetting Display{kSetup, "Display", 1};
+inline constexpr IntSetting UseMfj{kSetup, "Use MFJ", 0};
+inline constexpr IntSetting Callback{kSetup, "Callback", 0};
+inline constexpr IntSetting Port{kSetup, "Port", 0};
+inline constexpr IntSetting DisplayDelay{kSetup, "Display Delay", 1};
+inline constexpr IntSetting NoiseLevel{kSetup, "Noise Level", 0};
+inline constexpr IntSetting Chirp{kSetup, "Chirp", 0};
+inline constexpr IntSetting StraightKey{kSetup, "Straight Key", 0};
+inline constexpr IntSetting Qrm{kSetup, "QRM", 0};
+inline constexpr IntSetting SignalLevel{kSetup, "Signal Level", 7};
+inline constexpr IntSetting Qsb{kSetup, "QSB", 0};
+inline constexpr IntSetting QsbMode{kSetup, "QSB Mode", 0};
+inline constexpr IntSetting QsbType{kSetup, "QSB Type", 0};
+inline constexpr IntSetting SpeedStep{kSetup, "Speed Step", 0};
+inline constexpr IntSetting PitchDither{kSetup, "Pitch Dither", 0};
+inline constexpr IntSetting VariableWeighting{kSetup, "Variable Weighting", 0};
+inline constexpr IntSetting SpeedDitherSize{kSetup, "Speed Dither Size", 0};
+inline constexpr IntSetting StraightKeyFist{kSetup, "Straight Key Fist", 0};
+inline constexpr IntSetting FavourRecent{kSetup, "Favour Recent", 0};
+inline constexpr IntSetting WordFilter{kSetup, "Word Filter", 67108863};
+inline constexpr IntSetting SingleWordOnly{kSetup, "Single Word Only", 0};
+inline constexpr IntSetting MaxWordLength{kSetup, "Max Word Length", 20};
+inline constexpr StringSetting CommonWordFile{kSetup, "Common Word File",
+                                              "Word Files\\1000 Common Words.txt"};
+inline constexpr StringSetting QsoFile{kSetup, "QSO File", "QSO Files\\QSO.txt"};
+
+// "Setup", read elsewhere.
+inline constexpr IntSetting FontSize{kSetup, "FontSize", 10};
+inline constexpr StringSetting FontName{kSetup, "Font Name", "Arial"};
+inline constexpr IntSetting Session{kSetup, "Session", 5};
+inline constexpr IntSetting Pause{kSetup, "Pause", 1};
+inline constexpr IntSetting EffectiveMode{kSetup, "Effective Mode", 0};
+inline constexpr IntSetting Mp3BitRate{kSetup, "MP3 Bit Rate", 1};
+inline constexpr IntSetting CommonWordsSize{kSetup, "Common Words Size", 0};
+inline constexpr IntSetting Session1{kSetup, "Session1", -1};
+inline constexpr IntSetting Session2{kSetup, "Session2", -1};
+// Our own addition: a serial device path that wins over "Port" when set.
+inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
+
+// "FormState": the main window's placement. Booleans are stored as "0"/"1".
+inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};
+inline constexpr IntSetting FormLeft{kFormState, "Left", 0};
+inline constexpr IntSetting FormTop{kFormState, "Top", 0};
+inline constexpr IntSetting FormRight{kFormState, "Right", 0};
+inline constexpr IntSetting FormBottom{kFormState, "Bottom", 0};
+inline constexpr IntSetting FormSaved{kFormState, "Saved", 0};
+
+// User-defined characters: sections "MorseLetter1" .. "MorseLetter24".
+inline constexpr const char kMorseLetterFormat[] = "MorseLetter%1";
+inline constexpr const char kContent[] = "Content";
+inline constexpr const char kDisplay[] = "Display";
+inline constexpr int kUserCharacterSlots = 24;
+
+/// The values the main window writes when it closes, in that order.
+inline constexpr std::array kCloseWriteOrder{
+    &Letters, &Speed,   &Delay,     &Pitch,     &Display,     &FontSize,    &DisplayDelay,
+    &NoiseLevel, &Chirp, &StraightKey, &Qrm,    &SignalLevel, &Qsb,         &QsbMode,
+    &QsbType,  &SpeedStep, &PitchDither, &VariableWeighting, &SingleWordOnly};
+
+/// The values the setup dialog's OK writes, in that order.
+inline constexpr std::array kSetupOkWriteOrder{
+    &Callback,        &Session,     &Pause,      &Port,           &UseMfj,
+    &SpeedDitherSize, &StraightKeyFist, &FavourRecent, &Mp3BitRate, &EffectiveMode,
+    &Session1,        &Session2,    &WordFilter, &CommonWordsSize, &MaxWordLength};
+
+} // namespace Setting

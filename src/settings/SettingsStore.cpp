@@ -1,0 +1,146 @@
+#include "SettingsStore.h"
+
+#include <cstdio>
+
+#include <QSettings>
+
+namespace {
+
+std::function<void(const QString &)> &reporter()
+{
+    static std::function<void(const QString &)> r = [](const QString &message) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    };
+    return r;
+}
+
+bool &failureReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+QString key(const QString &section, const QString &name)
+{
+    return section + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Orvan Software"),
+                                             QStringLiteral("Pald Morse Trainer")))
+{
+}
+
+SettingsStore::SettingsStore(const QString &iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::ReadInteger(const QString &section, const QString &name, int defaultValue) const
+{
+    // Another store object may have written since our last read.
+    m_settings->sync();
+    const QVariant v = m_settings->value(key(section, name));
+    if (!v.isValid())
+        return defaultValue;
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+        || v.typeId() == QMetaType::UInt)
+        return static_cast<int>(v.toLongLong());
+    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
+        return defaultValue;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok, 10);
+    return ok ? n : defaultValue;
+}
+
+void SettingsStore::WriteInteger(const QString &section, const QString &name, int value)
+{
+    m_settings->setValue(key(section, name), QString::number(value));
+    afterWrite();
+}
+
+QString SettingsStore::ReadString(const QString &section, const QString &name,
+                                  const QString &defaultValue) const
+{
+    m_settings->sync();
+    const QVariant v = m_settings->value(key(section, name));
+    if (!v.isValid() || v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList)
+        return v.isValid() && v.typeId() == QMetaType::QStringList ? v.toStringList().join(',')
+                                                                     : defaultValue;
+    return v.toString();
+}
+
+void SettingsStore::WriteString(const QString &section, const QString &name, const QString &value)
+{
+    m_settings->setValue(key(section, name), value);
+    afterWrite();
+}
+
+bool SettingsStore::ReadBool(const QString &section, const QString &name, bool defaultValue) const
+{
+    return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+void SettingsStore::WriteBool(const QString &section, const QString &name, bool value)
+{
+    WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsStore::EraseSection(const QString &section)
+{
+    m_settings->remove(section);
+    afterWrite();
+}
+
+int SettingsStore::read(const IntSetting &s) const
+{
+    return ReadInteger(QString::fromLatin1(s.section), QString::fromLatin1(s.name), s.defaultValue);
+}
+
+QString SettingsStore::read(const StringSetting &s) const
+{
+    return ReadString(QString::fromLatin1(s.section), QString::fromLatin1(s.name),
+                      QString::fromLatin1(s.defaultValue));
+}
+
+void SettingsStore::write(const IntSetting &s, int value)
+{
+    WriteInteger(QString::fromLatin1(s.section), QString::fromLatin1(s.name), value);
+}
+
+void SettingsStore::write(const StringSetting &s, const QString &value)
+{
+    WriteString(QString::fromLatin1(s.section), QString::fromLatin1(s.name), value);
+}
+
+bool SettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() != QSettings::AccessError;
+}
+
+QString SettingsStore::fileName() const
+{
+    return m_settings->fileName();
+}
+
+void SettingsStore::setWriteFailureReporter(std::function<void(const QString &)> r)
+{
+    reporter() = std::move(r);
+    failureReported() = false;
+}
+
+void SettingsStore::afterWrite()
+{
+    if (sync() || failureReported())
+        return;
+    failureReported() = true;
+    reporter()(QStringLiteral("Cannot write the settings file %1: the changes will be lost "
+                              "when the program ends.")
+                   .arg(m_settings->fileName()));
+}
