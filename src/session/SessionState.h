@@ -1,0 +1,22 @@
+#pragma once
+
+/// Where a session under way stands. Running: characters are chosen and queued. Finishing: the
+/// buffers in flight play out and no new character is chosen. Finished: the next request runs
+/// the end-of-session steps. The numbers are the ones the program has always used.
+enum class SessionState : int
+{
+    Running = 0,
+    Finishing = 1,
+    Finished = 2,
+};
+
+/// What a session sends, as far as the copy display and the text feed care.
+enum class SessionKind : int
+{
+    /// Random groups from the active lesson set.
+    RandomGroups,
+    /// Random entries of a word list or a QSO file (random-entry mode).
+    RandomEntries,
+    /// The lines of a text file in order (sequential mode).
+    TextFile,
+};
