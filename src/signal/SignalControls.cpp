@@ -1,0 +1,41 @@
+#include "SignalControls.h"
+
+#include <algorithm>
+
+#include "SettingsStore.h"
+
+namespace {
+
+int clampedIndex(const SettingsStore &store, const IntSetting &setting, int itemCount)
+{
+    return std::clamp(store.read(setting), 0, itemCount - 1);
+}
+
+// Check-box states are stored as 0 unchecked, 1 checked, 2 grayed; only 1 reads as checked.
+bool checked(const SettingsStore &store, const IntSetting &setting)
+{
+    return store.read(setting) == 1;
+}
+
+} // namespace
+
+SignalControls SignalControls::fromSettings(const SettingsStore &store)
+{
+    SignalControls c;
+    c.pitch = std::clamp(store.read(Setting::Pitch), 350, 1500);
+    c.speed = loadSpeedState(store.read(Setting::Speed), store.read(Setting::Delay));
+    c.noiseIndex = clampedIndex(store, Setting::NoiseLevel, 5);
+    c.chirp = checked(store, Setting::Chirp);
+    c.straightKey = checked(store, Setting::StraightKey);
+    c.qrm = checked(store, Setting::Qrm);
+    c.signalIndex = clampedIndex(store, Setting::SignalLevel, 8);
+    c.qsb = checked(store, Setting::Qsb);
+    c.qsbMode = clampedIndex(store, Setting::QsbMode, 2);
+    c.qsbType = clampedIndex(store, Setting::QsbType, 2);
+    c.speedStep = checked(store, Setting::SpeedStep);
+    c.pitchDither = checked(store, Setting::PitchDither);
+    c.variableWeight = checked(store, Setting::VariableWeighting);
+    c.speedDitherSize = store.read(Setting::SpeedDitherSize);
+    c.fistQuality = store.read(Setting::StraightKeyFist);
+    return c;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SpeedSelection.h"
+
+class SettingsStore;
+
+/// The states of the main window's signal controls, plus the two values the window reads
+/// once from the store at creation. The main window fills it from its controls, the command
+/// line from the stored settings and its options; the session engine reads nothing else
+/// about the signal.
+struct SignalControls
+{
+    /// CharSpeed, Spacing, both radio-group selections and whether speed dither is offered.
+    SpeedState speed;
+    /// PitchSpinner, Hz, 350..1500.
+    int pitch = 750;
+    /// SignalRadioGroup: 0..7 for "S1" .. "S7", "S9".
+    int signalIndex = 7;
+    /// NoiseRadioGroup: 0..4 for "Off", "S3", "S5", "S7", "S9".
+    int noiseIndex = 0;
+    /// QSBCheckBox, QSBModeRadioGroup (0 "Fast", 1 "Slow"), QSBTypeRadioGroup (0 "Shallow",
+    /// 1 "Deep").
+    bool qsb = false;
+    int qsbMode = 0;
+    int qsbType = 0;
+    bool chirp = false; // ChirpCheckBox
+    bool straightKey = false; // HandSentCheckBox
+    bool variableWeight = false; // WeightingCheckBox
+    bool speedStep = false; // SpeedStepCheckBox checked (available: speed.speedStepEnabled)
+    bool pitchDither = false; // PitchDitherCheckBox
+    bool qrm = false; // QRMCheckBox, read at session begin
+    /// "Straight Key Fist" as read at creation: 1 a bad fist, anything else a good one.
+    int fistQuality = 0;
+    /// "Speed Dither Size" as read at creation: 0 up to 5 wpm, otherwise up to 10 wpm.
+    int speedDitherSize = 0;
+
+    /// Speed dither is offered (the box is enabled) and asked for (the box is checked).
+    bool speedDitherOn() const { return speed.speedStepEnabled && speedStep; }
+
+    /// The controls as the main window loads them at creation: every stored value clamped to
+    /// its control's range, a check box checked when its stored state is 1, and the speed
+    /// handlers run as at creation. Main thread only.
+    static SignalControls fromSettings(const SettingsStore &store);
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+
+#include <QString>
+
+/// The character speed and effective speed choices of the main window and what follows from
+/// them. The window binds its two radio groups to these functions and shows the result; the
+/// command line runs the same functions, so both end in the same state.
+namespace SpeedSelection {
+
+inline constexpr int kCharacterSpeedCount = 14; // 15 .. 80 wpm in steps of 5
+inline constexpr int kEffectiveSpeedCount = 8;
+/// Effective-speed factors in thousandths of the full character period, by item index.
+inline constexpr std::array<int, kEffectiveSpeedCount> kFactors{1000, 875, 750, 625,
+                                                                500,  375, 250, 125};
+
+/// Words per minute of a character-speed item: index × 5 + 15.
+constexpr int charSpeedForIndex(int index)
+{
+    return index * 5 + 15;
+}
+
+} // namespace SpeedSelection
+
+/// The main window's speed values. CharSpeed and Spacing change only through the two click
+/// functions below.
+struct SpeedState
+{
+    /// RadioGroup1 selection, 0..13; -1 while nothing is selected (before the stored "Speed"
+    /// has been loaded).
+    int charSpeedIndex = -1;
+    /// CodeSpeedRadioGroup selection, 0..7.
+    int effectiveIndex = 0;
+    /// CharSpeed, words per minute.
+    int charSpeed = 0;
+    /// Spacing, the effective-speed factor in thousandths.
+    int spacing = 1000;
+    /// Whether SpeedStepCheckBox is enabled (speed dither is available).
+    bool speedStepEnabled = false;
+};
+
+/// What a new character speed makes the window show.
+struct CharacterSpeedChange
+{
+    SpeedState state;
+    /// The eight relabelled effective-speed items, "%d" of the speed each gives.
+    std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveLabels;
+    /// True when another effective item was selected, so that selecting item 0 ran
+    /// CodeSpeedRadioGroupClick (its effects are already in state).
+    bool effectiveClickRan = false;
+    /// True when ModeSpinEditChange must run afterwards (through that click).
+    bool runModeChange = false;
+};
+
+/// What a new effective speed makes the window show.
+struct EffectiveSpeedChange
+{
+    SpeedState state;
+    /// True when ModeSpinEditChange must run afterwards.
+    bool runModeChange = false;
+};
+
+/// A character-speed item chosen (RadioGroup1Click): sets CharSpeed, relabels the effective
+/// items, returns the effective speed to full and says whether speed dither is offered.
+/// windowShown: the main window has been shown at least once. Main thread only.
+CharacterSpeedChange RadioGroup1Click(const SpeedState &current, int newIndex, bool windowShown);
+
+/// An effective-speed item chosen (CodeSpeedRadioGroupClick): sets Spacing and the
+/// availability of speed dither. Main thread only.
+EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int newIndex,
+                                              bool windowShown);
+
+/// The eight effective-speed item texts at a character speed in wpm: the speed each factor
+/// gives, truncated ("20", "17", "15", "12", "10", "7", "5", "2" at 20 wpm).
+std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed);
+
+/// The state the main window reaches at creation from the stored "Speed" and "Delay" item
+/// indices (clamped to the groups' items, as the controls do): the character speed loaded
+/// from no selection, then the effective speed loaded, then the effective click once more.
+/// For the command line and tests; the window gets there through its own handlers.
+SpeedState loadSpeedState(int speedIndex, int delayIndex);

@@ -1,0 +1,30 @@
+#include "SynthesisSwitches.h"
+
+#include "MorseCode.h"
+#include "SignalControls.h"
+
+namespace SynthesisSwitches {
+
+void handOverForCharacter(const SignalControls &controls)
+{
+    MorseCode::SetStraightKey(controls.straightKey);
+}
+
+void handOverAtSessionBegin(const SignalControls &controls)
+{
+    MorseCode::SetVariableWeight(controls.variableWeight);
+    MorseCode::SetFistQuality(controls.fistQuality);
+}
+
+void ChirpCheckBoxClick(bool chirpChecked)
+{
+    MorseCode::SetChirp(chirpChecked);
+}
+
+void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists)
+{
+    if (lessonSetExists)
+        MorseCode::SetVariableWeight(weightingChecked);
+}
+
+} // namespace SynthesisSwitches

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "SettingsStore.h"
+#include "SignalControls.h"
+
+namespace {
+
+class SignalControlsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_dir;
+    SettingsStore m_store{m_dir.filePath("settings.ini")};
+};
+
+TEST_F(SignalControlsTest, DefaultsOfAFirstStart)
+{
+    const SignalControls c = SignalControls::fromSettings(m_store);
+    EXPECT_EQ(c.pitch, 750);
+    EXPECT_EQ(c.speed.charSpeedIndex, 2);
+    EXPECT_EQ(c.speed.charSpeed, 25);
+    EXPECT_EQ(c.speed.spacing, 1000);
+    EXPECT_TRUE(c.speed.speedStepEnabled);
+    EXPECT_EQ(c.signalIndex, 7);
+    EXPECT_EQ(c.noiseIndex, 0);
+    EXPECT_FALSE(c.qsb);
+    EXPECT_FALSE(c.chirp);
+    EXPECT_FALSE(c.straightKey);
+    EXPECT_FALSE(c.variableWeight);
+    EXPECT_FALSE(c.speedStep);
+    EXPECT_FALSE(c.speedDitherOn());
+    EXPECT_FALSE(c.pitchDither);
+    EXPECT_FALSE(c.qrm);
+    EXPECT_EQ(c.fistQuality, 0);
+    EXPECT_EQ(c.speedDitherSize, 0);
+}
+
+TEST_F(SignalControlsTest, StoredValuesAreClampedToTheirControls)
+{
+    struct Stored
+    {
+        const IntSetting &setting;
+        int value;
+    };
+    const Stored stored[] = {
+        {Setting::Pitch, 2000},
+        {Setting::Speed, 30},
+        {Setting::Delay, 3},
+        {Setting::NoiseLevel, 4},
+        {Setting::Chirp, 1},
+        {Setting::StraightKey, 2},
+        {Setting::Qrm, 1},
+        {Setting::SignalLevel, 9},
+        {Setting::Qsb, 1},
+        {Setting::QsbMode, 1},
+        {Setting::QsbType, 1},
+        {Setting::SpeedStep, 1},
+        {Setting::PitchDither, 1},
+        {Setting::VariableWeighting, 1},
+        {Setting::SpeedDitherSize, 1},
+        {Setting::StraightKeyFist, 1},
+    };
+    for (const Stored &s : stored)
+        m_store.write(s.setting, s.value);
+    const SignalControls c = SignalControls::fromSettings(m_store);
+    EXPECT_EQ(c.pitch, 1500);
+    EXPECT_EQ(c.speed.charSpeed, 80);
+    EXPECT_EQ(c.speed.effectiveIndex, 3);
+    EXPECT_EQ(c.speed.spacing, 625);
+    EXPECT_FALSE(c.speed.speedStepEnabled);
+    EXPECT_TRUE(c.speedStep);
+    EXPECT_FALSE(c.speedDitherOn()); // checked but not offered below full speed
+    EXPECT_EQ(c.noiseIndex, 4);
+    EXPECT_TRUE(c.chirp);
+    EXPECT_FALSE(c.straightKey); // a grayed box is not checked
+    EXPECT_TRUE(c.qrm);
+    EXPECT_EQ(c.signalIndex, 7);
+    EXPECT_TRUE(c.qsb);
+    EXPECT_EQ(c.qsbMode, 1);
+    EXPECT_EQ(c.qsbType, 1);
+    EXPECT_TRUE(c.pitchDither);
+    EXPECT_TRUE(c.variableWeight);
+    EXPECT_EQ(c.speedDitherSize, 1);
+    EXPECT_EQ(c.fistQuality, 1);
+}
+
+TEST_F(SignalControlsTest, LowPitchClampsToTheSpinnerMinimum)
+{
+    m_store.write(Setting::Pitch, 100);
+    EXPECT_EQ(SignalControls::fromSettings(m_store).pitch, 350);
+}
+
+} // namespace
