@@ -1,0 +1,93 @@
+#include "PracticeLoader.h"
+
+#include <QDir>
+
+#include "MaterialFile.h"
+#include "TextLines.h"
+
+namespace {
+
+PracticeLoad failedRead(const MaterialFileRead &read)
+{
+    PracticeLoad load;
+    load.status = read.status == MaterialFileRead::Status::Missing
+        ? PracticeLoad::Status::NoFile
+        : PracticeLoad::Status::Unreadable;
+    load.message = read.message;
+    return load;
+}
+
+PracticeLoad randomEntryLoad(PracticeStart::Kind kind, QList<QByteArray> entries)
+{
+    PracticeLoad load;
+    load.start.kind = kind;
+    load.start.wordsFlag = kind == PracticeStart::Kind::Words;
+    load.start.qsoFlag = kind == PracticeStart::Kind::Qso;
+    load.start.randomEntry = true;
+    load.status = entries.isEmpty() ? PracticeLoad::Status::Empty : PracticeLoad::Status::Ready;
+    load.start.entries = std::move(entries);
+    return load;
+}
+
+} // namespace
+
+QList<QByteArray> qsoEntries(const QByteArray &text)
+{
+    QList<QByteArray> entries = splitLines(text);
+    for (QByteArray &entry : entries)
+        entry = trimEntry(entry);
+    return entries;
+}
+
+QList<QByteArray> textFileEntries(const QByteArray &text)
+{
+    return splitLines(text);
+}
+
+PracticeLoad loadWordList(const QString &path, const WordListSettings &settings)
+{
+    if (!isExistingFile(path))
+        return {};
+    const MaterialFileRead read = readMaterialFile(path);
+    if (read.status != MaterialFileRead::Status::Read)
+        return failedRead(read);
+    return randomEntryLoad(PracticeStart::Kind::Words, wordListEntries(read.bytes, settings));
+}
+
+PracticeLoad loadQsoFile(const QString &path)
+{
+    if (!isExistingFile(path))
+        return {};
+    const MaterialFileRead read = readMaterialFile(path);
+    if (read.status != MaterialFileRead::Status::Read)
+        return failedRead(read);
+    return randomEntryLoad(PracticeStart::Kind::Qso, qsoEntries(read.bytes));
+}
+
+PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings)
+{
+    return wordsFlag ? loadWordList(path, settings) : loadQsoFile(path);
+}
+
+PracticeLoad loadTextFile(const QString &path)
+{
+    PracticeLoad load;
+    load.start.kind = PracticeStart::Kind::TextFile;
+    load.start.randomEntry = false;
+    const MaterialFileRead read = readMaterialFile(path);
+    if (read.status == MaterialFileRead::Status::Missing) {
+        // A text file was chosen or dropped, so the learner expects it to play: say why not.
+        load.status = PracticeLoad::Status::Unreadable;
+        load.message = QStringLiteral("The file \"%1\" could not be read: it does not exist.")
+                           .arg(QDir::toNativeSeparators(path));
+        return load;
+    }
+    if (read.status == MaterialFileRead::Status::Unreadable) {
+        load.status = PracticeLoad::Status::Unreadable;
+        load.message = read.message;
+        return load;
+    }
+    load.status = PracticeLoad::Status::Ready;
+    load.start.entries = textFileEntries(read.bytes);
+    return load;
+}

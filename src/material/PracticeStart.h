@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// What a practice-material start hands to the session engine: the new practice list and
+/// the session-mode flags to set before BeginSession. Random-group mode is always switched
+/// off for practice material.
+struct PracticeStart
+{
+    enum class Kind
+    {
+        Words,
+        Qso,
+        TextFile,
+    };
+    Kind kind = Kind::Words;
+    /// One entry per kept line, in the order the text feed indexes them.
+    QList<QByteArray> entries;
+    /// New value of the words flag; empty: leave the main window's flag as it is.
+    std::optional<bool> wordsFlag;
+    /// New value of the QSO flag (end after one entry); empty: leave it as it is.
+    std::optional<bool> qsoFlag;
+    /// True: the first request chooses a random entry (no entry chosen yet). False: the
+    /// feed starts before the first character of entry 0 and walks the lines in order.
+    bool randomEntry = true;
+};
+
+/// The result of loading practice material. Whatever the status, the engine replaces its
+/// practice list with start.entries (empty unless Ready): the previous list is always
+/// discarded.
+struct PracticeLoad
+{
+    enum class Status
+    {
+        /// Start the session with start.
+        Ready,
+        /// Word list or QSO file: no file at the path. Nothing happens and no message is
+        /// shown; only the focus moves to the copy display.
+        NoFile,
+        /// Word list or QSO file: nothing left to play (every line filtered out, or no
+        /// lines). Every lesson character is still enabled (the masks written), but no
+        /// session starts and no message is shown.
+        Empty,
+        /// The file exists but could not be read. Show message; no session starts (a
+        /// text-file start puts the controls it switched back to idle).
+        Unreadable,
+    };
+    Status status = Status::NoFile;
+    PracticeStart start;
+    /// Text for the message box when Unreadable; empty otherwise.
+    QString message;
+
+    /// Whether the engine enables every lesson character (writes the masks and rebuilds the
+    /// active lesson set) for this load.
+    bool enablesLessonCharacters() const
+    {
+        return status == Status::Ready || status == Status::Empty;
+    }
+};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QSet>
+
+#include "LearningOrder.h"
+#include "MaterialFile.h"
+#include "MaterialLocator.h"
+#include "PracticeLoader.h"
+
+namespace {
+
+const QString kShippedData = QStringLiteral(PALD_SOURCE_DIR "/data");
+
+// Every byte of the shipped material is a character the trainer sends (a built-in character,
+// the word gap or the run-together marker) in both learning orders.
+void expectSendable(const QString &path)
+{
+    const MaterialFileRead read = readMaterialFile(path);
+    ASSERT_EQ(read.status, MaterialFileRead::Status::Read) << path.toStdString();
+    ASSERT_FALSE(read.bytes.isEmpty()) << path.toStdString();
+    int line = 1;
+    for (const char c : read.bytes) {
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
+        for (const bool useMfj : {false, true}) {
+            EXPECT_NE(LookupTextCharacter(c, useMfj), LearningOrder::kNoPosition)
+                << path.toStdString() << " line " << line << " byte " << int(c);
+        }
+    }
+}
+
+TEST(ShippedMaterial, EveryFileHoldsOnlySendableCharacters)
+{
+    const MaterialLocator locator({kShippedData});
+    int files = 0;
+    for (const char *folder : {kWordFilesFolder, kQsoFilesFolder}) {
+        for (const QString &name : locator.listTextFiles(folder)) {
+            expectSendable(kShippedData + "/" + folder + "/" + name);
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 3);
+}
+
+TEST(ShippedMaterial, DefaultStoredValuesFindTheShippedFiles)
+{
+    const MaterialLocator locator({kShippedData});
+    EXPECT_FALSE(locator.resolve("Word Files\\1000 Common Words.txt").isEmpty());
+    EXPECT_FALSE(locator.resolve("QSO Files\\QSO.txt").isEmpty());
+}
+
+TEST(ShippedMaterial, CommonWordsHoldAThousandDistinctWords)
+{
+    WordListSettings all;
+    all.maxWordLength = 100;
+    const PracticeLoad load = loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", all);
+    ASSERT_EQ(load.status, PracticeLoad::Status::Ready);
+    EXPECT_EQ(load.start.entries.size(), 1000);
+    // One word per line, letters only.
+    for (const QByteArray &word : load.start.entries) {
+        for (const char c : word)
+            EXPECT_TRUE(QChar(c).isLetter()) << word.toStdString();
+    }
+    // With the default settings the list still gives a full session.
+    EXPECT_GT(
+        loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", {}).start.entries.size(),
+        950);
+}
+
+TEST(ShippedMaterial, AmateurWordListsPassTheDefaultFilter)
+{
+    for (const char *name : {"CW Abbreviations.txt", "Q Codes.txt"}) {
+        const QString path = kShippedData + "/Word Files/" + name;
+        const MaterialFileRead read = readMaterialFile(path);
+        ASSERT_EQ(read.status, MaterialFileRead::Status::Read) << name;
+        const PracticeLoad load = loadWordList(path, WordListSettings{});
+        ASSERT_EQ(load.status, PracticeLoad::Status::Ready) << name;
+        // Nothing of what was written is lost to the default starting-letter filter.
+        EXPECT_EQ(load.start.entries.size(), read.bytes.count('\n')) << name;
+    }
+}
+
+TEST(ShippedMaterial, QsoFileHoldsManyNonEmptyContacts)
+{
+    const PracticeLoad load = loadQsoFile(kShippedData + "/QSO Files/QSO.txt");
+    ASSERT_EQ(load.status, PracticeLoad::Status::Ready);
+    EXPECT_GE(load.start.entries.size(), 100);
+    QSet<QByteArray> distinct;
+    for (const QByteArray &qso : load.start.entries) {
+        EXPECT_GE(qso.size(), 20);
+        distinct.insert(qso);
+    }
+    EXPECT_EQ(distinct.size(), load.start.entries.size());
+}
+
+} // namespace
