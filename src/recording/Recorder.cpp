@@ -1,0 +1,112 @@
+#include "Recorder.h"
+
+#include <QFile>
+
+#include "FileWriting.h"
+#include "LameLibrary.h"
+
+Recorder::Recorder(const LameLibrary *lame, RecordingErrorHandler onError)
+    : m_lame(lame)
+    , m_onError(std::move(onError))
+{ }
+
+Recorder::~Recorder() = default;
+
+bool Recorder::mp3Offered() const
+{
+    return m_lame && m_lame->available();
+}
+
+void Recorder::report(const QString &caption, const QString &text)
+{
+    if (m_onError)
+        m_onError(RecordingError{caption, text});
+}
+
+RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int mp3BitRateIndex)
+{
+    // Replacing a pending recording without closing it would leave its file unfinished.
+    finishAudio();
+
+    const RecordingNames names = RecordingNaming::namesFor(chosenName, type);
+    m_textFile = names.textFile;
+    if (type == RecordingType::Wav) {
+        auto wav = std::make_unique<WavFile>(names.audioFile);
+        if (wav->failed())
+            report(WavFile::kErrorCaption, wav->errorText());
+        else
+            m_wav = std::move(wav);
+        return names;
+    }
+    if (!mp3Offered()) {
+        report(Mp3Stream::kOpenErrorCaption, Mp3Stream::kOpenErrorText);
+        return names;
+    }
+    RecordingError error;
+    m_mp3 = Mp3Stream::open(*m_lame, names.audioFile, mp3BitRateIndex, &error);
+    if (!m_mp3)
+        report(error.caption, error.text);
+    return names;
+}
+
+void Recorder::recordBuffer(const void *data, std::uint32_t byteCount)
+{
+    if (m_wav) {
+        if (!m_wav->Append(data, byteCount)) {
+            report(WavFile::kErrorCaption, m_wav->errorText());
+            m_wav.reset();
+        }
+    } else if (m_mp3) {
+        if (!m_mp3->encode(data, byteCount)) {
+            report(kRecordingErrorCaption, m_mp3->errorText());
+            m_mp3.reset();
+        }
+    }
+}
+
+void Recorder::finishAudio()
+{
+    if (m_wav) {
+        if (!m_wav->close())
+            report(WavFile::kErrorCaption, m_wav->errorText());
+        m_wav.reset();
+    }
+    if (m_mp3) {
+        if (!m_mp3->finish())
+            report(kRecordingErrorCaption, m_mp3->errorText());
+        m_mp3.reset();
+    }
+}
+
+void Recorder::finish(const QString &copyText)
+{
+    finishAudio();
+    if (!m_textFile.isEmpty()) {
+        writeText(copyText);
+        m_textFile.clear();
+    }
+}
+
+void Recorder::writeText(const QString &copyText)
+{
+    // Saved line by line, each line ended, as a list of lines is saved; the copy display's
+    // texts are single bytes shown as Latin-1, so Latin-1 gives back the bytes sent.
+    QByteArray bytes = copyText.toLatin1();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    QFile file(m_textFile);
+    QString reason;
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    if (!ok)
+        reason = FileWriting::reasonOf(file);
+    else
+        ok = FileWriting::writeAll(file, bytes.constData(), bytes.size(), &reason);
+    if (ok && !file.flush()) {
+        ok = false;
+        reason = FileWriting::reasonOf(file);
+    }
+    file.close();
+    if (!ok)
+        report(kRecordingErrorCaption,
+               QStringLiteral("Cannot save the copy text to \"%1\".\n%2").arg(m_textFile, reason));
+}

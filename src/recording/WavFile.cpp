@@ -1,0 +1,135 @@
+#include "WavFile.h"
+
+#include <limits>
+
+#include <QtEndian>
+
+#include "FileWriting.h"
+#include "PcmFormat.h"
+#include "RecordingError.h"
+
+namespace {
+
+void putText(char *at, const char *text)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = text[i];
+}
+
+} // namespace
+
+const QString WavFile::kErrorCaption = kRecordingErrorCaption;
+
+WavFile::WavFile(const QString &fileName)
+    : m_fileName(fileName)
+    , m_file(fileName)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        fail(QStringLiteral("Cannot create the audio file \"%1\".").arg(m_fileName),
+             FileWriting::reasonOf(m_file));
+        return;
+    }
+    QString reason;
+    // The header is rewritten in place after every buffer, which a device cannot do.
+    if (m_file.isSequential())
+        reason = QStringLiteral("The audio file must be an ordinary file.");
+    if (!reason.isEmpty() || !writeHeader(&reason))
+        fail(QStringLiteral("Cannot create the audio file \"%1\".").arg(m_fileName), reason);
+}
+
+WavFile::~WavFile()
+{
+    close();
+}
+
+QByteArray WavFile::header(std::uint32_t dataSize, bool appended)
+{
+    QByteArray image(kHeaderSize, '\0');
+    char *h = image.data();
+    putText(h + 0, "RIFF");
+    qToLittleEndian<std::uint32_t>(appended ? dataSize + kRiffSizeOverData : 0, h + 4);
+    putText(h + 8, "WAVE");
+    putText(h + 12, "fmt ");
+    qToLittleEndian<std::uint32_t>(18, h + 16);
+    qToLittleEndian<std::uint16_t>(1, h + 20);
+    qToLittleEndian<std::uint16_t>(Pcm::kChannels, h + 22);
+    qToLittleEndian<std::uint32_t>(Pcm::kFramesPerSecond, h + 24);
+    qToLittleEndian<std::uint32_t>(Pcm::kBytesPerSecond, h + 28);
+    qToLittleEndian<std::uint16_t>(Pcm::kBytesPerFrame, h + 32);
+    qToLittleEndian<std::uint16_t>(Pcm::kBitsPerSample, h + 34);
+    qToLittleEndian<std::uint16_t>(0, h + 36);
+    putText(h + 38, "data");
+    qToLittleEndian<std::uint32_t>(dataSize, h + 42);
+    return image;
+}
+
+bool WavFile::writeHeader(QString *reason)
+{
+    const QByteArray image = header(m_dataSize, m_appended);
+    if (!m_file.seek(0)) {
+        *reason = FileWriting::reasonOf(m_file);
+        return false;
+    }
+    return FileWriting::writeAll(m_file, image.constData(), image.size(), reason);
+}
+
+bool WavFile::Append(const void *data, std::uint32_t byteCount)
+{
+    if (!m_file.isOpen())
+        return false;
+    const QString what
+        = QStringLiteral("Cannot write to the audio file \"%1\". The recording has stopped; the "
+                         "file holds the audio recorded up to this point.")
+              .arg(m_fileName);
+    // The two size fields are 32 bits wide; a longer recording would make the file unreadable.
+    if (byteCount > std::numeric_limits<std::uint32_t>::max() - kRiffSizeOverData - m_dataSize) {
+        fail(what, QStringLiteral("The file has reached the largest size a WAV file can have."));
+        return false;
+    }
+    const qint64 end = qint64(kHeaderSize) + m_dataSize;
+    QString reason;
+    bool ok = m_file.seek(end);
+    if (!ok)
+        reason = FileWriting::reasonOf(m_file);
+    else
+        ok = FileWriting::writeAll(m_file, static_cast<const char *>(data), byteCount, &reason);
+    if (ok) {
+        const bool appendedBefore = m_appended;
+        m_dataSize += byteCount;
+        m_appended = true;
+        ok = writeHeader(&reason);
+        if (!ok) {
+            m_dataSize -= byteCount;
+            m_appended = appendedBefore;
+        }
+    }
+    if (ok)
+        return true;
+
+    // Leave the file as it was after the last complete buffer: the audio cut back to the size
+    // the header names, and that header written once more.
+    m_file.resize(end);
+    QString ignored;
+    writeHeader(&ignored);
+    fail(what, reason);
+    return false;
+}
+
+bool WavFile::close()
+{
+    if (!m_file.isOpen())
+        return !failed();
+    QString reason;
+    const bool ok = writeHeader(&reason);
+    m_file.close();
+    if (!ok)
+        fail(QStringLiteral("Cannot finish the audio file \"%1\".").arg(m_fileName), reason);
+    return ok;
+}
+
+void WavFile::fail(const QString &what, const QString &reason)
+{
+    m_errorText = what + QLatin1Char('\n') + reason;
+    if (m_file.isOpen())
+        m_file.close();
+}

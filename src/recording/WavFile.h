@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+/// Writes the PCM stream of a recording (16-bit stereo, 44100 frames/s) as a RIFF/WAVE file
+/// that is complete and playable after every buffer: each append writes the audio at the end
+/// and then the 46-byte header with the new sizes at offset 0.
+///
+/// A writer whose file cannot be created, or whose file stopped taking data, is inert: it
+/// keeps the reason in errorText() and ignores further buffers. After a write failure the
+/// file is cut back to the last buffer that was written completely, so it stays valid.
+/// Main thread only.
+class WavFile
+{
+public:
+    /// Size of the header in front of the audio: RIFF chunk, 18-byte format chunk, data id.
+    static constexpr int kHeaderSize = 46;
+    /// The RIFF size is the data size plus this (the header less the RIFF id and size).
+    static constexpr std::uint32_t kRiffSizeOverData = 38;
+    /// Caption of the messages about the audio file.
+    static const QString kErrorCaption;
+
+    /// Creates (or truncates) fileName and writes the header with both sizes 0. On failure
+    /// the writer is inert and errorText() says why. Main thread only.
+    explicit WavFile(const QString &fileName);
+    /// Writes the final header and closes the file if it is still open. Main thread only.
+    ~WavFile();
+    WavFile(const WavFile &) = delete;
+    WavFile &operator=(const WavFile &) = delete;
+
+    /// Appends byteCount bytes of PCM and rewrites the header. Returns false when the bytes
+    /// were not recorded: the writer was already inert, or this write failed (the file is then
+    /// cut back, closed, and errorText() is set). Main thread only.
+    bool Append(const void *data, std::uint32_t byteCount);
+
+    /// Writes the final header and closes the file; false (with errorText()) when the header
+    /// could not be written. Harmless on an inert or closed writer. Main thread only.
+    bool close();
+
+    /// True while the file is open and takes buffers.
+    bool isOpen() const { return m_file.isOpen(); }
+    /// True once creating or writing the file failed.
+    bool failed() const { return !m_errorText.isEmpty(); }
+    /// The message for the user about the failure, empty while none happened.
+    QString errorText() const { return m_errorText; }
+    QString fileName() const { return m_fileName; }
+    /// Bytes of audio recorded so far.
+    std::uint32_t dataSize() const { return m_dataSize; }
+
+    /// The 46-byte header image for a given amount of audio; the RIFF size stays 0 until the
+    /// first append, as in a file just created. Any thread.
+    static QByteArray header(std::uint32_t dataSize, bool appended = true);
+
+private:
+    bool writeHeader(QString *reason);
+    void fail(const QString &what, const QString &reason);
+
+    QString m_fileName;
+    QFile m_file;
+    std::uint32_t m_dataSize = 0;
+    bool m_appended = false;
+    QString m_errorText;
+};

@@ -1,0 +1,150 @@
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "RecordingTestSupport.h"
+#include "WavFile.h"
+
+using namespace RecordingTest;
+
+namespace {
+
+/// Checks every field of the 46-byte header at the start of bytes.
+void expectHeader(const QByteArray &bytes, std::uint32_t dataSize, std::uint32_t riffSize)
+{
+    ASSERT_GE(bytes.size(), WavFile::kHeaderSize);
+    struct Text
+    {
+        int offset;
+        const char *text;
+    };
+    for (const Text &t : {Text{0, "RIFF"}, Text{8, "WAVE"}, Text{12, "fmt "}, Text{38, "data"}})
+        EXPECT_EQ(bytes.mid(t.offset, 4), QByteArray(t.text)) << "at offset " << t.offset;
+    struct Number
+    {
+        int offset;
+        int size;
+        std::uint32_t value;
+    };
+    const Number numbers[] = {
+        {4, 4, riffSize}, {16, 4, 18}, {20, 2, 1},  {22, 2, 2}, {24, 4, 44100},
+        {28, 4, 176400},  {32, 2, 4},  {34, 2, 16}, {36, 2, 0}, {42, 4, dataSize},
+    };
+    for (const Number &n : numbers) {
+        const std::uint32_t value = n.size == 4 ? u32(bytes, n.offset) : u16(bytes, n.offset);
+        EXPECT_EQ(value, n.value) << "at offset " << n.offset;
+    }
+}
+
+class WavFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(WavFileTest, NewFileIsTheBareHeaderWithBothSizesZero)
+{
+    const QString file = path("new.wav");
+    {
+        WavFile wav(file);
+        EXPECT_TRUE(wav.isOpen());
+        EXPECT_FALSE(wav.failed());
+        const QByteArray bytes = readAll(file);
+        EXPECT_EQ(bytes.size(), 46);
+        expectHeader(bytes, 0, 0);
+    }
+    // Closing without any audio leaves the same 46 bytes.
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(bytes.size(), 46);
+    expectHeader(bytes, 0, 0);
+}
+
+TEST_F(WavFileTest, EveryAppendLeavesACompleteFile)
+{
+    const QString file = path("take.wav");
+    const QByteArray first = tone(250); // 1000 bytes
+    const QByteArray second = tone(500, 900.0); // 2000 bytes
+    {
+        WavFile wav(file);
+        ASSERT_TRUE(wav.Append(first.constData(), std::uint32_t(first.size())));
+        QByteArray bytes = readAll(file);
+        EXPECT_EQ(bytes.size(), 1046);
+        expectHeader(bytes, 1000, 1038);
+
+        ASSERT_TRUE(wav.Append(second.constData(), std::uint32_t(second.size())));
+        bytes = readAll(file);
+        EXPECT_EQ(bytes.size(), 3046);
+        expectHeader(bytes, 3000, 3038);
+        EXPECT_EQ(bytes.mid(46), first + second);
+        EXPECT_EQ(wav.dataSize(), 3000u);
+    }
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(bytes.size(), 3046);
+    expectHeader(bytes, 3000, 3038);
+}
+
+TEST_F(WavFileTest, ExistingFileIsTruncated)
+{
+    const QString file = path("old.wav");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    WavFile wav(file);
+    EXPECT_EQ(QFileInfo(file).size(), 46);
+}
+
+TEST_F(WavFileTest, FileThatCannotBeCreatedIsReportedAndRecordsNothing)
+{
+    const QString file = path("no such folder/take.wav");
+    WavFile wav(file);
+    EXPECT_FALSE(wav.isOpen());
+    EXPECT_TRUE(wav.failed());
+    EXPECT_TRUE(wav.errorText().contains(file)) << wav.errorText().toStdString();
+    const QByteArray pcm = tone(100);
+    EXPECT_FALSE(wav.Append(pcm.constData(), std::uint32_t(pcm.size())));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(WavFileTest, DeviceThatTakesNoDataIsReportedAtCreation)
+{
+    WavFile wav(QStringLiteral("/dev/full"));
+    EXPECT_TRUE(wav.failed());
+    EXPECT_FALSE(wav.isOpen());
+    EXPECT_FALSE(wav.errorText().isEmpty());
+    const QByteArray pcm = tone(100);
+    EXPECT_FALSE(wav.Append(pcm.constData(), std::uint32_t(pcm.size())));
+}
+
+TEST_F(WavFileTest, WriteFailureStopsTheRecordingAndKeepsTheFileValid)
+{
+    const QString file = path("full.wav");
+    const QByteArray pcm = tone(250); // 1000 bytes
+    WavFile wav(file);
+    {
+        // Room for the header, two buffers and half of a third.
+        FileSizeLimit limit(46 + 2500);
+        EXPECT_TRUE(wav.Append(pcm.constData(), 1000));
+        EXPECT_TRUE(wav.Append(pcm.constData(), 1000));
+        EXPECT_FALSE(wav.Append(pcm.constData(), 1000));
+    }
+    EXPECT_TRUE(wav.failed());
+    EXPECT_FALSE(wav.isOpen());
+    EXPECT_TRUE(wav.errorText().contains(file));
+    // Once stopped it stays stopped, even with room again.
+    EXPECT_FALSE(wav.Append(pcm.constData(), 1000));
+    EXPECT_FALSE(wav.close());
+
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(bytes.size(), 2046);
+    expectHeader(bytes, 2000, 2038);
+    EXPECT_EQ(bytes.mid(46), pcm + pcm);
+}
