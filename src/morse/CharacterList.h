@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,8 +36,10 @@ public:
     std::optional<int> FindUserCharacter(char c) const;
 
     /// 1 to 8 characters, each the first character of the display text of a random entry
-    /// (position 0 gives a space). Uses the process-wide generator.
-    std::string RandomCharacterText() const;
+    /// (position 0 gives a space, and so does an empty display text). randomBelow(n) draws
+    /// 0..n-1; callers pass RandomBelow, the process-wide generator. Empty if the list is.
+    std::string
+    RandomCharacterText(const std::function<std::int32_t(std::int32_t)> &randomBelow) const;
 
     /// Called after every build with the list; the setup dialog relabels its check boxes and
     /// the main window sets the lesson-size maximum and shows or hides the practice commands.

@@ -21,3 +21,11 @@ const std::array<MorseCharacter, kBuiltInCount> &table(bool useMfj);
 /// Position 0..40 of the byte c in the chosen order, LearningOrder::kRunTogether for the
 /// run-together marker, or LearningOrder::kNoPosition. Bytes of 128 and above give kNoPosition.
 std::uint8_t LookupTextCharacter(char c, bool useMfj);
+
+namespace LearningOrder {
+
+/// The 128-entry character-to-position map of the chosen order (positions 0..40,
+/// kRunTogether or kNoPosition). Constants; safe from any thread.
+const std::array<std::uint8_t, 128> &positionMap(bool useMfj);
+
+} // namespace LearningOrder

@@ -1,0 +1,275 @@
+#include "TDefineMorseForm.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "SettingsStore.h"
+
+namespace {
+
+constexpr int kDisplayMaxLength = 6;
+constexpr int kFieldPointSize = 16;
+const QString kNewDisplay = QStringLiteral("New");
+const QString kNewCode = QStringLiteral("-.-.-");
+
+QLabel *wrappedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit *largeEdit(const QString &name, const QString &hint, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    QFont font = edit->font();
+    font.setPointSize(kFieldPointSize);
+    font.setBold(true);
+    edit->setFont(font);
+    return edit;
+}
+
+QPushButton *button(const QString &name, const QString &caption, const QString &hint,
+                    QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TDefineMorseForm::TDefineMorseForm(SettingsStore &store, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_store(store)
+{
+    setWindowTitle(QStringLiteral("Define New Morse Characters"));
+    setModal(true);
+
+    m_newButton = button(QStringLiteral("NewButton"), QStringLiteral("New"),
+                         QStringLiteral("Define a new Morse character"), this);
+    m_deleteButton = button(QStringLiteral("DeleteButton"), QStringLiteral("Delete"),
+                            QStringLiteral("Delete currently displayed Morse definition"), this);
+    m_doneButton = button(QStringLiteral("DoneButton"), QStringLiteral("Finish"),
+                          QStringLiteral("Finished defining Morse characters"), this);
+    connect(m_newButton, &QPushButton::clicked, this, &TDefineMorseForm::NewButtonClick);
+    connect(m_deleteButton, &QPushButton::clicked, this, &TDefineMorseForm::DeleteButtonClick);
+    connect(m_doneButton, &QPushButton::clicked, this, &TDefineMorseForm::DoneButtonClick);
+
+    auto *steps = new QVBoxLayout;
+    steps->addWidget(buildStepOne());
+    steps->addWidget(buildStepTwo());
+    steps->addWidget(buildStepThree());
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_newButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addStretch();
+    buttons->addWidget(m_doneButton);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(steps, 1);
+    layout->addLayout(buttons);
+
+    setFixedSize(sizeHint().expandedTo(QSize(480, 420)));
+}
+
+TDefineMorseForm::~TDefineMorseForm() = default;
+
+QGroupBox *TDefineMorseForm::buildStepOne()
+{
+    auto *group = new QGroupBox(QStringLiteral("Step One"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    m_definedComboBox = new QComboBox(group);
+    m_definedComboBox->setObjectName(QStringLiteral("DefinedComboBox"));
+    m_definedComboBox->setEditable(false);
+    m_definedComboBox->setToolTip(QStringLiteral("Select the Morse definition to work on"));
+    // Only the user's choice counts as a selection; refilling selects through the handler.
+    connect(m_definedComboBox, &QComboBox::activated, this,
+            &TDefineMorseForm::DefinedComboBoxChange);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Select"), group));
+    row->addWidget(m_definedComboBox, 1);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("Select the character you wish to modfy or delete from the dropdown "
+                       "list. To create a new character click on the 'New' button"),
+        group));
+    layout->addLayout(row);
+    return group;
+}
+
+QGroupBox *TDefineMorseForm::buildStepTwo()
+{
+    auto *group = new QGroupBox(QStringLiteral("Step Two"), this);
+    group->setObjectName(QStringLiteral("GroupBox2"));
+    m_displayEdit = largeEdit(
+        QStringLiteral("DisplayEdit"),
+        QStringLiteral("Enter the visual representation of the Morse Character here"), group);
+    m_displayEdit->setMaxLength(kDisplayMaxLength);
+    connect(m_displayEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::DisplayEditChange);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Displayed Character"), group));
+    row->addWidget(m_displayEdit, 1);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(wrappedLabel(QStringLiteral("In the box below type in the characters(s) "
+                                                  "that you want to see when the Morse is "
+                                                  "generated"),
+                                   group));
+    layout->addLayout(row);
+    return group;
+}
+
+QGroupBox *TDefineMorseForm::buildStepThree()
+{
+    auto *group = new QGroupBox(QStringLiteral("Step Three"), this);
+    group->setObjectName(QStringLiteral("GroupBox3"));
+    m_contentEdit = largeEdit(
+        QStringLiteral("ContentEdit"),
+        QStringLiteral("Enter the dots and dashes here to sound out the character here"), group);
+    connect(m_contentEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::ContentEditChange);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Code To Generate (use . and - only)"), group));
+    row->addWidget(m_contentEdit, 1);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("In the box below enter the Morse code for the new character, use minus "
+                       "for a dash and full stop (period) for a dot"),
+        group));
+    layout->addLayout(row);
+    return group;
+}
+
+void TDefineMorseForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A return from minimised is no new opening.
+    if (event->spontaneous() || m_open)
+        return;
+    if (const QScreen *s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void TDefineMorseForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !m_open)
+        return;
+    FormHide();
+}
+
+void TDefineMorseForm::FormShow()
+{
+    m_open = true;
+    m_definitions = readMorseDefinitions(m_store);
+    m_current.reset();
+    refillSelector(0);
+}
+
+void TDefineMorseForm::FormHide()
+{
+    m_open = false;
+    writeMorseDefinitions(m_store, m_definitions);
+}
+
+void TDefineMorseForm::NewButtonClick()
+{
+    if (static_cast<int>(m_definitions.size()) >= kMaxDefinitions)
+        return;
+    m_definitions.push_back({kNewDisplay, kNewCode});
+    refillSelector(static_cast<int>(m_definitions.size()) - 1);
+}
+
+void TDefineMorseForm::DeleteButtonClick()
+{
+    const int index = m_definedComboBox->currentIndex();
+    if (index >= 0 && index < static_cast<int>(m_definitions.size()))
+        m_definitions.erase(m_definitions.begin() + index);
+    m_current.reset();
+    refillSelector(0);
+}
+
+void TDefineMorseForm::DefinedComboBoxChange()
+{
+    const int index = m_definedComboBox->currentIndex();
+    if (m_definitions.empty()) {
+        m_current.reset();
+        setEditTexts(QString(), QString());
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(m_definitions.size()))
+        return;
+    m_current = index;
+    setEditTexts(m_definitions[index].display, m_definitions[index].code);
+}
+
+void TDefineMorseForm::DisplayEditChange()
+{
+    if (m_settingTexts || !m_current)
+        return;
+    const QString text = m_displayEdit->text();
+    m_definitions[*m_current].display = text;
+    // The selector shows the new text on the entry being edited; it must not jump to another
+    // entry that happens to carry the same text, or Delete would remove the wrong definition.
+    if (*m_current < m_definedComboBox->count())
+        m_definedComboBox->setItemText(*m_current, text);
+}
+
+void TDefineMorseForm::ContentEditChange()
+{
+    if (m_settingTexts || !m_current)
+        return;
+    m_definitions[*m_current].code = m_contentEdit->text();
+}
+
+void TDefineMorseForm::DoneButtonClick()
+{
+    accept();
+}
+
+void TDefineMorseForm::refillSelector(int selectIndex)
+{
+    m_definedComboBox->clear();
+    for (const MorseDefinition &definition : m_definitions)
+        m_definedComboBox->addItem(definition.display);
+    m_definedComboBox->setCurrentIndex(selectIndex < m_definedComboBox->count() ? selectIndex : -1);
+    DefinedComboBoxChange();
+    updateNewButton();
+}
+
+void TDefineMorseForm::updateNewButton()
+{
+    m_newButton->setEnabled(static_cast<int>(m_definitions.size()) < kMaxDefinitions);
+}
+
+void TDefineMorseForm::setEditTexts(const QString &display, const QString &code)
+{
+    m_settingTexts = true;
+    // A stored text longer than the field's limit (edited outside the program) is shown whole;
+    // the limit holds again for the next definition.
+    m_displayEdit->setMaxLength(std::max<int>(kDisplayMaxLength, display.size()));
+    m_displayEdit->setText(display);
+    m_contentEdit->setText(code);
+    m_settingTexts = false;
+}

@@ -1,0 +1,668 @@
+#include "TConfigureForm.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "CharacterList.h"
+#include "RadioGroup.h"
+#include "SettingsStore.h"
+#include "TDefineMorseForm.h"
+
+namespace {
+
+constexpr int kCallbackTag = 100;
+constexpr int kMfjOrderTag = 101;
+constexpr int kRecentAdditionsTag = 102;
+constexpr std::uint32_t kAllLetters = 0x3FFFFFF;
+constexpr int kCharactersPerRow = 10;
+
+const char kTagProperty[] = "tag";
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+QSpinBox *spinEdit(const QString &name, int minimum, int maximum, QWidget *parent)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
+QCheckBox *optionBox(const QString &name, const QString &caption, int tag, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setProperty(kTagProperty, tag);
+    // A stored state of 2 shows grayed; once the user clicks, the box is a plain two-state box.
+    QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    return box;
+}
+
+// Check-box states as stored: 0 unchecked, 1 checked, 2 grayed.
+int stateOf(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    case Qt::Unchecked:
+        break;
+    }
+    return 0;
+}
+
+void setState(QCheckBox *box, int state)
+{
+    if (state >= 2) {
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    box->setTristate(false);
+    box->setChecked(state == 1);
+}
+
+// Captions take '&' as a shortcut marker; a character's text must show as it is.
+QString literalCaption(const QString &text)
+{
+    QString caption = text;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
+} // namespace
+
+TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_store(store)
+{
+    setWindowTitle(QStringLiteral("Configure Codes"));
+    setModal(true);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    m_pages->addTab(buildGeneralTab(), QStringLiteral("General Setup"));
+    m_pages->addTab(buildCharacterTab(), QStringLiteral("Morse Character Setup"));
+    m_commonWordsTab = m_pages->addTab(buildCommonWordsTab(), QStringLiteral("Common Words"));
+    m_pages->setCurrentIndex(0);
+
+    m_okayButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okayButton->setObjectName(QStringLiteral("OkayButton"));
+    m_okayButton->setToolTip(QStringLiteral("Finished!"));
+    m_okayButton->setDefault(true);
+    connect(m_okayButton, &QPushButton::clicked, this, &TConfigureForm::OkayButtonClick);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_okayButton);
+    side->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(side);
+
+    // The lesson starts below the full set, so the word options stay out of sight until the
+    // main window says otherwise.
+    setCommonWordsTabVisible(false);
+
+    m_defineForm = new TDefineMorseForm(m_store, this);
+
+    FormCreate();
+    setFixedSize(sizeHint().expandedTo(QSize(696, 398)));
+}
+
+TConfigureForm::~TConfigureForm() = default;
+
+void TConfigureForm::FormCreate()
+{
+    m_sessionLength->setValue(m_store.read(Setting::Session));
+}
+
+QWidget *TConfigureForm::buildGeneralTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("GeneralSetupTab"));
+
+    m_straightKeyFist = new RadioGroup(QStringLiteral("Straight key Fist"),
+                                       {QStringLiteral("Good"), QStringLiteral("Bad")}, 1, page);
+    m_straightKeyFist->setGroupName(QStringLiteral("StraightKeyFistRadioGroup"));
+
+    m_speedDitherSize
+        = new RadioGroup(QStringLiteral("Speed Dither"),
+                         {QStringLiteral("5 WPM"), QStringLiteral("10 WPM")}, 1, page);
+    m_speedDitherSize->setGroupName(QStringLiteral("SpeedDitherSize"));
+
+    auto *mp3Group = new QGroupBox(QStringLiteral("MP3 Recording Bit Rate"), page);
+    m_mp3ComboBox = new QComboBox(mp3Group);
+    m_mp3ComboBox->setObjectName(QStringLiteral("MP3ComboBox"));
+    m_mp3ComboBox->setEditable(true);
+    m_mp3ComboBox->setInsertPolicy(QComboBox::NoInsert);
+    m_mp3ComboBox->addItems({QStringLiteral("16 Kbps"), QStringLiteral("32 Kbps"),
+                             QStringLiteral("48 Kbps"), QStringLiteral("64 Kbps"),
+                             QStringLiteral("80Kbps"), QStringLiteral("96 Kbps"),
+                             QStringLiteral("112 Kbps"), QStringLiteral("128 Kbps")});
+    (new QVBoxLayout(mp3Group))->addWidget(m_mp3ComboBox);
+
+    m_effectiveSpeed
+        = new RadioGroup(QStringLiteral("Effective Speed"),
+                         {QStringLiteral("Words"), QStringLiteral("Characters")}, 1, page);
+    m_effectiveSpeed->setGroupName(QStringLiteral("EffectiveSpeedRadioGroup"));
+
+    auto *orderGroup = new QGroupBox(QStringLiteral("Learning Order"), page);
+    m_mfjOrder = optionBox(QStringLiteral("MFJOrderCheckBox"),
+                           QStringLiteral("Use MFJ 418 Learning Order"), kMfjOrderTag, orderGroup);
+    m_recentAdditions = optionBox(QStringLiteral("RecentAdditionsCheckBox"),
+                                  QStringLiteral("Favour Recently Added Characters"),
+                                  kRecentAdditionsTag, orderGroup);
+    auto *orderLayout = new QVBoxLayout(orderGroup);
+    orderLayout->addWidget(m_mfjOrder);
+    orderLayout->addWidget(m_recentAdditions);
+
+    m_comPort
+        = new RadioGroup(QStringLiteral("Rig Control Port"),
+                         {QStringLiteral("Off"), QStringLiteral("COM1"), QStringLiteral("COM2"),
+                          QStringLiteral("COM3"), QStringLiteral("COM4")},
+                         3, page);
+    m_comPort->setGroupName(QStringLiteral("ComPortRadioGroup"));
+    m_comPort->setToolTip(QStringLiteral("Select a COM port to provide the rig control sginal."));
+    // Any other serial device (a USB adapter, say) can be named here; it wins over the COM
+    // buttons when set.
+    auto *deviceLabel = new QLabel(QStringLiteral("Port Device"), m_comPort);
+    m_portDevice = new QComboBox(m_comPort);
+    m_portDevice->setObjectName(QStringLiteral("PortDeviceComboBox"));
+    m_portDevice->setEditable(true);
+    m_portDevice->setInsertPolicy(QComboBox::NoInsert);
+    m_portDevice->setToolTip(QStringLiteral("A serial device for the rig control signal, for "
+                                            "example /dev/ttyUSB0. Leave it empty to use the "
+                                            "COM port above."));
+    m_portDevice->lineEdit()->setPlaceholderText(QStringLiteral("(as the COM port)"));
+    deviceLabel->setBuddy(m_portDevice);
+    auto *portGrid = static_cast<QGridLayout *>(m_comPort->layout());
+    const int deviceRow = portGrid->rowCount();
+    portGrid->addWidget(deviceLabel, deviceRow, 0);
+    portGrid->addWidget(m_portDevice, deviceRow, 1, 1, 2);
+
+    auto *sessionGroup = new QGroupBox(QStringLiteral("Session Length"), page);
+    m_sessionLength = spinEdit(QStringLiteral("SessionLengthSpinEdit"), 1, 60, sessionGroup);
+    m_sessionLength->setToolTip(QStringLiteral("Set the length of the training sessions"));
+    auto *sessionLayout = new QGridLayout(sessionGroup);
+    sessionLayout->addWidget(m_sessionLength, 0, 0);
+    sessionLayout->addWidget(new QLabel(QStringLiteral("Minutes"), sessionGroup), 0, 1);
+    auto *sessionNote
+        = new QLabel(QStringLiteral("5 Minutes is the recommended study interval"), sessionGroup);
+    sessionNote->setWordWrap(true);
+    sessionLayout->addWidget(sessionNote, 1, 0, 1, 2);
+
+    auto *pauseGroup = new QGroupBox(QStringLiteral("Starting Delay"), page);
+    m_startingPause = spinEdit(QStringLiteral("StartingPauseSpinEdit"), 1, 60, pauseGroup);
+    m_startingPause->setToolTip(
+        QStringLiteral("Set the time you need to get ready before the Morse starts."));
+    auto *pauseLayout = new QGridLayout(pauseGroup);
+    pauseLayout->addWidget(m_startingPause, 0, 0);
+    pauseLayout->addWidget(new QLabel(QStringLiteral("Seconds"), pauseGroup), 0, 1);
+    auto *pauseNote
+        = new QLabel(QStringLiteral("Delay after Clicking Start before Morse Starts"), pauseGroup);
+    pauseNote->setWordWrap(true);
+    pauseLayout->addWidget(pauseNote, 1, 0, 1, 2);
+
+    auto *soundGroup = new QGroupBox(QStringLiteral("Sound Card Setup"), page);
+    m_callback = optionBox(QStringLiteral("CallbackCheckBox"),
+                           QStringLiteral("Use Windows Callbacks"), kCallbackTag, soundGroup);
+    m_callback->setToolTip(QStringLiteral(
+        "Change this setting if you cannot hear Morse or there are clicks in the audio."));
+    auto *soundNote = boldLabel(
+        QStringLiteral("Change the setting of this box and restart the application if you only "
+                       "hear a couple of Morse characters after pressing the Start button or you "
+                       "get clicks on the audio or you get an error in RichEdit.DLL."),
+        soundGroup);
+    soundNote->setStyleSheet(QStringLiteral("color: red;"));
+    auto *soundLayout = new QVBoxLayout(soundGroup);
+    soundLayout->addWidget(m_callback);
+    soundLayout->addWidget(soundNote);
+
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(m_straightKeyFist, 0, 0);
+    grid->addWidget(m_speedDitherSize, 1, 0);
+    grid->addWidget(mp3Group, 2, 0);
+    grid->addWidget(m_effectiveSpeed, 3, 0);
+    grid->addWidget(orderGroup, 0, 1);
+    grid->addWidget(m_comPort, 1, 1, 2, 1);
+    grid->addWidget(sessionGroup, 0, 2);
+    grid->addWidget(pauseGroup, 1, 2);
+    grid->addWidget(soundGroup, 2, 2, 2, 1);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget *TConfigureForm::buildCharacterTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("MorseCharacterSetupTab"));
+
+    auto *group = new QGroupBox(QStringLiteral("Morse Characters"), page);
+    group->setObjectName(QStringLiteral("MorseCharactersGroupBox"));
+    group->setToolTip(QStringLiteral("Uncheck a character to exclude it from a training session."));
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(boldLabel(
+        QStringLiteral("Uncheck characters here to remove them from a training session."), group));
+    auto *boxes = new QGridLayout;
+    for (int tag = 0; tag < kCharacterBoxes; ++tag) {
+        // Until the master list names the characters, a box shows its number.
+        auto *box = new QCheckBox(QString::number(tag + 1), group);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(tag + 1));
+        box->setProperty(kTagProperty, tag);
+        box->setChecked(true);
+        if (tag >= 40)
+            box->hide();
+        boxes->addWidget(box, tag / kCharactersPerRow, tag % kCharactersPerRow);
+        m_characterBoxes[tag] = box;
+    }
+    groupLayout->addLayout(boxes);
+    groupLayout->addStretch();
+
+    auto *uncheck = new QPushButton(QStringLiteral("Uncheck All"), page);
+    uncheck->setObjectName(QStringLiteral("UncheckButton"));
+    uncheck->setToolTip(QStringLiteral("Turn off all characters from the session"));
+    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::UncheckButtonClick);
+    auto *check = new QPushButton(QStringLiteral("Check All"), page);
+    check->setObjectName(QStringLiteral("CheckButton"));
+    check->setToolTip(QStringLiteral("Turn on all characters in the session"));
+    connect(check, &QPushButton::clicked, this, &TConfigureForm::CheckButtonClick);
+    auto *define = new QPushButton(QStringLiteral("Define"), page);
+    define->setObjectName(QStringLiteral("BitBtn2"));
+    define->setToolTip(QStringLiteral("Define new Morse Characters"));
+    define->setAutoDefault(false);
+    connect(define, &QPushButton::clicked, this, &TConfigureForm::BitBtn2Click);
+    for (QPushButton *b : {uncheck, check})
+        b->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(uncheck);
+    buttons->addWidget(check);
+    buttons->addStretch();
+    buttons->addWidget(define);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TConfigureForm::buildCommonWordsTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("CommonWordsTab"));
+
+    auto *group = new QGroupBox(QStringLiteral("Starting Letter of Words"), page);
+    group->setToolTip(QStringLiteral("Uncheck a character to exclude it from a training session."));
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(boldLabel(
+        QStringLiteral("Uncheck the starting letter of words you do not want in the lesson"),
+        group));
+    auto *boxes = new QGridLayout;
+    for (int tag = 0; tag < kLetterBoxes; ++tag) {
+        auto *box = new QCheckBox(QString(QLatin1Char(static_cast<char>('A' + tag))), group);
+        box->setObjectName(QStringLiteral("RzCheckBox%1").arg(tag + 1));
+        box->setProperty(kTagProperty, tag);
+        connect(box, &QCheckBox::toggled, this, [this, box] { RzCheckBox1Click(box); });
+        boxes->addWidget(box, tag / kCharactersPerRow, tag % kCharactersPerRow);
+        m_letterBoxes[tag] = box;
+    }
+    groupLayout->addLayout(boxes);
+
+    auto *uncheck = new QPushButton(QStringLiteral("Uncheck All"), group);
+    uncheck->setObjectName(QStringLiteral("CommonWordsUncheckAllButton"));
+    uncheck->setToolTip(QStringLiteral("Turn off all characters from the session"));
+    uncheck->setAutoDefault(false);
+    connect(uncheck, &QPushButton::clicked, this,
+            &TConfigureForm::CommonWordsUncheckAllButtonClick);
+    auto *check = new QPushButton(QStringLiteral("Check All"), group);
+    check->setObjectName(QStringLiteral("Button2"));
+    check->setToolTip(QStringLiteral("Turn on all characters in the session"));
+    check->setAutoDefault(false);
+    connect(check, &QPushButton::clicked, this, &TConfigureForm::Button2Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(uncheck);
+    buttons->addWidget(check);
+    buttons->addStretch();
+    groupLayout->addLayout(buttons);
+
+    m_commonWordsSize = new RadioGroup(QStringLiteral("Number of Words"),
+                                       {QStringLiteral("All"), QStringLiteral("500"),
+                                        QStringLiteral("250"), QStringLiteral("100")},
+                                       1, page);
+    m_commonWordsSize->setGroupName(QStringLiteral("CommonWordsGroupBox"));
+
+    auto *lengthLabel = new QLabel(QStringLiteral("Maximum Word Length"), page);
+    m_wordLength = spinEdit(QStringLiteral("WordLengthSpinEdit"), 2, 100, page);
+    lengthLabel->setBuddy(m_wordLength);
+    auto *lengthLayout = new QVBoxLayout;
+    lengthLayout->addWidget(lengthLabel);
+    lengthLayout->addWidget(m_wordLength);
+    lengthLayout->addStretch();
+
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(m_commonWordsSize);
+    lower->addLayout(lengthLayout);
+    lower->addStretch();
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addLayout(lower);
+    layout->addStretch();
+    return page;
+}
+
+void TConfigureForm::setCommonWordsTabVisible(bool visible)
+{
+    if (!visible && m_pages->currentIndex() == m_commonWordsTab)
+        m_pages->setCurrentIndex(0);
+    m_pages->setTabVisible(m_commonWordsTab, visible);
+}
+
+bool TConfigureForm::commonWordsTabVisible() const
+{
+    return m_pages->isTabVisible(m_commonWordsTab);
+}
+
+void TConfigureForm::prepareForOpening(int lessonSize, int maxLessonSize)
+{
+    setLessonSize(lessonSize);
+    setCommonWordsTabVisible(lessonSize == maxLessonSize);
+}
+
+void TConfigureForm::FormShow()
+{
+    m_callback->setChecked(m_store.read(Setting::Callback) == 1);
+    m_comPort->setItemIndex(m_store.read(Setting::Port));
+    m_startingPause->setValue(m_store.read(Setting::Pause));
+    setState(m_mfjOrder, m_store.read(Setting::UseMfj));
+    m_speedDitherSize->setItemIndex(m_store.read(Setting::SpeedDitherSize));
+    m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
+    setState(m_recentAdditions, m_store.read(Setting::FavourRecent));
+    const int bitRate = m_store.read(Setting::Mp3BitRate);
+    m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
+    m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
+    UpdateCharacterBoxes(m_lessonSize);
+    m_commonWordsSize->setItemIndex(m_store.read(Setting::CommonWordsSize));
+    m_wordFilter = static_cast<std::uint32_t>(m_store.read(Setting::WordFilter));
+    m_wordLength->setValue(m_store.read(Setting::MaxWordLength));
+    for (QCheckBox *box : m_letterBoxes) {
+        const int tag = box->property(kTagProperty).toInt();
+        box->setText(QString(QLatin1Char(static_cast<char>('A' + tag))));
+        box->setChecked((m_wordFilter >> tag) & 1u);
+    }
+    refreshPortDevices();
+    m_portDevice->setEditText(m_store.read(Setting::PortDevice));
+    // "Session" is deliberately not reloaded: the spinner is the live session length.
+}
+
+void TConfigureForm::refreshPortDevices()
+{
+    m_portDevice->clear();
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports)
+        m_portDevice->addItem(port.systemLocation());
+}
+
+void TConfigureForm::UpdateCharacterBoxes(int count)
+{
+    m_lessonSize = count;
+    const auto session1 = static_cast<std::uint32_t>(m_store.read(Setting::Session1));
+    const auto session2 = static_cast<std::uint32_t>(m_store.read(Setting::Session2));
+    for (QCheckBox *box : m_characterBoxes) {
+        const int tag = box->property(kTagProperty).toInt();
+        if (tag < count && tag < kMaxLessonCharacters) {
+            const bool enabled = tag < 32 ? (session1 >> tag) & 1u : (session2 >> (tag - 32)) & 1u;
+            box->setVisible(true);
+            box->setChecked(enabled);
+        } else {
+            box->setVisible(false);
+            box->setChecked(false);
+        }
+    }
+}
+
+void TConfigureForm::SetCharacterCaption(int index, const QString &text)
+{
+    if (index < 0 || index >= kCharacterBoxes)
+        return;
+    m_characterBoxes[index]->setText(literalCaption(text.toUpper()));
+}
+
+void TConfigureForm::SetCharacterCaptions(const CharacterList &list)
+{
+    for (int p = 1; p < list.size(); ++p)
+        SetCharacterCaption(p - 1, QString::fromLatin1(list.at(p).display));
+}
+
+void TConfigureForm::setCharacterBoxesChecked(bool checked)
+{
+    for (QCheckBox *box : m_characterBoxes) {
+        if (box->property(kTagProperty).toInt() < kCharacterBoxes && !box->isHidden())
+            box->setChecked(checked);
+    }
+}
+
+void TConfigureForm::setLetterBoxesChecked(bool checked)
+{
+    // Each change reaches the word filter through the boxes' toggled handler.
+    for (QCheckBox *box : m_letterBoxes) {
+        if (!box->isHidden())
+            box->setChecked(checked);
+    }
+}
+
+void TConfigureForm::UncheckButtonClick()
+{
+    setCharacterBoxesChecked(false);
+}
+
+void TConfigureForm::CheckButtonClick()
+{
+    setCharacterBoxesChecked(true);
+}
+
+void TConfigureForm::CommonWordsUncheckAllButtonClick()
+{
+    setLetterBoxesChecked(false);
+}
+
+void TConfigureForm::Button2Click()
+{
+    setLetterBoxesChecked(true);
+}
+
+void TConfigureForm::RzCheckBox1Click(QCheckBox *box)
+{
+    const int tag = box->property(kTagProperty).toInt();
+    if (tag < 0 || tag > 31)
+        return;
+    const std::uint32_t bit = 1u << tag;
+    if (box->isChecked())
+        m_wordFilter |= bit;
+    else
+        m_wordFilter &= ~bit;
+}
+
+void TConfigureForm::BitBtn2Click()
+{
+    m_defineForm->exec();
+}
+
+int TConfigureForm::spinValue(const QSpinBox *spin)
+{
+    bool ok = false;
+    const int value = spin->cleanText().trimmed().toInt(&ok);
+    if (!ok)
+        return spin->minimum();
+    return std::clamp(value, spin->minimum(), spin->maximum());
+}
+
+int TConfigureForm::sessionLength() const
+{
+    return spinValue(m_sessionLength);
+}
+
+int TConfigureForm::startingPause() const
+{
+    return spinValue(m_startingPause);
+}
+
+bool TConfigureForm::useMfj() const
+{
+    return m_mfjOrder->checkState() == Qt::Checked;
+}
+
+bool TConfigureForm::favourRecent() const
+{
+    return m_recentAdditions->checkState() == Qt::Checked;
+}
+
+int TConfigureForm::maxWordLength() const
+{
+    return spinValue(m_wordLength);
+}
+
+bool TConfigureForm::callbackChecked() const
+{
+    return m_callback->checkState() == Qt::Checked;
+}
+
+int TConfigureForm::portIndex() const
+{
+    return m_comPort->itemIndex();
+}
+
+QString TConfigureForm::portDevice() const
+{
+    return m_portDevice->currentText().trimmed();
+}
+
+int TConfigureForm::speedDitherSize() const
+{
+    return m_speedDitherSize->itemIndex();
+}
+
+int TConfigureForm::straightKeyFist() const
+{
+    return m_straightKeyFist->itemIndex();
+}
+
+int TConfigureForm::mp3BitRateIndex() const
+{
+    // The list has an edit field: only a text that names an item selects it.
+    return m_mp3ComboBox->findText(m_mp3ComboBox->currentText(), Qt::MatchFixedString);
+}
+
+int TConfigureForm::effectiveMode() const
+{
+    return m_effectiveSpeed->itemIndex();
+}
+
+int TConfigureForm::commonWordsSize() const
+{
+    return m_commonWordsSize->itemIndex();
+}
+
+int TConfigureForm::okValue(const IntSetting &s) const
+{
+    if (&s == &Setting::Session1 || &s == &Setting::Session2) {
+        // Hidden boxes count as unchecked, so bits above the lesson are cleared.
+        std::uint32_t masks[2] = {0, 0};
+        for (const QCheckBox *box : m_characterBoxes) {
+            const int tag = box->property(kTagProperty).toInt();
+            if (tag < kMaxLessonCharacters && !box->isHidden() && box->isChecked())
+                masks[tag / 32] |= 1u << (tag % 32);
+        }
+        return static_cast<int>(masks[&s == &Setting::Session1 ? 0 : 1]);
+    }
+    if (&s == &Setting::Callback)
+        return callbackChecked() ? 1 : 0;
+    if (&s == &Setting::Session)
+        return sessionLength();
+    if (&s == &Setting::Pause)
+        return startingPause();
+    if (&s == &Setting::Port)
+        return portIndex();
+    if (&s == &Setting::UseMfj)
+        return stateOf(m_mfjOrder);
+    if (&s == &Setting::SpeedDitherSize)
+        return speedDitherSize();
+    if (&s == &Setting::StraightKeyFist)
+        return straightKeyFist();
+    if (&s == &Setting::FavourRecent)
+        return stateOf(m_recentAdditions);
+    if (&s == &Setting::Mp3BitRate)
+        return mp3BitRateIndex();
+    if (&s == &Setting::EffectiveMode)
+        return effectiveMode();
+    if (&s == &Setting::WordFilter)
+        return static_cast<int>(m_wordFilter);
+    if (&s == &Setting::CommonWordsSize)
+        return commonWordsSize();
+    if (&s == &Setting::MaxWordLength)
+        return maxWordLength();
+    Q_ASSERT_X(false, "TConfigureForm::okValue", s.name);
+    return s.defaultValue;
+}
+
+void TConfigureForm::writeInteger(const IntSetting &setting, int value)
+{
+    m_store.write(setting, value);
+    if (m_writeObserver)
+        m_writeObserver(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
+}
+
+void TConfigureForm::OkayButtonClick()
+{
+    for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
+        writeInteger(*setting, okValue(*setting));
+    m_store.write(Setting::PortDevice, portDevice());
+    if (m_writeObserver)
+        m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
+                        QString::fromLatin1(Setting::PortDevice.name));
+    m_closingByOk = true;
+    accept();
+    m_closingByOk = false;
+}
+
+void TConfigureForm::reject()
+{
+    // No way out but OK: Escape and the window manager's close are ignored.
+}
+
+void TConfigureForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TConfigureForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closingByOk || !isVisible())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include <QDialog>
+
+#include "SettingKeys.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+class CharacterList;
+class RadioGroup;
+class SettingsStore;
+class TDefineMorseForm;
+
+/// The setup dialog "Configure Codes": session length, starting delay, sound-device mode,
+/// rig-control port, learning order, dither and fist sizes, MP3 bit rate, effective-speed
+/// mode, the enabled characters of the lesson and the word-list filters. Created once at
+/// program start and shown modally by the main window; its only way out is OK, which writes
+/// every value back to the store. Main thread only.
+class TConfigureForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCharacterBoxes = 70;
+    static constexpr int kLetterBoxes = 26;
+    /// A lesson holds at most 64 characters, so boxes from this tag on never show.
+    static constexpr int kMaxLessonCharacters = 64;
+
+    /// Reads "Session" into the session length (once; later openings keep the live value).
+    /// The store must outlive the dialog. Creates the define dialog as well.
+    explicit TConfigureForm(SettingsStore &store, QWidget *parent = nullptr);
+    ~TConfigureForm() override;
+
+    // What the main window does around an opening.
+
+    /// Sets the number of characters of the current lesson; the next opening shows as many
+    /// character boxes. Does not touch the boxes themselves.
+    void setLessonSize(int count) { m_lessonSize = count; }
+    int lessonSize() const { return m_lessonSize; }
+    /// Shows or hides the "Common Words" tab (shown only while the lesson holds every
+    /// character).
+    void setCommonWordsTabVisible(bool visible);
+    bool commonWordsTabVisible() const;
+    /// Both of the above at once: lessonSize characters, and the "Common Words" tab only
+    /// when lessonSize equals the largest lesson size.
+    void prepareForOpening(int lessonSize, int maxLessonSize);
+
+    /// Sets the lesson size and refreshes the character boxes from "Session1" and
+    /// "Session2": boxes with tag below count show, checked by their mask bit; the others
+    /// hide unchecked. Called on every opening and by the main window when the lesson changes.
+    void UpdateCharacterBoxes(int count);
+    /// Gives the character box with tag index (master position index + 1) the caption text
+    /// in upper case. Indexes outside 0..69 are ignored.
+    void SetCharacterCaption(int index, const QString &text);
+    /// SetCharacterCaption(p - 1, display text of entry p) for every position p from 1 to
+    /// list.size() - 1; what the master list's build listener calls.
+    void SetCharacterCaptions(const CharacterList &list);
+
+    // The live values, read by the rest of the program and copied back after the dialog closes.
+
+    /// Session length in minutes (1..60), as the spinner shows it now.
+    int sessionLength() const;
+    /// Starting delay in seconds (1..60).
+    int startingPause() const;
+    /// True when "Use MFJ 418 Learning Order" is checked (a grayed box counts as unchecked).
+    bool useMfj() const;
+    /// True when "Favour Recently Added Characters" is checked.
+    bool favourRecent() const;
+    /// Allowed starting letters of words: bit n for the n-th letter (A = bit 0).
+    std::uint32_t wordFilter() const { return m_wordFilter; }
+    /// Longest word used, in characters (2..100).
+    int maxWordLength() const;
+    bool callbackChecked() const;
+    /// Rig-control port index: 0 off, n = COMn; -1 when none is chosen.
+    int portIndex() const;
+    /// The serial device typed or chosen for the rig control, trimmed; empty when none.
+    QString portDevice() const;
+    int speedDitherSize() const;
+    int straightKeyFist() const;
+    /// Item index of the MP3 bit rate list; -1 when the typed text is no item.
+    int mp3BitRateIndex() const;
+    int effectiveMode() const;
+    int commonWordsSize() const;
+
+    /// The define-characters dialog that the Define button opens.
+    TDefineMorseForm *defineForm() const { return m_defineForm; }
+
+    /// Called after each value OK writes, with its section and name, in writing order.
+    /// For diagnostics and tests; empty by default.
+    void setWriteObserver(std::function<void(const QString &section, const QString &name)> f)
+    {
+        m_writeObserver = std::move(f);
+    }
+
+    // Handlers, named after their controls.
+
+    /// Loads the controls from the store; runs on every opening.
+    void FormShow();
+    /// Writes every value in the fixed order, then closes the dialog with Accepted.
+    void OkayButtonClick();
+    void UncheckButtonClick();
+    void CheckButtonClick();
+    void CommonWordsUncheckAllButtonClick();
+    void Button2Click();
+    void RzCheckBox1Click(QCheckBox *box);
+    /// Opens the define-characters dialog modally.
+    void BitBtn2Click();
+
+    /// Never closes the dialog: only OK does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    QWidget *buildGeneralTab();
+    QWidget *buildCharacterTab();
+    QWidget *buildCommonWordsTab();
+    void setCharacterBoxesChecked(bool checked);
+    void setLetterBoxesChecked(bool checked);
+    void refreshPortDevices();
+    /// A spin edit's value; a text that is no number reads as the minimum.
+    static int spinValue(const QSpinBox *spin);
+    void writeInteger(const IntSetting &setting, int value);
+    int okValue(const IntSetting &setting) const;
+
+    SettingsStore &m_store;
+    int m_lessonSize = 0;
+    std::uint32_t m_wordFilter = 0;
+    bool m_closingByOk = false;
+    std::function<void(const QString &, const QString &)> m_writeObserver;
+
+    QTabWidget *m_pages = nullptr;
+    int m_commonWordsTab = -1;
+    QPushButton *m_okayButton = nullptr;
+
+    RadioGroup *m_straightKeyFist = nullptr;
+    RadioGroup *m_speedDitherSize = nullptr;
+    QComboBox *m_mp3ComboBox = nullptr;
+    RadioGroup *m_effectiveSpeed = nullptr;
+    QCheckBox *m_mfjOrder = nullptr;
+    QCheckBox *m_recentAdditions = nullptr;
+    RadioGroup *m_comPort = nullptr;
+    QComboBox *m_portDevice = nullptr;
+    QSpinBox *m_sessionLength = nullptr;
+    QSpinBox *m_startingPause = nullptr;
+    QCheckBox *m_callback = nullptr;
+
+    std::array<QCheckBox *, kCharacterBoxes> m_characterBoxes{};
+    std::array<QCheckBox *, kLetterBoxes> m_letterBoxes{};
+    RadioGroup *m_commonWordsSize = nullptr;
+    QSpinBox *m_wordLength = nullptr;
+
+    TDefineMorseForm *m_defineForm = nullptr;
+};

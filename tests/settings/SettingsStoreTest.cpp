@@ -1,0 +1,406 @@
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "SettingKeys.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // The reporter is process-wide: leave the default behind for the next test.
+        SettingsStore::setWriteFailureReporter([](const QString &) {});
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void writeRawFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct IntDefault
+{
+    const IntSetting *setting;
+    const char *section;
+    const char *name;
+    int defaultValue;
+};
+
+// Every integer the trainer keeps, with the section, name and default the program must use.
+const IntDefault kIntDefaults[] = {
+    {&Setting::Pitch, "Setup", "Pitch", 750},
+    {&Setting::Letters, "Setup", "Letters", 2},
+    {&Setting::Speed, "Setup", "Speed", 2},
+    {&Setting::Delay, "Setup", "Delay", 0},
+    {&Setting::Display, "Setup", "Display", 1},
+    {&Setting::UseMfj, "Setup", "Use MFJ", 0},
+    {&Setting::Callback, "Setup", "Callback", 0},
+    {&Setting::Port, "Setup", "Port", 0},
+    {&Setting::DisplayDelay, "Setup", "Display Delay", 1},
+    {&Setting::NoiseLevel, "Setup", "Noise Level", 0},
+    {&Setting::Chirp, "Setup", "Chirp", 0},
+    {&Setting::StraightKey, "Setup", "Straight Key", 0},
+    {&Setting::Qrm, "Setup", "QRM", 0},
+    {&Setting::SignalLevel, "Setup", "Signal Level", 7},
+    {&Setting::Qsb, "Setup", "QSB", 0},
+    {&Setting::QsbMode, "Setup", "QSB Mode", 0},
+    {&Setting::QsbType, "Setup", "QSB Type", 0},
+    {&Setting::SpeedStep, "Setup", "Speed Step", 0},
+    {&Setting::PitchDither, "Setup", "Pitch Dither", 0},
+    {&Setting::VariableWeighting, "Setup", "Variable Weighting", 0},
+    {&Setting::SpeedDitherSize, "Setup", "Speed Dither Size", 0},
+    {&Setting::StraightKeyFist, "Setup", "Straight Key Fist", 0},
+    {&Setting::FavourRecent, "Setup", "Favour Recent", 0},
+    {&Setting::WordFilter, "Setup", "Word Filter", 0x3FFFFFF},
+    {&Setting::SingleWordOnly, "Setup", "Single Word Only", 0},
+    {&Setting::MaxWordLength, "Setup", "Max Word Length", 20},
+    {&Setting::FontSize, "Setup", "FontSize", 10},
+    {&Setting::Session, "Setup", "Session", 5},
+    {&Setting::Pause, "Setup", "Pause", 1},
+    {&Setting::EffectiveMode, "Setup", "Effective Mode", 0},
+    {&Setting::Mp3BitRate, "Setup", "MP3 Bit Rate", 1},
+    {&Setting::CommonWordsSize, "Setup", "Common Words Size", 0},
+    {&Setting::Session1, "Setup", "Session1", -1},
+    {&Setting::Session2, "Setup", "Session2", -1},
+    {&Setting::FormMaximized, "FormState", "Maximized", 0},
+    {&Setting::FormLeft, "FormState", "Left", 0},
+    {&Setting::FormTop, "FormState", "Top", 0},
+    {&Setting::FormRight, "FormState", "Right", 0},
+    {&Setting::FormBottom, "FormState", "Bottom", 0},
+    {&Setting::FormSaved, "FormState", "Saved", 0},
+};
+
+struct StringDefault
+{
+    const StringSetting *setting;
+    const char *section;
+    const char *name;
+    const char *defaultValue;
+};
+
+const StringDefault kStringDefaults[] = {
+    {&Setting::CommonWordFile, "Setup", "Common Word File", "Word Files\\1000 Common Words.txt"},
+    {&Setting::QsoFile, "Setup", "QSO File", "QSO Files\\QSO.txt"},
+    {&Setting::FontName, "Setup", "Font Name", "Arial"},
+    {&Setting::PortDevice, "Setup", "Port Device", ""},
+};
+
+void expectAllDefaults(const SettingsStore &store, const std::string &where)
+{
+    for (const IntDefault &entry : kIntDefaults) {
+        EXPECT_STREQ(entry.setting->section, entry.section) << entry.name;
+        EXPECT_STREQ(entry.setting->name, entry.name);
+        EXPECT_EQ(entry.setting->defaultValue, entry.defaultValue) << entry.name;
+        EXPECT_EQ(store.read(*entry.setting), entry.defaultValue) << entry.name << " " << where;
+    }
+    for (const StringDefault &entry : kStringDefaults) {
+        EXPECT_STREQ(entry.setting->section, entry.section) << entry.name;
+        EXPECT_STREQ(entry.setting->name, entry.name);
+        EXPECT_STREQ(entry.setting->defaultValue, entry.defaultValue) << entry.name;
+        EXPECT_EQ(store.read(*entry.setting), QString::fromLatin1(entry.defaultValue))
+            << entry.name << " " << where;
+    }
+}
+
+TEST_F(SettingsStoreTest, FirstStartGivesEveryDefault)
+{
+    const SettingsStore store(path("never-written.ini"));
+    expectAllDefaults(store, "fresh file");
+    EXPECT_FALSE(QFile::exists(path("never-written.ini"))) << "reading creates nothing";
+}
+
+TEST_F(SettingsStoreTest, UserStoreLivesInTheConfigFolder)
+{
+    const SettingsStore store;
+    const QString expected
+        = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+              .filePath(QStringLiteral("Orvan Software/Pald Morse Trainer.conf"));
+    EXPECT_EQ(QDir::cleanPath(store.fileName()), QDir::cleanPath(expected));
+    EXPECT_TRUE(store.fileName().startsWith(testRootFolder())) << "never the user's real file";
+}
+
+TEST_F(SettingsStoreTest, WriteOrdersNameTheRightValues)
+{
+    const char *closeOrder[] = {"Letters",
+                                "Speed",
+                                "Delay",
+                                "Pitch",
+                                "Display",
+                                "FontSize",
+                                "Display Delay",
+                                "Noise Level",
+                                "Chirp",
+                                "Straight Key",
+                                "QRM",
+                                "Signal Level",
+                                "QSB",
+                                "QSB Mode",
+                                "QSB Type",
+                                "Speed Step",
+                                "Pitch Dither",
+                                "Variable Weighting",
+                                "Single Word Only"};
+    ASSERT_EQ(Setting::kCloseWriteOrder.size(), std::size(closeOrder));
+    for (std::size_t i = 0; i < std::size(closeOrder); ++i)
+        EXPECT_STREQ(Setting::kCloseWriteOrder[i]->name, closeOrder[i]) << i;
+
+    const char *okOrder[] = {"Callback",
+                             "Session",
+                             "Pause",
+                             "Port",
+                             "Use MFJ",
+                             "Speed Dither Size",
+                             "Straight Key Fist",
+                             "Favour Recent",
+                             "MP3 Bit Rate",
+                             "Effective Mode",
+                             "Session1",
+                             "Session2",
+                             "Word Filter",
+                             "Common Words Size",
+                             "Max Word Length"};
+    ASSERT_EQ(Setting::kSetupOkWriteOrder.size(), std::size(okOrder));
+    for (std::size_t i = 0; i < std::size(okOrder); ++i)
+        EXPECT_STREQ(Setting::kSetupOkWriteOrder[i]->name, okOrder[i]) << i;
+}
+
+TEST_F(SettingsStoreTest, IntegersAcceptNumbersAndDecimalStrings)
+{
+    struct Case
+    {
+        const char *stored; // raw text in the file
+        int expected; // read with the default 42
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {"-1", -1},
+        {"67108863", 67108863},
+        {"\"7\"", 7},
+        {" 12 ", 12},
+        {"seven", 42},
+        {"7x", 42},
+        {"0x10", 42},
+        {"", 42},
+        {"99999999999", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+    };
+    for (const Case &c : cases) {
+        writeRawFile(QStringLiteral("raw.ini"), QByteArray("[Setup]\nSession1=") + c.stored + "\n");
+        const SettingsStore store(path(QStringLiteral("raw.ini")));
+        EXPECT_EQ(store.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Session1"), 42),
+                  c.expected)
+            << "stored " << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, SessionMaskStoredAsStringReadsAsItsNumber)
+{
+    SettingsStore store(path("mask.ini"));
+    store.WriteString(QStringLiteral("Setup"), QStringLiteral("Session1"), QStringLiteral("7"));
+    store.WriteString(QStringLiteral("Setup"), QStringLiteral("Session2"), QStringLiteral("0"));
+    EXPECT_EQ(store.read(Setting::Session1), 7);
+    EXPECT_EQ(store.read(Setting::Session2), 0);
+
+    store.WriteString(QStringLiteral("Setup"), QStringLiteral("Session1"), QStringLiteral("all"));
+    EXPECT_EQ(store.read(Setting::Session1), -1) << "a string that is no number gives the default";
+
+    // An integer write over a string value leaves the decimal text.
+    store.write(Setting::Session1, 5);
+    EXPECT_EQ(store.ReadString(QStringLiteral("Setup"), QStringLiteral("Session1"), QString()),
+              QStringLiteral("5"));
+}
+
+TEST_F(SettingsStoreTest, ValuesRoundTripAndAreSeenByEveryStoreOnTheFile)
+{
+    SettingsStore writer(path("shared.ini"));
+    const SettingsStore reader(path("shared.ini"));
+    struct Case
+    {
+        const IntSetting *setting;
+        int value;
+    };
+    const Case cases[] = {{&Setting::Pitch, 1500},
+                          {&Setting::Session1, -1},
+                          {&Setting::Session2, static_cast<int>(0x80000000u)},
+                          {&Setting::WordFilter, 0},
+                          {&Setting::FormLeft, -200}};
+    for (const Case &c : cases) {
+        writer.write(*c.setting, c.value);
+        EXPECT_EQ(reader.read(*c.setting), c.value) << c.setting->name;
+    }
+    const QString texts[] = {QStringLiteral("Word Files\\My, own list.txt"),
+                             QStringLiteral("a=b;c#d"), QStringLiteral("  spaced  "), QString()};
+    for (const QString &text : texts) {
+        writer.write(Setting::CommonWordFile, text);
+        EXPECT_EQ(reader.read(Setting::CommonWordFile), text);
+    }
+}
+
+TEST_F(SettingsStoreTest, BooleansAreStoredAsZeroAndOne)
+{
+    SettingsStore store(path("bool.ini"));
+    const QString section = QStringLiteral("FormState");
+    for (const bool value : {true, false}) {
+        store.WriteBool(section, QStringLiteral("Maximized"), value);
+        EXPECT_EQ(store.ReadString(section, QStringLiteral("Maximized"), QStringLiteral("?")),
+                  value ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(store.ReadBool(section, QStringLiteral("Maximized"), !value), value);
+    }
+    struct Case
+    {
+        const char *stored;
+        bool defaultValue;
+        bool expected;
+    };
+    const Case cases[] = {{"2", false, true},
+                          {"-1", false, true},
+                          {"0", true, false},
+                          {"yes", true, true},
+                          {"yes", false, false}};
+    for (const Case &c : cases) {
+        store.WriteString(section, QStringLiteral("Saved"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(store.ReadBool(section, QStringLiteral("Saved"), c.defaultValue), c.expected)
+            << c.stored;
+    }
+    EXPECT_TRUE(store.ReadBool(section, QStringLiteral("Missing"), true));
+    EXPECT_FALSE(store.ReadBool(section, QStringLiteral("Missing"), false));
+}
+
+TEST_F(SettingsStoreTest, MissingSectionOrValueGivesTheDefault)
+{
+    SettingsStore store(path("missing.ini"));
+    store.write(Setting::Pitch, 900);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("NoSuchSection"), QStringLiteral("Pitch"), -5), -5);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("Setup"), QStringLiteral("NoSuchValue"), 33), 33);
+    EXPECT_EQ(store.ReadString(QStringLiteral("MorseLetter9"), QStringLiteral("Content"),
+                               QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(store.read(Setting::Pitch), 900);
+}
+
+TEST_F(SettingsStoreTest, EraseSectionRemovesAllItsValuesAndNothingElse)
+{
+    SettingsStore store(path("erase.ini"));
+    const QString letter3 = QStringLiteral("MorseLetter3");
+    const QString letter4 = QStringLiteral("MorseLetter4");
+    store.WriteString(letter3, QStringLiteral("Content"), QStringLiteral(".-.-."));
+    store.WriteString(letter3, QStringLiteral("Display"), QStringLiteral("ar"));
+    store.WriteString(letter4, QStringLiteral("Content"), QStringLiteral("...-.-"));
+    store.write(Setting::Pitch, 600);
+
+    store.EraseSection(letter3);
+    EXPECT_EQ(store.ReadString(letter3, QStringLiteral("Content"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(store.ReadString(letter3, QStringLiteral("Display"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(store.ReadString(letter4, QStringLiteral("Content"), QString()),
+              QStringLiteral("...-.-"));
+    EXPECT_EQ(store.read(Setting::Pitch), 600);
+
+    // Gone from the file too, as another store on it sees.
+    const SettingsStore other(path("erase.ini"));
+    EXPECT_EQ(other.ReadString(letter3, QStringLiteral("Content"), QString()), QString());
+    QSettings raw(path("erase.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(raw.childGroups().contains(letter3));
+
+    store.EraseSection(QStringLiteral("NeverWritten")); // harmless
+    EXPECT_EQ(store.read(Setting::Pitch), 600);
+}
+
+TEST_F(SettingsStoreTest, CorruptOrUnreadableFileGivesTheDefaults)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"binary garbage", garbage},
+        {"values without section header lines", QByteArray("=\n==\n[\n]\n\\\n\"\n")},
+        {"truncated quoted value", QByteArray("[Other]\nx=\"abc\n")},
+    };
+    for (const Case &c : cases) {
+        writeRawFile(QStringLiteral("corrupt.ini"), c.bytes);
+        const SettingsStore store(path(QStringLiteral("corrupt.ini")));
+        expectAllDefaults(store, c.what);
+    }
+
+    // A folder where the file should be: nothing can be read from it.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini")));
+    const SettingsStore folderStore(path(QStringLiteral("folder.ini")));
+    expectAllDefaults(folderStore, "folder");
+}
+
+TEST_F(SettingsStoreTest, UnwritableFileIsReportedOnceAndTheProgramGoesOn)
+{
+    writeRawFile(QStringLiteral("plain-file"), "not a folder");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("a-folder.ini")));
+    struct Case
+    {
+        const char *what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"path below a regular file", path(QStringLiteral("plain-file/settings.ini"))},
+        {"path is a folder", path(QStringLiteral("a-folder.ini"))},
+    };
+    for (const Case &c : cases) {
+        int reports = 0;
+        QString message;
+        SettingsStore::setWriteFailureReporter([&](const QString &m) {
+            ++reports;
+            message = m;
+        });
+        SettingsStore store(c.file);
+        store.write(Setting::Pitch, 1200);
+        store.write(Setting::Letters, 10);
+        store.WriteString(QStringLiteral("MorseLetter1"), QStringLiteral("Content"),
+                          QStringLiteral(".-"));
+        store.EraseSection(QStringLiteral("MorseLetter2"));
+        store.WriteBool(QStringLiteral("FormState"), QStringLiteral("Saved"), true);
+        EXPECT_EQ(reports, 1) << c.what;
+        EXPECT_TRUE(message.contains(c.file)) << c.what << ": " << message.toStdString();
+        EXPECT_FALSE(store.sync()) << c.what;
+        // The run goes on with the values it wrote; only the file misses them.
+        EXPECT_EQ(store.read(Setting::Pitch), 1200) << c.what;
+        EXPECT_EQ(store.read(Setting::Letters), 10) << c.what;
+    }
+}
+
+TEST_F(SettingsStoreTest, WritableFileReportsNothing)
+{
+    int reports = 0;
+    SettingsStore::setWriteFailureReporter([&](const QString &) { ++reports; });
+    SettingsStore store(path(QStringLiteral("fine.ini")));
+    for (const auto *setting : Setting::kCloseWriteOrder)
+        store.write(*setting, setting->defaultValue);
+    EXPECT_TRUE(store.sync());
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("fine.ini"))));
+}
+
+} // namespace
