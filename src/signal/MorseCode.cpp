@@ -1,0 +1,325 @@
+#include "MorseCode.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "PcmFormat.h"
+#include "RandomNumber.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr std::int32_t kPeriodCap = 19000; // longest unit period: 9500 frames, about 215 ms
+constexpr std::int32_t kPeak = 16000;
+constexpr std::int32_t kEnvelopeStep = 200;
+constexpr std::int32_t kFallFrames = 80;
+constexpr std::int32_t kNoiseHold = 16; // values, so 8 frames
+
+inline std::int32_t clampValue(std::int32_t v)
+{
+    return std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp);
+}
+
+// Units of time each code character takes, its share of the tone and the silence after it.
+std::int64_t unitCount(const std::string &code)
+{
+    std::int64_t n = 2;
+    for (const char c : code) {
+        if (c == '.')
+            n += 2;
+        else if (c == '-')
+            n += 4;
+        else if (c == ' ')
+            n += 5;
+    }
+    return n;
+}
+
+} // namespace
+
+MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing)
+    : MorseCode(character, wpm, pitch, spacing, false, 50)
+{ }
+
+MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
+                     FixedWeight weight)
+    : MorseCode(character, wpm, pitch, spacing, true, std::clamp(weight.percent, 0, 100))
+{ }
+
+MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
+                     bool weightFixed, int weight)
+    : m_character(&character)
+    , m_wpm(wpm)
+    , m_pitch(pitch)
+{
+    if (wpm <= 0)
+        return;
+
+    // A spacing of 0 (and, as plain bad input, a negative one) plays as 100.
+    const std::int32_t effectiveSpacing = spacing <= 0 ? 100 : spacing;
+    const std::int32_t unit = ((1200 / wpm) * 44100 / 1000) * 2;
+    std::int32_t period = unit * 1000 / effectiveSpacing;
+    if (period > kPeriodCap)
+        period = kPeriodCap;
+
+    const std::int64_t n = unitCount(character.code);
+    const std::int64_t played = n * period;
+    const std::int64_t joined = n * unit - 2 * unit;
+    // A straight-key fist lengthens an element by at most 30 percent, so the builder never
+    // writes past 13/10 of the unvaried content. Very slow speeds (a unit above the period
+    // cap) or a spacing above 1000 make that content longer than the usual 4 x L, so the
+    // reservation also covers it: no builder write can leave the buffer.
+    const std::int64_t written = (13 * n * unit + 9) / 10;
+    const std::int64_t capacity = std::max({8 * played, joined, written});
+    if (capacity > std::numeric_limits<std::int32_t>::max())
+        return; // a code far longer than any record holds: nothing to play
+
+    m_unit = unit;
+    m_dashLength = 3 * unit;
+    m_length = static_cast<std::int32_t>(played);
+    m_joinedLength = static_cast<std::int32_t>(joined);
+
+    m_capacity = capacity;
+    if (capacity > 0) {
+        m_samples.reset(new std::int16_t[static_cast<std::size_t>(capacity)]);
+        // Everything the output pass can read starts silent.
+        const std::int64_t cleared = std::max(4 * played, joined);
+        std::fill_n(m_samples.get(), static_cast<std::size_t>(cleared), std::int16_t{0});
+    }
+
+    m_straightKey = s_straightKey;
+    m_chirp = s_chirp;
+    m_fistPercent = s_fistQuality == 1 ? 30 : 20;
+    if (weightFixed) {
+        m_weighted = true;
+        m_weight = weight;
+    } else if (s_variableWeight) {
+        m_weighted = true;
+        m_weight = RandomBelow(40) + 30;
+    }
+
+    // The longest mark: a dash lengthened by the fist (3.9 units) and by weighting (at most
+    // half a unit more). Reserved here so that building reserves nothing.
+    const auto markFrames = static_cast<std::size_t>((44 * std::int64_t{unit} / 10) / 2 + 1);
+    if (character.code.find_first_of(".-") != std::string::npos) {
+        m_runs[0].sines.reserve(markFrames);
+        if (m_chirp)
+            m_runs[1].sines.reserve(markFrames);
+    }
+
+    build();
+}
+
+MorseCode::~MorseCode() = default;
+
+void MorseCode::build()
+{
+    const std::int32_t played = m_length;
+    m_length = 0;
+    for (const char c : m_character->code) {
+        if (c == '-') {
+            addDash();
+        } else if (c == '.') {
+            addDot();
+        } else if (c == ' ') {
+            for (int i = 0; i < 5; ++i)
+                addGap();
+        }
+    }
+    addGap();
+    addGap();
+    m_length = played;
+}
+
+int MorseCode::vary(int length, int percent) const
+{
+    const std::int32_t d = RandomBelow(9);
+    if (d >= 7)
+        return (100 + percent) * length / 100;
+    if (d <= 3)
+        return (100 - percent) * length / 100;
+    return length;
+}
+
+void MorseCode::addDot()
+{
+    const std::int32_t u = m_unit;
+    std::int32_t m = u;
+    std::int32_t s = u;
+    if (m_straightKey) {
+        m = vary(u, m_fistPercent);
+        s = vary(u, m_fistPercent);
+    }
+    if (m_weighted) {
+        const std::int32_t t = m + s;
+        m = t * m_weight / 100;
+        s = t - m;
+    }
+    writeTone(m_length, m, m_pitch);
+    m_length += m + s;
+}
+
+void MorseCode::addDash()
+{
+    const std::int32_t u = m_unit;
+    std::int32_t m = m_dashLength;
+    std::int32_t s = u;
+    if (m_straightKey) {
+        m = vary(3 * u, m_fistPercent);
+        s = vary(u, m_fistPercent);
+    }
+    if (m_weighted) {
+        const std::int32_t t = m + s;
+        m = m + (u / 2 - u * m_weight / 100);
+        s = t - m;
+    }
+    writeTone(m_length, m, m_pitch);
+    m_length += m + s;
+}
+
+void MorseCode::addGap()
+{
+    std::int32_t g = m_unit;
+    if (m_straightKey)
+        g = vary(m_unit, 20); // gaps always vary by 20 percent, whatever the fist
+    m_length += g;
+}
+
+void MorseCode::writeTone(int position, int q, int frequency)
+{
+    const std::int32_t frames = q / 2;
+    if (frames <= 0)
+        return;
+    assert(position >= 0 && position + 2 * std::int64_t{frames} <= m_capacity);
+    std::int16_t *out = m_samples.get() + position;
+    if (frames <= kFallFrames) {
+        // The envelope never rises: the whole mark is silent.
+        std::fill_n(out, 2 * frames, std::int16_t{0});
+        return;
+    }
+
+    const double *sines = sineRun(frames, frequency, m_chirp ? q / 50 : 0);
+    std::int32_t amplitude = 0;
+    const std::int32_t fallStart = frames - kFallFrames;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int32_t>(sines[i] * amplitude);
+        if (i < fallStart) {
+            if (amplitude < kPeak)
+                amplitude += kEnvelopeStep;
+        } else if (amplitude > 0) {
+            amplitude -= kEnvelopeStep;
+        }
+        const auto value = static_cast<std::int16_t>(clampValue(v));
+        out[2 * i] = value;
+        out[2 * i + 1] = value;
+    }
+}
+
+const double *MorseCode::sineRun(std::int32_t frames, std::int32_t frequency,
+                                 std::int32_t stepEvery)
+{
+    SineRun *run = nullptr;
+    for (SineRun &r : m_runs) {
+        if (r.used && r.frequency == frequency && r.stepEvery == stepEvery)
+            run = &r;
+    }
+    if (run == nullptr) {
+        run = &m_runs[m_nextRun];
+        m_nextRun = (m_nextRun + 1) % m_runs.size();
+        run->sines.clear();
+        run->used = true;
+        run->frequency = frequency;
+        run->stepEvery = stepEvery;
+        run->frequencyNow = frequency;
+        run->stepCountdown = stepEvery;
+        run->increment = frequency * kTwoPi / 44100;
+        run->phase = 0.0;
+    }
+
+    const auto known = static_cast<std::int32_t>(run->sines.size());
+    if (known >= frames)
+        return run->sines.data();
+    run->sines.resize(static_cast<std::size_t>(frames));
+    double *sines = run->sines.data();
+    double phase = run->phase;
+    double increment = run->increment;
+    std::int32_t frequencyNow = run->frequencyNow;
+    std::int32_t stepCountdown = run->stepCountdown;
+    for (std::int32_t i = known; i < frames; ++i) {
+        sines[i] = std::sin(phase);
+        // Frequency of step i: frequency + i / stepEvery, one hertz more every stepEvery
+        // frames (a countdown instead of the division). Without chirp stepEvery is 0.
+        if (stepEvery > 0) {
+            if (stepCountdown == 0) {
+                stepCountdown = stepEvery;
+                ++frequencyNow;
+                increment = frequencyNow * kTwoPi / 44100;
+            }
+            --stepCountdown;
+        }
+        phase = phase + increment;
+        if (phase > kTwoPi)
+            phase = phase - kTwoPi;
+    }
+    run->phase = phase;
+    run->increment = increment;
+    run->frequencyNow = frequencyNow;
+    run->stepCountdown = stepCountdown;
+    return sines;
+}
+
+int MorseCode::PlayedBytes(bool joined) const
+{
+    return 2 * (joined ? m_joinedLength : m_length);
+}
+
+namespace {
+
+// Level 100 leaves every value as it is (v * 100 / 100 == v), so the division is skipped.
+template <bool kFullLevel>
+void renderValues(std::int16_t *destination, const std::int16_t *samples, std::int32_t begin,
+                  std::int32_t end, std::int32_t level, std::int32_t added)
+{
+    for (std::int32_t k = begin; k < end; ++k) {
+        const std::int32_t scaled = kFullLevel ? samples[k] : samples[k] * level / 100;
+        destination[k] = static_cast<std::int16_t>(clampValue(scaled + added));
+    }
+}
+
+template <bool kFullLevel>
+void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
+                std::int32_t a, std::int32_t level)
+{
+    if (a == 0) {
+        renderValues<kFullLevel>(destination, samples, 0, count, level, 0);
+        return;
+    }
+    // A new noise value is drawn where the countdown count - 1 - k is a multiple of 16, that
+    // is at k = first, first + 16, ..., count - 1. Before the first draw the held value is
+    // a / 2, which adds nothing.
+    const std::int32_t half = a / 2;
+    const std::int32_t first = (count - 1) % kNoiseHold;
+    renderValues<kFullLevel>(destination, samples, 0, first, level, 0);
+    for (std::int32_t start = first; start < count; start += kNoiseHold) {
+        const std::int32_t added = half - RandomBelow(a);
+        renderValues<kFullLevel>(destination, samples, start, std::min(start + kNoiseHold, count),
+                                 level, added);
+    }
+}
+
+} // namespace
+
+void MorseCode::Render(std::int16_t *destination, int noiseAmplitude, bool joined, int level) const
+{
+    const std::int32_t count = joined ? m_joinedLength : m_length;
+    if (count <= 0 || !m_samples)
+        return;
+    if (level == 100)
+        renderPass<true>(destination, m_samples.get(), count, noiseAmplitude, level);
+    else
+        renderPass<false>(destination, m_samples.get(), count, noiseAmplitude, level);
+}
