@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "AudioBackendKind.h"
+#include "AudioVoice.h"
+#include "Clock.h"
+
+/// Where the voices play: a sound device, nowhere (silent) or virtual time. The back end
+/// must outlive every WaveOut that uses it. Main thread only.
+class AudioBackend
+{
+public:
+    virtual ~AudioBackend() = default;
+    /// The kind of this back end.
+    virtual AudioBackendKind kind() const = 0;
+    /// The clock that the session runs on with this back end. Main thread only.
+    virtual Clock &clock() = 0;
+    /// A new voice reporting to client, or nullptr with a text for the user in errorText.
+    /// Main thread only; WaveOut::open calls it.
+    virtual std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) = 0;
+};

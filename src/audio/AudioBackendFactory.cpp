@@ -1,0 +1,16 @@
+#include "AudioBackendFactory.h"
+
+#include "PortAudioBackend.h"
+#include "SilentBackend.h"
+
+OpenedAudioBackend openAudioBackend()
+{
+    OpenedAudioBackend opened;
+    opened.backend = PortAudioBackend::create(&opened.errorText);
+    if (!opened.backend) {
+        if (opened.errorText.isEmpty())
+            opened.errorText = QObject::tr("No sound device could be opened.");
+        opened.backend = std::make_unique<SilentBackend>();
+    }
+    return opened;
+}

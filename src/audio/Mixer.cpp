@@ -1,0 +1,167 @@
+#include "Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "PcmFormat.h"
+
+namespace {
+std::uint32_t framesOf(const WaveHeader *header)
+{
+    return header->bufferLength / Pcm::kBytesPerFrame;
+}
+} // namespace
+
+Mixer::Mixer()
+    : m_sum(static_cast<std::size_t>(kChunkFrames) * Pcm::kChannels)
+{ }
+
+int Mixer::claimVoice()
+{
+    for (int i = 0; i < kMaxVoices; ++i) {
+        if (!m_claimed[i]) {
+            m_claimed[i] = true;
+            m_inFlight[i] = 0;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Mixer::releaseVoice(int voice)
+{
+    m_claimed[voice] = false;
+}
+
+bool Mixer::write(int voice, WaveHeader *header)
+{
+    if (m_inFlight[voice] >= kQueueCapacity || !m_voices[voice].written.push(header))
+        return false;
+    ++m_inFlight[voice];
+    return true;
+}
+
+WaveHeader *Mixer::takeFinished(int voice)
+{
+    WaveHeader *header = nullptr;
+    if (!m_voices[voice].finished.pop(header))
+        return nullptr;
+    --m_inFlight[voice];
+    return header;
+}
+
+std::uint32_t Mixer::requestReset(int voice)
+{
+    Voice &v = m_voices[voice];
+    const std::uint32_t ticket = v.resetRequested.load(std::memory_order_relaxed) + 1;
+    v.resetRequested.store(ticket, std::memory_order_release);
+    return ticket;
+}
+
+bool Mixer::resetServed(int voice, std::uint32_t ticket) const
+{
+    return m_voices[voice].resetDone.load(std::memory_order_acquire) == ticket;
+}
+
+void Mixer::setFinishedHook(FinishedHook hook, void *context)
+{
+    m_hook = hook;
+    m_hookContext = context;
+}
+
+void Mixer::serviceRequests()
+{
+    for (Voice &v : m_voices) {
+        const std::uint32_t requested = v.resetRequested.load(std::memory_order_acquire);
+        if (requested == v.resetDone.load(std::memory_order_relaxed))
+            continue;
+        // The finished queue always has room: the main side keeps at most kQueueCapacity
+        // headers in flight over both queues together.
+        WaveHeader *header = nullptr;
+        while (v.written.pop(header))
+            v.finished.push(header);
+        v.playedFrames = 0;
+        v.resetDone.store(requested, std::memory_order_release);
+    }
+}
+
+bool Mixer::finishExhausted(Voice &voice)
+{
+    bool finished = false;
+    WaveHeader *header = nullptr;
+    while (voice.written.front(header) && voice.playedFrames >= framesOf(header)) {
+        voice.written.pop(header);
+        voice.finished.push(header);
+        voice.playedFrames = 0;
+        finished = true;
+    }
+    return finished;
+}
+
+bool Mixer::playVoice(Voice &voice, std::int32_t *sum, int frames)
+{
+    bool finished = finishExhausted(voice);
+    int filled = 0;
+    WaveHeader *header = nullptr;
+    while (filled < frames && voice.written.front(header)) {
+        const std::uint32_t left = framesOf(header) - voice.playedFrames;
+        const int take = static_cast<int>(std::min<std::uint32_t>(left, frames - filled));
+        if (sum) {
+            const auto *src = reinterpret_cast<const std::int16_t *>(header->data)
+                + static_cast<std::size_t>(voice.playedFrames) * Pcm::kChannels;
+            std::int32_t *dst = sum + static_cast<std::size_t>(filled) * Pcm::kChannels;
+            const int values = take * Pcm::kChannels;
+            for (int i = 0; i < values; ++i)
+                dst[i] += src[i];
+        }
+        voice.playedFrames += static_cast<std::uint32_t>(take);
+        filled += take;
+        finished = finishExhausted(voice) || finished;
+    }
+    return finished;
+}
+
+void Mixer::render(std::int16_t *out, int frames)
+{
+    serviceRequests();
+    bool finished = false;
+    // Zero frames still hands out headers without frames that have reached the front.
+    if (frames <= 0) {
+        for (Voice &v : m_voices)
+            finished = finishExhausted(v) || finished;
+    }
+    while (frames > 0) {
+        const int n = std::min(frames, kChunkFrames);
+        std::int32_t *sum = out ? m_sum.data() : nullptr;
+        if (sum)
+            std::fill_n(sum, n * Pcm::kChannels, 0);
+        for (Voice &v : m_voices)
+            finished = playVoice(v, sum, n) || finished;
+        if (out) {
+            constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
+            constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
+            for (int i = 0; i < n * Pcm::kChannels; ++i)
+                out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
+            out += n * Pcm::kChannels;
+        }
+        frames -= n;
+    }
+    if (finished && m_hook)
+        m_hook(m_hookContext);
+}
+
+std::int64_t Mixer::framesToNextEnd() const
+{
+    std::int64_t best = -1;
+    for (const Voice &v : m_voices) {
+        WaveHeader *header = nullptr;
+        if (!v.written.front(header))
+            continue;
+        const std::int64_t left = static_cast<std::int64_t>(framesOf(header))
+            - static_cast<std::int64_t>(v.playedFrames);
+        if (best < 0 || left < best)
+            best = std::max<std::int64_t>(left, 0);
+    }
+    return best;
+}

@@ -1,0 +1,192 @@
+#include "PortAudioBackend.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QPointer>
+
+#include <portaudio.h>
+
+#include "PcmFormat.h"
+
+namespace {
+QString paText(PaError error)
+{
+    if (error == paUnanticipatedHostError) {
+        const PaHostErrorInfo *info = Pa_GetLastHostErrorInfo();
+        if (info && info->errorText && *info->errorText)
+            return QString::fromLocal8Bit(info->errorText);
+    }
+    return QString::fromLocal8Bit(Pa_GetErrorText(error));
+}
+
+// A reset is served at the callback's next period; past this the stream counts as stuck.
+constexpr auto kResetTimeout = std::chrono::seconds(2);
+} // namespace
+
+/// A voice of the PortAudio stream: one slot of the Mixer.
+class PortAudioVoice final : public AudioVoice
+{
+public:
+    PortAudioVoice(PortAudioBackend &backend, VoiceClient &client, int slot)
+        : m_backend(backend)
+        , m_client(client)
+        , m_slot(slot)
+    {
+        m_backend.m_voices[m_slot] = this;
+    }
+
+    ~PortAudioVoice() override
+    {
+        m_backend.m_voices[m_slot] = nullptr;
+        m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
+        while (m_backend.m_mixer.takeFinished(m_slot)) { }
+        m_backend.m_mixer.releaseVoice(m_slot);
+    }
+
+    WaveResult write(WaveHeader *header, QString *) override
+    {
+        return m_backend.m_mixer.write(m_slot, header) ? WaveResult::Ok : WaveResult::QueueFull;
+    }
+
+    void reset() override
+    {
+        m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
+        m_backend.deliverFinished(m_slot);
+    }
+
+    VoiceClient &client() { return m_client; }
+
+private:
+    PortAudioBackend &m_backend;
+    VoiceClient &m_client;
+    const int m_slot;
+};
+
+PortAudioBackend::PortAudioBackend()
+    : m_waker([this] { dispatchFinished(); })
+{ }
+
+std::unique_ptr<PortAudioBackend> PortAudioBackend::create(QString *errorText)
+{
+    std::unique_ptr<PortAudioBackend> backend(new PortAudioBackend);
+    QString error;
+    if (!backend->start(&error)) {
+        if (errorText)
+            *errorText = error;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool PortAudioBackend::start(QString *errorText)
+{
+    if (!m_waker.isValid()) {
+        *errorText = m_waker.errorText();
+        return false;
+    }
+    PaError error = Pa_Initialize();
+    if (error != paNoError) {
+        *errorText = paText(error);
+        return false;
+    }
+    m_initialised = true;
+    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+    const PaDeviceInfo *info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+    if (!info) {
+        *errorText = paText(paDeviceUnavailable);
+        return false;
+    }
+    m_deviceName = QString::fromLocal8Bit(info->name);
+
+    PaStreamParameters out{};
+    out.device = device;
+    out.channelCount = Pcm::kChannels;
+    out.sampleFormat = paInt16;
+    // Nothing here needs a short delay between queueing and hearing; a generous one keeps
+    // the device fed when the system is busy.
+    out.suggestedLatency = info->defaultHighOutputLatency;
+    m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
+                            &m_waker);
+    PaStream *stream = nullptr;
+    error
+        = Pa_OpenStream(&stream, nullptr, &out, Pcm::kFramesPerSecond, paFramesPerBufferUnspecified,
+                        paNoFlag, &PortAudioBackend::streamCallback, this);
+    if (error != paNoError) {
+        *errorText = paText(error);
+        return false;
+    }
+    m_stream = stream;
+    error = Pa_StartStream(stream);
+    if (error != paNoError) {
+        *errorText = paText(error);
+        return false;
+    }
+    if (const PaStreamInfo *streamInfo = Pa_GetStreamInfo(stream))
+        m_latency = streamInfo->outputLatency;
+    return true;
+}
+
+PortAudioBackend::~PortAudioBackend()
+{
+    if (m_stream) {
+        Pa_AbortStream(m_stream);
+        Pa_CloseStream(m_stream);
+    }
+    if (m_initialised)
+        Pa_Terminate();
+}
+
+std::unique_ptr<AudioVoice> PortAudioBackend::openVoice(VoiceClient &client, QString *errorText)
+{
+    const int slot = m_mixer.claimVoice();
+    if (slot < 0) {
+        if (errorText)
+            *errorText = QObject::tr("All %1 sound streams are in use.").arg(Mixer::kMaxVoices);
+        return nullptr;
+    }
+    return std::make_unique<PortAudioVoice>(*this, client, slot);
+}
+
+int PortAudioBackend::streamCallback(const void *, void *output, unsigned long frames,
+                                     const PaStreamCallbackTimeInfo *, PaStreamCallbackFlags,
+                                     void *self)
+{
+    static_cast<PortAudioBackend *>(self)->m_mixer.render(static_cast<std::int16_t *>(output),
+                                                          static_cast<int>(frames));
+    return paContinue;
+}
+
+void PortAudioBackend::dispatchFinished()
+{
+    for (int slot = 0; slot < Mixer::kMaxVoices; ++slot)
+        deliverFinished(slot);
+}
+
+void PortAudioBackend::deliverFinished(int slot)
+{
+    // A handler may close this voice (or open another in its slot), so look it up again
+    // before every header.
+    while (PortAudioVoice *voice = m_voices[slot]) {
+        WaveHeader *header = m_mixer.takeFinished(slot);
+        if (!header)
+            return;
+        voice->client().voiceFinished(header);
+    }
+}
+
+void PortAudioBackend::waitForReset(int slot, std::uint32_t ticket)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kResetTimeout;
+    while (!m_mixer.resetServed(slot, ticket)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            // The callback has stopped coming. Once the stream is stopped no callback runs,
+            // so the reset can be served here; then the stream goes on.
+            Pa_AbortStream(m_stream);
+            m_mixer.serviceRequests();
+            Pa_StartStream(m_stream);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

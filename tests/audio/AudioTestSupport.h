@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "PcmFormat.h"
+#include "WaveHeader.h"
+
+/// A header with its own block of frames stereo frames.
+struct TestBuffer
+{
+    std::vector<std::int16_t> samples;
+    WaveHeader header;
+
+    explicit TestBuffer(int frames = 0) { resize(frames); }
+    TestBuffer(const TestBuffer &) = delete;
+    TestBuffer &operator=(const TestBuffer &) = delete;
+
+    void resize(int frames)
+    {
+        samples.assign(static_cast<std::size_t>(frames) * Pcm::kChannels, 0);
+        header.data = reinterpret_cast<char *>(samples.data());
+        header.bufferLength = static_cast<std::uint32_t>(frames * Pcm::kBytesPerFrame);
+    }
+
+    int frames() const { return static_cast<int>(samples.size() / Pcm::kChannels); }
+
+    /// Left and right both value.
+    void fill(std::int16_t value) { std::fill(samples.begin(), samples.end(), value); }
+
+    /// A sine of hz at amplitude on both channels.
+    void tone(double hz, double amplitude)
+    {
+        for (int i = 0; i < frames(); ++i) {
+            const auto v = static_cast<std::int16_t>(
+                amplitude * std::sin(2 * std::numbers::pi * hz * i / Pcm::kFramesPerSecond));
+            samples[2 * i] = samples[2 * i + 1] = v;
+        }
+    }
+};
+
+/// Power of frequency hz in the left channel of samples[from, from + count) (Goertzel),
+/// normalised to the square of the amplitude of a pure sine.
+inline double tonePower(const std::vector<std::int16_t> &samples, std::size_t from,
+                        std::size_t count, double hz)
+{
+    const double w = 2 * std::numbers::pi * hz / Pcm::kFramesPerSecond;
+    const double c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double s0 = samples[2 * (from + i)] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return 4 * power / (static_cast<double>(count) * count);
+}
