@@ -1,0 +1,22 @@
+#include "CheckCopyContext.h"
+
+#include "CharacterList.h"
+#include "CopyDisplay.h"
+#include "LessonAdvice.h"
+#include "SpeedSelection.h"
+
+CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const CharacterList &list,
+                                      int lessonSize, const SpeedState &speed, int lengthMinutes)
+{
+    CheckCopyContext context;
+    if (display.text() != CopyDisplay::hideNotice())
+        context.sentText = display.text().toLatin1();
+    context.kind = display.sessionKind();
+    context.lessonSize = lessonSize;
+    context.maxLessonSize = list.maxLessonSize();
+    context.nextCharacter = nextCharacterText(list, lessonSize);
+    context.characterWpm = speed.charSpeed;
+    context.effectiveWpm = speed.charSpeed * speed.spacing / 1000;
+    context.lengthMinutes = lengthMinutes;
+    return context;
+}

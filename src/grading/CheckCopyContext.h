@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "SessionState.h"
+
+class CharacterList;
+class CopyDisplay;
+struct SpeedState;
+
+/// What the Check Copy dialog needs to know of the session that has just ended.
+struct CheckCopyContext
+{
+    /// What was sent: the copy display's text as single bytes.
+    QByteArray sentText;
+    SessionKind kind = SessionKind::RandomGroups;
+    /// The lesson size (CharacterCountSpinEdit) and its maximum.
+    int lessonSize = 0;
+    int maxLessonSize = 0;
+    /// The character a passing copy would add (upper case); empty when the lesson is full.
+    QString nextCharacter;
+    /// Character speed and effective speed in wpm, and the chosen session length in minutes.
+    int characterWpm = 0;
+    int effectiveWpm = 0;
+    int lengthMinutes = 0;
+};
+
+/// The context from the main window's state after a session: the copy display's text (none
+/// while it shows the Hide notice), the lesson size and the master list for the next
+/// character, the speeds, the session length in minutes. Main thread only.
+CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const CharacterList &list,
+                                      int lessonSize, const SpeedState &speed, int lengthMinutes);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "GradeToken.h"
+
+/// One step of the alignment of a copy with what was sent.
+struct AlignmentStep
+{
+    enum class Kind
+    {
+        Correct, ///< the sent token was copied as it was
+        Wrong, ///< the sent token was copied as another one
+        Missed, ///< the sent token is not in the copy
+        Extra, ///< the copy holds a token that was not sent
+    };
+    Kind kind = Kind::Correct;
+    /// The sent token; -1 for Extra.
+    GradeToken sent = -1;
+    /// The copied token; -1 for Missed.
+    GradeToken copied = -1;
+
+    bool operator==(const AlignmentStep &) const = default;
+};
+
+/// The edit-distance alignment of copy with sent: the fewest substitutions, omissions and
+/// insertions that turn sent into copy, every one costing 1, in sent order. Among equally
+/// short alignments it takes a substitution before an omission before an insertion, so the
+/// result is the same on every run. Uses memory linear in the lengths (long texts are split
+/// in halves), time proportional to the product of the parts that differ. Any thread.
+std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
+                                     const std::vector<GradeToken> &copy);

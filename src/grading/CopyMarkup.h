@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "CopyAlignment.h"
+
+/// The sent text as rich text (Qt's HTML subset) with every error marked by colour and by a
+/// sign that needs no colour: a missed character in brackets "[k]", a wrong one underlined
+/// with what was copied in parentheses "k(x)", an extra one struck through in braces "{x}".
+/// Word gaps show as spaces, a word gap inside a mark as "␣". Any thread.
+QString copyMarkup(const std::vector<AlignmentStep> &steps);
+
+/// The legend of the three marks, as rich text. Any thread.
+QString copyMarkupLegend();

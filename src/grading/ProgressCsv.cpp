@@ -1,0 +1,83 @@
+#include "ProgressCsv.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+QString csvField(const QString &value)
+{
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
+        && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString tallyName(GradeToken token)
+{
+    if (token == GradeTokens::kGap)
+        return QStringLiteral("gap");
+    return GradeTokens::displayName(token);
+}
+
+QString characterErrors(const std::vector<CharacterTally> &tallies)
+{
+    QStringList entries;
+    for (const CharacterTally &t : tallies) {
+        entries << QStringLiteral("%1 %2/%3/%4/%5")
+                       .arg(tallyName(t.token))
+                       .arg(t.sent)
+                       .arg(t.missed)
+                       .arg(t.wrong)
+                       .arg(t.extra);
+    }
+    return entries.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QByteArray progressCsv(const std::vector<GradedSession> &sessions)
+{
+    QString csv = QStringLiteral(
+        "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,length_minutes,sent,"
+        "copied,correct,wrong,missed,extra,score_percent,character_errors\r\n");
+    for (const GradedSession &s : sessions) {
+        const GradeCounts &c = s.counts;
+        const QStringList fields{
+            s.gradedAt.toLocalTime().toString(Qt::ISODate),
+            sessionKindName(s.kind),
+            QString::number(s.lessonSize),
+            QString::number(s.characterWpm),
+            QString::number(s.effectiveWpm),
+            QString::number(s.lengthMinutes),
+            QString::number(c.sent),
+            QString::number(c.copied),
+            QString::number(c.correct),
+            QString::number(c.wrong),
+            QString::number(c.missed),
+            QString::number(c.extra),
+            QStringLiteral("%1.%2").arg(c.scorePermille() / 10).arg(c.scorePermille() % 10),
+            characterErrors(s.tallies),
+        };
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted << csvField(field);
+        csv += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return csv.toUtf8();
+}
+
+bool exportProgressCsv(const std::vector<GradedSession> &sessions, const QString &path,
+                       QString *errorMessage)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = progressCsv(sessions);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorMessage)
+            *errorMessage = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,307 @@
+#include "ProgressRecord.h"
+
+#include <atomic>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("pald-progress-%1").arg(++counter);
+}
+
+// Every value reaches SQLite as a bound parameter; the statements themselves are fixed.
+const char *const kCreateStatements[] = {
+    "CREATE TABLE IF NOT EXISTS graded_session ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " graded_at TEXT NOT NULL,"
+    " session_kind TEXT NOT NULL,"
+    " lesson_size INTEGER NOT NULL CHECK (lesson_size >= 0),"
+    " character_wpm INTEGER NOT NULL CHECK (character_wpm >= 0),"
+    " effective_wpm INTEGER NOT NULL CHECK (effective_wpm >= 0),"
+    " length_minutes INTEGER NOT NULL CHECK (length_minutes >= 0),"
+    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
+    " copied_count INTEGER NOT NULL CHECK (copied_count >= 0),"
+    " correct_count INTEGER NOT NULL CHECK (correct_count >= 0),"
+    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
+    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
+    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
+    " score_permille INTEGER NOT NULL CHECK (score_permille BETWEEN 0 AND 1000))",
+    // character: the byte 0..255, 256 the word gap, 257 a typed character beyond Latin-1
+    "CREATE TABLE IF NOT EXISTS character_errors ("
+    " session_id INTEGER NOT NULL REFERENCES graded_session(id) ON DELETE CASCADE,"
+    " character INTEGER NOT NULL CHECK (character BETWEEN 0 AND 257),"
+    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
+    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
+    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
+    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
+    " PRIMARY KEY (session_id, character))",
+};
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+} // namespace
+
+QString ProgressRecord::defaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("progress.sqlite"));
+}
+
+ProgressRecord::ProgressRecord(const QString &path)
+    : m_path(path)
+    , m_connectionName(nextConnectionName())
+{ }
+
+ProgressRecord::~ProgressRecord()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool ProgressRecord::fail(const QString &message)
+{
+    m_lastError = message;
+    return false;
+}
+
+bool ProgressRecord::open()
+{
+    if (m_open)
+        return true;
+    m_lastError.clear();
+    const auto openFailed = [this](const QString &reason) {
+        m_openFailure
+            = QStringLiteral("The progress record %1 cannot be opened: %2. Copies are graded "
+                             "but not recorded.")
+                  .arg(QDir::toNativeSeparators(m_path), reason);
+        return fail(m_openFailure);
+    };
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return openFailed(QStringLiteral("the SQLite driver of Qt is not installed"));
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return openFailed(QStringLiteral("its folder cannot be created"));
+    if (info.exists() && !info.isFile())
+        return openFailed(QStringLiteral("it is not a file"));
+
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+            ? QSqlDatabase::database(m_connectionName, false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (!db.open())
+            return openFailed(errorText(db.lastError()));
+        m_open = true;
+    }
+    if (!createSchema()) {
+        const QString reason = m_lastError;
+        QSqlDatabase::database(m_connectionName, false).close();
+        m_open = false;
+        return openFailed(reason);
+    }
+    return true;
+}
+
+bool ProgressRecord::createSchema()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    // A full fsync at each commit: a crash loses at most the write under way.
+    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL"}) {
+        if (!query.exec(QString::fromLatin1(pragma)))
+            return fail(errorText(query.lastError()));
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return fail(errorText(query.lastError()));
+    const int version = query.value(0).toInt();
+    if (version > kSchemaVersion)
+        return fail(QStringLiteral("it was written by a newer version of the program"));
+    if (version == kSchemaVersion)
+        return true;
+
+    if (!db.transaction())
+        return fail(errorText(db.lastError()));
+    for (const char *statement : kCreateStatements) {
+        if (!query.exec(QString::fromLatin1(statement))) {
+            const QString reason = errorText(query.lastError());
+            db.rollback();
+            return fail(reason);
+        }
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))
+        || !db.commit()) {
+        const QString reason = errorText(query.lastError());
+        db.rollback();
+        return fail(reason);
+    }
+    return true;
+}
+
+bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO graded_session (graded_at, session_kind, lesson_size, character_wpm,"
+        " effective_wpm, length_minutes, sent_count, copied_count, correct_count, wrong_count,"
+        " missed_count, extra_count, score_permille)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const GradeCounts &c = session.counts;
+    for (const QVariant &value :
+         {QVariant(session.gradedAt.toUTC().toString(Qt::ISODateWithMs)),
+          QVariant(sessionKindName(session.kind)), QVariant(session.lessonSize),
+          QVariant(session.characterWpm), QVariant(session.effectiveWpm),
+          QVariant(session.lengthMinutes), QVariant(c.sent), QVariant(c.copied),
+          QVariant(c.correct), QVariant(c.wrong), QVariant(c.missed), QVariant(c.extra),
+          QVariant(c.scorePermille())})
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(errorText(query.lastError()));
+    *id = query.lastInsertId().toLongLong();
+
+    QSqlQuery tally(db);
+    tally.prepare(QStringLiteral(
+        "INSERT INTO character_errors (session_id, character, sent_count, missed_count,"
+        " wrong_count, extra_count) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const CharacterTally &t : session.tallies) {
+        tally.bindValue(0, *id);
+        tally.bindValue(1, t.token);
+        tally.bindValue(2, t.sent);
+        tally.bindValue(3, t.missed);
+        tally.bindValue(4, t.wrong);
+        tally.bindValue(5, t.extra);
+        if (!tally.exec())
+            return fail(errorText(tally.lastError()));
+    }
+    return true;
+}
+
+std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
+{
+    if (!open())
+        return std::nullopt;
+    m_lastError.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction()) {
+        fail(errorText(db.lastError()));
+        return std::nullopt;
+    }
+    bool ok = true;
+    if (replacedId > 0) {
+        QSqlQuery remove(db);
+        remove.prepare(QStringLiteral("DELETE FROM graded_session WHERE id = ?"));
+        remove.addBindValue(replacedId);
+        ok = remove.exec() || fail(errorText(remove.lastError()));
+    }
+    qint64 id = 0;
+    ok = ok && insertSession(session, &id);
+    if (ok && !db.commit())
+        ok = fail(errorText(db.lastError()));
+    if (!ok) {
+        db.rollback();
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<qint64> ProgressRecord::addSession(const GradedSession &session)
+{
+    return write(0, session);
+}
+
+std::optional<qint64> ProgressRecord::replaceSession(qint64 id, const GradedSession &session)
+{
+    return write(id, session);
+}
+
+std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
+{
+    if (!open())
+        return std::nullopt;
+    m_lastError.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // One read transaction, so the sessions and their counts come from the same state.
+    if (!db.transaction()) {
+        fail(errorText(db.lastError()));
+        return std::nullopt;
+    }
+    std::vector<GradedSession> result;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT id, graded_at, session_kind, lesson_size, character_wpm, effective_wpm,"
+            " length_minutes, sent_count, copied_count, correct_count, wrong_count,"
+            " missed_count, extra_count FROM graded_session ORDER BY graded_at, id"))) {
+        fail(errorText(query.lastError()));
+        db.rollback();
+        return std::nullopt;
+    }
+    while (query.next()) {
+        GradedSession s;
+        s.id = query.value(0).toLongLong();
+        s.gradedAt = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+        s.kind = sessionKindFromName(query.value(2).toString()).value_or(SessionKind::RandomGroups);
+        s.lessonSize = query.value(3).toInt();
+        s.characterWpm = query.value(4).toInt();
+        s.effectiveWpm = query.value(5).toInt();
+        s.lengthMinutes = query.value(6).toInt();
+        s.counts.sent = query.value(7).toInt();
+        s.counts.copied = query.value(8).toInt();
+        s.counts.correct = query.value(9).toInt();
+        s.counts.wrong = query.value(10).toInt();
+        s.counts.missed = query.value(11).toInt();
+        s.counts.extra = query.value(12).toInt();
+        result.push_back(std::move(s));
+    }
+
+    QSqlQuery tallies(db);
+    tallies.setForwardOnly(true);
+    tallies.prepare(QStringLiteral("SELECT character, sent_count, missed_count, wrong_count,"
+                                   " extra_count FROM character_errors WHERE session_id = ?"
+                                   " ORDER BY character"));
+    for (GradedSession &s : result) {
+        tallies.bindValue(0, s.id);
+        if (!tallies.exec()) {
+            fail(errorText(tallies.lastError()));
+            db.rollback();
+            return std::nullopt;
+        }
+        while (tallies.next()) {
+            s.tallies.push_back({tallies.value(0).toInt(), tallies.value(1).toInt(),
+                                 tallies.value(2).toInt(), tallies.value(3).toInt(),
+                                 tallies.value(4).toInt()});
+        }
+    }
+    db.commit();
+    return result;
+}
+
+std::optional<QString> ProgressRecord::takeOpenFailureNotice()
+{
+    if (m_openFailure.isEmpty() || m_openFailureReported)
+        return std::nullopt;
+    m_openFailureReported = true;
+    return m_openFailure;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+
+#include <QDialog>
+
+#include "CheckCopyContext.h"
+#include "CopyGrade.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTextBrowser;
+class ProgressRecord;
+
+/// "Check Copy": the learner types or pastes what they copied, the dialog grades it against
+/// what was sent, marks every error in the sent text, lists the characters most often missed
+/// and keeps the graded session in the progress record. A copy of 90 percent or more in a
+/// lesson that does not yet hold every character offers the next character; accepting emits
+/// addCharacterAccepted() and closes the dialog, and the main window raises the lesson size
+/// by one through its own control. Main thread only.
+class CheckCopyDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// record may be null (nothing is recorded); it must outlive the dialog.
+    explicit CheckCopyDialog(CheckCopyContext context, ProgressRecord *record,
+                             QWidget *parent = nullptr);
+    ~CheckCopyDialog() override;
+
+    /// The Grade button: grades the copy as typed, shows the result and records it (a
+    /// regraded copy replaces its earlier entry).
+    void gradeCopy();
+    /// The latest grade; none before the first.
+    const std::optional<GradeResult> &lastResult() const { return m_result; }
+    /// True once the learner has accepted the next character.
+    bool addCharacterChosen() const { return m_addCharacterChosen; }
+    /// Whether the next character is on offer now.
+    bool offersNextCharacter() const;
+
+signals:
+    /// The learner accepted the next character of the learning order.
+    void addCharacterAccepted();
+    /// The progress record could not be used; the dialog shows the same text.
+    void recordProblem(const QString &message);
+
+private:
+    void acceptNextCharacter();
+    void record(const GradeResult &result);
+    void showRecordProblem(const QString &message);
+
+    CheckCopyContext m_context;
+    ProgressRecord *m_record;
+    std::optional<GradeResult> m_result;
+    qint64 m_recordedId = 0;
+    bool m_addCharacterChosen = false;
+
+    QPlainTextEdit *m_copyEdit;
+    QPushButton *m_gradeButton;
+    QLabel *m_scoreLabel;
+    QTextBrowser *m_markupView;
+    QLabel *m_legendLabel;
+    QLabel *m_missedLabel;
+    QLabel *m_recordLabel;
+    QPushButton *m_addCharacterButton;
+};
+
+/// Shows the Check Copy dialog modally for the session that has just ended; returns true when
+/// the learner accepted the next character (the caller then raises CharacterCountSpinEdit by
+/// one). record may be null. Main thread only.
+bool runCheckCopy(QWidget *parent, const CheckCopyContext &context, ProgressRecord *record);

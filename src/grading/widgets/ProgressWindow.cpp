@@ -1,0 +1,232 @@
+#include "ProgressWindow.h"
+
+#include <algorithm>
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "ProgressCsv.h"
+#include "ProgressRecord.h"
+#include "ProgressSummary.h"
+
+namespace {
+
+constexpr qint64 kOneHourMs = 3600 * 1000;
+
+QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 240);
+    return view;
+}
+
+// The time axis over the sessions; a single session (or none) still gets a span to show.
+QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
+{
+    auto *axis = new QDateTimeAxis;
+    axis->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    axis->setTitleText(QObject::tr("Graded"));
+    axis->setTickCount(5);
+    QDateTime first = QDateTime::currentDateTime();
+    QDateTime last = first;
+    if (!sessions.empty()) {
+        first = sessions.front().gradedAt.toLocalTime();
+        last = sessions.back().gradedAt.toLocalTime();
+    }
+    if (first.msecsTo(last) < kOneHourMs) {
+        first = first.addMSecs(-kOneHourMs / 2);
+        last = last.addMSecs(kOneHourMs / 2);
+    }
+    axis->setRange(first, last);
+    return axis;
+}
+
+QChart *scoreChart(const std::vector<GradedSession> &sessions)
+{
+    auto *chart = new QChart;
+    chart->setTitle(QObject::tr("Score"));
+    auto *scores = new QLineSeries;
+    scores->setObjectName(QStringLiteral("ScoreSeries"));
+    scores->setName(QObject::tr("Score (%)"));
+    scores->setPointsVisible(true);
+    for (const GradedSession &s : sessions)
+        scores->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()),
+                       s.counts.scorePermille() / 10.0);
+    auto *axisX = timeAxis(sessions);
+    auto *pass = new QLineSeries;
+    pass->setObjectName(QStringLiteral("PassLine"));
+    pass->setName(QObject::tr("90% (next character)"));
+    pass->append(static_cast<qreal>(axisX->min().toMSecsSinceEpoch()), 90.0);
+    pass->append(static_cast<qreal>(axisX->max().toMSecsSinceEpoch()), 90.0);
+    QPen dashed = pass->pen();
+    dashed.setStyle(Qt::DashLine);
+    pass->setPen(dashed);
+
+    auto *axisY = new QValueAxis;
+    axisY->setRange(0, 100);
+    axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->setTitleText(QObject::tr("Percent"));
+    chart->addSeries(scores);
+    chart->addSeries(pass);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QLineSeries *series : {scores, pass}) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    return chart;
+}
+
+QChart *lessonChart(const std::vector<GradedSession> &sessions)
+{
+    auto *chart = new QChart;
+    chart->setTitle(QObject::tr("Lesson size"));
+    chart->legend()->hide();
+    auto *sizes = new QLineSeries;
+    sizes->setObjectName(QStringLiteral("LessonSeries"));
+    sizes->setName(QObject::tr("Characters"));
+    sizes->setPointsVisible(true);
+    int largest = 2;
+    for (const GradedSession &s : sessions) {
+        sizes->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()), s.lessonSize);
+        largest = std::max(largest, s.lessonSize);
+    }
+    auto *axisX = timeAxis(sessions);
+    auto *axisY = new QValueAxis;
+    axisY->setRange(0, largest + 1);
+    axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->setTitleText(QObject::tr("Characters"));
+    chart->addSeries(sizes);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    sizes->attachAxis(axisX);
+    sizes->attachAxis(axisY);
+    return chart;
+}
+
+QChart *accuracyChart(const std::vector<GradedSession> &sessions)
+{
+    auto *chart = new QChart;
+    chart->setTitle(QObject::tr("Accuracy per character"));
+    chart->legend()->hide();
+    auto *set = new QBarSet(QObject::tr("Accuracy (%)"));
+    QStringList categories;
+    for (const CharacterAccuracy &a : accuracyByCharacter(sessions)) {
+        categories << GradeTokens::displayName(a.token).toUpper();
+        *set << a.accuracyPermille() / 10.0;
+    }
+    auto *bars = new QBarSeries;
+    bars->setObjectName(QStringLiteral("AccuracySeries"));
+    bars->append(set);
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    auto *axisY = new QValueAxis;
+    axisY->setRange(0, 100);
+    axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->setTitleText(QObject::tr("Percent copied right"));
+    chart->addSeries(bars);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    bars->attachAxis(axisX);
+    bars->attachAxis(axisY);
+    return chart;
+}
+
+QString askSavePath(QWidget *parent)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(parent, QObject::tr("Export Progress"),
+                                        QDir(folder).filePath(QStringLiteral("progress.csv")),
+                                        QObject::tr("CSV Files (*.csv)"));
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QString &problem,
+                               QWidget *parent)
+    : QDialog(parent)
+    , m_sessions(std::move(sessions))
+    , m_chooseSavePath(askSavePath)
+    , m_scoreView(makeView(scoreChart(m_sessions), QStringLiteral("ScoreChart"), this))
+    , m_lessonView(makeView(lessonChart(m_sessions), QStringLiteral("LessonChart"), this))
+    , m_accuracyView(makeView(accuracyChart(m_sessions), QStringLiteral("AccuracyChart"), this))
+    , m_statusLabel(new QLabel(this))
+    , m_exportButton(new QPushButton(tr("&Export CSV..."), this))
+{
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(tr("Progress"));
+    m_statusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    m_statusLabel->setWordWrap(true);
+    m_exportButton->setObjectName(QStringLiteral("ExportButton"));
+    m_exportButton->setAutoDefault(false);
+    if (!problem.isEmpty())
+        m_statusLabel->setText(problem);
+    else if (m_sessions.empty())
+        m_statusLabel->setText(tr("No graded sessions yet. Use Check Copy after a session."));
+    else
+        m_statusLabel->setText(
+            tr("%n graded session(s).", nullptr, static_cast<int>(m_sessions.size())));
+
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("ChartTabs"));
+    tabs->addTab(m_scoreView, tr("Score"));
+    tabs->addTab(m_lessonView, tr("Lesson size"));
+    tabs->addTab(m_accuracyView, tr("Characters"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_statusLabel, 1);
+    bottom->addWidget(m_exportButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(bottom);
+    resize(720, 480);
+
+    connect(m_exportButton, &QPushButton::clicked, this, &ProgressWindow::exportClicked);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::exportClicked()
+{
+    const QString path = m_chooseSavePath ? m_chooseSavePath(this) : QString();
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+bool ProgressWindow::exportTo(const QString &path)
+{
+    QString reason;
+    if (!exportProgressCsv(m_sessions, path, &reason)) {
+        m_statusLabel->setText(tr("The record was not exported to %1: %2")
+                                   .arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    m_statusLabel->setText(tr("Exported to %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+ProgressWindow *showProgressWindow(QWidget *parent, ProgressRecord &record)
+{
+    const std::optional<std::vector<GradedSession>> sessions = record.sessions();
+    auto *window = new ProgressWindow(sessions.value_or(std::vector<GradedSession>{}),
+                                      sessions ? QString() : record.lastError(), parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}

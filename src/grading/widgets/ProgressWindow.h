@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QDialog>
+
+#include "GradedSession.h"
+
+class QChartView;
+class QLabel;
+class QPushButton;
+class ProgressRecord;
+
+/// "Progress": the score of every graded session over time with the 90 percent line, the
+/// lesson size over time, the accuracy per character as bars, and a button that exports the
+/// record as CSV. Main thread only.
+class ProgressWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// A window over sessions (oldest first); problem, when not empty, is shown instead of
+    /// the "nothing recorded yet" note (the record could not be read).
+    explicit ProgressWindow(std::vector<GradedSession> sessions, const QString &problem = {},
+                            QWidget *parent = nullptr);
+    ~ProgressWindow() override;
+
+    /// Writes the sessions as CSV to path and shows the outcome in the status line; true
+    /// when written.
+    bool exportTo(const QString &path);
+    /// Replaces the save dialog that the Export button asks for a path (tests). An empty
+    /// answer cancels.
+    void setSavePathChooser(std::function<QString(QWidget *parent)> chooser)
+    {
+        m_chooseSavePath = std::move(chooser);
+    }
+    const std::vector<GradedSession> &sessions() const { return m_sessions; }
+
+private:
+    void exportClicked();
+
+    std::vector<GradedSession> m_sessions;
+    std::function<QString(QWidget *)> m_chooseSavePath;
+    QChartView *m_scoreView;
+    QChartView *m_lessonView;
+    QChartView *m_accuracyView;
+    QLabel *m_statusLabel;
+    QPushButton *m_exportButton;
+};
+
+/// Opens the Progress window over record, non-modal; it deletes itself when closed. Returns
+/// the window. Main thread only.
+ProgressWindow *showProgressWindow(QWidget *parent, ProgressRecord &record);

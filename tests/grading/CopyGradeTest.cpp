@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "CopyAlignment.h"
+#include "CopyGrade.h"
+#include "GradeToken.h"
+
+namespace {
+
+using Kind = AlignmentStep::Kind;
+
+struct AlignmentCase
+{
+    const char *name;
+    QByteArray sent;
+    QByteArray copy;
+    GradeCounts counts; // sent, copied, correct, wrong, missed, extra
+    int permille;
+};
+
+std::ostream &operator<<(std::ostream &os, const AlignmentCase &c)
+{
+    return os << c.name;
+}
+
+class AlignmentTable : public ::testing::TestWithParam<AlignmentCase>
+{
+};
+
+TEST_P(AlignmentTable, CountsAndScore)
+{
+    const AlignmentCase &c = GetParam();
+    const GradeResult result = gradeCopy(c.sent, c.copy);
+    EXPECT_EQ(result.counts, c.counts);
+    EXPECT_EQ(result.counts.scorePermille(), c.permille);
+
+    // The steps rebuild both texts, so nothing was lost or invented by the alignment.
+    std::vector<GradeToken> sent;
+    std::vector<GradeToken> copy;
+    for (const AlignmentStep &step : result.steps) {
+        if (step.kind != Kind::Extra)
+            sent.push_back(step.sent);
+        if (step.kind != Kind::Missed)
+            copy.push_back(step.copied);
+        EXPECT_EQ(step.kind == Kind::Correct,
+                  step.kind != Kind::Missed && step.kind != Kind::Extra
+                      && step.sent == step.copied);
+    }
+    EXPECT_EQ(sent, GradeTokens::fromBytes(c.sent));
+    EXPECT_EQ(copy, GradeTokens::fromBytes(c.copy));
+}
+
+// "kmr ksm" is 7 tokens: six characters and one word gap.
+INSTANTIATE_TEST_SUITE_P(
+    Copies, AlignmentTable,
+    ::testing::Values(
+        AlignmentCase{"ExactCopy", "kmr ksm", "kmr ksm", {7, 7, 7, 0, 0, 0}, 1000},
+        AlignmentCase{"OneMissed", "kmr ksm", "kr ksm", {7, 6, 6, 0, 1, 0}, 857},
+        AlignmentCase{"OneWrong", "kmr ksm", "kmr kum", {7, 7, 6, 1, 0, 0}, 857},
+        AlignmentCase{"OneExtra", "kmr ksm", "kmrr ksm", {7, 8, 7, 0, 0, 1}, 857},
+        AlignmentCase{"MissedWord", "kmr ksm rum", "kmr rum", {11, 7, 7, 0, 4, 0}, 636},
+        AlignmentCase{"ExtraSpaces", "kmr ksm", "  kmr    ksm \n", {7, 7, 7, 0, 0, 0}, 1000},
+        AlignmentCase{"LineBreaksAreGaps", "kmr\r\nksm\n", "kmr ksm", {7, 7, 7, 0, 0, 0}, 1000},
+        AlignmentCase{"MissingGap", "kmr ksm", "kmrksm", {7, 6, 6, 0, 1, 0}, 857},
+        AlignmentCase{"EmptyCopy", "kmr ksm", "", {7, 0, 0, 0, 7, 0}, 0},
+        AlignmentCase{"CopyLongerThanSent", "kmr", "kmr ksm rum", {3, 11, 3, 0, 0, 8}, 0},
+        AlignmentCase{"CopyLongerBySome", "kmr ksm ", "kmr ksm ab", {7, 10, 7, 0, 0, 3}, 571},
+        AlignmentCase{"UpperCaseIsLowerCase", "kmr ksm", "KMR kSm", {7, 7, 7, 0, 0, 0}, 1000},
+        AlignmentCase{"RunTogetherMarkerIsNotSent", "^sk kmr", "sk kmr", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{
+            "HighBytesAreOwnCharacters", "k\xe9m \xc9", "k\xc9m \xc9", {5, 5, 4, 1, 0, 0}, 800},
+        AlignmentCase{"EmptySent", "", "kmr", {0, 3, 0, 0, 0, 3}, 0},
+        AlignmentCase{"BothEmpty", " \n ", "", {0, 0, 0, 0, 0, 0}, 0}),
+    [](const ::testing::TestParamInfo<AlignmentCase> &info) { return info.param.name; });
+
+TEST(CopyGrade, ErrorsAreTalliedPerCharacter)
+{
+    // sent k m r k s m: the second k copied as u, the r missed, an extra x at the end
+    const GradeResult result = gradeCopy("kmr ksm", "km usmx");
+    EXPECT_EQ(result.counts, (GradeCounts{7, 7, 5, 1, 1, 1}));
+    EXPECT_EQ(result.tally('k'), (CharacterTally{'k', 2, 0, 1, 0}));
+    EXPECT_EQ(result.tally('r'), (CharacterTally{'r', 1, 1, 0, 0}));
+    EXPECT_EQ(result.tally('m'), (CharacterTally{'m', 2, 0, 0, 0}));
+    EXPECT_EQ(result.tally('x'), (CharacterTally{'x', 0, 0, 0, 1}));
+    EXPECT_EQ(result.tally(GradeTokens::kGap), (CharacterTally{GradeTokens::kGap, 1, 0, 0, 0}));
+    EXPECT_TRUE(std::is_sorted(result.tallies.begin(), result.tallies.end(),
+                               [](const auto &a, const auto &b) { return a.token < b.token; }));
+}
+
+TEST(CopyGrade, MostMissedPutsMostErrorsFirstAndLeavesGapsOut)
+{
+    // k: 3 sent, 2 wrong; m: 1 sent, 1 missed; s: 2 sent, 1 missed; a gap missed too
+    const GradeResult result = gradeCopy("kkk m ss r", "kuu s r");
+    const std::vector<CharacterTally> missed = mostMissed(result, 10);
+    ASSERT_GE(missed.size(), 3u);
+    EXPECT_EQ(missed[0].token, 'k');
+    EXPECT_EQ(missed[0].errors(), 2);
+    // m and s both have one error; m, never copied, has the higher share
+    EXPECT_EQ(missed[1].token, 'm');
+    EXPECT_EQ(missed[2].token, 's');
+    for (const CharacterTally &t : missed)
+        EXPECT_NE(t.token, GradeTokens::kGap);
+    EXPECT_EQ(mostMissed(result, 1).size(), 1u);
+    EXPECT_TRUE(mostMissed(gradeCopy("kmr", "kmr"), 5).empty());
+}
+
+TEST(CopyGrade, TypedCopyTakesLatin1AndMarksOtherCharactersForeign)
+{
+    const GradeResult latin = gradeTypedCopy(QByteArray("k\xe9"), QString::fromUtf8("K\u00e9"));
+    EXPECT_EQ(latin.counts.correct, 2);
+    // U+20AC is no single byte: it is a wrong character, never a match for "?" or a byte
+    const GradeResult foreign = gradeTypedCopy(QByteArray("k?"), QString::fromUtf8("k\u20ac"));
+    EXPECT_EQ(foreign.counts.wrong, 1);
+    EXPECT_EQ(foreign.steps.back().copied, GradeTokens::kForeign);
+}
+
+TEST(CopyGrade, PassBoundaryIsNinetyPercent)
+{
+    struct Case
+    {
+        GradeCounts counts;
+        int permille;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{20, 20, 18, 2, 0, 0}, 900, true},         {{20, 20, 17, 3, 0, 0}, 850, false},
+        {{1000, 1000, 900, 100, 0, 0}, 900, true},  {{1000, 1000, 899, 101, 0, 0}, 899, false},
+        {{1000, 1001, 900, 100, 0, 1}, 899, false}, // an extra tips it below
+        {{10, 10, 10, 0, 0, 0}, 1000, true},        {{0, 5, 0, 0, 0, 5}, 0, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.counts.scorePermille(), c.permille) << c.counts.sent << " " << c.counts.correct;
+        EXPECT_EQ(c.counts.passes(), c.passes) << c.counts.sent << " " << c.counts.correct;
+    }
+    EXPECT_EQ(scoreText(899), QStringLiteral("89.9%"));
+    EXPECT_EQ(scoreText(1000), QStringLiteral("100.0%"));
+    EXPECT_EQ(scoreText(0), QStringLiteral("0.0%"));
+}
+
+// The least number of edits, by the plain full table, to check the split alignment against.
+int editDistance(const std::vector<GradeToken> &a, const std::vector<GradeToken> &b)
+{
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j]
+                = std::min({diagonal + (a[i - 1] == b[j - 1] ? 0 : 1), above + 1, row[j - 1] + 1});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+TEST(CopyGrade, LongCopiesAreAlignedOptimallyInParts)
+{
+    std::mt19937 random(1234);
+    const QByteArray alphabet = "kmrsuaptlowi.nj";
+    for (const int length : {300, 2500, 6000}) {
+        QByteArray sent;
+        for (int i = 0; i < length; ++i)
+            sent.append(i % 6 == 5 ? ' ' : alphabet.at(static_cast<int>(random() % 15)));
+        QByteArray copy;
+        for (const char c : sent) {
+            const unsigned roll = random() % 20;
+            if (roll == 0)
+                continue; // missed
+            if (roll == 1)
+                copy.append('x'); // wrong
+            else
+                copy.append(c);
+            if (roll == 2)
+                copy.append('q'); // extra
+        }
+        const std::vector<GradeToken> a = GradeTokens::fromBytes(sent);
+        const std::vector<GradeToken> b = GradeTokens::fromBytes(copy);
+        const GradeResult result = gradeTokens(a, b);
+        const GradeCounts &c = result.counts;
+        EXPECT_EQ(c.wrong + c.missed + c.extra, editDistance(a, b)) << length;
+        EXPECT_EQ(c.correct + c.wrong + c.missed, c.sent);
+        EXPECT_EQ(c.correct + c.wrong + c.extra, c.copied);
+    }
+}
+
+TEST(GradeTokens, FoldsCaseOnlyForAsciiAndKeepsHighBytes)
+{
+    const std::vector<GradeToken> tokens = GradeTokens::fromBytes("\tAb\xc4\xe4 \x80\xff\n");
+    const std::vector<GradeToken> expected{'a', 'b', 0xc4, 0xe4, GradeTokens::kGap, 0x80, 0xff};
+    EXPECT_EQ(tokens, expected);
+    EXPECT_EQ(GradeTokens::displayName(0xe9), QString(QChar(0xe9)));
+    EXPECT_EQ(GradeTokens::displayBytes(0xe9), QByteArray("\xe9"));
+    EXPECT_EQ(GradeTokens::displayName(GradeTokens::kGap), QStringLiteral("word gap"));
+}
+
+} // namespace

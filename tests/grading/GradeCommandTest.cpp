@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "GradeCommand.h"
+
+namespace {
+
+// A stream the command writes to, read back after it has run.
+class Capture
+{
+public:
+    Capture()
+        : m_file(std::tmpfile())
+    { }
+    ~Capture() { std::fclose(m_file); }
+    FILE *stream() const { return m_file; }
+    QByteArray text() const
+    {
+        std::fflush(m_file);
+        std::rewind(m_file);
+        QByteArray bytes;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        return bytes;
+    }
+
+private:
+    FILE *m_file;
+};
+
+class GradeCommandTest : public ::testing::Test
+{
+protected:
+    QString write(const char *name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    int run(const QStringList &args)
+    {
+        return runGradeCommand(args, m_out.stream(), m_err.stream());
+    }
+
+    QTemporaryDir m_dir;
+    Capture m_out;
+    Capture m_err;
+};
+
+TEST_F(GradeCommandTest, PrintsScoreAndErrorsOfHighBytesAsTheyAre)
+{
+    // é (0xe9) sent twice, copied once as É (0xc9, another character) and once right; ÿ missed
+    const QString sent = write("sent.txt", "k\xe9m \xe9\xff\r\n");
+    const QString copy = write("copy.txt", "K\xc9M \xe9\n");
+    EXPECT_EQ(run({sent, copy}), 0);
+    const QByteArray out = m_out.text();
+    EXPECT_TRUE(out.startsWith("Score: 66.6%\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Sent 6, copied 5")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Correct 4, wrong 1, missed 1, extra 0"));
+    EXPECT_TRUE(out.contains("\n  \xe9: sent 2, missed 0, wrong 1, extra 0\n"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("\n  \xff: sent 1, missed 1, wrong 0, extra 0\n"))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains("\n  k:")); // no errors, not listed
+    EXPECT_TRUE(m_err.text().isEmpty());
+}
+
+TEST_F(GradeCommandTest, PerfectAndEmptyTexts)
+{
+    const QString sent = write("sent.txt", "kmr ksm\n");
+    const QString copy = write("copy.txt", "KMR  KSM");
+    EXPECT_EQ(run({sent, copy}), 0);
+    EXPECT_TRUE(m_out.text().startsWith("Score: 100.0%\n"));
+    EXPECT_TRUE(m_out.text().endsWith("No errors.\n"));
+
+    Capture out;
+    const QString empty = write("empty.txt", "");
+    EXPECT_EQ(runGradeCommand({empty, copy}, out.stream(), m_err.stream()), 0);
+    EXPECT_TRUE(out.text().startsWith("Score: 0.0% (nothing was sent)\n"));
+}
+
+TEST_F(GradeCommandTest, BadArgumentsAndUnreadableFilesGiveOneLineAndStatusTwo)
+{
+    const QString sent = write("sent.txt", "kmr");
+    const QString missing = m_dir.filePath("missing.txt");
+    const QString folder = m_dir.path();
+    const QString huge = write("huge.txt", QByteArray(120000, 'k'));
+    const QStringList cases[] = {
+        {},
+        {sent},
+        {sent, sent, sent},
+        {sent, missing},
+        {missing, sent},
+        {sent, "--wide"},
+        {folder, sent},
+        {huge, sent},
+    };
+    for (const QStringList &args : cases) {
+        Capture out;
+        Capture err;
+        EXPECT_EQ(runGradeCommand(args, out.stream(), err.stream()), 2)
+            << args.join(' ').toStdString();
+        const QByteArray message = err.text();
+        EXPECT_TRUE(message.startsWith("pald-trainer grade: ")) << message.toStdString();
+        EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
+        EXPECT_TRUE(message.endsWith('\n'));
+        EXPECT_TRUE(out.text().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "ProgressCsv.h"
+#include "ProgressSummary.h"
+
+namespace {
+
+std::vector<GradedSession> twoSessions()
+{
+    const QDateTime when(QDate(2024, 3, 1), QTime(18, 30, 15));
+    return {
+        makeGradedSession(gradeCopy(QByteArray("kmr ksm"), QByteArray("km usmx")), when,
+                          SessionKind::RandomGroups, 2, 20, 15, 5),
+        makeGradedSession(gradeCopy(QByteArray("a,b"), QByteArray("a,b")), when.addDays(1),
+                          SessionKind::TextFile, 40, 25, 25, 10),
+    };
+}
+
+TEST(ProgressCsv, OneLinePerSessionWithTheCountsAndCharacterErrors)
+{
+    const QList<QByteArray> lines = progressCsv(twoSessions()).split('\n');
+    ASSERT_EQ(lines.size(), 4); // header, two sessions, the empty rest after the last CR LF
+    EXPECT_EQ(lines[0],
+              "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,"
+              "length_minutes,sent,copied,correct,wrong,missed,extra,score_percent,"
+              "character_errors\r");
+    EXPECT_EQ(lines[1],
+              "2024-03-01T18:30:15,random groups,2,20,15,5,7,7,5,1,1,1,57.1,"
+              "k 2/0/1/0; m 2/0/0/0; r 1/1/0/0; s 1/0/0/0; x 0/0/0/1; gap 1/0/0/0\r");
+    // The comma of the sent text is quoted in the field.
+    EXPECT_EQ(lines[2],
+              "2024-03-02T18:30:15,text file,40,25,25,10,3,3,3,0,0,0,100.0,"
+              "\", 1/0/0/0; a 1/0/0/0; b 1/0/0/0\"\r");
+    EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST(ProgressCsv, ExportWritesTheFileAndReportsAFolderThatIsMissing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.csv");
+    QString error;
+    ASSERT_TRUE(exportProgressCsv(twoSessions(), path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), progressCsv(twoSessions()));
+
+    EXPECT_FALSE(exportProgressCsv(twoSessions(), dir.filePath("missing/progress.csv"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ProgressSummary, AccuracyAddsUpOverSessionsAndLeavesGapsOut)
+{
+    const std::vector<CharacterAccuracy> accuracy = accuracyByCharacter(twoSessions());
+    const std::vector<CharacterAccuracy> expected{
+        {',', 1, 0}, {'a', 1, 0}, {'b', 1, 0}, {'k', 2, 1}, {'m', 2, 0}, {'r', 1, 1}, {'s', 1, 0},
+    };
+    EXPECT_EQ(accuracy, expected);
+    EXPECT_EQ(accuracy[3].accuracyPermille(), 500);
+    EXPECT_TRUE(accuracyByCharacter({}).empty());
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "CheckCopyDialog.h"
+#include "ProgressRecord.h"
+
+namespace {
+
+CheckCopyContext context(int lessonSize, int maxLessonSize)
+{
+    CheckCopyContext c;
+    c.sentText = "kmr ksm mrk skm rks"; // 19 characters, gaps included
+    c.kind = SessionKind::RandomGroups;
+    c.lessonSize = lessonSize;
+    c.maxLessonSize = maxLessonSize;
+    c.nextCharacter = lessonSize < maxLessonSize ? QStringLiteral("S") : QString();
+    c.characterWpm = 20;
+    c.effectiveWpm = 10;
+    c.lengthMinutes = 5;
+    return c;
+}
+
+class CheckCopyDialogTest : public ::testing::Test
+{
+protected:
+    void open(const CheckCopyContext &c, ProgressRecord *record)
+    {
+        m_dialog = std::make_unique<CheckCopyDialog>(c, record);
+        m_dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    template <typename T> T *find(const char *name) const
+    {
+        T *widget = m_dialog->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void typeAndGrade(const QString &copy)
+    {
+        auto *edit = find<QPlainTextEdit>("CopyEdit");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, copy);
+        QTest::mouseClick(find<QPushButton>("GradeButton"), Qt::LeftButton);
+    }
+    bool offered() const { return find<QPushButton>("AddCharacterButton")->isVisible(); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CheckCopyDialog> m_dialog;
+};
+
+TEST_F(CheckCopyDialogTest, GradesTheTypedCopyMarksErrorsAndRecordsIt)
+{
+    ProgressRecord record(m_dir.filePath("progress.sqlite"));
+    open(context(3, 40), &record);
+    EXPECT_FALSE(offered());
+
+    // one wrong (s as u), one missed (r), one extra (x): 17 of 19 less 1 → 84.2 %
+    typeAndGrade("KMR kum mk skmx rks");
+    const QString score = find<QLabel>("ScoreLabel")->text();
+    EXPECT_TRUE(score.startsWith("Score: 84.2%")) << score.toStdString();
+    const QString html = find<QTextBrowser>("MarkupView")->toHtml();
+    EXPECT_TRUE(html.contains("[r]")) << html.toStdString();
+    EXPECT_TRUE(html.contains("(u)"));
+    EXPECT_TRUE(html.contains("{x}"));
+    EXPECT_TRUE(find<QLabel>("LegendLabel")->text().contains("missed"));
+    EXPECT_TRUE(find<QLabel>("MissedLabel")->text().startsWith("Most often missed: "));
+    EXPECT_FALSE(offered());
+
+    // Regrading after a correction replaces the entry and reaches the pass mark.
+    typeAndGrade("kmr ksm mrk skm rk");
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Score: 94.7%"));
+    EXPECT_TRUE(offered());
+    EXPECT_EQ(find<QPushButton>("AddCharacterButton")->text(), "&Add the next character: S");
+
+    const std::optional<std::vector<GradedSession>> stored = record.sessions();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front().counts, m_dialog->lastResult()->counts);
+    EXPECT_EQ(stored->front().lessonSize, 3);
+    EXPECT_EQ(stored->front().effectiveWpm, 10);
+    EXPECT_FALSE(find<QLabel>("RecordLabel")->isVisible());
+}
+
+TEST_F(CheckCopyDialogTest, AcceptingTheNextCharacterSignalsAndCloses)
+{
+    open(context(2, 40), nullptr);
+    QSignalSpy accepted(m_dialog.get(), &CheckCopyDialog::addCharacterAccepted);
+    typeAndGrade("kmr ksm mrk skm rks");
+    ASSERT_TRUE(offered());
+    QTest::mouseClick(find<QPushButton>("AddCharacterButton"), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_TRUE(m_dialog->addCharacterChosen());
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
+TEST_F(CheckCopyDialogTest, NoOfferAtTheFullLessonOrBelowNinetyPercent)
+{
+    struct Case
+    {
+        int lessonSize;
+        int maxLessonSize;
+        const char *copy;
+        bool offers;
+    };
+    const Case cases[] = {
+        {40, 40, "kmr ksm mrk skm rks", false},
+        {64, 64, "kmr ksm mrk skm rks", false},
+        {39, 40, "kmr ksm mrk skm rks", true},
+        {2, 40, "kmr ksm mrk skm r", false}, // 17 of 19: 89.4 %
+        {2, 40, "kmr ksm mrk skm rk", true}, // 18 of 19: 94.7 %
+    };
+    for (const Case &c : cases) {
+        open(context(c.lessonSize, c.maxLessonSize), nullptr);
+        QSignalSpy accepted(m_dialog.get(), &CheckCopyDialog::addCharacterAccepted);
+        typeAndGrade(QString::fromLatin1(c.copy));
+        EXPECT_EQ(offered(), c.offers) << c.lessonSize << " " << c.copy;
+        EXPECT_EQ(m_dialog->offersNextCharacter(), c.offers);
+        EXPECT_EQ(accepted.count(), 0);
+    }
+}
+
+TEST_F(CheckCopyDialogTest, RecordThatCannotBeOpenedIsShownOnceAndGradingGoesOn)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("taken/progress.sqlite"));
+    ProgressRecord record(m_dir.filePath("taken/progress.sqlite"));
+    open(context(2, 40), &record);
+    QSignalSpy problems(m_dialog.get(), &CheckCopyDialog::recordProblem);
+    typeAndGrade("kmr ksm mrk skm rks");
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Score: 100.0%"));
+    EXPECT_TRUE(offered());
+    EXPECT_TRUE(find<QLabel>("RecordLabel")->isVisible());
+    EXPECT_TRUE(find<QLabel>("RecordLabel")->text().contains("cannot be opened"));
+    EXPECT_EQ(problems.count(), 1);
+
+    // The next dialog grades as well but does not repeat the message.
+    open(context(2, 40), &record);
+    QSignalSpy later(m_dialog.get(), &CheckCopyDialog::recordProblem);
+    typeAndGrade("kmr");
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Score: "));
+    EXPECT_FALSE(find<QLabel>("RecordLabel")->isVisible());
+    EXPECT_EQ(later.count(), 0);
+}
+
+TEST_F(CheckCopyDialogTest, NothingSentLeavesNothingToGrade)
+{
+    CheckCopyContext empty = context(2, 40);
+    empty.sentText = " \n";
+    open(empty, nullptr);
+    EXPECT_FALSE(find<QPushButton>("GradeButton")->isEnabled());
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().contains("nothing to check"));
+    typeAndGrade("kmr");
+    EXPECT_FALSE(m_dialog->lastResult());
+}
+
+TEST_F(CheckCopyDialogTest, RunCheckCopyReportsTheAcceptedCharacter)
+{
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CheckCopyDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *edit = dialog->findChild<QPlainTextEdit *>("CopyEdit");
+        edit->setPlainText("kmr ksm mrk skm rks");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("GradeButton"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("AddCharacterButton"), Qt::LeftButton);
+        done = true;
+    });
+    EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr));
+    EXPECT_TRUE(done);
+}
+
+} // namespace
