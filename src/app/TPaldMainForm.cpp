@@ -1,0 +1,1286 @@
+#include "TPaldMainForm.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "AudioBackend.h"
+#include "AudioBackendFactory.h"
+#include "CopyDisplay.h"
+#include "LameLibrary.h"
+#include "MaterialLocator.h"
+#include "MenuCaption.h"
+#include "RadioGroup.h"
+#include "RandomNumber.h"
+#include "Recorder.h"
+#include "SerialRigControl.h"
+#include "SessionEngine.h"
+#include "SettingsStore.h"
+#include "SpeedSelection.h"
+#include "SynthesisSwitches.h"
+#include "TConfigureForm.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Pald Method CW Trainer - Orvan");
+const QString kWavFilter = QStringLiteral("Audio WAV Files (*.wav)");
+const QString kMp3Filter = QStringLiteral("MP3 Audio Files (*.mp3)");
+
+/// A spin box whose Page Up and Page Down move by a page step of its own.
+class PageStepSpinBox : public QSpinBox
+{
+public:
+    PageStepSpinBox(int pageStep, QWidget *parent)
+        : QSpinBox(parent)
+        , m_pageStep(pageStep)
+    { }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+            stepBy(event->key() == Qt::Key_PageUp ? m_pageStep : -m_pageStep);
+            event->accept();
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+
+private:
+    int m_pageStep;
+};
+
+QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style)
+{
+    return QIcon::fromTheme(name, style->standardIcon(fallback));
+}
+
+/// The hint of a command with its keyboard shortcut, when it has one.
+QString hintWithShortcut(const QString &hint, const QKeySequence &shortcut)
+{
+    if (shortcut.isEmpty())
+        return hint;
+    return QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText));
+}
+
+// Check-box states are stored as 0 unchecked, 1 checked, 2 grayed.
+int storedState(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    case Qt::Unchecked:
+        break;
+    }
+    return 0;
+}
+
+// A font given in pixels has no point size of its own; the one it shows in is taken then.
+int fontPointSize(const QFont &font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *group = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(content);
+    return group;
+}
+
+} // namespace
+
+TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
+    : QMainWindow(parent)
+    , m_options(std::move(options))
+{
+    if (m_options.store) {
+        m_store = m_options.store;
+    } else {
+        m_ownStore = std::make_unique<SettingsStore>();
+        m_store = m_ownStore.get();
+    }
+    if (m_options.audio) {
+        m_audio = m_options.audio;
+    } else {
+        OpenedAudioBackend opened = openAudioBackend();
+        m_ownAudio = std::move(opened.backend);
+        m_audio = m_ownAudio.get();
+        m_audioOpenError = opened.errorText;
+    }
+    const LameLibrary *lame = m_options.lame;
+    if (!lame) {
+        m_ownLame = std::make_unique<LameLibrary>();
+        lame = m_ownLame.get();
+    }
+    m_locator = m_options.materialRoots.isEmpty()
+        ? std::make_unique<MaterialLocator>()
+        : std::make_unique<MaterialLocator>(m_options.materialRoots);
+
+    SessionEngine::Options engineOptions;
+    engineOptions.callbackMode = m_store->read(Setting::Callback) != 0;
+    engineOptions.lame = lame;
+    m_engine = std::make_unique<SessionEngine>(*m_store, *m_audio, engineOptions);
+
+    setObjectName(QStringLiteral("PaldMainForm"));
+    setWindowTitle(kCaption);
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    else
+        setWindowIcon(
+            themedIcon(QStringLiteral("audio-headphones"), QStyle::SP_MediaVolume, style()));
+    setAcceptDrops(true);
+
+    buildToolBar();
+    buildMenus();
+    buildCentralWidget();
+    buildTrayIcon();
+    connectEngine();
+    connectControls();
+
+    resize(668, 535);
+    updateMinimumSize();
+
+    FormCreate();
+
+    m_configureForm = new TConfigureForm(*m_store, this);
+    m_configureForm->setObjectName(QStringLiteral("ConfigureForm"));
+    m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
+
+    if (!m_audioOpenError.isEmpty()) {
+        // Shown once, after the window is up, so that the failure does not block creation.
+        const QString text = m_audioOpenError;
+        QMetaObject::invokeMethod(
+            this, [this, text] { showMessage(QStringLiteral("waveOutOpen"), text); },
+            Qt::QueuedConnection);
+    }
+}
+
+TPaldMainForm::TPaldMainForm(QWidget *parent)
+    : TPaldMainForm(Options{}, parent)
+{ }
+
+TPaldMainForm::~TPaldMainForm()
+{
+    // The engine reports to widgets that are destroyed after it; it goes first, quietly.
+    if (m_engine)
+        m_engine->disconnect(this);
+    m_engine.reset();
+}
+
+void TPaldMainForm::buildToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    const auto makeAction = [this](const char *name, const QString &caption, const QString &hint,
+                                   const QIcon &icon, const QKeySequence &shortcut) {
+        auto *action = new QAction(icon, caption, this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        action->setToolTip(hintWithShortcut(hint, shortcut));
+        action->setStatusTip(hint);
+        ToolBar1->addAction(action);
+        if (QWidget *button = ToolBar1->widgetForAction(action))
+            button->setObjectName(QLatin1String(name));
+        return action;
+    };
+    const auto makeSeparator = [this](const char *name) {
+        QAction *separator = ToolBar1->addSeparator();
+        separator->setObjectName(QLatin1String(name));
+        return separator;
+    };
+
+    ToolButton3 = makeAction(
+        "ToolButton3", QStringLiteral("Start"),
+        QStringLiteral("Click here to listen to random groups of Morse"),
+        themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()),
+        QKeySequence(Qt::Key_F5));
+    ToolButton12 = makeSeparator("ToolButton12");
+    ToolButton6 = makeAction(
+        "ToolButton6", QStringLiteral("Text FIle"),
+        QStringLiteral("Click here to listen to a text file in Morse"),
+        themedIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, style()),
+        QKeySequence(Qt::CTRL | Qt::Key_O));
+    ToolButton13 = makeSeparator("ToolButton13");
+    ToolButton7 = makeAction("ToolButton7", QStringLiteral("Words"),
+                             QStringLiteral("Click here to listen to random words"),
+                             themedIcon(QStringLiteral("accessories-dictionary"),
+                                        QStyle::SP_FileDialogDetailedView, style()),
+                             QKeySequence(Qt::Key_F7));
+    ToolButton14 = makeSeparator("ToolButton14");
+    ToolButton8 = makeAction(
+        "ToolButton8", QStringLiteral("QSO's"),
+        QStringLiteral("Click here to listen to random QSO's"),
+        themedIcon(QStringLiteral("network-wireless"), QStyle::SP_DriveNetIcon, style()),
+        QKeySequence(Qt::Key_F8));
+    ToolBar1->addSeparator();
+    ToolButton4 = makeAction(
+        "ToolButton4", QStringLiteral("Stop"),
+        QStringLiteral("Click here to stop the current operation"),
+        themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()),
+        QKeySequence(Qt::Key_F6));
+    ToolButton4->setEnabled(false);
+    ToolBar1->addSeparator();
+    ToolButtonCheckCopy = makeAction(
+        "ToolButtonCheckCopy", QStringLiteral("Check Copy"),
+        QStringLiteral("Click here to grade your copy of the last session"),
+        themedIcon(QStringLiteral("tools-check-spelling"), QStyle::SP_DialogApplyButton, style()),
+        QKeySequence(Qt::CTRL | Qt::Key_G));
+    ToolBar1->addSeparator();
+    ToolButton1 = makeAction(
+        "ToolButton1", QStringLiteral("Setup"),
+        QStringLiteral("Click here to configure the software"),
+        themedIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogInfoView, style()),
+        QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    ToolBar1->addSeparator();
+    ToolButton10 = makeAction(
+        "ToolButton10", QStringLiteral("Finish"),
+        QStringLiteral("Click here to stop the current session or close the application"),
+        themedIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton, style()),
+        QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    WordsPopupMenu = new QMenu(this);
+    WordsPopupMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
+    ToolButton7->setMenu(WordsPopupMenu);
+    QSOPopupMenu = new QMenu(this);
+    QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
+    ToolButton8->setMenu(QSOPopupMenu);
+    for (QAction *action : {ToolButton7, ToolButton8}) {
+        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
+    connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
+
+    SessionEngine *engine = m_engine.get();
+    connect(ToolButton3, &QAction::triggered, engine, &SessionEngine::StartButtonClick);
+    connect(ToolButton4, &QAction::triggered, engine, &SessionEngine::StopButtonClick);
+    connect(ToolButton10, &QAction::triggered, engine, &SessionEngine::FinishButtonClick);
+    connect(ToolButton6, &QAction::triggered, this, &TPaldMainForm::SendFileClick);
+    connect(ToolButton7, &QAction::triggered, this, &TPaldMainForm::ToolButton7Click);
+    connect(ToolButton8, &QAction::triggered, this, &TPaldMainForm::ToolButton8Click);
+    connect(ToolButton1, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
+    connect(ToolButtonCheckCopy, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
+}
+
+void TPaldMainForm::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction *setup = file->addAction(QStringLiteral("&Setup"));
+    setup->setObjectName(QStringLiteral("Setup1"));
+    connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
+    file->addSeparator();
+    QAction *record = file->addAction(QStringLiteral("Record Audio File"));
+    record->setObjectName(QStringLiteral("RecordAudioFile1"));
+    record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(record, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
+    file->addSeparator();
+    QAction *exit = file->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &TPaldMainForm::Exit1Click);
+
+    QAction *about = menuBar()->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("About1"));
+    connect(about, &QAction::triggered, this, &TPaldMainForm::About1Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *font = PopupMenu1->addAction(QStringLiteral("Select Font"));
+    font->setObjectName(QStringLiteral("DecreadFontSize1"));
+    connect(font, &QAction::triggered, this, &TPaldMainForm::DecreadFontSize1Click);
+    PopupMenu1->addSeparator();
+    SingleWordsOnly1 = PopupMenu1->addAction(QStringLiteral("Single Words Only"));
+    SingleWordsOnly1->setObjectName(QStringLiteral("SingleWordsOnly1"));
+    SingleWordsOnly1->setCheckable(true);
+    connect(SingleWordsOnly1, &QAction::triggered, this, &TPaldMainForm::SingleWordsOnly1Click);
+    PopupMenu1->addSeparator();
+    QAction *clear = PopupMenu1->addAction(QStringLiteral("Clear "));
+    clear->setObjectName(QStringLiteral("Clear1"));
+    connect(clear, &QAction::triggered, this, &TPaldMainForm::Clear1Click);
+    PopupMenu1->addSeparator();
+    QAction *save = PopupMenu1->addAction(QStringLiteral("Save To File"));
+    save->setObjectName(QStringLiteral("SaveToFile1"));
+    connect(save, &QAction::triggered, this, &TPaldMainForm::SaveToFile1Click);
+    PopupMenu1->addSeparator();
+    CheckCopy1 = PopupMenu1->addAction(QStringLiteral("Check Copy"));
+    CheckCopy1->setObjectName(QStringLiteral("CheckCopy1"));
+    connect(CheckCopy1, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
+}
+
+void TPaldMainForm::buildCentralWidget()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    auto *layout = new QVBoxLayout(central);
+
+    // Settings row.
+    auto *row = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("00:00"), central);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setToolTip(QStringLiteral("Countdown to the start of a training session or the "
+                                      "elapsed time into this session."));
+    row->addWidget(titledGroup(QStringLiteral("Time"), Label1, central));
+
+    DisplayDelayComboBox = new QComboBox(central);
+    DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
+    QStringList delays{QStringLiteral("Hide")};
+    for (int i = 0; i <= 10; ++i)
+        delays << QString::number(i);
+    delays << QStringLiteral("20");
+    DisplayDelayComboBox->addItems(delays);
+    row->addWidget(titledGroup(QStringLiteral("Display Delay"), DisplayDelayComboBox, central));
+
+    PitchSpinner = new PageStepSpinBox(50, central);
+    PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
+    PitchSpinner->setRange(350, 1500);
+    PitchSpinner->setValue(750);
+    row->addWidget(titledGroup(QStringLiteral("Pitch"), PitchSpinner, central));
+
+    CharacterCountSpinEdit = new PageStepSpinBox(1, central);
+    CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
+    // The largest lesson is known once the master list is built at the first show.
+    CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
+    row->addWidget(titledGroup(QStringLiteral("Characters"), CharacterCountSpinEdit, central));
+
+    NoiseRadioGroup
+        = new RadioGroup(QStringLiteral("Noise Level"),
+                         {QStringLiteral("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
+                          QStringLiteral("S7"), QStringLiteral("S9")},
+                         1, central);
+    NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
+    row->addWidget(NoiseRadioGroup);
+
+    QStringList signalItems;
+    for (int i = 1; i <= 7; ++i)
+        signalItems << QStringLiteral("S%1").arg(i);
+    signalItems << QStringLiteral("S9");
+    SignalRadioGroup = new RadioGroup(QStringLiteral("Signal Strength"), signalItems, 2, central);
+    SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
+    row->addWidget(SignalRadioGroup);
+
+    auto *qsbGroup = new QGroupBox(QStringLiteral("QSB"), central);
+    qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
+    auto *qsbLayout = new QVBoxLayout(qsbGroup);
+    QSBCheckBox = new QCheckBox(QStringLiteral("Enable"), qsbGroup);
+    QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
+    qsbLayout->addWidget(QSBCheckBox);
+    auto *qsbModes = new QHBoxLayout;
+    QSBModeRadioGroup = new RadioGroup(
+        QStringLiteral("Speed"), {QStringLiteral("Fast"), QStringLiteral("Slow")}, 1, qsbGroup);
+    QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
+    QSBTypeRadioGroup = new RadioGroup(
+        QStringLiteral("Type"), {QStringLiteral("Shallow"), QStringLiteral("Deep")}, 1, qsbGroup);
+    QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
+    QSBModeRadioGroup->setItemIndex(0);
+    QSBTypeRadioGroup->setItemIndex(0);
+    QSBModeRadioGroup->hide();
+    QSBTypeRadioGroup->hide();
+    qsbModes->addWidget(QSBModeRadioGroup);
+    qsbModes->addWidget(QSBTypeRadioGroup);
+    qsbLayout->addLayout(qsbModes);
+    qsbLayout->addStretch();
+    row->addWidget(qsbGroup);
+    layout->addLayout(row);
+
+    // Speed rows. RadioGroup1 starts without a selection, so loading the stored speed always
+    // runs its handler and the effective items show speeds from the start.
+    QStringList speeds;
+    for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
+        speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
+    RadioGroup1
+        = new RadioGroup(QStringLiteral("Actual Character Speed (WPM)"), speeds, 7, central);
+    RadioGroup1->setGroupName(QStringLiteral("RadioGroup1"));
+    layout->addWidget(RadioGroup1);
+    CodeSpeedRadioGroup
+        = new RadioGroup(QStringLiteral("Effective Code Speed (WPM)"),
+                         {QStringLiteral("Full"), QStringLiteral("7/8"), QStringLiteral("3/4"),
+                          QStringLiteral("5/8"), QStringLiteral("1/2"), QStringLiteral("3/8"),
+                          QStringLiteral("1/4"), QStringLiteral("1/8")},
+                         8, central);
+    CodeSpeedRadioGroup->setGroupName(QStringLiteral("CodeSpeedRadioGroup"));
+    CodeSpeedRadioGroup->setItemIndex(0);
+    layout->addWidget(CodeSpeedRadioGroup);
+
+    // Check boxes.
+    auto *checks = new QHBoxLayout;
+    const auto makeCheck = [&](const char *name, const QString &caption) {
+        auto *box = new QCheckBox(caption, central);
+        box->setObjectName(QLatin1String(name));
+        checks->addWidget(box);
+        return box;
+    };
+    ChirpCheckBox = makeCheck("ChirpCheckBox", QStringLiteral("Chirp"));
+    HandSentCheckBox = makeCheck("HandSentCheckBox", QStringLiteral("Straight Key"));
+    QRMCheckBox = makeCheck("QRMCheckBox", QStringLiteral("QRM"));
+    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", QStringLiteral("Speed Dither"));
+    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", QStringLiteral("Pitch Dither"));
+    WeightingCheckBox = makeCheck("WeightingCheckBox", QStringLiteral("Variable Weight"));
+    checks->addStretch();
+    layout->addLayout(checks);
+
+    // The copy display.
+    Sent = new QTextEdit(central);
+    Sent->setObjectName(QStringLiteral("Sent"));
+    Sent->setReadOnly(true);
+    Sent->setAcceptRichText(false);
+    Sent->setAcceptDrops(false);
+    Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Sent->setToolTip(QStringLiteral("Right-Click here for options."));
+    Sent->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont copyFont(QStringLiteral("Arial"), 10);
+    copyFont.setBold(true);
+    Sent->setFont(copyFont);
+    connect(Sent, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Sent->mapToGlobal(pos)); });
+    layout->addWidget(Sent, 1);
+
+    // Legacy buttons with the toolbar's actions; kept hidden.
+    auto *legacy = new QHBoxLayout;
+    const auto makeButton = [&](const char *name, const QString &caption) {
+        auto *button = new QPushButton(caption, central);
+        button->setObjectName(QLatin1String(name));
+        button->hide();
+        legacy->addWidget(button);
+        return button;
+    };
+    StartButton = makeButton("StartButton", QStringLiteral("&Start"));
+    StopButton = makeButton("StopButton", QStringLiteral("Sto&p"));
+    StopButton->setEnabled(false);
+    SendFile = makeButton("SendFile", QStringLiteral("Play Text File"));
+    CommonWords = makeButton("CommonWords", QStringLiteral("Common Words"));
+    QSOFiles = makeButton("QSOFiles", QStringLiteral("Sample QSO"));
+    SetupButton = makeButton("SetupButton", QStringLiteral("Setu&p"));
+    FinishButton = makeButton("FinishButton", QStringLiteral("Finish"));
+    layout->addLayout(legacy);
+
+    SessionEngine *engine = m_engine.get();
+    connect(StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
+    connect(StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
+    connect(FinishButton, &QPushButton::clicked, engine, &SessionEngine::FinishButtonClick);
+    connect(SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
+    connect(CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
+    connect(QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
+    connect(SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
+
+    setCentralWidget(central);
+
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(true);
+    m_statusPanel = new QLabel(status);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
+    status->addWidget(m_statusPanel, 1);
+
+    showPracticeCommands(false);
+}
+
+void TPaldMainForm::buildTrayIcon()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(kCaption);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    TrayIcon1Click();
+            });
+    TrayIcon1->show();
+}
+
+void TPaldMainForm::connectEngine()
+{
+    SessionEngine *engine = m_engine.get();
+    connect(engine, &SessionEngine::clockTextChanged, Label1, &QLabel::setText);
+    connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
+    connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
+    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] { Sent->setFocus(); });
+    connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
+    // Queued: the close runs once the Finish command has returned.
+    connect(engine, &SessionEngine::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connect(engine, &SessionEngine::practiceCommandsVisible, this,
+            &TPaldMainForm::showPracticeCommands);
+    connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
+    connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
+        if (m_configureForm)
+            m_configureForm->UpdateCharacterBoxes(lessonSize);
+    });
+
+    CopyDisplay &copy = engine->copyDisplay();
+    connect(&copy, &CopyDisplay::textReset, Sent, [this](const QString &text) {
+        Sent->setPlainText(text);
+        Sent->moveCursor(QTextCursor::End);
+    });
+    connect(&copy, &CopyDisplay::textAppended, Sent, [this](const QString &text) {
+        QTextCursor cursor = Sent->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        Sent->setTextCursor(cursor);
+        Sent->ensureCursorVisible();
+    });
+    connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
+        if (TrayIcon1)
+            TrayIcon1->setToolTip(hint);
+    });
+}
+
+void TPaldMainForm::connectControls()
+{
+    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::RadioGroup1Click);
+    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
+            &TPaldMainForm::CodeSpeedRadioGroupClick);
+    connect(QSBCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::QSBCheckBoxClick);
+    connect(ChirpCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::ChirpCheckBoxClick);
+    connect(HandSentCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::ChirpCheckBoxClick);
+    connect(WeightingCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::WeightingCheckBoxClick);
+    connect(QRMCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::QRMCheckBoxClick);
+
+    // The controls without handlers are read when a character is built: keep the engine's
+    // copy of them in step with every change.
+    for (RadioGroup *group :
+         {NoiseRadioGroup, SignalRadioGroup, QSBModeRadioGroup, QSBTypeRadioGroup})
+        connect(group, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::syncControls);
+    for (QCheckBox *box : {SpeedStepCheckBox, PitchDitherCheckBox})
+        connect(box, &QCheckBox::toggled, this, &TPaldMainForm::syncControls);
+    connect(PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
+}
+
+void TPaldMainForm::FormCreate()
+{
+    SettingsStore &store = *m_store;
+    SessionEngine &engine = *m_engine;
+    const auto loadGroup = [&store](RadioGroup *group, const IntSetting &setting) {
+        // Out-of-range indices land on the nearest item, as the group would show them.
+        group->setItemIndex(std::clamp(store.read(setting), 0, group->count() - 1));
+    };
+    const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
+        box->setChecked(store.read(setting) == 1);
+    };
+    const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
+        combo->setCurrentIndex(std::clamp(store.read(setting), 0, combo->count() - 1));
+    };
+
+    // The controls start as the layout has them: no character speed chosen yet.
+    engine.controls().speed = SpeedState{};
+
+    // The stored values in the order of the table; the spinners clamp to their ranges.
+    PitchSpinner->setValue(store.read(Setting::Pitch));
+    CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
+    engine.lesson().setLessonSize(CharacterCountSpinEdit->value());
+    loadGroup(RadioGroup1, Setting::Speed);
+    loadGroup(CodeSpeedRadioGroup, Setting::Delay);
+    loadCombo(DisplayDelayComboBox, Setting::Display);
+    engine.setUseMfj(store.read(Setting::UseMfj) != 0);
+    // "Callback" was taken when the engine was made; "Port" is the engine's rig control.
+    loadCombo(DisplayDelayComboBox, Setting::DisplayDelay);
+    loadGroup(NoiseRadioGroup, Setting::NoiseLevel);
+    loadCheck(ChirpCheckBox, Setting::Chirp);
+    loadCheck(HandSentCheckBox, Setting::StraightKey);
+    loadCheck(QRMCheckBox, Setting::Qrm);
+    loadGroup(SignalRadioGroup, Setting::SignalLevel);
+    loadCheck(QSBCheckBox, Setting::Qsb);
+    loadGroup(QSBModeRadioGroup, Setting::QsbMode);
+    loadGroup(QSBTypeRadioGroup, Setting::QsbType);
+    loadCheck(SpeedStepCheckBox, Setting::SpeedStep);
+    loadCheck(PitchDitherCheckBox, Setting::PitchDither);
+    loadCheck(WeightingCheckBox, Setting::VariableWeighting);
+    engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
+    engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
+    engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
+    m_wordSettings.wordFilter = store.read(Setting::WordFilter);
+    const bool singleWordsOnly = store.read(Setting::SingleWordOnly) != 0;
+    m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
+    // "Common Word File" and "QSO File" are read from the store whenever they are used.
+
+    engine.copyDisplay().setSingleWordsOnly(singleWordsOnly);
+    SingleWordsOnly1->setChecked(singleWordsOnly);
+
+    RandomNumber random(m_options.randomSeed);
+    Q_UNUSED(random);
+
+    // The display delay and the effective speed, applied once more as at every creation.
+    DisplayDelayComboBoxChange();
+    CodeSpeedRadioGroupClick(CodeSpeedRadioGroup->itemIndex());
+    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
+            &TPaldMainForm::DisplayDelayComboBoxChange);
+
+    // The rig-control port, opened once; a port that does not open is simply not used.
+    engine.setRigControl(SerialRigControl::open(store));
+
+    engine.lesson().resetDither();
+    syncControls();
+
+    // Attached only now, so that loading the stored size never rewrote the masks.
+    if (!m_spinAttached) {
+        connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
+                &TPaldMainForm::CharacterCountSpinEditChange);
+        m_spinAttached = true;
+    }
+}
+
+void TPaldMainForm::FormShow()
+{
+    const bool first = !m_shownOnce;
+    m_shownOnce = true;
+
+    QFont font = Sent->font();
+    font.setPointSize(std::max(1, m_store->read(Setting::FontSize)));
+    font.setFamily(m_store->read(Setting::FontName));
+    Sent->setFont(font);
+
+    if (first) {
+        // Sets the idle flag, builds the master list and the active lesson set.
+        m_engine->firstShow();
+        syncControls();
+    }
+    if (!m_spinAttached) {
+        connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
+                &TPaldMainForm::CharacterCountSpinEditChange);
+        m_spinAttached = true;
+    }
+}
+
+void TPaldMainForm::FormClose()
+{
+    for (const IntSetting *setting : Setting::kCloseWriteOrder)
+        m_store->write(*setting, closeValue(*setting));
+    m_store->sync();
+    m_engine->setRigControl(nullptr);
+}
+
+int TPaldMainForm::closeValue(const IntSetting &setting) const
+{
+    const IntSetting *s = &setting;
+    if (s == &Setting::Letters)
+        return CharacterCountSpinEdit->value();
+    if (s == &Setting::Speed)
+        return RadioGroup1->itemIndex();
+    if (s == &Setting::Delay)
+        return CodeSpeedRadioGroup->itemIndex();
+    if (s == &Setting::Pitch)
+        return PitchSpinner->value();
+    if (s == &Setting::Display || s == &Setting::DisplayDelay)
+        return DisplayDelayComboBox->currentIndex();
+    if (s == &Setting::FontSize)
+        return fontPointSize(Sent->font());
+    if (s == &Setting::NoiseLevel)
+        return NoiseRadioGroup->itemIndex();
+    if (s == &Setting::Chirp)
+        return storedState(ChirpCheckBox);
+    if (s == &Setting::StraightKey)
+        return storedState(HandSentCheckBox);
+    if (s == &Setting::Qrm)
+        return storedState(QRMCheckBox);
+    if (s == &Setting::SignalLevel)
+        return SignalRadioGroup->itemIndex();
+    if (s == &Setting::Qsb)
+        return storedState(QSBCheckBox);
+    if (s == &Setting::QsbMode)
+        return QSBModeRadioGroup->itemIndex();
+    if (s == &Setting::QsbType)
+        return QSBTypeRadioGroup->itemIndex();
+    if (s == &Setting::SpeedStep)
+        return storedState(SpeedStepCheckBox);
+    if (s == &Setting::PitchDither)
+        return storedState(PitchDitherCheckBox);
+    if (s == &Setting::VariableWeighting)
+        return storedState(WeightingCheckBox);
+    if (s == &Setting::SingleWordOnly)
+        return m_engine->copyDisplay().singleWordsOnly() ? 1 : 0;
+    return m_store->read(setting);
+}
+
+// Control handlers.
+
+void TPaldMainForm::RadioGroup1Click(int index)
+{
+    if (index < 0)
+        return;
+    SignalControls &controls = m_engine->controls();
+    const CharacterSpeedChange change
+        = ::RadioGroup1Click(controls.speed, index, m_engine->lesson().windowShown());
+    controls.speed = change.state;
+    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    for (int i = 0; i < CodeSpeedRadioGroup->count(); ++i)
+        CodeSpeedRadioGroup->button(i)->setText(change.effectiveLabels.at(i));
+    {
+        // The effect of selecting the full effective speed is already in the state.
+        const QSignalBlocker blocker(CodeSpeedRadioGroup);
+        CodeSpeedRadioGroup->setItemIndex(0);
+    }
+    CodeSpeedRadioGroup->update();
+    syncControls();
+    if (change.runModeChange)
+        m_engine->lesson().ModeSpinEditChange();
+}
+
+void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
+{
+    if (index < 0)
+        return;
+    SignalControls &controls = m_engine->controls();
+    const EffectiveSpeedChange change
+        = ::CodeSpeedRadioGroupClick(controls.speed, index, m_engine->lesson().windowShown());
+    controls.speed = change.state;
+    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    syncControls();
+    if (change.runModeChange)
+        m_engine->lesson().ModeSpinEditChange();
+}
+
+void TPaldMainForm::QSBCheckBoxClick()
+{
+    const bool on = QSBCheckBox->isChecked();
+    QSBModeRadioGroup->setVisible(on);
+    QSBTypeRadioGroup->setVisible(on);
+    syncControls();
+}
+
+void TPaldMainForm::ChirpCheckBoxClick()
+{
+    syncControls();
+    SynthesisSwitches::ChirpCheckBoxClick(ChirpCheckBox->isChecked());
+}
+
+void TPaldMainForm::WeightingCheckBoxClick()
+{
+    syncControls();
+    SynthesisSwitches::WeightingCheckBoxClick(WeightingCheckBox->isChecked(),
+                                              m_engine->lesson().activeLessonSet().exists());
+}
+
+void TPaldMainForm::QRMCheckBoxClick()
+{
+    syncControls();
+    m_engine->QRMCheckBoxClick(QRMCheckBox->isChecked());
+}
+
+void TPaldMainForm::DisplayDelayComboBoxChange()
+{
+    m_engine->copyDisplay().DisplayDelayComboBoxChange(DisplayDelayComboBox->currentIndex());
+}
+
+void TPaldMainForm::CharacterCountSpinEditChange(int value)
+{
+    m_engine->CharacterCountSpinEditChange(value);
+}
+
+void TPaldMainForm::syncControls()
+{
+    SignalControls &c = m_engine->controls();
+    c.pitch = PitchSpinner->value();
+    c.signalIndex = std::max(0, SignalRadioGroup->itemIndex());
+    c.noiseIndex = std::max(0, NoiseRadioGroup->itemIndex());
+    c.qsb = QSBCheckBox->isChecked();
+    c.qsbMode = std::max(0, QSBModeRadioGroup->itemIndex());
+    c.qsbType = std::max(0, QSBTypeRadioGroup->itemIndex());
+    c.chirp = ChirpCheckBox->isChecked();
+    c.straightKey = HandSentCheckBox->isChecked();
+    c.variableWeight = WeightingCheckBox->isChecked();
+    c.speedStep = SpeedStepCheckBox->isChecked();
+    c.pitchDither = PitchDitherCheckBox->isChecked();
+    c.qrm = QRMCheckBox->isChecked();
+}
+
+// What the engine reports.
+
+void TPaldMainForm::showIdleControls(bool idle)
+{
+    for (QAction *action : {ToolButton3, ToolButton6, ToolButton7, ToolButton8})
+        action->setEnabled(idle);
+    for (QPushButton *button : {StartButton, SendFile, CommonWords, QSOFiles})
+        button->setEnabled(idle);
+    ToolButton4->setEnabled(!idle);
+    StopButton->setEnabled(!idle);
+    CharacterCountSpinEdit->setEnabled(idle);
+    ToolButtonCheckCopy->setEnabled(idle);
+    CheckCopy1->setEnabled(idle);
+}
+
+void TPaldMainForm::showPracticeCommands(bool visible)
+{
+    for (QAction *action :
+         {ToolButton6, ToolButton7, ToolButton8, ToolButton12, ToolButton13, ToolButton14})
+        action->setVisible(visible);
+    // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
+    // never show.
+    SendFile->setVisible(visible);
+}
+
+void TPaldMainForm::takeCharacterList(int maxLessonSize)
+{
+    if (maxLessonSize >= CharacterCountSpinEdit->minimum()) {
+        // Lowering the maximum below the value lowers the value, which changes the lesson.
+        CharacterCountSpinEdit->setMaximum(maxLessonSize);
+    }
+    m_engine->lesson().setLessonSize(CharacterCountSpinEdit->value());
+    if (m_configureForm)
+        m_configureForm->SetCharacterCaptions(m_engine->characterList());
+}
+
+void TPaldMainForm::showMessage(const QString &title, const QString &text)
+{
+    if (m_options.messageHandler) {
+        m_options.messageHandler(title, text);
+        return;
+    }
+    QMessageBox::warning(this, title, text);
+}
+
+// Commands.
+
+void TPaldMainForm::SetupButtonClick()
+{
+    m_engine->StopButtonClick();
+    m_configureForm->setLessonSize(CharacterCountSpinEdit->value());
+    m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
+    m_configureForm->exec();
+
+    m_engine->setUseMfj(m_configureForm->useMfj());
+    m_engine->lesson().setFavourRecent(m_configureForm->favourRecent());
+    m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
+    m_wordSettings.maxWordLength = m_configureForm->maxWordLength();
+    m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
+    m_engine->rebuildCharacters();
+}
+
+void TPaldMainForm::Exit1Click()
+{
+    close();
+}
+
+void TPaldMainForm::About1Click()
+{
+    if (m_aboutHandler)
+        m_aboutHandler();
+    emit aboutRequested();
+}
+
+void TPaldMainForm::CheckCopyClick()
+{
+    if (m_checkCopyHandler)
+        m_checkCopyHandler();
+}
+
+void TPaldMainForm::DecreadFontSize1Click()
+{
+    QFontDialog dialog(Sent->font(), this);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    dialog.setWindowTitle(QStringLiteral("Select Font"));
+    if (dialog.exec() == QDialog::Accepted)
+        applyCopyFont(dialog.selectedFont());
+}
+
+void TPaldMainForm::applyCopyFont(const QFont &font)
+{
+    Sent->setFont(font);
+    m_store->write(Setting::FontSize, fontPointSize(font));
+    m_store->write(Setting::FontName, font.family());
+}
+
+void TPaldMainForm::SaveToFile1Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Save To File"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Text Files (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveCopyTo(dialog.selectedFiles().constFirst());
+}
+
+bool TPaldMainForm::saveCopyTo(const QString &path)
+{
+    QString error;
+    if (m_engine->copyDisplay().saveToFile(path, &error))
+        return true;
+    showMessage(QStringLiteral("Save To File"),
+                QStringLiteral("The copy could not be saved to %1: %2")
+                    .arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void TPaldMainForm::SingleWordsOnly1Click()
+{
+    SingleWordsOnly1->setChecked(m_engine->copyDisplay().SingleWordsOnly1Click());
+}
+
+void TPaldMainForm::Clear1Click()
+{
+    m_engine->copyDisplay().Clear1Click();
+}
+
+// Practice material.
+
+void TPaldMainForm::startPractice(const PracticeLoad &load)
+{
+    switch (load.status) {
+    case PracticeLoad::Status::NoFile:
+        break;
+    case PracticeLoad::Status::Empty:
+        m_engine->enableEveryLessonCharacter();
+        break;
+    case PracticeLoad::Status::Ready:
+        m_engine->enableEveryLessonCharacter();
+        if (load.start.kind == PracticeStart::Kind::TextFile) {
+            m_engine->startTextFileSession(load.start.entries);
+        } else {
+            const bool words = load.start.kind == PracticeStart::Kind::Words;
+            m_engine->startRandomEntrySession(load.start.entries,
+                                              load.start.wordsFlag.value_or(words),
+                                              load.start.qsoFlag.value_or(!words));
+        }
+        break;
+    case PracticeLoad::Status::Unreadable:
+        // Nothing was switched for a session yet; the idle controls stay as they are.
+        showMessage(QStringLiteral("Text File"), load.message);
+        showIdleControls(m_engine->idle() && m_engine->startEnabled());
+        break;
+    }
+    Sent->setFocus();
+}
+
+void TPaldMainForm::ToolButton7Click()
+{
+    const QString path = m_locator->resolve(m_store->read(Setting::CommonWordFile));
+    if (path.isEmpty())
+        return;
+    WordListSettings settings = m_wordSettings;
+    settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
+    startPractice(loadWordList(path, settings));
+}
+
+void TPaldMainForm::fillMaterialMenu(QMenu *menu, const QString &folder,
+                                     void (TPaldMainForm::*choose)(const QString &))
+{
+    menu->clear();
+    for (const QString &name : m_locator->listTextFiles(folder)) {
+        QAction *entry = menu->addAction(menuCaptionForFile(name));
+        connect(entry, &QAction::triggered, this,
+                [this, entry, choose] { (this->*choose)(entry->text()); });
+    }
+}
+
+void TPaldMainForm::WordsPopupMenuPopup()
+{
+    fillMaterialMenu(WordsPopupMenu, QLatin1String(kWordFilesFolder),
+                     &TPaldMainForm::WordPopupMenuItem1Click);
+}
+
+void TPaldMainForm::WordPopupMenuItem1Click(const QString &caption)
+{
+    const QString stored = storedValueForMenuChoice(QLatin1String(kWordFilesFolder), caption);
+    m_store->write(Setting::CommonWordFile, stored);
+    WordListSettings settings = m_wordSettings;
+    settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
+    startPractice(loadWordList(m_locator->resolve(stored), settings));
+}
+
+void TPaldMainForm::ToolButton8Click()
+{
+    const QString path = m_locator->resolve(m_store->read(Setting::QsoFile));
+    if (path.isEmpty())
+        return;
+    startPractice(loadQsoFile(path));
+}
+
+void TPaldMainForm::QSOPopupMenuPopup()
+{
+    fillMaterialMenu(QSOPopupMenu, QLatin1String(kQsoFilesFolder),
+                     &TPaldMainForm::QSOPopupMenu1Click);
+}
+
+void TPaldMainForm::QSOPopupMenu1Click(const QString &caption)
+{
+    const QString stored = storedValueForMenuChoice(QLatin1String(kQsoFilesFolder), caption);
+    m_store->write(Setting::QsoFile, stored);
+    startPractice(loadQsoFile(m_locator->resolve(stored)));
+}
+
+void TPaldMainForm::SendFileClick()
+{
+    const QString folder = QDir::currentPath();
+    QFileDialog dialog(this, QStringLiteral("Open"), folder, QStringLiteral("Text Files (*.txt)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    QString path;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().constFirst();
+    QDir::setCurrent(folder);
+    if (!path.isEmpty())
+        PlayTextFile(path);
+    Sent->setFocus();
+}
+
+void TPaldMainForm::PlayTextFile(const QString &path)
+{
+    startPractice(loadTextFile(path));
+}
+
+void TPaldMainForm::DnDForm1DnDItem(const QString &name)
+{
+    m_dropState.itemReported(name);
+}
+
+void TPaldMainForm::DnDForm1DnDFinish()
+{
+    if (const std::optional<QString> file = m_dropState.fileToPlay(lessonFull(), sessionActive()))
+        PlayTextFile(*file);
+}
+
+bool TPaldMainForm::lessonFull() const
+{
+    const int max = m_engine->characterList().maxLessonSize();
+    return max > 0 && m_engine->lesson().lessonSize() == max;
+}
+
+bool TPaldMainForm::sessionActive() const
+{
+    return !m_engine->idle() || !m_engine->startEnabled();
+}
+
+// Recording.
+
+QString TPaldMainForm::defaultRecordingName() const
+{
+    QAbstractButton *effective
+        = CodeSpeedRadioGroup->button(std::max(0, CodeSpeedRadioGroup->itemIndex()));
+    return RecordingNaming::defaultName(CharacterCountSpinEdit->value(),
+                                        m_engine->controls().speed.charSpeed,
+                                        effective->text().toInt());
+}
+
+void TPaldMainForm::RecordAudioFile1Click()
+{
+    const bool mp3 = m_engine->recorder().mp3Offered();
+    const QString folder = QDir::currentPath();
+    QFileDialog dialog(this, QStringLiteral("Create Audio File"));
+    dialog.setObjectName(QStringLiteral("WaveSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setSizeGripEnabled(true);
+    QStringList filters{kWavFilter};
+    if (mp3)
+        filters << kMp3Filter;
+    dialog.setNameFilters(filters);
+    if (mp3)
+        dialog.selectNameFilter(kMp3Filter);
+    dialog.selectFile(defaultRecordingName());
+    QString chosen;
+    RecordingType type = RecordingType::Wav;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = dialog.selectedFiles().constFirst();
+        type = dialog.selectedNameFilter() == kWavFilter ? RecordingType::Wav : RecordingType::Mp3;
+    }
+    QDir::setCurrent(folder);
+    if (!chosen.isEmpty())
+        recordAudioFile(chosen, type);
+}
+
+RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
+{
+    if (type == RecordingType::Mp3 && !m_engine->recorder().mp3Offered())
+        type = RecordingType::Wav;
+    return m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
+}
+
+// Window events.
+
+void TPaldMainForm::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        restorePlacement();
+    QMainWindow::setVisible(visible);
+}
+
+void TPaldMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    updateMinimumSize();
+    // The window manager reports the frame only once the window is mapped.
+    QTimer::singleShot(0, this, &TPaldMainForm::updateMinimumSize);
+}
+
+void TPaldMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!m_engine->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    savePlacement();
+    FormClose();
+    m_closed = true;
+    if (TrayIcon1)
+        TrayIcon1->hide();
+    event->accept();
+}
+
+void TPaldMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && hidesToTray()) {
+        // Hidden, the window is reached through the tray icon; hide once the state change
+        // has been handled.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+    }
+}
+
+void TPaldMainForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys typed into the window itself (not into one of its controls) are discarded.
+    event->accept();
+}
+
+void TPaldMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPaldMainForm::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    dropUrls(event->mimeData()->urls());
+}
+
+void TPaldMainForm::dropUrls(const QList<QUrl> &urls)
+{
+    bool any = false;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        DnDForm1DnDItem(url.toLocalFile());
+        any = true;
+    }
+    if (any)
+        DnDForm1DnDFinish();
+}
+
+bool TPaldMainForm::hidesToTray() const
+{
+    return TrayIcon1 && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TPaldMainForm::TrayIcon1Click()
+{
+    showFromTray();
+}
+
+void TPaldMainForm::showFromTray()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TPaldMainForm::updateMinimumSize()
+{
+    // The limits hold for the outer window; the frame the window manager adds is taken off.
+    const int frameWidth = std::max(0, frameGeometry().width() - geometry().width());
+    const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
+    setMinimumSize(kMinimumWidth - frameWidth, kMinimumHeight - frameHeight);
+}
+
+void TPaldMainForm::restorePlacement()
+{
+    const SettingsStore &store = *m_store;
+    const QString section = QLatin1String(Setting::kFormState);
+    // Until a placement was saved the window keeps the place the system gives it.
+    if (!store.ReadBool(section, QLatin1String(Setting::FormSaved.name), false))
+        return;
+    const QRect current = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const int left
+        = store.ReadInteger(section, QLatin1String(Setting::FormLeft.name), current.left());
+    const int top = store.ReadInteger(section, QLatin1String(Setting::FormTop.name), current.top());
+    const int right = store.ReadInteger(section, QLatin1String(Setting::FormRight.name),
+                                        left + current.width());
+    const int bottom = store.ReadInteger(section, QLatin1String(Setting::FormBottom.name),
+                                         top + current.height());
+    QRect placed(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    if (!QGuiApplication::screenAt(placed.topLeft()))
+        placed.moveTo(0, 0);
+    const bool maximized
+        = store.ReadBool(section, QLatin1String(Setting::FormMaximized.name), false);
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    setGeometry(placed);
+    if (maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TPaldMainForm::savePlacement()
+{
+    SettingsStore &store = *m_store;
+    const QString section = QLatin1String(Setting::kFormState);
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    store.WriteBool(section, QLatin1String(Setting::FormMaximized.name), isMaximized());
+    store.WriteInteger(section, QLatin1String(Setting::FormLeft.name), normal.left());
+    store.WriteInteger(section, QLatin1String(Setting::FormTop.name), normal.top());
+    store.WriteInteger(section, QLatin1String(Setting::FormRight.name),
+                       normal.left() + normal.width());
+    store.WriteInteger(section, QLatin1String(Setting::FormBottom.name),
+                       normal.top() + normal.height());
+    store.WriteBool(section, QLatin1String(Setting::FormSaved.name), true);
+}

@@ -1,0 +1,277 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "DropState.h"
+#include "PracticeLoader.h"
+#include "RecordingNames.h"
+#include "SettingKeys.h"
+#include "WordListFilter.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QSystemTrayIcon;
+class QTextEdit;
+class QUrl;
+class QToolBar;
+class QToolButton;
+class AudioBackend;
+class LameLibrary;
+class MaterialLocator;
+class RadioGroup;
+class SessionEngine;
+class SettingsStore;
+class TConfigureForm;
+
+/// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
+/// and tray icon. Each handler reads its control, calls the session engine or the practice
+/// material loaders, and shows the result; the window holds no session logic of its own.
+/// Main thread only.
+class TPaldMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// Shows a message box with a title and a text (replaceable for tests and tools).
+    using MessageHandler = std::function<void(const QString &title, const QString &text)>;
+
+    struct Options
+    {
+        /// The settings store; null: the user's store, owned by the window.
+        SettingsStore *store = nullptr;
+        /// Where the voices play; null: the sound device is opened (PortAudio, or the silent
+        /// back end after one "waveOutOpen" message). Must outlive the window.
+        AudioBackend *audio = nullptr;
+        /// The MP3 encoder library; null: the window loads its own. Must outlive the window.
+        const LameLibrary *lame = nullptr;
+        /// Folders searched for "Word Files" and "QSO Files"; empty: the default folders.
+        QStringList materialRoots;
+        /// How message boxes are shown; empty: a modal QMessageBox.
+        MessageHandler messageHandler;
+        /// Seed of the process-wide random generator; none: the millisecond tick count.
+        std::optional<std::uint32_t> randomSeed;
+    };
+
+    /// The smallest outer size of the window in pixels.
+    static constexpr int kMinimumWidth = 651;
+    static constexpr int kMinimumHeight = 508;
+
+    /// Builds the window and loads the stored settings into its controls (FormCreate),
+    /// then creates the setup dialog. Main thread only.
+    explicit TPaldMainForm(Options options, QWidget *parent = nullptr);
+    /// The window on the user's store and the sound device. Main thread only.
+    explicit TPaldMainForm(QWidget *parent = nullptr);
+    ~TPaldMainForm() override;
+
+    /// The session engine the window drives (for the remote commands and tools).
+    SessionEngine &engine() { return *m_engine; }
+    /// The settings store the window reads and writes.
+    SettingsStore &store() { return *m_store; }
+    /// The setup dialog, created with the window.
+    TConfigureForm &configureForm() { return *m_configureForm; }
+
+    /// What "About" runs (the about box); without one the command does nothing.
+    void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
+    /// What "Check Copy" runs (grading the copy); without one the command does nothing.
+    void setCheckCopyHandler(std::function<void()> handler)
+    {
+        m_checkCopyHandler = std::move(handler);
+    }
+
+    // Commands, as the controls and menus run them. Main thread only.
+
+    void SetupButtonClick();
+    void Exit1Click();
+    void About1Click();
+    void CheckCopyClick();
+    /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
+    void DecreadFontSize1Click();
+    /// Gives the copy display a font and stores only its size ("FontSize") and family
+    /// ("Font Name"); style and colour last until the program ends.
+    void applyCopyFont(const QFont &font);
+    /// "Save To File" of the copy display's menu: the save dialog, then saveCopyTo.
+    void SaveToFile1Click();
+    /// Saves the copy display's text; a failure is shown in a message box.
+    bool saveCopyTo(const QString &path);
+    void SingleWordsOnly1Click();
+    void Clear1Click();
+
+    /// The Words button: a word session with the current word list, if it exists.
+    void ToolButton7Click();
+    /// Refills the Words drop-down with the files of "Word Files".
+    void WordsPopupMenuPopup();
+    /// A Words menu entry chosen: it becomes the current word list and plays.
+    void WordPopupMenuItem1Click(const QString &caption);
+    /// The QSO's button: a QSO session with the current QSO file, if it exists.
+    void ToolButton8Click();
+    /// Refills the QSO's drop-down with the files of "QSO Files".
+    void QSOPopupMenuPopup();
+    /// A QSO menu entry chosen: it becomes the current QSO file and plays.
+    void QSOPopupMenu1Click(const QString &caption);
+    /// "Text FIle": asks for a text file and plays it; the current folder is kept.
+    void SendFileClick();
+    /// Plays a text file from its first line to its last.
+    void PlayTextFile(const QString &path);
+    /// One dropped file reported.
+    void DnDForm1DnDItem(const QString &name);
+    /// The end of a drop: plays the last file reported when the drop rule allows it.
+    void DnDForm1DnDFinish();
+    /// A drop of files on the window: each local file reported in turn, then the end.
+    void dropUrls(const QList<QUrl> &urls);
+
+    /// "Record Audio File": the save dialog, then recordAudioFile with the choice.
+    void RecordAudioFile1Click();
+    /// Arms a recording of the next session to a chosen name and type.
+    RecordingNames recordAudioFile(const QString &chosenName, RecordingType type);
+    /// The name the record dialog proposes for the current lesson and speeds.
+    QString defaultRecordingName() const;
+
+    /// The tray icon clicked: shows the window again (the show steps run again).
+    void TrayIcon1Click();
+
+    /// The word settings copied from the setup dialog ("Common Words Size" is read at each
+    /// word-session start).
+    const WordListSettings &wordListSettings() const { return m_wordSettings; }
+    /// Whether the window hides to the tray when minimised.
+    bool hidesToTray() const;
+
+    /// The value the window writes for a setting when it closes (for the close order).
+    int closeValue(const IntSetting &setting) const;
+
+    /// Places the window before it is shown: the stored placement is restored at every show.
+    void setVisible(bool visible) override;
+
+signals:
+    /// Emitted when "About" has run (with or without a handler).
+    void aboutRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void buildToolBar();
+    void buildMenus();
+    void buildCentralWidget();
+    void buildTrayIcon();
+    void connectEngine();
+    void connectControls();
+
+    // Control handlers.
+    void RadioGroup1Click(int index);
+    void CodeSpeedRadioGroupClick(int index);
+    void QSBCheckBoxClick();
+    void ChirpCheckBoxClick();
+    void WeightingCheckBoxClick();
+    void QRMCheckBoxClick();
+    void DisplayDelayComboBoxChange();
+    void CharacterCountSpinEditChange(int value);
+    void syncControls();
+
+    // What the engine reports.
+    void showIdleControls(bool idle);
+    void showPracticeCommands(bool visible);
+    void takeCharacterList(int maxLessonSize);
+    void showMessage(const QString &title, const QString &text);
+
+    void startPractice(const PracticeLoad &load);
+    void fillMaterialMenu(QMenu *menu, const QString &folder,
+                          void (TPaldMainForm::*choose)(const QString &));
+    void restorePlacement();
+    void savePlacement();
+    void updateMinimumSize();
+    void showFromTray();
+    bool sessionActive() const;
+    bool lessonFull() const;
+
+    Options m_options;
+    std::unique_ptr<SettingsStore> m_ownStore;
+    SettingsStore *m_store = nullptr;
+    std::unique_ptr<AudioBackend> m_ownAudio;
+    AudioBackend *m_audio = nullptr;
+    std::unique_ptr<LameLibrary> m_ownLame;
+    std::unique_ptr<MaterialLocator> m_locator;
+    std::unique_ptr<SessionEngine> m_engine;
+    QString m_audioOpenError;
+
+    TConfigureForm *m_configureForm = nullptr;
+    std::function<void()> m_aboutHandler;
+    std::function<void()> m_checkCopyHandler;
+    WordListSettings m_wordSettings;
+    DropState m_dropState;
+    bool m_shownOnce = false;
+    bool m_spinAttached = false;
+    bool m_closed = false;
+
+    // Toolbar and menus.
+    QToolBar *ToolBar1 = nullptr;
+    QAction *ToolButton3 = nullptr;
+    QAction *ToolButton6 = nullptr;
+    QAction *ToolButton7 = nullptr;
+    QAction *ToolButton8 = nullptr;
+    QAction *ToolButton4 = nullptr;
+    QAction *ToolButtonCheckCopy = nullptr;
+    QAction *ToolButton1 = nullptr;
+    QAction *ToolButton10 = nullptr;
+    QAction *ToolButton12 = nullptr;
+    QAction *ToolButton13 = nullptr;
+    QAction *ToolButton14 = nullptr;
+    QMenu *WordsPopupMenu = nullptr;
+    QMenu *QSOPopupMenu = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *SingleWordsOnly1 = nullptr;
+    QAction *CheckCopy1 = nullptr;
+
+    // Legacy buttons, hidden.
+    QPushButton *StartButton = nullptr;
+    QPushButton *StopButton = nullptr;
+    QPushButton *SendFile = nullptr;
+    QPushButton *CommonWords = nullptr;
+    QPushButton *QSOFiles = nullptr;
+    QPushButton *SetupButton = nullptr;
+    QPushButton *FinishButton = nullptr;
+
+    // Settings row, speed rows and check boxes.
+    QLabel *Label1 = nullptr;
+    QComboBox *DisplayDelayComboBox = nullptr;
+    QSpinBox *PitchSpinner = nullptr;
+    QSpinBox *CharacterCountSpinEdit = nullptr;
+    RadioGroup *NoiseRadioGroup = nullptr;
+    RadioGroup *SignalRadioGroup = nullptr;
+    QCheckBox *QSBCheckBox = nullptr;
+    RadioGroup *QSBModeRadioGroup = nullptr;
+    RadioGroup *QSBTypeRadioGroup = nullptr;
+    RadioGroup *RadioGroup1 = nullptr;
+    RadioGroup *CodeSpeedRadioGroup = nullptr;
+    QCheckBox *ChirpCheckBox = nullptr;
+    QCheckBox *HandSentCheckBox = nullptr;
+    QCheckBox *QRMCheckBox = nullptr;
+    QCheckBox *SpeedStepCheckBox = nullptr;
+    QCheckBox *PitchDitherCheckBox = nullptr;
+    QCheckBox *WeightingCheckBox = nullptr;
+
+    QTextEdit *Sent = nullptr;
+    QLabel *m_statusPanel = nullptr;
+    QSystemTrayIcon *TrayIcon1 = nullptr;
+};
