@@ -1,0 +1,513 @@
+#include "SessionEngine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <QMetaObject>
+
+#include "AudioBackend.h"
+#include "Clock.h"
+#include "LessonMasks.h"
+#include "MorseCode.h"
+#include "QrmRules.h"
+#include "RandomNumber.h"
+#include "Recorder.h"
+#include "RigControl.h"
+#include "SettingKeys.h"
+#include "SettingsStore.h"
+#include "SignalConditions.h"
+#include "SynthesisSwitches.h"
+#include "TCWSender.h"
+
+namespace {
+
+constexpr int kTicksPerSecond = 20;
+
+} // namespace
+
+SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
+                             QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_audio(audio)
+    , m_options(options)
+    , m_controls(SignalControls::fromSettings(store))
+{
+    m_sessionMinutes = std::clamp(store.read(Setting::Session), 1, 60);
+    m_useMfj = store.read(Setting::UseMfj) != 0;
+
+    m_lesson = std::make_unique<LessonSelection>(m_characters, m_store);
+    m_lesson->setLessonSize(std::max(2, store.read(Setting::Letters)));
+    m_lesson->setListeners({
+        [this](int lessonSize) { emit lessonSizeChanged(lessonSize); },
+        [this](bool visible) { emit practiceCommandsVisible(visible); },
+    });
+    m_characters.setBuiltListener(
+        [this](const CharacterList &list) { emit characterListBuilt(list.maxLessonSize()); });
+
+    m_feed = std::make_unique<TextFeed>(m_characters, m_copy,
+                                        [this] { m_lesson->DrawDither(m_controls); });
+    m_recorder = std::make_unique<Recorder>(m_options.lame, [this](const RecordingError &error) {
+        showMessage(error.caption, error.text);
+    });
+
+    m_ring = std::make_unique<PlaybackRing>(
+        m_audio,
+        [this](const std::optional<PlaybackRing::ReturnedBuffer> &returned) {
+            NextCharacterRequest(returned);
+        },
+        [this](const QString &title, const QString &text) { showMessage(title, text); });
+    m_ring->setRecorder(
+        [this](const char *data, std::uint32_t bytes) { m_recorder->recordBuffer(data, bytes); });
+    m_ring->open(m_options.callbackMode ? CompletionMode::Callback
+                                        : CompletionMode::WindowMessages);
+
+    for (auto &sender : m_senders) {
+        sender = std::make_unique<TCWSender>(m_audio);
+        QrmRules::placeSender(*sender, m_options.callbackMode);
+        connect(sender.get(), &TCWSender::MorseSent, this, &SessionEngine::senderMorseSent);
+        connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);
+    }
+
+    m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { Timer1Timer(); });
+    m_constructed = true;
+}
+
+SessionEngine::~SessionEngine()
+{
+    m_timer.reset();
+    for (auto &sender : m_senders)
+        sender.reset();
+    m_ring.reset();
+}
+
+void SessionEngine::setRigControl(std::unique_ptr<RigControl> rig)
+{
+    m_rig = std::move(rig);
+}
+
+TCWSender &SessionEngine::sender(int index)
+{
+    return *m_senders.at(static_cast<std::size_t>(index));
+}
+
+int SessionEngine::nextHeader() const
+{
+    return m_ring->nextHeader();
+}
+
+int SessionEngine::buffersInFlight() const
+{
+    return m_ring->buffersInFlight();
+}
+
+void SessionEngine::firstShow()
+{
+    m_lesson->setWindowShown();
+    m_idle = true;
+    rebuildCharacters();
+}
+
+void SessionEngine::rebuildCharacters()
+{
+    m_characters.BuildCharacterList(m_useMfj, m_store);
+    m_lesson->ModeSpinEditChange();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void SessionEngine::StartButtonClick()
+{
+    const int pause = m_store.read(Setting::Pause);
+    if (pause <= 0) {
+        m_randomGroupMode = true;
+        if (!BeginSession())
+            return;
+    } else {
+        m_tickCounter = 1;
+        m_countdown = pause;
+        setClockText(QString::asprintf("%d", m_countdown));
+    }
+    showSessionControls();
+    m_timer->start();
+    emit focusCopyDisplay();
+}
+
+void SessionEngine::StopButtonClick()
+{
+    if (m_controls.qrm)
+        closeQrm();
+    if (m_state == SessionState::Running && m_countdown == 0 && !m_deferredBegin) {
+        // The buffers in flight play out; the end-of-session steps restore the window.
+        m_state = SessionState::Finishing;
+        return;
+    }
+    // A countdown, a session already winding down, or a session waiting for the last one's
+    // buffers: the window is idle again at once. Buffers still in flight drain on their own.
+    m_deferredBegin = false;
+    m_idle = true;
+    m_countdown = 0;
+    restoreIdleControls();
+}
+
+void SessionEngine::FinishButtonClick()
+{
+    if (m_deferredBegin) {
+        // A begin still waiting for the last session's buffers would otherwise run behind
+        // the idle controls.
+        m_deferredBegin = false;
+        m_idle = true;
+    }
+    restoreIdleControls();
+    emit closeRequested();
+}
+
+bool SessionEngine::FormCloseQuery()
+{
+    if (m_idle)
+        return true;
+    StopButtonClick();
+    return false;
+}
+
+void SessionEngine::remoteStart()
+{
+    if (m_startEnabled)
+        StartButtonClick();
+}
+
+void SessionEngine::remoteStop()
+{
+    StopButtonClick();
+}
+
+bool SessionEngine::BeginSession()
+{
+    // Checked before anything changes, so that a session that cannot begin leaves the
+    // window exactly as it was (and still free to close).
+    if (!m_lesson->activeLessonSet().hasCharacters())
+        return false;
+    if (m_ring->outstandingRequests() > 0) {
+        // Buffers of the last session are still coming back. The new session begins once
+        // they are all back, so the ring never holds more than two sessions' worth in
+        // flight and the old session's end does not run inside the new one.
+        m_deferredBegin = true;
+        m_idle = false;
+        if (m_state == SessionState::Running)
+            m_state = SessionState::Finishing;
+        return true;
+    }
+    beginNow();
+    return true;
+}
+
+void SessionEngine::beginNow()
+{
+    m_deferredBegin = false;
+    if (!m_endStepsRan)
+        windDownUnfinishedSession();
+
+    m_startMs = m_audio.clock().elapsedMs();
+    m_idle = false;
+    m_feed->clearRunTogether();
+    SynthesisSwitches::handOverAtSessionBegin(m_controls);
+    m_lesson->BuildActiveLessonSet();
+    m_sentCounter = -2;
+    setStatusText(QString());
+    m_lesson->startRandomGroups();
+    m_copy.beginSession(m_randomGroupMode ? SessionKind::RandomGroups : m_feed->sessionKind());
+    m_state = SessionState::Running;
+    m_tickCounter = 1;
+    setClockText(QStringLiteral("00:00"));
+    m_endStepsRan = false;
+    if (m_rig)
+        m_rig->raiseLines();
+    m_ring->prime();
+    if (m_controls.qrm)
+        setUpQrm();
+    emit sessionBegun();
+}
+
+// --- Practice sessions -------------------------------------------------------------------
+
+void SessionEngine::enableEveryLessonCharacter()
+{
+    LessonMasks::enablingFirst(m_lesson->lessonSize()).write(m_store);
+    m_lesson->ModeSpinEditChange();
+}
+
+bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag)
+{
+    if (entries.isEmpty())
+        return false;
+    if (m_lesson->activeLessonSet().size() != m_characters.size())
+        enableEveryLessonCharacter();
+    showSessionControls();
+    m_tickCounter = 1;
+    m_timer->start();
+    m_copy.Clear1Click();
+    m_randomGroupMode = false;
+    m_feed->startRandomEntries(std::move(entries), wordsFlag, qsoFlag);
+    const bool begun = BeginSession();
+    if (!begun)
+        restoreIdleControls();
+    emit focusCopyDisplay();
+    return begun;
+}
+
+bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
+{
+    m_randomGroupMode = false;
+    showSessionControls();
+    m_tickCounter = 1;
+    m_timer->start();
+    m_feed->startSequential(std::move(lines));
+    m_copy.Clear1Click();
+    if (m_lesson->activeLessonSet().size() != m_characters.size())
+        enableEveryLessonCharacter();
+    const bool begun = BeginSession();
+    if (!begun)
+        restoreIdleControls();
+    emit focusCopyDisplay();
+    return begun;
+}
+
+void SessionEngine::CharacterCountSpinEditChange(int lessonSize)
+{
+    m_lesson->CharacterCountSpinEditChange(lessonSize);
+}
+
+// --- The next-character request ----------------------------------------------------------
+
+void SessionEngine::NextCharacterRequest(
+    const std::optional<PlaybackRing::ReturnedBuffer> &returned)
+{
+    m_effectiveMode = m_store.read(Setting::EffectiveMode);
+    if (!m_lesson->activeLessonSet().exists())
+        return;
+
+    m_sentCounter += 1;
+    setStatusText(m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter)
+                                    : QString());
+
+    std::optional<QByteArray> text;
+    if (returned)
+        text = returned->text;
+
+    switch (m_state) {
+    case SessionState::Running:
+        if (m_randomGroupMode) {
+            m_feed->clearRunTogether();
+            m_copy.TakeReturnedText(text, m_state);
+            RenderAndQueue(m_lesson->NextGroupCharacter(m_controls));
+        } else {
+            const bool lengthReached = elapsedSeconds() >= 60 * m_sessionMinutes;
+            const std::optional<int> position
+                = m_feed->NextTextCharacter(text, m_state, lengthReached);
+            if (position)
+                RenderAndQueue(*position);
+        }
+        break;
+    case SessionState::Finishing:
+        m_copy.TakeReturnedText(text, m_state);
+        m_state = SessionState::Finished;
+        break;
+    case SessionState::Finished:
+        endOfSession(text);
+        break;
+    }
+
+    if (m_deferredBegin && m_ring->outstandingRequests() == 0)
+        beginNow();
+}
+
+void SessionEngine::RenderAndQueue(int position)
+{
+    const ActiveLessonSet &set = m_lesson->activeLessonSet();
+    if (position < 0 || position >= set.size())
+        return;
+    const MorseCharacter &record = set.at(position);
+    const int masterPosition = set.masterPosition(position);
+
+    int &runTogether = m_feed->runTogetherCounter();
+    const bool joined = runTogether != 0;
+    QByteArray text = QByteArray::fromStdString(record.display);
+    if (runTogether == 1)
+        text.prepend('^');
+    if (runTogether != 0)
+        runTogether += 1;
+
+    const auto render = [&](char *block, std::uint32_t capacity) -> std::uint32_t {
+        const CharacterSignal signal
+            = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
+                              m_randomGroupMode, m_effectiveMode);
+        SynthesisSwitches::handOverForCharacter(m_controls);
+        const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing);
+        const int bytes = std::max(code.PlayedBytes(joined), 0);
+        auto *destination = reinterpret_cast<std::int16_t *>(block);
+        if (static_cast<std::uint32_t>(bytes) <= capacity) {
+            code.Render(destination, signal.noiseAmplitude, joined, signal.level);
+            return static_cast<std::uint32_t>(bytes);
+        }
+        // Longer than a block (only a user-defined character of extreme length at the
+        // slowest speeds): it is cut at the block's end rather than written past it.
+        std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
+        code.Render(whole.data(), signal.noiseAmplitude, joined, signal.level);
+        std::memcpy(block, whole.data(), capacity);
+        return capacity;
+    };
+    m_ring->renderAndQueue(render, text);
+}
+
+void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)
+{
+    m_copy.RevealCopy(returnedText);
+    // A new session already under way (its countdown, or its begin waiting for these very
+    // buffers) keeps its controls and its timer.
+    const bool keepControls = newStartPending();
+    if (!keepControls)
+        restoreIdleControls();
+    if (m_recorder->isArmed())
+        m_recorder->finish(m_copy.text());
+    if (m_rig)
+        m_rig->dropLines();
+    closeQrm();
+    if (!keepControls)
+        m_idle = true;
+    m_endStepsRan = true;
+    emit sessionEnded();
+}
+
+void SessionEngine::windDownUnfinishedSession()
+{
+    // The last session's end never came back (its buffers were lost); its recording and
+    // lines are finished here so that they do not run into the new session.
+    m_copy.RevealCopy(std::nullopt);
+    if (m_recorder->isArmed())
+        m_recorder->finish(m_copy.text());
+    if (m_rig)
+        m_rig->dropLines();
+    closeQrm();
+    m_endStepsRan = true;
+}
+
+// --- The timer ---------------------------------------------------------------------------
+
+void SessionEngine::Timer1Timer()
+{
+    m_phases.advanceOneTick();
+    if (m_tickCounter % kTicksPerSecond == 0) {
+        if (m_countdown > 0) {
+            m_countdown -= 1;
+            if (m_countdown == 0) {
+                m_tickCounter = 0;
+                m_randomGroupMode = true;
+                if (!BeginSession()) {
+                    // Nothing to send: back to the idle window, whatever state the last
+                    // session left behind.
+                    if (m_controls.qrm)
+                        closeQrm();
+                    m_idle = true;
+                    restoreIdleControls();
+                }
+            } else {
+                setClockText(QString::asprintf("%d", m_countdown));
+            }
+        } else if (!m_deferredBegin) {
+            const int elapsed = elapsedSeconds();
+            setClockText(QString::asprintf("%02d:%02d", elapsed / 60, elapsed % 60));
+            if (m_randomGroupMode && elapsed >= 60 * m_sessionMinutes) {
+                StopButtonClick();
+                m_timer->stop();
+            }
+        }
+    }
+    m_tickCounter += 1;
+}
+
+int SessionEngine::elapsedSeconds() const
+{
+    // A monotonic clock, so a session across midnight keeps its clock and its length.
+    return static_cast<int>((m_audio.clock().elapsedMs() - m_startMs) / 1000);
+}
+
+// --- QRM ---------------------------------------------------------------------------------
+
+void SessionEngine::QRMCheckBoxClick(bool checked)
+{
+    m_controls.qrm = checked;
+    if (!checked) {
+        closeQrm();
+        return;
+    }
+    if (!m_startEnabled)
+        setUpQrm();
+}
+
+void SessionEngine::setUpQrm()
+{
+    QrmRules::setUp(*m_senders[0], *m_senders[1], m_controls.pitch, m_controls.speed.charSpeed,
+                    [this] { return randomQrmText(); });
+}
+
+void SessionEngine::closeQrm()
+{
+    for (auto &sender : m_senders)
+        sender->Close();
+}
+
+void SessionEngine::senderMorseSent(TCWSender *sender)
+{
+    if (m_state == SessionState::Running && !m_deferredBegin && sender)
+        sender->SetCodeString(randomQrmText());
+}
+
+QString SessionEngine::randomQrmText() const
+{
+    const std::string text = m_characters.RandomCharacterText(RandomBelow);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// --- What the window shows ---------------------------------------------------------------
+
+bool SessionEngine::newStartPending() const
+{
+    return m_countdown > 0 || m_deferredBegin;
+}
+
+void SessionEngine::restoreIdleControls()
+{
+    m_startEnabled = true;
+    m_timer->stop();
+    emit idleControlsChanged(true);
+}
+
+void SessionEngine::showSessionControls()
+{
+    m_startEnabled = false;
+    emit idleControlsChanged(false);
+}
+
+void SessionEngine::setClockText(const QString &text)
+{
+    m_clockText = text;
+    emit clockTextChanged(text);
+}
+
+void SessionEngine::setStatusText(const QString &text)
+{
+    m_statusText = text;
+    emit statusTextChanged(text);
+}
+
+void SessionEngine::showMessage(const QString &title, const QString &text)
+{
+    if (m_constructed) {
+        emit messageBox(title, text);
+        return;
+    }
+    // Failures while the engine is being made reach the window once it has connected.
+    QMetaObject::invokeMethod(
+        this, [this, title, text] { emit messageBox(title, text); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "CharacterList.h"
+#include "CopyDisplay.h"
+#include "FadingPhases.h"
+#include "LessonSelection.h"
+#include "PlaybackRing.h"
+#include "SessionState.h"
+#include "SignalControls.h"
+#include "TextFeed.h"
+
+class AudioBackend;
+class LameLibrary;
+class PeriodicTimer;
+class Recorder;
+class RigControl;
+class SettingsStore;
+class TCWSender;
+class WaveOut;
+
+/// The training session, with no widget in sight: Start with its countdown, the session
+/// begin, the next-character request that the returned buffers drive, the end of a session,
+/// Stop, Finish, the close guard, the 50 ms timer with the clock text, the rig-control lines
+/// and the two interfering stations. It owns the master list, the lesson selection, the text
+/// feed, the copy display, the playback ring and the recorder. The main window (or the
+/// command line) fills controls() from its controls and shows what the signals report.
+/// Main thread only.
+class SessionEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        /// "Callback" as read at program start: the completion route of every voice.
+        bool callbackMode = false;
+        /// Encoder library for MP3 recordings; may be null (WAV only). Must outlive the engine.
+        const LameLibrary *lame = nullptr;
+    };
+
+    /// Opens the playback voice on audio (which must outlive the engine) and reserves the four
+    /// playback buffers. A voice that cannot be opened is reported through messageBox with the
+    /// title "waveOutOpen" and the device's text. Main thread only.
+    SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
+                  QObject *parent = nullptr);
+    ~SessionEngine() override;
+
+    // What the engine reads; the window keeps these in step with its controls.
+
+    /// The signal controls, read for every character built. Main thread only.
+    SignalControls &controls() { return m_controls; }
+    /// The session length in minutes (the setup dialog's spinner), read at every check.
+    void setSessionLengthMinutes(int minutes) { m_sessionMinutes = minutes; }
+    int sessionLengthMinutes() const { return m_sessionMinutes; }
+    /// The learning order for the next BuildCharacterList.
+    void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
+    bool useMfj() const { return m_useMfj; }
+    /// Replaces the rig-control port (none by default). Main thread only.
+    void setRigControl(std::unique_ptr<RigControl> rig);
+
+    // The parts the engine owns.
+
+    CharacterList &characterList() { return m_characters; }
+    LessonSelection &lesson() { return *m_lesson; }
+    TextFeed &textFeed() { return *m_feed; }
+    CopyDisplay &copyDisplay() { return m_copy; }
+    Recorder &recorder() { return *m_recorder; }
+    FadingPhases &fadingPhases() { return m_phases; }
+    /// The four playback buffers, to look at (tests, diagnostics).
+    const PlaybackRing &playbackRing() const { return *m_ring; }
+    /// The two interfering stations (QRM).
+    TCWSender &sender(int index);
+
+    // Start-up, as the main window's creation and first show run them.
+
+    /// First show of the window: the window counts as shown (the lesson may now change),
+    /// the idle flag goes on, the master list and the active lesson set are built.
+    void firstShow();
+    /// Rebuilds the master list in the order of useMfj() and then the active lesson set
+    /// (after the setup dialog has closed, and at the first show).
+    void rebuildCharacters();
+
+    // Commands.
+
+    /// Start: random groups after the "Pause" countdown (or at once when it is 0 or less).
+    void StartButtonClick();
+    /// Stop: winds a running session down, or restores the idle controls at once.
+    void StopButtonClick();
+    /// Finish: idle controls and timer off, then asks the window to close (closeRequested).
+    void FinishButtonClick();
+    /// Close guard: true when the window may close; otherwise stops the session.
+    bool FormCloseQuery();
+    /// Begins a session that is ready to run; false when the active lesson set holds no
+    /// character. Main thread only.
+    bool BeginSession();
+    /// The external start command: acted on only while Start is enabled.
+    void remoteStart();
+    /// The external stop command: always acted on.
+    void remoteStop();
+
+    /// Enables every lesson character: the masks become positions 1..N, written at once, and
+    /// the lesson changes (ModeSpinEditChange). Practice material does this before loading.
+    void enableEveryLessonCharacter();
+    /// Starts a word or QSO session (random entries) with the given list: controls of a
+    /// session, timer on, copy display cleared, feed reset, then BeginSession. False when the
+    /// session did not begin.
+    bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
+    /// Starts a text-file session (the lines in order). False when it did not begin.
+    bool startTextFileSession(QList<QByteArray> lines);
+
+    /// The lesson-size spinner changed (attached after loading): masks rewritten, lesson
+    /// changed.
+    void CharacterCountSpinEditChange(int lessonSize);
+    /// QRMCheckBox clicked: starts the stations during a session, or closes them.
+    void QRMCheckBoxClick(bool checked);
+
+    // State the window shows.
+
+    /// No session under way; the window may close.
+    bool idle() const { return m_idle; }
+    /// Start is enabled: no session and no countdown under way.
+    bool startEnabled() const { return m_startEnabled; }
+    SessionState state() const { return m_state; }
+    bool randomGroupMode() const { return m_randomGroupMode; }
+    int countdown() const { return m_countdown; }
+    /// Characters sent as the status bar counts them (-2 at session begin).
+    int sentCounter() const { return m_sentCounter; }
+    /// The next of the four playback headers (0..3), carried over between sessions.
+    int nextHeader() const;
+    /// The "Time" label's text: the countdown, or the clock "mm:ss".
+    QString clockText() const { return m_clockText; }
+    /// The status bar's text: "  %d characters sent", or empty.
+    QString statusText() const { return m_statusText; }
+    /// Playback buffers written to the device and not yet back.
+    int buffersInFlight() const;
+    /// A session has been started while buffers of the last one were still in flight: it
+    /// begins as soon as they have come back.
+    bool beginDeferred() const { return m_deferredBegin; }
+
+    /// Renders the entry at position of the active lesson set into the next playback buffer
+    /// with the current signal conditions, hands it to the recorder and queues it; a position
+    /// outside the set renders and queues nothing. Called by the next-character request.
+    /// Main thread only.
+    void RenderAndQueue(int position);
+
+signals:
+    /// Label1: the countdown ("%d") or the elapsed time ("%02d:%02d").
+    void clockTextChanged(const QString &text);
+    /// StatusBar1: "  %d characters sent", or empty.
+    void statusTextChanged(const QString &text);
+    /// The controls of a session under way (false) or of an idle window (true): Start and
+    /// the practice-material commands and the lesson-size spinner enabled when idle, Stop
+    /// enabled while a session runs.
+    void idleControlsChanged(bool idle);
+    /// The input focus should move to the copy display.
+    void focusCopyDisplay();
+    /// Show a message box (the window does; the command line prints it).
+    void messageBox(const QString &title, const QString &text);
+    /// Finish asks the window to close; the window calls FormCloseQuery through its close.
+    void closeRequested();
+    /// A session has begun (after a countdown, too).
+    void sessionBegun();
+    /// The end-of-session steps have run: copy revealed, recorders finished, lines dropped.
+    void sessionEnded();
+    /// The lesson holds every character (show the practice-material commands) or not.
+    void practiceCommandsVisible(bool visible);
+    /// The lesson changed with this size: the setup dialog updates its character boxes.
+    void lessonSizeChanged(int lessonSize);
+    /// The master list was rebuilt: the lesson-size maximum is its size - 1.
+    void characterListBuilt(int maxLessonSize);
+
+private:
+    void NextCharacterRequest(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
+    void Timer1Timer();
+    void beginNow();
+    void endOfSession(const std::optional<QByteArray> &returnedText);
+    void windDownUnfinishedSession();
+    void restoreIdleControls();
+    void showSessionControls();
+    bool newStartPending() const;
+    int elapsedSeconds() const;
+    void setClockText(const QString &text);
+    void setStatusText(const QString &text);
+    void showMessage(const QString &title, const QString &text);
+    void setUpQrm();
+    void closeQrm();
+    void senderMorseSent(TCWSender *sender);
+    QString randomQrmText() const;
+
+    // Implementation detail of the engine; see SessionEngine.cpp.
+    SettingsStore &m_store;
+    AudioBackend &m_audio;
+    Options m_options;
+    SignalControls m_controls;
+    FadingPhases m_phases;
+    CharacterList m_characters;
+    CopyDisplay m_copy;
+    std::unique_ptr<LessonSelection> m_lesson;
+    std::unique_ptr<TextFeed> m_feed;
+    std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<RigControl> m_rig;
+    std::unique_ptr<PlaybackRing> m_ring;
+    std::array<std::unique_ptr<TCWSender>, 2> m_senders;
+    std::unique_ptr<PeriodicTimer> m_timer;
+    int m_sessionMinutes = 5;
+    bool m_useMfj = false;
+    bool m_idle = false;
+    bool m_startEnabled = true;
+    bool m_randomGroupMode = true;
+    SessionState m_state = SessionState::Running;
+    int m_countdown = 0;
+    int m_tickCounter = 0;
+    std::int64_t m_startMs = 0;
+    int m_sentCounter = -2;
+    int m_effectiveMode = 0;
+    bool m_deferredBegin = false;
+    // False from a session's begin until its end-of-session steps have run.
+    bool m_endStepsRan = true;
+    bool m_constructed = false;
+    QString m_clockText = QStringLiteral("00:00");
+    QString m_statusText;
+};

@@ -1,0 +1,775 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "PcmFormat.h"
+#include "RandomNumber.h"
+#include "Recorder.h"
+#include "RigControl.h"
+#include "SessionEngine.h"
+#include "SettingKeys.h"
+#include "SettingsStore.h"
+#include "TCWSender.h"
+#include "VirtualBackend.h"
+
+namespace {
+
+constexpr std::int64_t kSecond = Pcm::kFramesPerSecond;
+
+/// The rig lines as a log of calls.
+class RecordingRig final : public RigControl
+{
+public:
+    explicit RecordingRig(std::vector<std::string> &log)
+        : m_log(log)
+    { }
+    void raiseLines() override { m_log.push_back("raise"); }
+    void dropLines() override { m_log.push_back("drop"); }
+
+private:
+    std::vector<std::string> &m_log;
+};
+
+/// A signal seen at a frame of virtual time.
+struct Stamped
+{
+    std::int64_t frame = 0;
+    QString text;
+};
+
+/// One trainer on virtual time: the engine on its own back end, with everything it reports
+/// written down, and a check run after every event.
+class Trainer
+{
+public:
+    explicit Trainer(SettingsStore &store, bool callbackMode = false)
+    {
+        engine = std::make_unique<SessionEngine>(store, audio,
+                                                 SessionEngine::Options{callbackMode, nullptr});
+        SessionEngine *e = engine.get();
+        QObject::connect(e, &SessionEngine::clockTextChanged, [this](const QString &t) {
+            clock.push_back({audio.now(), t});
+        });
+        QObject::connect(e, &SessionEngine::statusTextChanged,
+                         [this](const QString &t) { status.push_back(t); });
+        QObject::connect(e, &SessionEngine::sessionBegun, [this] { begun.push_back(audio.now()); });
+        QObject::connect(e, &SessionEngine::sessionEnded, [this] { ended.push_back(audio.now()); });
+        QObject::connect(e, &SessionEngine::messageBox,
+                         [this](const QString &title, const QString &text) {
+                             messages.push_back({0, title + ": " + text});
+                         });
+        e->firstShow();
+    }
+
+    /// Runs until done() or maxSeconds of virtual time; the check runs after every event.
+    bool runUntil(const std::function<bool()> &done, double maxSeconds = 900)
+    {
+        return audio.runUntil(
+            [&] {
+                maxInFlight = std::max(maxInFlight, engine->buffersInFlight());
+                if (check)
+                    check();
+                return done();
+            },
+            static_cast<std::int64_t>(maxSeconds * kSecond));
+    }
+
+    void runFor(double seconds)
+    {
+        runUntil([] { return false; }, seconds);
+    }
+
+    /// Until the session has ended and its last buffer has come back.
+    bool runToEnd(double maxSeconds = 900)
+    {
+        return runUntil(
+            [this] {
+                return !ended.empty() && engine->playbackRing().outstandingRequests() == 0
+                    && !engine->beginDeferred();
+            },
+            maxSeconds);
+    }
+
+    /// The lesson holding every character, as practice material needs it.
+    void fullLesson()
+    {
+        engine->CharacterCountSpinEditChange(engine->characterList().maxLessonSize());
+    }
+
+    int indexOf(const char *display) const
+    {
+        const ActiveLessonSet &set = engine->lesson().activeLessonSet();
+        for (int i = 0; i < set.size(); ++i) {
+            if (set.at(i).display == display)
+                return i;
+        }
+        return -1;
+    }
+
+    VirtualBackend audio;
+    std::unique_ptr<SessionEngine> engine;
+    std::vector<Stamped> clock;
+    std::vector<QString> status;
+    std::vector<std::int64_t> begun;
+    std::vector<std::int64_t> ended;
+    std::vector<Stamped> messages;
+    std::function<void()> check;
+    int maxInFlight = 0;
+};
+
+class SessionEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_store.EraseSection(Setting::kSetup);
+        m_store.write(Setting::Pause, 0);
+        m_store.write(Setting::Session, 1);
+        RandomNumber seed(20240601);
+    }
+
+    SettingsStore m_store;
+};
+
+TEST_F(SessionEngineTest, RandomGroupSessionRunsItsLengthAndWindsDown)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.setSessionLengthMinutes(1);
+    // The header each request of the running session renders into.
+    std::vector<int> headers;
+    QObject::connect(&e, &SessionEngine::statusTextChanged, [&] {
+        if (!t.begun.empty() && e.state() == SessionState::Running)
+            headers.push_back(e.nextHeader());
+    });
+    int sentAtStop = -100;
+    t.check = [&] {
+        if (!t.begun.empty() && e.state() == SessionState::Running) {
+            EXPECT_EQ(e.buffersInFlight(), 2) << "at frame " << t.audio.now();
+        }
+        if (sentAtStop == -100 && e.state() == SessionState::Finishing)
+            sentAtStop = e.sentCounter();
+    };
+    EXPECT_TRUE(e.idle());
+    e.StartButtonClick();
+    EXPECT_FALSE(e.startEnabled());
+    EXPECT_FALSE(e.idle());
+    ASSERT_TRUE(t.runToEnd());
+
+    // The headers are taken in rotation.
+    ASSERT_GT(headers.size(), 100u);
+    EXPECT_EQ(headers.front(), 0);
+    for (std::size_t i = 1; i < headers.size(); ++i)
+        ASSERT_EQ(headers[i], (headers[i - 1] + 1) % 4) << i;
+    EXPECT_EQ(t.maxInFlight, 2);
+
+    // The status bar: empty at the begin and for both priming requests, then the count.
+    ASSERT_GT(t.status.size(), 4u);
+    EXPECT_EQ(t.status[0], QString());
+    EXPECT_EQ(t.status[1], QString());
+    EXPECT_EQ(t.status[2], QString());
+    EXPECT_EQ(t.status[3], QString("  1 characters sent"));
+    EXPECT_EQ(t.status[4], QString("  2 characters sent"));
+    EXPECT_EQ(t.status.back(), QString::asprintf("  %d characters sent", e.sentCounter()));
+
+    // The length is reached at the first clock update that shows a minute; the clock stops
+    // there and the two buffers in flight still come back.
+    ASSERT_FALSE(t.clock.empty());
+    EXPECT_EQ(t.clock.back().text, QString("01:00"));
+    EXPECT_EQ(t.clock.back().frame, 60 * kSecond);
+    EXPECT_EQ(e.sentCounter(), sentAtStop + 2);
+    EXPECT_EQ(e.state(), SessionState::Finished);
+    ASSERT_EQ(t.ended.size(), 1u);
+
+    // The copy holds every character played, and the window is idle again.
+    EXPECT_EQ(e.copyDisplay().text().size(), e.sentCounter());
+    EXPECT_TRUE(e.copyDisplay().pendingQueue().isEmpty());
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    EXPECT_EQ(e.buffersInFlight(), 0);
+    const std::size_t clockUpdates = t.clock.size();
+    t.runFor(5);
+    EXPECT_EQ(t.clock.size(), clockUpdates);
+    EXPECT_TRUE(t.messages.empty());
+}
+
+TEST_F(SessionEngineTest, RotationCarriesOverToTheNextSession)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    t.runFor(3);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd());
+    const int next = e.nextHeader();
+    const int sent = e.sentCounter();
+    EXPECT_EQ(next, sent % 4);
+
+    t.ended.clear();
+    e.StartButtonClick();
+    EXPECT_EQ(e.nextHeader(), next); // the priming requests are posted
+    t.audio.drainEvents();
+    EXPECT_EQ(e.nextHeader(), (next + 2) % 4);
+    t.runFor(3);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd());
+    EXPECT_EQ(e.nextHeader(), (next + e.sentCounter()) % 4);
+}
+
+TEST_F(SessionEngineTest, SessionAcrossMidnightKeepsItsClockAndLength)
+{
+    Trainer t(m_store);
+    t.audio.setStartTimeOfDay(86400.0 - 20.0);
+    t.engine->setSessionLengthMinutes(1);
+    t.engine->StartButtonClick();
+    ASSERT_TRUE(t.runToEnd());
+    ASSERT_FALSE(t.clock.empty());
+    for (const Stamped &c : t.clock)
+        EXPECT_FALSE(c.text.contains('-')) << c.text.toStdString();
+    EXPECT_EQ(t.clock.back().text, QString("01:00"));
+    EXPECT_EQ(t.clock.back().frame, 60 * kSecond);
+}
+
+TEST_F(SessionEngineTest, CountdownShowsEverySecondThenBegins)
+{
+    m_store.write(Setting::Pause, 3);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    EXPECT_FALSE(e.startEnabled());
+    EXPECT_EQ(e.countdown(), 3);
+    EXPECT_EQ(e.buffersInFlight(), 0);
+    t.runUntil([&] { return !t.begun.empty(); }, 10);
+    ASSERT_EQ(t.begun.size(), 1u);
+    EXPECT_EQ(t.begun[0], 3 * kSecond);
+    ASSERT_GE(t.clock.size(), 4u);
+    EXPECT_EQ(t.clock[0].text, QString("3"));
+    EXPECT_EQ(t.clock[0].frame, 0);
+    EXPECT_EQ(t.clock[1].text, QString("2"));
+    EXPECT_EQ(t.clock[1].frame, 1 * kSecond);
+    EXPECT_EQ(t.clock[2].text, QString("1"));
+    EXPECT_EQ(t.clock[2].frame, 2 * kSecond);
+    EXPECT_EQ(t.clock[3].text, QString("00:00"));
+    EXPECT_EQ(t.clock[3].frame, 3 * kSecond);
+    EXPECT_TRUE(e.randomGroupMode());
+    EXPECT_EQ(e.state(), SessionState::Running);
+    EXPECT_EQ(e.buffersInFlight(), 2);
+    // The tick of the begin counts, so the clock updates 0.95 s after it, then every second.
+    t.runFor(2.5);
+    EXPECT_EQ(t.clock.back().text, QString("00:01"));
+    EXPECT_EQ(t.clock.back().frame, 3 * kSecond + 39 * kSecond / 20);
+}
+
+TEST_F(SessionEngineTest, StopDuringTheCountdownBeginsNothing)
+{
+    m_store.write(Setting::Pause, 3);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    t.runFor(1.5);
+    EXPECT_EQ(e.countdown(), 2);
+    e.StopButtonClick();
+    EXPECT_EQ(e.countdown(), 0);
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    const std::size_t clockUpdates = t.clock.size();
+    t.runFor(5);
+    EXPECT_TRUE(t.begun.empty());
+    EXPECT_EQ(t.clock.size(), clockUpdates);
+    EXPECT_EQ(e.buffersInFlight(), 0);
+}
+
+TEST_F(SessionEngineTest, SecondStopRestoresTheControlsAtOnceAndTheEndStillRuns)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    t.runFor(4);
+    e.StopButtonClick();
+    EXPECT_EQ(e.state(), SessionState::Finishing);
+    EXPECT_FALSE(e.startEnabled());
+    e.StopButtonClick();
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    EXPECT_EQ(e.buffersInFlight(), 2);
+    EXPECT_TRUE(t.ended.empty());
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(t.ended.size(), 1u);
+    EXPECT_EQ(e.copyDisplay().text().size(), e.sentCounter());
+    EXPECT_TRUE(e.startEnabled());
+}
+
+class StartAfterSecondStop : public SessionEngineTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(StartAfterSecondStop, NewSessionWaitsForTheLastBuffers)
+{
+    const int pause = GetParam();
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    t.runFor(4);
+    e.StopButtonClick();
+    e.StopButtonClick();
+    ASSERT_EQ(e.buffersInFlight(), 2);
+
+    m_store.write(Setting::Pause, pause);
+    const std::int64_t startFrame = t.audio.now();
+    e.StartButtonClick();
+    EXPECT_EQ(e.beginDeferred(), pause == 0);
+    EXPECT_FALSE(e.startEnabled());
+    EXPECT_EQ(t.begun.size(), 1u);
+    EXPECT_EQ(e.buffersInFlight(), 2);
+    // The old session's end, when its buffers come back, leaves the new start alone.
+    t.check = [&] {
+        EXPECT_FALSE(e.startEnabled()) << "at frame " << t.audio.now();
+    };
+
+    t.runUntil([&] { return t.begun.size() == 2; }, 30);
+    ASSERT_EQ(t.begun.size(), 2u);
+    ASSERT_EQ(t.ended.size(), 1u);
+    EXPECT_LE(t.ended[0], t.begun[1]); // the old session ended first
+    if (pause > 0) {
+        EXPECT_EQ(t.begun[1], startFrame + pause * kSecond);
+    }
+    EXPECT_LE(t.maxInFlight, 2);
+    EXPECT_FALSE(e.beginDeferred());
+    EXPECT_FALSE(e.idle());
+    EXPECT_EQ(e.state(), SessionState::Running);
+
+    t.runFor(3);
+    EXPECT_LE(t.maxInFlight, 2);
+    EXPECT_EQ(e.buffersInFlight(), 2);
+    t.check = nullptr;
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(t.ended.size(), 2u);
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseSettings, StartAfterSecondStop, ::testing::Values(0, 2));
+
+TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.StartButtonClick();
+    t.runFor(2);
+    e.StopButtonClick();
+    e.StopButtonClick();
+    e.StartButtonClick();
+    ASSERT_TRUE(e.beginDeferred());
+    e.StopButtonClick();
+    EXPECT_FALSE(e.beginDeferred());
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    ASSERT_TRUE(t.runToEnd(10));
+    t.runFor(3);
+    EXPECT_EQ(t.begun.size(), 1u);
+    EXPECT_EQ(e.buffersInFlight(), 0);
+}
+
+class NothingEnabled : public SessionEngineTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(NothingEnabled, SessionDoesNotStart)
+{
+    m_store.write(Setting::Pause, GetParam());
+    m_store.write(Setting::Session1, 0);
+    m_store.write(Setting::Session2, 0);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    ASSERT_FALSE(e.lesson().activeLessonSet().hasCharacters());
+    e.StartButtonClick();
+    t.runFor(GetParam() + 2);
+    EXPECT_TRUE(t.begun.empty());
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    EXPECT_TRUE(e.FormCloseQuery());
+    EXPECT_EQ(e.buffersInFlight(), 0);
+    EXPECT_EQ(e.countdown(), 0);
+    const std::size_t clockUpdates = t.clock.size();
+    t.runFor(3);
+    EXPECT_EQ(t.clock.size(), clockUpdates); // the timer is off
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseSettings, NothingEnabled, ::testing::Values(0, 1, 3));
+
+TEST_F(SessionEngineTest, BothCompletionRoutesPlayTheSameSession)
+{
+    std::vector<QString> copies;
+    std::vector<int> sent;
+    for (const bool callback : {false, true}) {
+        RandomNumber seed(99);
+        Trainer t(m_store, callback);
+        t.engine->StartButtonClick();
+        ASSERT_TRUE(t.runToEnd());
+        copies.push_back(t.engine->copyDisplay().text());
+        sent.push_back(t.engine->sentCounter());
+    }
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_EQ(sent[0], sent[1]);
+    EXPECT_GT(sent[0], 50);
+}
+
+TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    const int a = t.indexOf("a");
+    const int r = t.indexOf("r");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(r, 0);
+    const PlaybackRing &ring = e.playbackRing();
+
+    int &counter = e.textFeed().runTogetherCounter();
+    counter = 1;
+    e.RenderAndQueue(a);
+    e.RenderAndQueue(r);
+    EXPECT_EQ(ring.headerText(0), QByteArray("^a"));
+    EXPECT_EQ(ring.headerText(1), QByteArray("r"));
+    EXPECT_EQ(counter, 3);
+    // Joined characters leave their closing gap off.
+    EXPECT_LT(ring.header(0).bufferLength, 4000000u);
+
+    // A second start right after the first: each buffer keeps its own text.
+    counter = 1;
+    e.RenderAndQueue(a);
+    counter = 1;
+    e.RenderAndQueue(r);
+    EXPECT_EQ(ring.headerText(2), QByteArray("^a"));
+    EXPECT_EQ(ring.headerText(3), QByteArray("^r"));
+}
+
+TEST_F(SessionEngineTest, RunTogetherInATextFileReachesTheCopy)
+{
+    Trainer t(m_store);
+    t.fullLesson();
+    ASSERT_TRUE(t.engine->startTextFileSession({"^ar", "k"}));
+    ASSERT_TRUE(t.runToEnd(60));
+    EXPECT_EQ(t.engine->copyDisplay().text(), QString("^ar k"));
+}
+
+TEST_F(SessionEngineTest, PositionOutsideTheSetQueuesNothing)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    const int size = e.lesson().activeLessonSet().size();
+    ASSERT_EQ(size, 3);
+    for (const int position : {size, size + 5, -1}) {
+        e.RenderAndQueue(position);
+        EXPECT_EQ(e.nextHeader(), 0) << position;
+        EXPECT_EQ(e.buffersInFlight(), 0) << position;
+    }
+    e.RenderAndQueue(size - 1);
+    EXPECT_EQ(e.nextHeader(), 1);
+    EXPECT_EQ(e.buffersInFlight(), 1);
+}
+
+// --- Copy display through whole sessions ------------------------------------------------
+
+struct DisplayCase
+{
+    const char *name;
+    SessionKind kind;
+    int delayItem; // 0 "Hide", 1 "0", 4 "3"
+};
+
+class DisplayDelays : public SessionEngineTest, public ::testing::WithParamInterface<DisplayCase>
+{
+};
+
+TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
+{
+    const DisplayCase c = GetParam();
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    CopyDisplay &copy = e.copyDisplay();
+    copy.DisplayDelayComboBoxChange(c.delayItem);
+    const int delay = copy.displayDelay();
+    int checked = 0;
+    t.check = [&] {
+        if (t.begun.empty() || e.state() != SessionState::Running || e.sentCounter() < 1)
+            return;
+        ++checked;
+        if (delay == CopyDisplay::kHide) {
+            EXPECT_EQ(copy.text(), CopyDisplay::hideNotice());
+            EXPECT_EQ(copy.lineCount(), 2);
+        } else if (c.kind == SessionKind::RandomGroups) {
+            // Each returned buffer is one entry; the display lags by the delay.
+            EXPECT_EQ(copy.text().size(), std::max(0, e.sentCounter() - delay))
+                << "after " << e.sentCounter() << " buffers";
+        }
+    };
+
+    if (c.kind == SessionKind::RandomGroups) {
+        e.StartButtonClick();
+    } else {
+        t.fullLesson();
+        ASSERT_TRUE(e.startTextFileSession({"ab", "cd", "ef gh"}));
+    }
+    ASSERT_TRUE(t.runToEnd());
+    EXPECT_GT(checked, 2);
+    if (c.kind == SessionKind::RandomGroups) {
+        EXPECT_EQ(copy.text().size(), e.sentCounter());
+        EXPECT_FALSE(copy.text().contains("Display will reveal"));
+        EXPECT_TRUE(QRegularExpression("^[km ]+$").match(copy.text()).hasMatch())
+            << copy.text().toStdString();
+    } else {
+        EXPECT_EQ(copy.text(), QString("ab cd ef gh"));
+    }
+    EXPECT_TRUE(copy.pendingQueue().isEmpty());
+    EXPECT_TRUE(copy.wordAccumulator().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DisplayDelays,
+    ::testing::Values(DisplayCase{"GroupsHide", SessionKind::RandomGroups, 0},
+                      DisplayCase{"GroupsDelay0", SessionKind::RandomGroups, 1},
+                      DisplayCase{"GroupsDelay3", SessionKind::RandomGroups, 4},
+                      DisplayCase{"TextHide", SessionKind::TextFile, 0},
+                      DisplayCase{"TextDelay0", SessionKind::TextFile, 1},
+                      DisplayCase{"TextDelay3", SessionKind::TextFile, 4}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SessionEngineTest, TextSessionShowsAWordOnceItsGapHasPlayed)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    std::vector<QString> shown;
+    QObject::connect(&e.copyDisplay(), &CopyDisplay::textAppended,
+                     [&](const QString &text) { shown.push_back(text); });
+    ASSERT_TRUE(e.startTextFileSession({"ab cd", "e"}));
+    ASSERT_TRUE(t.runToEnd(60));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], QString("ab "));
+    EXPECT_EQ(shown[1], QString("cd "));
+    EXPECT_EQ(shown[2], QString("e"));
+}
+
+// --- Practice sessions -------------------------------------------------------------------
+
+TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    e.setSessionLengthMinutes(1);
+    ASSERT_TRUE(e.startRandomEntrySession({"paris"}, true, false));
+    EXPECT_FALSE(e.randomGroupMode());
+    EXPECT_FALSE(e.startEnabled());
+    ASSERT_TRUE(t.runToEnd());
+    const QString copy = e.copyDisplay().text();
+    EXPECT_TRUE(QRegularExpression("^( paris)+ $").match(copy).hasMatch()) << copy.toStdString();
+    ASSERT_FALSE(t.ended.empty());
+    EXPECT_GE(t.ended[0], 60 * kSecond);
+    EXPECT_LT(t.ended[0], 70 * kSecond);
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+    // Text sessions are not ended by the timer, but their clock runs.
+    EXPECT_EQ(t.clock.back().text.left(3), QString("01:"));
+}
+
+TEST_F(SessionEngineTest, QsoSessionEndsAfterOneEntry)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    e.setSessionLengthMinutes(60);
+    ASSERT_TRUE(e.startRandomEntrySession({"cq de k"}, false, true));
+    ASSERT_TRUE(t.runToEnd(120));
+    EXPECT_EQ(e.copyDisplay().text(), QString(" cq de k "));
+    EXPECT_LT(t.ended.front(), 30 * kSecond);
+    EXPECT_TRUE(e.idle());
+}
+
+TEST_F(SessionEngineTest, EmptyQsoEntryEndsAtOnce)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    ASSERT_TRUE(e.startRandomEntrySession({""}, false, true));
+    ASSERT_TRUE(t.runToEnd(60));
+    EXPECT_TRUE(e.copyDisplay().text().trimmed().isEmpty());
+    EXPECT_LT(t.ended.front(), 5 * kSecond);
+    EXPECT_TRUE(e.startEnabled());
+}
+
+TEST_F(SessionEngineTest, EmptyTextFileEndsAtTheFirstRequest)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    t.fullLesson();
+    ASSERT_TRUE(e.startTextFileSession({}));
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(t.ended.front(), 0);
+    EXPECT_EQ(e.nextHeader(), 0);
+    EXPECT_TRUE(e.copyDisplay().text().isEmpty());
+    EXPECT_TRUE(e.idle());
+}
+
+TEST_F(SessionEngineTest, PracticeStartEnablesEveryLessonCharacter)
+{
+    m_store.write(Setting::Session1, 0x5);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.lesson().setLessonSize(e.characterList().maxLessonSize());
+    e.lesson().BuildActiveLessonSet();
+    ASSERT_LT(e.lesson().activeLessonSet().size(), e.characterList().size());
+    ASSERT_TRUE(e.startTextFileSession({"e"}));
+    EXPECT_EQ(e.lesson().activeLessonSet().size(), e.characterList().size());
+    EXPECT_EQ(m_store.read(Setting::Session1), -1);
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(e.copyDisplay().text(), QString("e"));
+}
+
+// --- Rig control, close guard, remote commands, QRM, recording ---------------------------
+
+TEST_F(SessionEngineTest, RigLinesRiseAtTheBeginAndDropAtTheEnd)
+{
+    std::vector<std::string> log;
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.setRigControl(std::make_unique<RecordingRig>(log));
+    e.StartButtonClick();
+    EXPECT_EQ(log, (std::vector<std::string>{"raise"}));
+    t.runFor(2);
+    EXPECT_EQ(log.size(), 1u);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(log, (std::vector<std::string>{"raise", "drop"}));
+}
+
+TEST_F(SessionEngineTest, CloseGuardStopsARunningSessionFirst)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    EXPECT_TRUE(e.FormCloseQuery());
+    e.StartButtonClick();
+    t.runFor(2);
+    EXPECT_FALSE(e.FormCloseQuery());
+    EXPECT_EQ(e.state(), SessionState::Finishing);
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_TRUE(e.FormCloseQuery());
+
+    int closeRequests = 0;
+    QObject::connect(&e, &SessionEngine::closeRequested, [&] { ++closeRequests; });
+    e.FinishButtonClick();
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(e.startEnabled());
+}
+
+TEST_F(SessionEngineTest, RemoteStartOnlyWhileStartIsEnabledRemoteStopAlways)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.remoteStop(); // idle: nothing visible changes
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+
+    e.remoteStart();
+    EXPECT_EQ(t.begun.size(), 1u);
+    t.runFor(2);
+    e.remoteStart();
+    EXPECT_EQ(t.begun.size(), 1u);
+    EXPECT_EQ(e.state(), SessionState::Running);
+    e.remoteStop();
+    EXPECT_EQ(e.state(), SessionState::Finishing);
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_TRUE(e.startEnabled());
+    e.remoteStop();
+    EXPECT_TRUE(e.startEnabled());
+    EXPECT_TRUE(e.idle());
+
+    e.remoteStart();
+    EXPECT_EQ(t.begun.size(), 2u);
+}
+
+TEST_F(SessionEngineTest, InterferingStationsPlayWhileTheSessionRuns)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.controls().qrm = true;
+    e.controls().pitch = 650;
+    int texts = 0;
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(&e.sender(i), &TCWSender::OnStart, [&] { ++texts; });
+    e.StartButtonClick();
+    EXPECT_EQ(texts, 2);
+    EXPECT_TRUE(e.sender(0).Connected());
+    EXPECT_TRUE(e.sender(1).Connected());
+    EXPECT_EQ(e.sender(0).Pitch(), 800);
+    EXPECT_EQ(e.sender(1).Pitch(), 750);
+    t.runFor(10); // long enough for both to finish a text and take a new one
+    EXPECT_TRUE(e.sender(0).Connected());
+    EXPECT_GE(texts, 4);
+    const int textsWhileRunning = texts;
+
+    e.QRMCheckBoxClick(false);
+    EXPECT_FALSE(e.sender(0).Connected());
+    EXPECT_FALSE(e.sender(1).Connected());
+    e.QRMCheckBoxClick(true);
+    EXPECT_TRUE(e.sender(0).Connected());
+    EXPECT_TRUE(e.sender(1).Connected());
+
+    e.StopButtonClick();
+    EXPECT_FALSE(e.sender(0).Connected());
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(texts, textsWhileRunning + 2); // only the two of the second tick
+    EXPECT_FALSE(e.sender(0).Connected());
+    EXPECT_FALSE(e.sender(1).Connected());
+    EXPECT_TRUE(t.messages.empty());
+}
+
+TEST_F(SessionEngineTest, QrmTickedWhileIdleWaitsForTheSession)
+{
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.QRMCheckBoxClick(true);
+    EXPECT_FALSE(e.sender(0).Connected());
+    e.StartButtonClick();
+    EXPECT_TRUE(e.sender(0).Connected());
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_FALSE(e.sender(1).Connected());
+}
+
+TEST_F(SessionEngineTest, RecordingArmedBeforeTheSessionFinishesAtItsEnd)
+{
+    QTemporaryDir dir;
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    const RecordingNames names
+        = e.recorder().arm(dir.filePath("session.wav"), RecordingType::Wav, 0);
+    ASSERT_TRUE(e.recorder().isArmed());
+    e.StartButtonClick();
+    t.runFor(5);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_FALSE(e.recorder().isArmed());
+
+    // The ring played without a gap from frame 0, so the file holds every frame played.
+    EXPECT_EQ(QFileInfo(names.audioFile).size(), 46 + t.audio.now() * 4);
+    QFile text(names.textFile);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromLatin1(text.readAll());
+    EXPECT_EQ(saved, e.copyDisplay().text() + "\n");
+    EXPECT_FALSE(e.copyDisplay().text().isEmpty());
+}
+
+} // namespace
