@@ -42,11 +42,12 @@ void SerialRigControl::setLines(bool raised)
 
 QString SerialRigControl::deviceFor(int port, const QString &portDevice)
 {
+    // "Off" means no rig control at all; a named device only replaces the COMn mapping.
+    if (port <= 0)
+        return {};
     const QString device = portDevice.trimmed();
     if (!device.isEmpty())
         return device;
-    if (port <= 0)
-        return {};
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(port);
 #else

@@ -24,8 +24,8 @@ public:
     /// The device name of the port.
     QString portName() const;
 
-    /// The device the settings name: "Port Device" when set; otherwise for "Port" n above 0
-    /// "COMn" on Windows and /dev/ttyS(n-1) elsewhere; empty when no port is chosen.
+    /// The device the settings name: empty while "Port" is 0 (off); otherwise "Port Device"
+    /// when set, else "COMn" on Windows and /dev/ttyS(n-1) elsewhere for "Port" n.
     static QString deviceFor(int port, const QString &portDevice);
 
     /// Opens the port the settings choose, for reading and writing and not shared, and drops

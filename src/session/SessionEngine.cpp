@@ -120,6 +120,7 @@ void SessionEngine::rebuildCharacters()
 void SessionEngine::StartButtonClick()
 {
     const int pause = m_store.read(Setting::Pause);
+    m_feed->clearRandomEntryMode();
     if (pause <= 0) {
         m_randomGroupMode = true;
         if (!BeginSession())

@@ -66,6 +66,8 @@ public:
     int runTogetherCounter() const { return m_runTogether; }
     /// Session begin, and every random-group request: the counter back to 0.
     void clearRunTogether() { m_runTogether = 0; }
+    /// The Start command: random-entry mode off (random groups follow). Main thread only.
+    void clearRandomEntryMode() { m_flags.randomEntry = false; }
 
     const QList<QByteArray> &practiceList() const { return m_list; }
     const PracticeFlags &flags() const { return m_flags; }

@@ -31,13 +31,11 @@ SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Orvan Software"),
                                              QStringLiteral("Pald Morse Trainer")))
-{
-}
+{ }
 
 SettingsStore::SettingsStore(const QString &iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
-{
-}
+{ }
 
 SettingsStore::~SettingsStore() = default;
 
@@ -60,7 +58,15 @@ int SettingsStore::ReadInteger(const QString &section, const QString &name, int 
 
 void SettingsStore::WriteInteger(const QString &section, const QString &name, int value)
 {
-    m_settings->setValue(key(section, name), QString::number(value));
+    // A number is stored as a number (a 32-bit registry number on Windows), except over a
+    // value held as text, whose text becomes the decimal form. In an INI file both are the
+    // same decimal text.
+    const QString k = key(section, name);
+    const QVariant existing = m_settings->value(k);
+    if (existing.typeId() == QMetaType::QString || existing.typeId() == QMetaType::QByteArray)
+        m_settings->setValue(k, QString::number(value));
+    else
+        m_settings->setValue(k, value);
     afterWrite();
 }
 
@@ -69,9 +75,10 @@ QString SettingsStore::ReadString(const QString &section, const QString &name,
 {
     m_settings->sync();
     const QVariant v = m_settings->value(key(section, name));
-    if (!v.isValid() || v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList)
+    if (!v.isValid() || v.typeId() == QMetaType::QStringList
+        || v.typeId() == QMetaType::QVariantList)
         return v.isValid() && v.typeId() == QMetaType::QStringList ? v.toStringList().join(',')
-                                                                     : defaultValue;
+                                                                   : defaultValue;
     return v.toString();
 }
 

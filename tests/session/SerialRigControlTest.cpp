@@ -27,7 +27,8 @@ TEST(SerialRigControl, DeviceFollowsPortAndPortDevice)
         {1, "", "/dev/ttyS0"},
         {4, "", "/dev/ttyS3"},
 #endif
-        {0, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {0, "/dev/ttyUSB0", ""},
+        {1, "/dev/ttyUSB0", "/dev/ttyUSB0"},
         {2, " /dev/ttyUSB1 ", "/dev/ttyUSB1"},
     };
     for (const DeviceCase &c : cases) {

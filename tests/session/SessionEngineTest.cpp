@@ -583,6 +583,13 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
     EXPECT_TRUE(e.idle());
     // Text sessions are not ended by the timer, but their clock runs.
     EXPECT_EQ(t.clock.back().text.left(3), QString("01:"));
+
+    // Start leaves random-entry mode behind: random groups follow.
+    ASSERT_TRUE(e.textFeed().flags().randomEntry);
+    e.StartButtonClick();
+    EXPECT_FALSE(e.textFeed().flags().randomEntry);
+    EXPECT_TRUE(e.randomGroupMode());
+    EXPECT_EQ(e.copyDisplay().sessionKind(), SessionKind::RandomGroups);
 }
 
 TEST_F(SessionEngineTest, QsoSessionEndsAfterOneEntry)
