@@ -39,10 +39,14 @@
 
 #include "AudioBackend.h"
 #include "AudioBackendFactory.h"
+#include "CheckCopyContext.h"
+#include "CheckCopyDialog.h"
 #include "CopyDisplay.h"
 #include "LameLibrary.h"
 #include "MaterialLocator.h"
 #include "MenuCaption.h"
+#include "ProgressRecord.h"
+#include "ProgressWindow.h"
 #include "RadioGroup.h"
 #include "RandomNumber.h"
 #include "Recorder.h"
@@ -268,6 +272,13 @@ void TPaldMainForm::buildToolBar()
         QStringLiteral("Click here to grade your copy of the last session"),
         themedIcon(QStringLiteral("tools-check-spelling"), QStyle::SP_DialogApplyButton, style()),
         QKeySequence(Qt::CTRL | Qt::Key_G));
+    // Nothing to grade until a session has ended.
+    ToolButtonCheckCopy->setEnabled(false);
+    Progress1 = makeAction("Progress1", QStringLiteral("Progress"),
+                           QStringLiteral("Click here to see your graded sessions over time"),
+                           themedIcon(QStringLiteral("x-office-spreadsheet"),
+                                      QStyle::SP_FileDialogContentsView, style()),
+                           QKeySequence());
     ToolBar1->addSeparator();
     ToolButton1 = makeAction(
         "ToolButton1", QStringLiteral("Setup"),
@@ -303,6 +314,7 @@ void TPaldMainForm::buildToolBar()
     connect(ToolButton8, &QAction::triggered, this, &TPaldMainForm::ToolButton8Click);
     connect(ToolButton1, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
     connect(ToolButtonCheckCopy, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
+    connect(Progress1, &QAction::triggered, this, &TPaldMainForm::Progress1Click);
 }
 
 void TPaldMainForm::buildMenus()
@@ -318,6 +330,8 @@ void TPaldMainForm::buildMenus()
     record->setObjectName(QStringLiteral("RecordAudioFile1"));
     record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(record, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
+    // The toolbar's Progress command, in the File menu too.
+    file->addAction(Progress1);
     file->addSeparator();
     QAction *exit = file->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -348,6 +362,7 @@ void TPaldMainForm::buildMenus()
     PopupMenu1->addSeparator();
     CheckCopy1 = PopupMenu1->addAction(QStringLiteral("Check Copy"));
     CheckCopy1->setObjectName(QStringLiteral("CheckCopy1"));
+    CheckCopy1->setEnabled(false);
     connect(CheckCopy1, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
 }
 
@@ -550,6 +565,7 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::practiceCommandsVisible, this,
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
+    connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
@@ -842,8 +858,8 @@ void TPaldMainForm::showIdleControls(bool idle)
     ToolButton4->setEnabled(!idle);
     StopButton->setEnabled(!idle);
     CharacterCountSpinEdit->setEnabled(idle);
-    ToolButtonCheckCopy->setEnabled(idle);
-    CheckCopy1->setEnabled(idle);
+    m_controlsIdle = idle;
+    updateCheckCopyCommands();
 }
 
 void TPaldMainForm::showPracticeCommands(bool visible)
@@ -907,8 +923,81 @@ void TPaldMainForm::About1Click()
 
 void TPaldMainForm::CheckCopyClick()
 {
-    if (m_checkCopyHandler)
+    if (!checkCopyAvailable())
+        return;
+    if (m_checkCopyHandler) {
         m_checkCopyHandler();
+        return;
+    }
+    // The session is graded as it was played, whatever the controls show now.
+    const EndedSession ended = *m_endedSession;
+    const CheckCopyContext context
+        = makeCheckCopyContext(m_engine->copyDisplay(), m_engine->characterList(), ended.lessonSize,
+                               ended.speed, ended.lengthMinutes);
+    if (runCheckCopy(this, context, &progressRecord()))
+        addNextCharacter(ended.lessonSize);
+}
+
+bool TPaldMainForm::checkCopyAvailable() const
+{
+    return m_controlsIdle && m_endedSession.has_value();
+}
+
+void TPaldMainForm::Progress1Click()
+{
+    ProgressRecord &record = progressRecord();
+    QRect placed;
+    if (m_progressWindow) {
+        placed = m_progressWindow->geometry();
+        m_progressWindow->close();
+    }
+    ProgressWindow *window = showProgressWindow(this, record);
+    window->setObjectName(QStringLiteral("ProgressWindow"));
+    if (placed.isValid())
+        window->setGeometry(placed);
+    m_progressWindow = window;
+    // The window shows why the record cannot be read; Check Copy need not say it again.
+    record.takeOpenFailureNotice();
+}
+
+QString TPaldMainForm::progressRecordPath() const
+{
+    return m_options.progressRecordPath.isEmpty() ? ProgressRecord::defaultPath()
+                                                  : m_options.progressRecordPath;
+}
+
+ProgressRecord &TPaldMainForm::progressRecord()
+{
+    if (!m_progressRecord)
+        m_progressRecord = std::make_unique<ProgressRecord>(progressRecordPath());
+    return *m_progressRecord;
+}
+
+void TPaldMainForm::takeEndedSession()
+{
+    m_endedSession = EndedSession{CharacterCountSpinEdit->value(), m_engine->controls().speed,
+                                  m_engine->sessionLengthMinutes()};
+    updateCheckCopyCommands();
+}
+
+void TPaldMainForm::updateCheckCopyCommands()
+{
+    const bool available = checkCopyAvailable();
+    ToolButtonCheckCopy->setEnabled(available);
+    CheckCopy1->setEnabled(available);
+}
+
+void TPaldMainForm::addNextCharacter(int gradedLessonSize)
+{
+    // The spinner's own change handler rewrites the masks and changes the lesson. Accepting
+    // twice for one session lands on the same size.
+    const int next = gradedLessonSize + 1;
+    if (next > CharacterCountSpinEdit->maximum())
+        return;
+    if (CharacterCountSpinEdit->value() == gradedLessonSize)
+        CharacterCountSpinEdit->stepUp();
+    else
+        CharacterCountSpinEdit->setValue(next);
 }
 
 void TPaldMainForm::DecreadFontSize1Click()
@@ -1171,6 +1260,8 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (TrayIcon1)
         TrayIcon1->hide();
+    if (m_progressWindow)
+        m_progressWindow->close();
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "PracticeLoader.h"
 #include "RecordingNames.h"
 #include "SettingKeys.h"
+#include "SpeedSelection.h"
 #include "WordListFilter.h"
 
 class QAction;
@@ -32,6 +34,7 @@ class QToolButton;
 class AudioBackend;
 class LameLibrary;
 class MaterialLocator;
+class ProgressRecord;
 class RadioGroup;
 class SessionEngine;
 class SettingsStore;
@@ -64,6 +67,9 @@ public:
         MessageHandler messageHandler;
         /// Seed of the process-wide random generator; none: the millisecond tick count.
         std::optional<std::uint32_t> randomSeed;
+        /// The progress record's database file; empty: ProgressRecord::defaultPath(). The
+        /// file is made only when a copy is graded or the progress is shown.
+        QString progressRecordPath;
     };
 
     /// The smallest outer size of the window in pixels.
@@ -86,7 +92,7 @@ public:
 
     /// What "About" runs (the about box); without one the command does nothing.
     void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
-    /// What "Check Copy" runs (grading the copy); without one the command does nothing.
+    /// What "Check Copy" runs instead of the window's own grading dialog (tools and tests).
     void setCheckCopyHandler(std::function<void()> handler)
     {
         m_checkCopyHandler = std::move(handler);
@@ -97,7 +103,17 @@ public:
     void SetupButtonClick();
     void Exit1Click();
     void About1Click();
+    /// "Check Copy": grades the copy of the session that has just ended (the Check Copy
+    /// dialog); an accepted next character raises the lesson size by one. Does nothing while
+    /// a session runs or before one has ended.
     void CheckCopyClick();
+    /// Whether "Check Copy" has a session to grade: one has ended and none runs now.
+    bool checkCopyAvailable() const;
+    /// "Progress": the Progress window over the progress record (non-modal; a second use
+    /// replaces the open window with a fresh one).
+    void Progress1Click();
+    /// The database file the progress record uses (nothing is created by asking).
+    QString progressRecordPath() const;
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
     void DecreadFontSize1Click();
     /// Gives the copy display a font and stores only its size ("FontSize") and family
@@ -205,6 +221,12 @@ private:
     bool sessionActive() const;
     bool lessonFull() const;
 
+    // Grading.
+    ProgressRecord &progressRecord();
+    void takeEndedSession();
+    void updateCheckCopyCommands();
+    void addNextCharacter(int gradedLessonSize);
+
     Options m_options;
     std::unique_ptr<SettingsStore> m_ownStore;
     SettingsStore *m_store = nullptr;
@@ -224,6 +246,19 @@ private:
     bool m_spinAttached = false;
     bool m_closed = false;
 
+    /// The particulars of the session that ended last, as it was played.
+    struct EndedSession
+    {
+        int lessonSize = 0;
+        SpeedState speed;
+        int lengthMinutes = 0;
+    };
+    std::optional<EndedSession> m_endedSession;
+    bool m_controlsIdle = true;
+    // Made at the first grade or Progress, so a program that never grades creates no file.
+    std::unique_ptr<ProgressRecord> m_progressRecord;
+    QPointer<QWidget> m_progressWindow;
+
     // Toolbar and menus.
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolButton3 = nullptr;
@@ -242,6 +277,7 @@ private:
     QMenu *PopupMenu1 = nullptr;
     QAction *SingleWordsOnly1 = nullptr;
     QAction *CheckCopy1 = nullptr;
+    QAction *Progress1 = nullptr;
 
     // Legacy buttons, hidden.
     QPushButton *StartButton = nullptr;

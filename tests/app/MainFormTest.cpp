@@ -629,23 +629,28 @@ TEST_F(MainFormTest, FinishClosesAnIdleWindow)
 
 TEST_F(MainFormTest, HooksRunForAboutAndCheckCopy)
 {
+    m_store->write(Setting::Pause, 0);
     auto window = shownWindow();
     int about = 0;
     int check = 0;
     window->setAboutHandler([&about] { ++about; });
     window->setCheckCopyHandler([&check] { ++check; });
     child<QAction>(*window, "About1")->trigger();
-    child<QAction>(*window, "ToolButtonCheckCopy")->trigger();
-    child<QAction>(*window, "CheckCopy1")->trigger();
     EXPECT_EQ(about, 1);
-    EXPECT_EQ(check, 2);
 
-    m_store->write(Setting::Pause, 0);
+    // Before any session there is nothing to grade.
+    EXPECT_FALSE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
+    window->CheckCopyClick();
+    EXPECT_EQ(check, 0);
+
     child<QAction>(*window, "ToolButton3")->trigger();
     EXPECT_FALSE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
     window->engine().StopButtonClick();
     ASSERT_TRUE(runUntilIdle(*window, 30));
     EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
+    child<QAction>(*window, "ToolButtonCheckCopy")->trigger();
+    child<QAction>(*window, "CheckCopy1")->trigger();
+    EXPECT_EQ(check, 2);
 }
 
 } // namespace

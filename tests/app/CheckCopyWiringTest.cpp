@@ -1,0 +1,350 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include "CheckCopyDialog.h"
+#include "LessonMasks.h"
+#include "ProgressRecord.h"
+#include "ProgressWindow.h"
+#include "RadioGroup.h"
+#include "SessionEngine.h"
+#include "SettingsStore.h"
+#include "TPaldMainForm.h"
+#include "VirtualBackend.h"
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = 44100;
+
+/// What the learner saw in one run of the Check Copy dialog.
+struct DialogOutcome
+{
+    bool shown = false;
+    QString score;
+    bool offered = false;
+    /// The record problem the dialog showed; empty when none.
+    QString recordProblem;
+};
+
+class CheckCopyWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("trainer.ini")));
+        m_recordPath = m_dir.filePath(QStringLiteral("data/progress.sqlite"));
+        // One-minute sessions that start at once.
+        m_store->write(Setting::Session, 1);
+        m_store->write(Setting::Pause, 0);
+    }
+
+    std::unique_ptr<TPaldMainForm> shownWindow()
+    {
+        TPaldMainForm::Options options;
+        options.store = m_store.get();
+        options.audio = &m_audio;
+        options.materialRoots = {m_dir.path()};
+        options.messageHandler = [this](const QString &title, const QString &text) {
+            m_messages << title + QStringLiteral(": ") + text;
+        };
+        options.randomSeed = 11;
+        options.progressRecordPath = m_recordPath;
+        auto window = std::make_unique<TPaldMainForm>(options);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    template <typename T> static T *child(QObject &parent, const char *name)
+    {
+        T *found = parent.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static bool checkCopyEnabled(TPaldMainForm &window)
+    {
+        const bool toolbar = child<QAction>(window, "ToolButtonCheckCopy")->isEnabled();
+        const bool menu = child<QAction>(window, "CheckCopy1")->isEnabled();
+        EXPECT_EQ(toolbar, menu) << "the toolbar and the copy display's menu switch together";
+        return toolbar && menu;
+    }
+
+    /// Plays one random-group session to its end; the copy display's text afterwards.
+    QString playSession(TPaldMainForm &window)
+    {
+        child<QAction>(window, "ToolButton3")->trigger();
+        EXPECT_FALSE(window.engine().idle());
+        SessionEngine &engine = window.engine();
+        EXPECT_TRUE(m_audio.runUntil([&engine] { return engine.idle() && engine.startEnabled(); },
+                                     90 * kFramesPerSecond));
+        return child<QTextEdit>(window, "Sent")->toPlainText();
+    }
+
+    /// Opens Check Copy from the toolbar, types copy, grades it and accepts the next
+    /// character when it is offered and accept is set; otherwise closes the dialog.
+    DialogOutcome gradeInDialog(TPaldMainForm &window, const QString &copy, bool accept)
+    {
+        DialogOutcome outcome;
+        QAction *command = child<QAction>(window, "ToolButtonCheckCopy");
+        EXPECT_TRUE(command->isEnabled());
+        if (!command->isEnabled())
+            return outcome;
+        QTimer::singleShot(0, &window, [&outcome, &copy, accept] {
+            auto *dialog = qobject_cast<CheckCopyDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            outcome.shown = true;
+            auto *edit = child<QPlainTextEdit>(*dialog, "CopyEdit");
+            edit->setFocus();
+            QTest::keyClicks(edit, copy);
+            child<QPushButton>(*dialog, "GradeButton")->click();
+            outcome.score = child<QLabel>(*dialog, "ScoreLabel")->text();
+            auto *add = child<QPushButton>(*dialog, "AddCharacterButton");
+            outcome.offered = !add->isHidden();
+            auto *problem = child<QLabel>(*dialog, "RecordLabel");
+            if (!problem->isHidden())
+                outcome.recordProblem = problem->text();
+            if (outcome.offered && accept)
+                add->click();
+            else
+                dialog->reject();
+        });
+        command->trigger();
+        return outcome;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    QString m_recordPath;
+    VirtualBackend m_audio;
+    QStringList m_messages;
+};
+
+TEST_F(CheckCopyWiringTest, CheckCopyIsOfferedOnlyOnceASessionHasEnded)
+{
+    auto window = shownWindow();
+    EXPECT_FALSE(checkCopyEnabled(*window));
+
+    child<QAction>(*window, "ToolButton3")->trigger();
+    ASSERT_FALSE(window->engine().idle());
+    EXPECT_FALSE(checkCopyEnabled(*window));
+    m_audio.runFor(20 * kFramesPerSecond);
+    EXPECT_FALSE(checkCopyEnabled(*window));
+    SessionEngine &engine = window->engine();
+    ASSERT_TRUE(m_audio.runUntil([&engine] { return engine.idle() && engine.startEnabled(); },
+                                 90 * kFramesPerSecond));
+    EXPECT_TRUE(checkCopyEnabled(*window));
+
+    // The next session, with its countdown, takes the command away until it has ended too.
+    m_store->write(Setting::Pause, 3);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    EXPECT_FALSE(checkCopyEnabled(*window));
+    m_audio.runFor(2 * kFramesPerSecond);
+    EXPECT_FALSE(checkCopyEnabled(*window));
+    window->engine().StopButtonClick();
+    ASSERT_TRUE(m_audio.runUntil([&engine] { return engine.idle() && engine.startEnabled(); },
+                                 30 * kFramesPerSecond));
+    EXPECT_TRUE(checkCopyEnabled(*window));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CheckCopyWiringTest, TheCommandsSitInTheMenusAndOnAToolbarThatStillFits)
+{
+    m_store->write(Setting::Letters, 40); // every toolbar command shown
+    auto window = shownWindow();
+    auto *progress = child<QAction>(*window, "Progress1");
+    const QList<QAction *> file = child<QMenu>(*window, "File1")->actions();
+    const qsizetype record = file.indexOf(child<QAction>(*window, "RecordAudioFile1"));
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(file.value(record + 1), progress);
+    EXPECT_TRUE(child<QMenu>(*window, "PopupMenu1")
+                    ->actions()
+                    .contains(child<QAction>(*window, "CheckCopy1")));
+
+    auto *toolbar = child<QToolBar>(*window, "ToolBar1");
+    EXPECT_TRUE(toolbar->actions().contains(progress));
+    EXPECT_TRUE(progress->isEnabled());
+    EXPECT_LE(toolbar->sizeHint().width(), window->minimumWidth());
+}
+
+TEST_F(CheckCopyWiringTest, APassingCopyOffersTheNextCharacterOnlyBelowTheFullLesson)
+{
+    struct Case
+    {
+        const char *name;
+        int lessonSize;
+        /// How much of the sent text the learner copies, in percent.
+        int copiedPercent;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"perfect copy", 2, 100, true},
+        {"perfect copy of a larger lesson", 12, 100, true},
+        {"below 90 percent", 2, 50, false},
+        {"perfect copy of the full lesson", 40, 100, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store->EraseSection(QLatin1String(Setting::kSetup));
+        m_store->write(Setting::Session, 1);
+        m_store->write(Setting::Pause, 0);
+        m_store->write(Setting::Letters, c.lessonSize);
+        auto window = shownWindow();
+        auto *count = child<QSpinBox>(*window, "CharacterCountSpinEdit");
+        ASSERT_EQ(count->value(), c.lessonSize);
+        const int setBefore = window->engine().lesson().activeLessonSet().size();
+
+        const QString sent = playSession(*window);
+        ASSERT_FALSE(sent.trimmed().isEmpty());
+        const QString copy = sent.left(sent.size() * c.copiedPercent / 100);
+        const DialogOutcome outcome = gradeInDialog(*window, copy, true);
+        ASSERT_TRUE(outcome.shown);
+        EXPECT_TRUE(outcome.score.startsWith(QStringLiteral("Score:")))
+            << outcome.score.toStdString();
+        EXPECT_EQ(outcome.offered, c.offered);
+        EXPECT_TRUE(outcome.recordProblem.isEmpty()) << outcome.recordProblem.toStdString();
+
+        const int expected = c.offered ? c.lessonSize + 1 : c.lessonSize;
+        EXPECT_EQ(count->value(), expected);
+        EXPECT_EQ(window->engine().lesson().lessonSize(), expected);
+        if (c.offered) {
+            // The spinner's own handler ran: the masks enable the larger lesson.
+            EXPECT_EQ(m_store->read(Setting::Session1),
+                      LessonMasks::enablingFirst(expected).session1);
+            EXPECT_EQ(window->engine().lesson().activeLessonSet().size(), setBefore + 1);
+            // Accepting again for the same session does not add a second character.
+            EXPECT_TRUE(gradeInDialog(*window, copy, true).offered);
+            EXPECT_EQ(count->value(), expected);
+        } else {
+            EXPECT_FALSE(QSettings(m_store->fileName(), QSettings::IniFormat)
+                             .contains(QStringLiteral("Setup/Session1")));
+        }
+        EXPECT_TRUE(window->close());
+    }
+}
+
+TEST_F(CheckCopyWiringTest, ProgressShowsTheGradedSessionAsItWasPlayed)
+{
+    auto window = shownWindow();
+    const QString sent = playSession(*window);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_recordPath));
+
+    // A speed chosen after the session does not change what is recorded for it.
+    child<RadioGroup>(*window, "RadioGroup1")->button(1)->click();
+    ASSERT_EQ(window->engine().controls().speed.charSpeed, 20);
+    m_store->sync();
+    const QByteArray settingsBefore = [this] {
+        QFile file(m_store->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    const DialogOutcome outcome = gradeInDialog(*window, sent, false);
+    ASSERT_TRUE(outcome.shown);
+    EXPECT_TRUE(outcome.offered);
+    EXPECT_TRUE(QFileInfo(m_recordPath).isFile());
+    EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), 2);
+
+    child<QAction>(*window, "Progress1")->trigger();
+    auto *progress = window->findChild<ProgressWindow *>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    ASSERT_EQ(progress->sessions().size(), 1u);
+    const GradedSession &graded = progress->sessions().front();
+    EXPECT_EQ(graded.lessonSize, 2);
+    EXPECT_EQ(graded.characterWpm, 25);
+    EXPECT_EQ(graded.effectiveWpm, 25);
+    EXPECT_EQ(graded.lengthMinutes, 1);
+    EXPECT_EQ(graded.kind, SessionKind::RandomGroups);
+    EXPECT_EQ(graded.counts.scorePermille(), 1000);
+
+    // A second Progress replaces the window with a fresh one.
+    window->Progress1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChildren<ProgressWindow *>().size(), 1);
+
+    // Neither grading nor the progress touched the settings.
+    m_store->sync();
+    QFile after(m_store->fileName());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), settingsBefore);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+
+    // The window goes with the main window.
+    QPointer<ProgressWindow> open = window->findChild<ProgressWindow *>();
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(!open || !open->isVisible());
+}
+
+TEST_F(CheckCopyWiringTest, AProgramThatNeverGradesCreatesNoRecord)
+{
+    {
+        auto window = shownWindow();
+        playSession(*window);
+        child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(5);
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_recordPath));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(m_recordPath).absolutePath()));
+
+    // Without a path of its own the window uses the program's record.
+    TPaldMainForm::Options options;
+    options.store = m_store.get();
+    options.audio = &m_audio;
+    TPaldMainForm plain(options);
+    EXPECT_EQ(plain.progressRecordPath(), ProgressRecord::defaultPath());
+}
+
+TEST_F(CheckCopyWiringTest, ARecordThatCannotBeOpenedIsReportedOnceAndGradingGoesOn)
+{
+    // A folder where the database file should be.
+    m_recordPath = m_dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(m_recordPath));
+    auto window = shownWindow();
+    const QString sent = playSession(*window);
+
+    const DialogOutcome first = gradeInDialog(*window, sent, false);
+    ASSERT_TRUE(first.shown);
+    EXPECT_TRUE(first.offered);
+    EXPECT_TRUE(first.score.startsWith(QStringLiteral("Score: 100"))) << first.score.toStdString();
+    EXPECT_TRUE(first.recordProblem.contains(QStringLiteral("cannot be opened")))
+        << first.recordProblem.toStdString();
+
+    const DialogOutcome second = gradeInDialog(*window, sent, true);
+    ASSERT_TRUE(second.shown);
+    EXPECT_TRUE(second.recordProblem.isEmpty()) << second.recordProblem.toStdString();
+    EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), 3);
+
+    // The Progress window says why it has nothing to show.
+    window->Progress1Click();
+    auto *progress = window->findChild<ProgressWindow *>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->sessions().empty());
+    EXPECT_TRUE(child<QLabel>(*progress, "StatusLabel")
+                    ->text()
+                    .contains(QStringLiteral("cannot be opened")));
+}
+
+} // namespace
