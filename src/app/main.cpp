@@ -1,20 +1,90 @@
 #include <cstdio>
-#include <cstring>
+#include <exception>
 
 #include <QCoreApplication>
+#include <QStringList>
 
-#include "PaldVersion.h"
+#include "AppIdentity.h"
+#include "CommandLineHelp.h"
+#include "GradeCommand.h"
+#include "RemoteControl.h"
+#include "RenderCommand.h"
+#include "TrainerWindowStart.h"
+
+namespace {
+
+int badUsage(const QString &text)
+{
+    std::fprintf(stderr, "pald-trainer: %s %s\n", qPrintable(text), qPrintable(seeHelpHint()));
+    return 2;
+}
+
+int remoteCommand(const char *command)
+{
+    return RemoteControl::send(QString::fromLatin1(command)) == RemoteControl::SendResult::Answered
+        ? 0
+        : 1;
+}
+
+// The commands that need no window, on a core application.
+int runCommand(const QStringList &args, int &argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    AppIdentity::applyToApplication();
+    const QString &first = args.first();
+    if (first == QLatin1String("render"))
+        return runRenderCommand(args.mid(1), stdout, stderr);
+    if (first == QLatin1String("grade"))
+        return runGradeCommand(args.mid(1), stdout, stderr);
+    const int status
+        = remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
+                                                          : RemoteControl::kStopCommand);
+    if (status != 0)
+        std::fprintf(stderr, "pald-trainer: no trainer is running\n");
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Version %d.%d.%d\n", PALD_VERSION_MAJOR, PALD_VERSION_MINOR,
-                        PALD_VERSION_PATCH);
-            return 0;
-        }
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    if (args.isEmpty()
+        || (args.first().startsWith(QLatin1Char('-'))
+            && !args.first().startsWith(QLatin1String("--"))))
+        // The window; Qt takes its own options (-platform, -style ...) first.
+        return runTrainerWindow(argc, argv);
+
+    const QString &first = args.first();
+    if (first == QLatin1String("--version") || first == QLatin1String("--help")
+        || first == QLatin1String("--start") || first == QLatin1String("--stop")) {
+        if (args.size() > 1)
+            return badUsage(
+                QStringLiteral("%1 takes no arguments, not '%2'").arg(first, args.at(1)));
     }
-    QCoreApplication app(argc, argv);
-    std::printf("Pald Morse Trainer %s\n", PALD_VERSION_STRING);
-    return 0;
+    if (first == QLatin1String("--version")) {
+        std::printf("%s\n", qPrintable(AppIdentity::versionText()));
+        return 0;
+    }
+    if (first == QLatin1String("--help")) {
+        std::printf("%s", qPrintable(commandLineHelp()));
+        return 0;
+    }
+    if (first != QLatin1String("render") && first != QLatin1String("grade")
+        && first != QLatin1String("--start") && first != QLatin1String("--stop")) {
+        return badUsage(first.startsWith(QLatin1Char('-'))
+                            ? QStringLiteral("unknown option '%1'").arg(first)
+                            : QStringLiteral("unknown command '%1'").arg(first));
+    }
+    try {
+        return runCommand(args, argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pald-trainer: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "pald-trainer: an unexpected error occurred\n");
+    }
+    return 1;
 }

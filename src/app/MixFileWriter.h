@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "RecordingNames.h"
+
+class LameLibrary;
+class Mp3Stream;
+class WavFile;
+
+/// Writes the mixed output of the virtual back end to an audio file, as the recording
+/// writers do: a WAV file through WavFile, an MP3 file through Mp3Stream with its tag. The
+/// mix arrives in small pieces and is handed on in large blocks, which gives the same file
+/// with far fewer writes. Main thread only.
+class MixFileWriter
+{
+public:
+    /// Frames collected before a block goes to the file.
+    static constexpr int kBlockFrames = 1 << 18;
+
+    MixFileWriter();
+    ~MixFileWriter();
+    MixFileWriter(const MixFileWriter &) = delete;
+    MixFileWriter &operator=(const MixFileWriter &) = delete;
+
+    /// Creates fileName. lame must be available for MP3 and outlive the writer; bitRateIndex
+    /// is the stored "MP3 Bit Rate" index. False with a reason in *error on failure.
+    bool open(const QString &fileName, RecordingType type, const LameLibrary *lame,
+              int bitRateIndex, QString *error);
+    /// Takes frames interleaved stereo frames. Main thread only.
+    void take(const std::int16_t *samples, int frames);
+    /// Writes what is left, the final header (WAV) or the last frames and the tag (MP3), and
+    /// closes the file. False with a reason in *error when any write failed.
+    bool finish(QString *error);
+    /// Bytes of PCM taken so far.
+    std::int64_t bytesTaken() const { return m_bytesTaken; }
+
+private:
+    bool flush();
+
+    std::unique_ptr<WavFile> m_wav;
+    std::unique_ptr<Mp3Stream> m_mp3;
+    std::vector<std::int16_t> m_block;
+    std::int64_t m_bytesTaken = 0;
+    bool m_failed = false;
+};

@@ -1,0 +1,418 @@
+#include "RenderCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+#include "CharacterList.h"
+#include "CopyDisplay.h"
+#include "LameLibrary.h"
+#include "MaterialLocator.h"
+#include "MixFileWriter.h"
+#include "PcmFormat.h"
+#include "PracticeLoader.h"
+#include "RandomNumber.h"
+#include "SessionEngine.h"
+#include "SettingKeys.h"
+#include "SettingsSnapshot.h"
+#include "SettingsStore.h"
+#include "VirtualBackend.h"
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = Pcm::kFramesPerSecond;
+/// Virtual time run between progress reports and stall checks.
+constexpr std::int64_t kStepFrames = kFramesPerSecond;
+/// A session that has nothing in flight for this many steps has stalled.
+constexpr int kStallSteps = 5;
+/// No session runs this long; a text file would need a million words.
+constexpr std::int64_t kLongestRunFrames = 48LL * 3600 * kFramesPerSecond;
+
+RenderResult failure(int exitCode, const QString &message)
+{
+    RenderResult result;
+    result.exitCode = exitCode;
+    result.message = message;
+    return result;
+}
+
+QString firstLine(const QString &text)
+{
+    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.isEmpty() ? text.trimmed() : line;
+}
+
+// The options written over the private copy of the settings, as the controls would hold them.
+void applyOptions(const RenderOptions &o, SettingsStore &store)
+{
+    // The session begins at once.
+    store.write(Setting::Pause, 0);
+    if (o.lessonSize)
+        store.write(Setting::Letters, *o.lessonSize);
+    if (o.speedIndex)
+        store.write(Setting::Speed, *o.speedIndex);
+    if (o.effectiveIndex)
+        store.write(Setting::Delay, *o.effectiveIndex);
+    if (o.effectiveMode)
+        store.write(Setting::EffectiveMode, *o.effectiveMode);
+    if (o.pitch)
+        store.write(Setting::Pitch, *o.pitch);
+    if (o.minutes)
+        store.write(Setting::Session, *o.minutes);
+    if (o.signalIndex)
+        store.write(Setting::SignalLevel, *o.signalIndex);
+    if (o.noiseIndex)
+        store.write(Setting::NoiseLevel, *o.noiseIndex);
+    if (o.qsbMode && o.qsbType) {
+        store.write(Setting::Qsb, 1);
+        store.write(Setting::QsbMode, *o.qsbMode);
+        store.write(Setting::QsbType, *o.qsbType);
+    }
+    if (o.straightKeyFist) {
+        store.write(Setting::StraightKey, 1);
+        store.write(Setting::StraightKeyFist, *o.straightKeyFist);
+    }
+    if (o.speedDitherSize) {
+        store.write(Setting::SpeedStep, 1);
+        store.write(Setting::SpeedDitherSize, *o.speedDitherSize);
+    }
+    if (o.chirp)
+        store.write(Setting::Chirp, 1);
+    if (o.weighting)
+        store.write(Setting::VariableWeighting, 1);
+    if (o.pitchDither)
+        store.write(Setting::PitchDither, 1);
+    if (o.qrm)
+        store.write(Setting::Qrm, 1);
+    if (o.alternativeOrder)
+        store.write(Setting::UseMfj, 1);
+    if (o.favourRecent)
+        store.write(Setting::FavourRecent, 1);
+}
+
+// A material file as given, or else as a stored material path ("Word Files/x.txt") found
+// in the trainer's material folders.
+QString materialPath(const QString &given)
+{
+    if (QFileInfo(given).exists())
+        return given;
+    const QString found = MaterialLocator().resolve(given);
+    return found.isEmpty() ? given : found;
+}
+
+std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &path,
+                                         const SettingsStore &store, QString *error)
+{
+    PracticeLoad load;
+    QString kind;
+    switch (o.material) {
+    case RenderOptions::Material::RandomGroups:
+        return std::nullopt;
+    case RenderOptions::Material::Words: {
+        WordListSettings settings;
+        settings.wordFilter = store.read(Setting::WordFilter);
+        settings.maxWordLength = store.read(Setting::MaxWordLength);
+        settings.commonWordsSize = store.read(Setting::CommonWordsSize);
+        load = loadWordList(path, settings);
+        kind = QStringLiteral("word list");
+        break;
+    }
+    case RenderOptions::Material::Qso:
+        load = loadQsoFile(path);
+        kind = QStringLiteral("QSO file");
+        break;
+    case RenderOptions::Material::Text:
+        load = loadTextFile(path);
+        kind = QStringLiteral("text file");
+        break;
+    }
+    switch (load.status) {
+    case PracticeLoad::Status::Ready:
+        return load;
+    case PracticeLoad::Status::NoFile:
+        *error = QStringLiteral("render: no %1 at '%2'").arg(kind, o.materialFile);
+        break;
+    case PracticeLoad::Status::Empty:
+        *error = QStringLiteral("render: nothing to play in '%1' (every line is empty or "
+                                "filtered out)")
+                     .arg(o.materialFile);
+        break;
+    case PracticeLoad::Status::Unreadable:
+        *error = QStringLiteral("render: cannot read '%1': %2")
+                     .arg(o.materialFile, firstLine(load.message));
+        break;
+    }
+    return std::nullopt;
+}
+
+// The copy text exactly as a recording saves it: single bytes, every line ended.
+bool writeCopyText(const QString &path, const QString &text, QString *error)
+{
+    QByteArray bytes = text.toLatin1();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool moveInto(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), code);
+    if (code) {
+        *error = QString::fromLocal8Bit(code.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+QString minutesAndSeconds(std::int64_t frames)
+{
+    const std::int64_t seconds = frames / kFramesPerSecond;
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(seconds / 60),
+                             static_cast<long long>(seconds % 60));
+}
+
+} // namespace
+
+SessionRenderer::SessionRenderer(RenderOptions options)
+    : m_options(std::move(options))
+{ }
+
+RenderResult SessionRenderer::run()
+{
+    const RenderOptions &o = m_options;
+    const QFileInfo target(o.outputFile);
+    const QString suffix = target.suffix().toLower();
+    if (suffix != QLatin1String("wav") && suffix != QLatin1String("mp3"))
+        return failure(2,
+                       QStringLiteral("render: '%1' must end in .wav or .mp3").arg(o.outputFile));
+    const RecordingType type
+        = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
+    if (target.isDir())
+        return failure(2, QStringLiteral("render: '%1' is a folder").arg(o.outputFile));
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists())
+        return failure(2,
+                       QStringLiteral("render: cannot write '%1': the folder '%2' does not "
+                                      "exist")
+                           .arg(o.outputFile, folder.path()));
+
+    const LameLibrary lame;
+    if (type == RecordingType::Mp3 && !lame.available())
+        return failure(2,
+                       QStringLiteral("render: MP3 needs the LAME encoder library "
+                                      "(libmp3lame.so.0, Debian package libmp3lame0), "
+                                      "which is not installed"));
+
+    const SettingsSnapshot snapshot;
+    if (!snapshot.valid())
+        return failure(1, QStringLiteral("render: %1").arg(snapshot.errorText()));
+    SettingsStore store(snapshot.iniFile());
+    applyOptions(o, store);
+
+    QString error;
+    const QString materialFile = o.material == RenderOptions::Material::RandomGroups
+        ? QString()
+        : materialPath(o.materialFile);
+    const std::optional<PracticeLoad> material = loadMaterial(o, materialFile, store, &error);
+    if (!error.isEmpty())
+        return failure(2, error);
+
+    // Beside the target, so that moving the finished files into place is a rename; the
+    // file names inside are the final ones, so that an MP3 tag gets the right title.
+    QTemporaryDir work(folder.filePath(QStringLiteral(".pald-render-XXXXXX")));
+    if (!work.isValid())
+        return failure(2,
+                       QStringLiteral("render: cannot write to '%1': %2")
+                           .arg(folder.path(), work.errorString()));
+    const QString baseName = target.completeBaseName();
+    const QString workAudio = work.filePath(target.fileName());
+    const QString workText = work.filePath(baseName + QStringLiteral(".txt"));
+    RenderResult result;
+    result.audioFile = target.absoluteFilePath();
+    result.textFile = folder.filePath(baseName + QStringLiteral(".txt"));
+    if (!materialFile.isEmpty()) {
+        // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
+        const QString source = QFileInfo(materialFile).canonicalFilePath();
+        for (const QString &output : {result.audioFile, result.textFile}) {
+            if (QFileInfo(output).canonicalFilePath() == source)
+                return failure(2,
+                               QStringLiteral("render: '%1' would overwrite the practice "
+                                              "material; choose another output name")
+                                   .arg(QDir::toNativeSeparators(output)));
+        }
+    }
+
+    // Before the engine exists, as the window creates its generator before the session.
+    const RandomNumber random(o.seed);
+
+    VirtualBackend backend;
+    SessionEngine::Options engineOptions;
+    engineOptions.callbackMode = store.read(Setting::Callback) != 0;
+    engineOptions.lame = &lame;
+    SessionEngine engine(store, backend, engineOptions);
+
+    QString engineMessage;
+    QObject::connect(&engine, &SessionEngine::messageBox,
+                     [&engineMessage](const QString &title, const QString &text) {
+                         if (engineMessage.isEmpty())
+                             engineMessage = QStringLiteral("%1: %2").arg(title, firstLine(text));
+                     });
+    bool begun = false;
+    bool ended = false;
+    QObject::connect(&engine, &SessionEngine::sessionBegun, [&begun] { begun = true; });
+    QObject::connect(&engine, &SessionEngine::sessionEnded, [&ended] { ended = true; });
+
+    engine.copyDisplay().DisplayDelayComboBoxChange(store.read(Setting::DisplayDelay));
+    engine.copyDisplay().setSingleWordsOnly(store.read(Setting::SingleWordOnly) == 1);
+
+    // The lesson-size control holds at most the master list's largest lesson.
+    CharacterList probe;
+    probe.BuildCharacterList(engine.useMfj(), store);
+    const int maxLesson = probe.maxLessonSize();
+    if (o.lessonSize && *o.lessonSize > maxLesson)
+        return failure(2,
+                       QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
+                           .arg(maxLesson)
+                           .arg(*o.lessonSize));
+    engine.lesson().setLessonSize(std::clamp(engine.lesson().lessonSize(), 2, maxLesson));
+    engine.firstShow();
+    if (o.speedDitherSize && !engine.controls().speedDitherOn())
+        return failure(2,
+                       QStringLiteral("render: --speed-dither needs the full effective "
+                                      "speed and a character speed above 15 wpm"));
+
+    MixFileWriter writer;
+    if (!writer.open(workAudio, type, &lame, store.read(Setting::Mp3BitRate), &error))
+        return failure(
+            2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, firstLine(error)));
+    backend.setMixSink(
+        [&writer](const std::int16_t *samples, int frames) { writer.take(samples, frames); });
+
+    if (m_beforeStart)
+        m_beforeStart(engine);
+
+    std::int64_t expected = 0;
+    if (material) {
+        // Practice material plays with the whole lesson, as in the window.
+        engine.CharacterCountSpinEditChange(maxLesson);
+        const PracticeStart &start = material->start;
+        if (start.kind == PracticeStart::Kind::TextFile)
+            engine.startTextFileSession(start.entries);
+        else
+            engine.startRandomEntrySession(
+                start.entries, start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
+                start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
+        if (start.kind == PracticeStart::Kind::Words)
+            expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+    } else {
+        engine.StartButtonClick();
+        expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+    }
+    if (!begun)
+        return failure(2,
+                       QStringLiteral("render: the session cannot begin: no character of "
+                                      "the lesson is enabled"));
+
+    int stalledSteps = 0;
+    while (!ended && engineMessage.isEmpty()) {
+        const std::int64_t before = backend.now();
+        if (backend.runUntil([&] { return ended || !engineMessage.isEmpty(); }, kStepFrames))
+            break;
+        if (m_progress)
+            m_progress(backend.now(), expected);
+        const bool stalled = backend.now() == before || engine.buffersInFlight() == 0;
+        stalledSteps = stalled ? stalledSteps + 1 : 0;
+        if (stalledSteps >= kStallSteps || backend.now() > kLongestRunFrames)
+            return failure(1,
+                           QStringLiteral("render: the session stopped sending after %1")
+                               .arg(minutesAndSeconds(backend.now())));
+    }
+    backend.setMixSink({});
+    if (!engineMessage.isEmpty())
+        return failure(2, QStringLiteral("render: %1").arg(engineMessage));
+
+    if (!writer.finish(&error))
+        return failure(
+            2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, firstLine(error)));
+    if (!writeCopyText(workText, engine.copyDisplay().text(), &error))
+        return failure(
+            2,
+            QStringLiteral("render: cannot write '%1': %2").arg(result.textFile, firstLine(error)));
+    if (!moveInto(workAudio, result.audioFile, &error))
+        return failure(2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, error));
+    if (!moveInto(workText, result.textFile, &error)) {
+        QFile::remove(result.audioFile);
+        return failure(2,
+                       QStringLiteral("render: cannot write '%1': %2").arg(result.textFile, error));
+    }
+    result.exitCode = 0;
+    result.frames = writer.bytesTaken() / Pcm::kBytesPerFrame;
+    return result;
+}
+
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err)
+{
+    RenderOptions options;
+    QString error;
+    if (!parseRenderOptions(args, &options, &error)) {
+        std::fprintf(err, "%s\n", qPrintable(error));
+        return 2;
+    }
+    SessionRenderer renderer(options);
+#if defined(Q_OS_UNIX)
+    const bool terminal = ::isatty(::fileno(err)) == 1;
+#else
+    const bool terminal = false;
+#endif
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastShown = 0;
+    bool shown = false;
+    if (terminal) {
+        renderer.setProgressHandler([&](std::int64_t frames, std::int64_t expected) {
+            // Only a render that takes a while says how far it is.
+            if (wall.elapsed() < 500 || wall.elapsed() - lastShown < 200)
+                return;
+            lastShown = wall.elapsed();
+            shown = true;
+            if (expected > 0)
+                std::fprintf(err, "\rrendering %s of %s", qPrintable(minutesAndSeconds(frames)),
+                             qPrintable(minutesAndSeconds(expected)));
+            else
+                std::fprintf(err, "\rrendering %s", qPrintable(minutesAndSeconds(frames)));
+            std::fflush(err);
+        });
+    }
+    const RenderResult result = renderer.run();
+    if (shown)
+        std::fprintf(err, "\r\033[K");
+    if (result.exitCode != 0) {
+        std::fprintf(err, "%s\n", qPrintable(result.message));
+        return result.exitCode;
+    }
+    std::fprintf(out, "Wrote %s (%s) and %s\n",
+                 qPrintable(QDir::toNativeSeparators(result.audioFile)),
+                 qPrintable(minutesAndSeconds(result.frames)),
+                 qPrintable(QDir::toNativeSeparators(result.textFile)));
+    return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "RenderOptions.h"
+
+class SessionEngine;
+
+/// How a render ended.
+struct RenderResult
+{
+    /// 0 written; 2 bad options, unreadable material or an output that cannot be written
+    /// (nothing is left behind then); 1 the session itself went wrong.
+    int exitCode = 1;
+    /// One line for the user when exitCode is not 0.
+    QString message;
+    QString audioFile;
+    QString textFile;
+    /// Frames of audio written.
+    std::int64_t frames = 0;
+};
+
+/// "pald-trainer render": one whole session on the virtual back end, with a session engine
+/// exactly as the window drives it, started from a private copy of the stored settings with
+/// the options written over it (the user's settings are never written). What a listener
+/// would hear -- the mix of every voice: the practice signal and, with QRM, the two
+/// interfering stations -- goes to the audio file, and the copy text to the file beside it,
+/// as a recording of the session would hold them. The session begins at once: the starting
+/// delay ("Pause") is a help for a learner at the key and is skipped. Both files are written
+/// in a temporary folder beside the target and moved into place only once complete.
+/// Main thread only; needs a QCoreApplication.
+class SessionRenderer
+{
+public:
+    /// Called with the frames rendered so far and the frames the session is expected to
+    /// last (0 when unknown, as for a text file).
+    using ProgressHandler = std::function<void(std::int64_t frames, std::int64_t expected)>;
+
+    explicit SessionRenderer(RenderOptions options);
+
+    /// Runs just before the session starts, with the engine ready (for tests and tools).
+    void setBeforeStart(std::function<void(SessionEngine &)> hook)
+    {
+        m_beforeStart = std::move(hook);
+    }
+    void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+
+    /// Renders the session. Main thread only.
+    RenderResult run();
+
+private:
+    RenderOptions m_options;
+    std::function<void(SessionEngine &)> m_beforeStart;
+    ProgressHandler m_progress;
+};
+
+/// The command: args are the arguments after the word "render". Prints a line about what was
+/// written to out, or one line naming the problem to err, and shows progress on err when it
+/// is a terminal. Returns the exit status. Main thread only; needs a QCoreApplication.
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err);

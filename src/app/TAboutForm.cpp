@@ -1,0 +1,233 @@
+#include "TAboutForm.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "AppIdentity.h"
+#include "LinkLabel.h"
+#include "TMP3RecordingForm.h"
+
+namespace {
+
+constexpr int kTextPixels = 16;
+constexpr QSize kImage1Size{105, 105};
+constexpr QSize kImage2Size{209, 39};
+
+QFont pixelFont(const QFont &base, bool bold, bool underline = false)
+{
+    QFont font = base;
+    font.setPixelSize(kTextPixels);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_mp3Form(mp3Form)
+    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("About Pald Method Trainer"));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+
+    Label2 = new QLabel(QStringLiteral("A Pald Method CW Trainer by Orvan"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(pixelFont(font(), true));
+    // The one fixed colour of the dialog; everything else follows the palette.
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label2->setPalette(red);
+    Label2->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(Label2);
+
+    Label1 = new QLabel(QStringLiteral("Based on the incremental-character method of learning "
+                                       "Morse by ear, as written up in the Pald method notes"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(pixelFont(font(), true));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(Label1);
+
+    Label4 = new LinkLabel(QString::fromLatin1(AppIdentity::kMethodAddress), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(pixelFont(font(), true, true));
+    QPalette link = Label4->palette();
+    link.setColor(QPalette::WindowText, link.color(QPalette::Link));
+    Label4->setPalette(link);
+    Label4->setToolTip(QStringLiteral("Click here to see the Website"));
+    Label4->setAlignment(Qt::AlignHCenter);
+    connect(Label4, &LinkLabel::clicked, this, &TAboutForm::Label4Click);
+    layout->addWidget(Label4);
+
+    VersionLabel = new QLabel(this);
+    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    VersionLabel->setFont(pixelFont(font(), true));
+    VersionLabel->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(VersionLabel);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(kImage1Size);
+    layout->addWidget(Image1, 0, Qt::AlignHCenter);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setPlainText(methodText());
+    layout->addWidget(Memo1, 1);
+
+    Button1 = new QPushButton(QStringLiteral("MP3 Recording"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+
+    auto *contact = new QHBoxLayout;
+    Label5 = new QLabel(QStringLiteral("Comments and Bug Reports to:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont plain = font();
+    plain.setPixelSize(kTextPixels);
+    Label5->setFont(plain);
+    contact->addWidget(Label5);
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(kImage2Size);
+    Image2->setPixmap(contactPicture());
+    Image2->setToolTip(
+        QStringLiteral("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
+    contact->addWidget(Image2);
+    layout->addLayout(contact);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+}
+
+void TAboutForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TAboutForm::FormShow()
+{
+    m_versionText = AppIdentity::versionText();
+    VersionLabel->setText(m_versionText);
+    // Across the whole dialog, so that the centred text sits in the dialog's middle.
+    VersionLabel->setMinimumWidth(width() - layout()->contentsMargins().left()
+                                  - layout()->contentsMargins().right());
+}
+
+void TAboutForm::Label4Click()
+{
+    if (m_openUrl)
+        m_openUrl(QUrl(QLatin1String(AppIdentity::kWebScheme) + Label4->text()));
+}
+
+void TAboutForm::Button1Click()
+{
+    if (m_mp3Form)
+        m_mp3Form->exec();
+}
+
+QPixmap TAboutForm::contactPicture()
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap picture(kImage2Size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    const QPalette palette;
+    picture.fill(palette.color(QPalette::Base));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawRect(QRect(QPoint(0, 0), kImage2Size - QSize(1, 1)));
+    painter.setPen(palette.color(QPalette::Text));
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    const QRect top(4, 3, kImage2Size.width() - 8, 16);
+    painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Issue tracker:"));
+    font.setBold(false);
+    painter.setFont(font);
+    const QRect bottom(4, 20, kImage2Size.width() - 8, 16);
+    painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                     QLatin1String(AppIdentity::kIssueTrackerAddress));
+    return picture;
+}
+
+QString TAboutForm::methodText()
+{
+    return QStringLiteral(
+        "How the method works\n"
+        "\n"
+        "You learn to copy Morse by ear at the speed you finally want, one character at a "
+        "time. There are no slow characters to unlearn and no tables to look up: every "
+        "character is heard as one sound, at full speed, from the first day.\n"
+        "\n"
+        "1. Choose your target speed. Set the character speed to the speed you want to reach "
+        "(20 wpm is a good choice for most learners) and leave it there. If the gaps feel too "
+        "short at first, stretch them with the effective speed, but keep the characters "
+        "themselves at full speed.\n"
+        "\n"
+        "2. Start with two characters. A new lesson holds the first two characters of the "
+        "learning order. Press Start and listen.\n"
+        "\n"
+        "3. Copy on paper for five minutes. Write down every character you hear, as you hear "
+        "it. Do not stop to think about one you missed: leave a gap or write a dash and go "
+        "on with the next. Writing by hand keeps you relaxed and away from the keyboard.\n"
+        "\n"
+        "4. Grade your copy. When the session ends the trainer shows what was sent. Compare "
+        "it with your paper and count the characters you got right.\n"
+        "\n"
+        "5. Add a character at 90 percent. When 90 percent or more of your copy is right, "
+        "raise the number of characters in the lesson by one. Below that, stay with the "
+        "lesson you have and try another session; a bad day is normal and passes.\n"
+        "\n"
+        "Why it works\n"
+        "\n"
+        "Copying by ear is a reflex, not a calculation. At full speed there is no time to "
+        "count dits and dahs, so your ear learns each character as a whole sound pattern, the "
+        "way it will meet it on the air. Random groups stop you from guessing from context, "
+        "and because the lesson grows only once you copy it well, every session practises "
+        "characters you already know while adding just one new one. You always work at the "
+        "edge of what you can do, which is where learning is fastest.\n"
+        "\n"
+        "How long it takes\n"
+        "\n"
+        "Two or three short sessions a day are better than one long one. Most learners add a "
+        "new character every one to three days, so the whole set of letters, figures and "
+        "punctuation takes a few weeks to a few months. Some characters are harder than "
+        "others; it is quite usual to stay on one for a while and then move through the next "
+        "few quickly.\n"
+        "\n"
+        "Words and QSOs\n"
+        "\n"
+        "Once the lesson holds every character, the buttons for words, QSOs and text files "
+        "appear in the toolbar. Practise with random common words to learn to hear whole words, "
+        "and with "
+        "sample QSOs to get used to the shape of a real contact: call signs, signal reports, "
+        "names and the usual abbreviations. The signal options (noise, fading, chirp, a "
+        "hand-keyed rhythm and interfering stations) prepare you for copying on a busy band.\n"
+        "\n"
+        "Good luck, and enjoy the journey to your target speed.");
+}

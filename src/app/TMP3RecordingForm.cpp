@@ -1,0 +1,74 @@
+#include "TMP3RecordingForm.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("MP3RecordingForm"));
+    setWindowTitle(QStringLiteral("MP3 Recording Support"));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    auto *layout = new QVBoxLayout(this);
+
+    Label1 = new QLabel(QStringLiteral("MP3 Support"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = Label1->font();
+    titleFont.setPixelSize(18);
+    Label1->setFont(titleFont);
+    layout->addWidget(Label1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setPlainText(noteText());
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(Memo1, 1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+}
+
+QString TMP3RecordingForm::noteText()
+{
+    return QStringLiteral(
+        "Recording to MP3 files\n"
+        "\n"
+        "The trainer can record a training session to a WAV file at any time. It can also "
+        "record to the smaller MP3 format, but it does not contain an MP3 encoder of its own: "
+        "it uses the LAME encoder library when that is installed on the computer.\n"
+        "\n"
+        "The trainer looks for the library (libmp3lame.so.0) once, when its window first "
+        "opens. If it is found, the Record Audio File dialog offers \"MP3 Audio Files\" "
+        "first; if not, every recording is a WAV file and nothing else changes.\n"
+        "\n"
+        "To make MP3 recording available on Debian or Ubuntu, install the package "
+        "libmp3lame0 (for example with \"sudo apt install libmp3lame0\") and start the "
+        "trainer again. Other systems have the same library in a package of their own; it is "
+        "found wherever the system keeps its shared libraries.\n"
+        "\n"
+        "The bit rate of MP3 recordings is chosen in Setup; 32 kbit/s is plenty for Morse "
+        "and keeps an hour of practice at about 14 MB.\n"
+        "\n"
+        "More about the encoder is in the documentation of your system's LAME package (on "
+        "Debian under /usr/share/doc/libmp3lame0).\n"
+        "\n"
+        "MP3 encoding in this trainer is done by the LAME encoder library, which is free "
+        "software under the GNU Lesser General Public License. Thanks to its authors.");
+}
+
+void TMP3RecordingForm::showEvent(QShowEvent *event)
+{
+    // Centred on the window that owns it.
+    if (QWidget *owner = parentWidget(); owner && owner->isVisible()) {
+        const QRect area = owner->frameGeometry();
+        move(area.center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "../recording/RecordingTestSupport.h"
+#include "AppTestSupport.h"
+#include "CharacterList.h"
+#include "LameLibrary.h"
+#include "MorseCode.h"
+#include "Recorder.h"
+#include "RenderCommand.h"
+#include "SessionEngine.h"
+#include "SettingKeys.h"
+#include "SettingsStore.h"
+#include "SignalConditions.h"
+#include "SignalControls.h"
+#include "TextFeed.h"
+
+namespace {
+
+constexpr int kWavHeader = 46;
+
+std::uint32_t dataSizeOf(const QByteArray &wav)
+{
+    return wav.size() >= kWavHeader ? qFromLittleEndian<std::uint32_t>(wav.constData() + 42) : 0;
+}
+
+class RenderCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings settings = userSettings();
+        settings.clear();
+        settings.sync();
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString writeText(const QString &name, const QByteArray &text) const
+    {
+        const QString file = path(name);
+        EXPECT_TRUE(writeBytes(file, text));
+        return file;
+    }
+
+    RenderOptions options(const QStringList &args) const
+    {
+        RenderOptions o;
+        QString error;
+        EXPECT_TRUE(parseRenderOptions(args, &o, &error)) << qPrintable(error);
+        return o;
+    }
+
+    // Renders in this process; before the session starts, the engine's own recorder is armed
+    // on recordedName (when given), so that the render and a recording of the same session
+    // can be compared.
+    RenderResult render(const QStringList &args, const QString &recordedName = {},
+                        RecordingType type = RecordingType::Wav) const
+    {
+        SessionRenderer renderer(options(args));
+        if (!recordedName.isEmpty()) {
+            renderer.setBeforeStart([recordedName, type](SessionEngine &engine) {
+                engine.recorder().arm(recordedName, type, 1);
+            });
+        }
+        return renderer.run();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+// Without interfering stations the listener hears the practice signal alone, so the render
+// holds exactly what a recording of the same session holds, audio and copy text alike.
+TEST_F(RenderCommandTest, TextFileRenderIsTheRecordingOfTheSession)
+{
+    const QString text = writeText(QStringLiteral("talk.txt"), "PARIS CQ\nDE TEST 73\n");
+    const RenderResult r
+        = render({QStringLiteral("-o"), path(QStringLiteral("out.wav")), QStringLiteral("--text"),
+                  text, QStringLiteral("--seed"), QStringLiteral("11")},
+                 path(QStringLiteral("recorded.wav")));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+    EXPECT_EQ(r.audioFile, path(QStringLiteral("out.wav")));
+    EXPECT_EQ(r.textFile, path(QStringLiteral("out.txt")));
+
+    const QByteArray wav = readBytes(r.audioFile);
+    const QByteArray recorded = readBytes(path(QStringLiteral("recorded.wav")));
+    ASSERT_GT(wav.size(), kWavHeader + 44100);
+    EXPECT_TRUE(wav == recorded) << wav.size() << " vs " << recorded.size();
+    EXPECT_EQ(dataSizeOf(wav), std::uint32_t(wav.size() - kWavHeader));
+    EXPECT_EQ(r.frames * 4, std::int64_t(dataSizeOf(wav)));
+
+    // The copy text is what was sent: the display texts, one word gap between the lines.
+    const QByteArray copy = readBytes(r.textFile);
+    EXPECT_EQ(copy, QByteArray("paris cq de test 73\n"));
+    EXPECT_EQ(copy, readBytes(path(QStringLiteral("recorded.txt"))));
+    EXPECT_EQ(entriesOf(m_dir.path()).size(), 5) << "no work folder may stay behind";
+}
+
+// The audio is exactly the characters and word gaps sent, one after another, each as long as
+// its synthesis says: nothing is lost, added or padded between them.
+TEST_F(RenderCommandTest, AudioLengthIsTheSumOfTheCharactersPlayed)
+{
+    const QByteArray sent = "CQ DE TEST";
+    const QString text = writeText(QStringLiteral("cq.txt"), sent + '\n');
+    const RenderResult r
+        = render({QStringLiteral("-o"), path(QStringLiteral("sent.wav")), QStringLiteral("--text"),
+                  text, QStringLiteral("--wpm"), QStringLiteral("30"), QStringLiteral("--pitch"),
+                  QStringLiteral("600")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+
+    SettingsStore store(path(QStringLiteral("expected.ini")));
+    store.write(Setting::Speed, 3);
+    store.write(Setting::Pitch, 600);
+    const SignalControls controls = SignalControls::fromSettings(store);
+    CharacterList list;
+    list.BuildCharacterList(false, store);
+    CopyDisplay copy;
+    const TextFeed feed(list, copy, {});
+    MorseCode::SetChirp(false);
+    MorseCode::SetStraightKey(false);
+    MorseCode::SetVariableWeight(false);
+    std::int64_t expected = 0;
+    for (const char c : sent) {
+        const int position = c == ' ' ? 0 : feed.lookUp(c);
+        ASSERT_GE(position, 0);
+        ASSERT_LT(position, list.size());
+        const int spacing = CharacterSpacing(position, controls, false, 0);
+        const MorseCode code(list.at(position), controls.speed.charSpeed, controls.pitch, spacing);
+        expected += code.PlayedBytes(false);
+    }
+    EXPECT_EQ(std::int64_t(dataSizeOf(readBytes(r.audioFile))), expected);
+}
+
+TEST_F(RenderCommandTest, SameSeedGivesTheSameFilesAndAnotherSeedDoesNot)
+{
+    const QStringList effects{QStringLiteral("--minutes"),       QStringLiteral("1"),
+                              QStringLiteral("--lesson"),        QStringLiteral("12"),
+                              QStringLiteral("--noise"),         QStringLiteral("S5"),
+                              QStringLiteral("--qsb"),           QStringLiteral("fast-deep"),
+                              QStringLiteral("--straight-key"),  QStringLiteral("bad"),
+                              QStringLiteral("--weighting"),     QStringLiteral("--pitch-dither"),
+                              QStringLiteral("--speed-dither"),  QStringLiteral("10"),
+                              QStringLiteral("--favour-recent"), QStringLiteral("--qrm")};
+    QByteArray audio[3];
+    QByteArray copy[3];
+    const char *seeds[3] = {"42", "42", "43"};
+    for (int i = 0; i < 3; ++i) {
+        const QString out = path(QStringLiteral("run%1.wav").arg(i));
+        const RenderResult r = render(QStringList{QStringLiteral("-o"), out,
+                                                  QStringLiteral("--seed"), QLatin1String(seeds[i])}
+                                      + effects);
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+        audio[i] = readBytes(out);
+        copy[i] = readBytes(r.textFile);
+    }
+    ASSERT_GT(audio[0].size(), 60 * 176400);
+    EXPECT_TRUE(audio[0] == audio[1]);
+    EXPECT_EQ(copy[0], copy[1]);
+    EXPECT_FALSE(audio[0] == audio[2]);
+    EXPECT_NE(copy[0], copy[2]);
+}
+
+// With QRM the listener hears the interfering stations too; the recording holds only the
+// practice signal, so the two differ in content but not in length.
+TEST_F(RenderCommandTest, QrmIsInTheRenderButNotInTheRecording)
+{
+    const RenderResult r
+        = render({QStringLiteral("-o"), path(QStringLiteral("qrm.wav")),
+                  QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--qrm"),
+                  QStringLiteral("--seed"), QStringLiteral("5")},
+                 path(QStringLiteral("plain.wav")));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+    const QByteArray mixed = readBytes(r.audioFile);
+    const QByteArray plain = readBytes(path(QStringLiteral("plain.wav")));
+    ASSERT_GT(plain.size(), kWavHeader);
+    EXPECT_EQ(mixed.size(), plain.size());
+    EXPECT_FALSE(mixed == plain);
+    EXPECT_EQ(readBytes(r.textFile), readBytes(path(QStringLiteral("plain.txt"))));
+}
+
+TEST_F(RenderCommandTest, OptionsChangeWhatIsRendered)
+{
+    const QString text = writeText(QStringLiteral("t.txt"), "THE QUICK BROWN FOX\n");
+    std::uint32_t sizes[2] = {};
+    const char *speeds[2] = {"15", "40"};
+    for (int i = 0; i < 2; ++i) {
+        const RenderResult r = render({QStringLiteral("-o"), path(QStringLiteral("s%1.wav").arg(i)),
+                                       QStringLiteral("--text"), text, QStringLiteral("--wpm"),
+                                       QLatin1String(speeds[i])});
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+        sizes[i] = dataSizeOf(readBytes(r.audioFile));
+    }
+    // 40 wpm plays the same text in 15/40 of the time, give or take the rounding of a unit.
+    EXPECT_NEAR(double(sizes[1]) / sizes[0], 15.0 / 40.0, 0.01);
+
+    // Random groups end after the session length, with the characters in flight played out.
+    const RenderResult r = render({QStringLiteral("-o"), path(QStringLiteral("m.wav")),
+                                   QStringLiteral("--minutes"), QStringLiteral("2")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+    EXPECT_GE(r.frames, 120 * 44100);
+    EXPECT_LT(r.frames, 122 * 44100);
+}
+
+TEST_F(RenderCommandTest, Mp3RenderHasFramesAndTheTag)
+{
+    if (!LameLibrary().available())
+        GTEST_SKIP() << "the LAME library is not installed";
+    const RenderResult r = render({QStringLiteral("-o"), path(QStringLiteral("lesson.mp3")),
+                                   QStringLiteral("--minutes"), QStringLiteral("1"),
+                                   QStringLiteral("--seed"), QStringLiteral("9")},
+                                  path(QStringLiteral("recorded.mp3")), RecordingType::Mp3);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+    const QByteArray mp3 = readBytes(r.audioFile);
+    ASSERT_GT(mp3.size(), 1000);
+    // A frame header: sync, MPEG-1 Layer III with CRC, 32 kbit/s, 44100 Hz.
+    EXPECT_EQ(std::uint8_t(mp3[0]), 0xff);
+    EXPECT_EQ(std::uint8_t(mp3[1]), 0xfa);
+    EXPECT_EQ(std::uint8_t(mp3[2]) >> 4, 1);
+    const QByteArray tag = mp3.right(128);
+    EXPECT_TRUE(tag.startsWith("TAG"));
+    EXPECT_EQ(tag.mid(3, 30), QByteArray("lesson").leftJustified(30, '\0'));
+    EXPECT_EQ(std::uint8_t(tag[127]), 255);
+    // The session's length at 32 kbit/s, give or take the encoder's delay of two frames.
+    EXPECT_NEAR(double(mp3.size() - 128), r.frames / 44100.0 * 32000 / 8, 2 * 105.0);
+    // The same frames as a recording of the session; only the titles in the tags differ.
+    const QByteArray recorded = readBytes(path(QStringLiteral("recorded.mp3")));
+    EXPECT_TRUE(mp3.chopped(128) == recorded.chopped(128));
+    EXPECT_EQ(recorded.right(128).mid(3, 30), QByteArray("recorded").leftJustified(30, '\0'));
+}
+
+TEST_F(RenderCommandTest, UserSettingsAreNeverWrittenBack)
+{
+    {
+        QSettings settings = userSettings();
+        settings.setValue(QStringLiteral("Setup/Letters"), QStringLiteral("5"));
+        settings.setValue(QStringLiteral("Setup/Pitch"), QStringLiteral("600"));
+        settings.setValue(QStringLiteral("Setup/Session1"), QStringLiteral("6"));
+        settings.setValue(QStringLiteral("Setup/Pause"), QStringLiteral("3"));
+        settings.sync();
+    }
+    const QString file = userSettings().fileName();
+    const QByteArray before = readBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+    const QString text = writeText(QStringLiteral("t.txt"), "ABC\n");
+    // The text file sets every lesson character and --lesson changes the lesson, which
+    // write lesson masks in the window; none of it may reach the user's store.
+    for (const QStringList &extra :
+         {QStringList{QStringLiteral("--text"), text},
+          QStringList{QStringLiteral("--lesson"), QStringLiteral("9"), QStringLiteral("--minutes"),
+                      QStringLiteral("1"), QStringLiteral("--pitch"), QStringLiteral("900"),
+                      QStringLiteral("--alternative-order")}}) {
+        const TrainerRun run
+            = runTrainer(QStringList{QStringLiteral("render"), QStringLiteral("-o"),
+                                     path(QStringLiteral("r.wav"))}
+                         + extra);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Wrote "))) << qPrintable(run.out);
+        EXPECT_EQ(readBytes(file), before);
+    }
+}
+
+TEST_F(RenderCommandTest, StoredSettingsAreTheStartingPoint)
+{
+    {
+        QSettings settings = userSettings();
+        settings.setValue(QStringLiteral("Setup/Speed"), QStringLiteral("5")); // 40 wpm
+        settings.sync();
+    }
+    const QString text = writeText(QStringLiteral("t.txt"), "THE QUICK BROWN FOX\n");
+    const RenderResult stored = render(
+        {QStringLiteral("-o"), path(QStringLiteral("a.wav")), QStringLiteral("--text"), text});
+    const RenderResult given
+        = render({QStringLiteral("-o"), path(QStringLiteral("b.wav")), QStringLiteral("--text"),
+                  text, QStringLiteral("--wpm"), QStringLiteral("40")});
+    ASSERT_EQ(stored.exitCode, 0) << qPrintable(stored.message);
+    ASSERT_EQ(given.exitCode, 0) << qPrintable(given.message);
+    EXPECT_TRUE(readBytes(stored.audioFile) == readBytes(given.audioFile));
+}
+
+// A write that fails half-way leaves neither a part of the audio nor the copy text.
+TEST_F(RenderCommandTest, FailedWriteLeavesNothingBehind)
+{
+    const QString out = path(QStringLiteral("big.wav"));
+    RenderResult r;
+    {
+        const RecordingTest::FileSizeLimit limit(2 * 1024 * 1024);
+        r = render({QStringLiteral("-o"), out, QStringLiteral("--minutes"), QStringLiteral("1")});
+    }
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("render: cannot write")))
+        << qPrintable(r.message);
+    EXPECT_FALSE(r.message.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(entriesOf(m_dir.path()).isEmpty()) << qPrintable(entriesOf(m_dir.path()).join(' '));
+}
+
+TEST_F(RenderCommandTest, ExistingOutputIsReplacedOnlyWhenTheRenderSucceeds)
+{
+    const QString out = path(QStringLiteral("keep.wav"));
+    ASSERT_TRUE(writeBytes(out, "old"));
+    const RenderResult bad = render(
+        {QStringLiteral("-o"), out, QStringLiteral("--text"), path(QStringLiteral("none.txt"))});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(readBytes(out), QByteArray("old"));
+    const RenderResult good
+        = render({QStringLiteral("-o"), out, QStringLiteral("--minutes"), QStringLiteral("1")});
+    ASSERT_EQ(good.exitCode, 0) << qPrintable(good.message);
+    EXPECT_TRUE(readBytes(out).startsWith("RIFF"));
+}
+
+TEST_F(RenderCommandTest, WordListsAndQsoFilesPlayRandomEntries)
+{
+    const QString data = QStringLiteral(PALD_SOURCE_DIR "/data/");
+    struct Case
+    {
+        const char *option;
+        QString file;
+    };
+    const Case cases[] = {
+        {"--words", data + QStringLiteral("Word Files/Q Codes.txt")},
+        {"--qso", data + QStringLiteral("QSO Files/QSO.txt")},
+    };
+    for (const Case &c : cases) {
+        const RenderResult r
+            = render({QStringLiteral("-o"), path(QStringLiteral("m.wav")), QLatin1String(c.option),
+                      c.file, QStringLiteral("--minutes"), QStringLiteral("1"),
+                      QStringLiteral("--seed"), QStringLiteral("1")});
+        ASSERT_EQ(r.exitCode, 0) << c.option << qPrintable(r.message);
+        EXPECT_GT(readBytes(r.textFile).size(), 20) << c.option;
+        EXPECT_GT(r.frames, 44100) << c.option;
+    }
+}
