@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include <QMessageBox>
 #include <QStringList>
 
 #include "AppIcon.h"
@@ -10,6 +11,7 @@
 #include "CommandLineHelp.h"
 #include "RemoteControl.h"
 #include "SessionEngine.h"
+#include "SettingsStore.h"
 #include "TAboutForm.h"
 #include "TMP3RecordingForm.h"
 #include "TrainerApplication.h"
@@ -57,6 +59,10 @@ int runTrainerWindow(int &argc, char **argv)
         return 2;
     }
     QApplication::setWindowIcon(appIcon());
+    // A settings file that cannot be written is told once; the program goes on.
+    SettingsStore::setWriteFailureReporter([](const QString &message) {
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
+    });
     try {
         TrainerForms forms;
         buildTrainerForms(forms, {}, RemoteControl::defaultServerName());
