@@ -160,6 +160,8 @@ private:
                 return false;
             if (file.isEmpty())
                 return fail(QStringLiteral("-o needs a file name"));
+            if (!o.outputFile.isEmpty())
+                return fail(QStringLiteral("-o given twice: one render writes one file"));
             o.outputFile = file;
             return true;
         }
