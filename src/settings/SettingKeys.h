@@ -85,14 +85,15 @@ inline constexpr int kUserCharacterSlots = 24;
 
 /// The values the main window writes when it closes, in that order.
 inline constexpr std::array kCloseWriteOrder{
-    &Letters, &Speed,   &Delay,     &Pitch,     &Display,     &FontSize,    &DisplayDelay,
-    &NoiseLevel, &Chirp, &StraightKey, &Qrm,    &SignalLevel, &Qsb,         &QsbMode,
-    &QsbType,  &SpeedStep, &PitchDither, &VariableWeighting, &SingleWordOnly};
+    &Letters,       &Speed,      &Delay,   &Pitch,       &Display,     &FontSize,
+    &DisplayDelay,  &NoiseLevel, &Chirp,   &StraightKey, &Qrm,         &SignalLevel,
+    &Qsb,           &QsbMode,    &QsbType, &SpeedStep,   &PitchDither, &VariableWeighting,
+    &SingleWordOnly};
 
 /// The values the setup dialog's OK writes, in that order.
 inline constexpr std::array kSetupOkWriteOrder{
-    &Callback,        &Session,     &Pause,      &Port,           &UseMfj,
-    &SpeedDitherSize, &StraightKeyFist, &FavourRecent, &Mp3BitRate, &EffectiveMode,
-    &Session1,        &Session2,    &WordFilter, &CommonWordsSize, &MaxWordLength};
+    &Callback,        &Session,         &Pause,        &Port,          &UseMfj,   &SpeedDitherSize,
+    &StraightKeyFist, &FavourRecent,    &Mp3BitRate,   &EffectiveMode, &Session1, &Session2,
+    &WordFilter,      &CommonWordsSize, &MaxWordLength};
 
 } // namespace Setting
