@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -97,12 +96,15 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
 
-    auto *contact = new QHBoxLayout;
+    // The note over the address picture: side by side they are wider than the dialog.
+    auto *contact = new QVBoxLayout;
+    contact->setSpacing(2);
     Label5 = new QLabel(QStringLiteral("Comments and Bug Reports to:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     QFont plain = font();
     plain.setPixelSize(kTextPixels);
     Label5->setFont(plain);
+    Label5->setAlignment(Qt::AlignHCenter);
     contact->addWidget(Label5);
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -110,7 +112,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Image2->setPixmap(contactPicture());
     Image2->setToolTip(
         QStringLiteral("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
-    contact->addWidget(Image2);
+    contact->addWidget(Image2, 0, Qt::AlignHCenter);
     layout->addLayout(contact);
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);

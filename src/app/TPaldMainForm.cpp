@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,6 +57,7 @@
 #include "SpeedSelection.h"
 #include "SynthesisSwitches.h"
 #include "TConfigureForm.h"
+#include "ToolbarIcons.h"
 
 namespace {
 
@@ -87,9 +89,45 @@ private:
     int m_pageStep;
 };
 
+/// A radio group drawn as a plain line of items, without frame, caption or margins; the
+/// caption is kept as its accessible name.
+class PlainRadioGroup : public RadioGroup
+{
+public:
+    PlainRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+        : RadioGroup(caption, items, static_cast<int>(items.size()), parent)
+    {
+        setAccessibleName(caption);
+        setTitle(QString());
+        setFlat(true);
+        layout()->setContentsMargins(0, 0, 0, 0);
+        setContentsMargins(0, 0, 0, 0);
+    }
+
+    // Just the items: the group box would add room for a frame and a caption.
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+
+    void changeEvent(QEvent *event) override
+    {
+        RadioGroup::changeEvent(event);
+        // The group box works out its frame again on these; there is none to make room for.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            setContentsMargins(0, 0, 0, 0);
+    }
+};
+
+// The desktop's icon of that name; without one our own picture in the window's colours, and
+// the style's picture for a name we draw none for.
 QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style)
 {
-    return QIcon::fromTheme(name, style->standardIcon(fallback));
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QIcon drawn = drawnToolbarIcon(name, QApplication::palette());
+    return drawn.isNull() ? style->standardIcon(fallback) : drawn;
 }
 
 /// The hint of a command with its keyboard shortcut, when it has one.
@@ -112,6 +150,24 @@ int storedState(const QCheckBox *box)
         break;
     }
     return 0;
+}
+
+// A stored state of 2 (or more) shows grayed and is written back as 2; once the learner
+// clicks the box it is a plain two-state box again.
+void loadStoredState(QCheckBox *box, int state)
+{
+    if (state >= 2) {
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    box->setTristate(false);
+    box->setChecked(state == 1);
+}
+
+// Only a ticked box is on: a grayed one counts as not checked.
+bool isTicked(const QCheckBox *box)
+{
+    return box->checkState() == Qt::Checked;
 }
 
 // A font given in pixels has no point size of its own; the one it shows in is taken then.
@@ -372,7 +428,10 @@ void TPaldMainForm::buildCentralWidget()
     central->setObjectName(QStringLiteral("ClientArea"));
     auto *layout = new QVBoxLayout(central);
 
-    // Settings row.
+    // Settings in two lines: the value groups and the fading options, then noise level and
+    // signal strength with their items in one line each, so every item keeps its full caption
+    // at the smallest window size.
+    auto *settings = new QVBoxLayout;
     auto *row = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("00:00"), central);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -409,41 +468,58 @@ void TPaldMainForm::buildCentralWidget()
         = new RadioGroup(QStringLiteral("Noise Level"),
                          {QStringLiteral("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
                           QStringLiteral("S7"), QStringLiteral("S9")},
-                         1, central);
+                         5, central);
     NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
-    row->addWidget(NoiseRadioGroup);
 
     QStringList signalItems;
     for (int i = 1; i <= 7; ++i)
         signalItems << QStringLiteral("S%1").arg(i);
     signalItems << QStringLiteral("S9");
-    SignalRadioGroup = new RadioGroup(QStringLiteral("Signal Strength"), signalItems, 2, central);
+    SignalRadioGroup = new RadioGroup(QStringLiteral("Signal Strength"), signalItems,
+                                      static_cast<int>(signalItems.size()), central);
     SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
-    row->addWidget(SignalRadioGroup);
 
     auto *qsbGroup = new QGroupBox(QStringLiteral("QSB"), central);
     qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
-    auto *qsbLayout = new QVBoxLayout(qsbGroup);
+    auto *qsbLayout = new QGridLayout(qsbGroup);
     QSBCheckBox = new QCheckBox(QStringLiteral("Enable"), qsbGroup);
     QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
-    qsbLayout->addWidget(QSBCheckBox);
-    auto *qsbModes = new QHBoxLayout;
-    QSBModeRadioGroup = new RadioGroup(
-        QStringLiteral("Speed"), {QStringLiteral("Fast"), QStringLiteral("Slow")}, 1, qsbGroup);
+    QSBModeRadioGroup = new PlainRadioGroup(
+        QStringLiteral("QSB Speed"), {QStringLiteral("Fast"), QStringLiteral("Slow")}, qsbGroup);
     QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
-    QSBTypeRadioGroup = new RadioGroup(
-        QStringLiteral("Type"), {QStringLiteral("Shallow"), QStringLiteral("Deep")}, 1, qsbGroup);
+    QSBTypeRadioGroup = new PlainRadioGroup(
+        QStringLiteral("QSB Type"), {QStringLiteral("Shallow"), QStringLiteral("Deep")}, qsbGroup);
     QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
     QSBModeRadioGroup->setItemIndex(0);
     QSBTypeRadioGroup->setItemIndex(0);
-    QSBModeRadioGroup->hide();
-    QSBTypeRadioGroup->hide();
-    qsbModes->addWidget(QSBModeRadioGroup);
-    qsbModes->addWidget(QSBTypeRadioGroup);
-    qsbLayout->addLayout(qsbModes);
-    qsbLayout->addStretch();
-    row->addWidget(qsbGroup);
-    layout->addLayout(row);
+    // The two choices sit as lines beside "Enable", their items in two aligned columns.
+    int firstColumn = 0;
+    for (RadioGroup *group : {QSBModeRadioGroup, QSBTypeRadioGroup})
+        firstColumn = std::max(firstColumn, group->button(0)->sizeHint().width());
+    for (RadioGroup *group : {QSBModeRadioGroup, QSBTypeRadioGroup}) {
+        group->button(0)->setMinimumWidth(firstColumn);
+        // Shown only while fading is on; their room is kept, so the window does not jump.
+        QSizePolicy policy = group->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        group->setSizePolicy(policy);
+        group->hide();
+    }
+    qsbLayout->addWidget(QSBCheckBox, 0, 0);
+    qsbLayout->addWidget(QSBModeRadioGroup, 0, 1);
+    qsbLayout->addWidget(QSBTypeRadioGroup, 1, 1);
+    qsbLayout->setRowStretch(2, 1);
+    qsbLayout->setColumnStretch(2, 1);
+    row->addWidget(qsbGroup, 1);
+
+    auto *strengths = new QHBoxLayout;
+    strengths->addWidget(NoiseRadioGroup);
+    strengths->addWidget(SignalRadioGroup, 1);
+    for (RadioGroup *group : {NoiseRadioGroup, SignalRadioGroup})
+        static_cast<QGridLayout *>(group->layout())->setHorizontalSpacing(2);
+
+    settings->addLayout(row);
+    settings->addLayout(strengths);
+    layout->addLayout(settings);
 
     // Speed rows. RadioGroup1 starts without a selection, so loading the stored speed always
     // runs its handler and the effective items show speeds from the start.
@@ -495,13 +571,21 @@ void TPaldMainForm::buildCentralWidget()
     Sent->setFont(copyFont);
     connect(Sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(Sent->mapToGlobal(pos)); });
-    layout->addWidget(Sent, 1);
-
-    // Legacy buttons with the toolbar's actions; kept hidden.
-    auto *legacy = new QHBoxLayout;
+    // Legacy buttons with the toolbar's actions, in the copy display's place and covered by
+    // it, so that "Play Text File" can be shown with the practice commands without taking room.
+    auto *copyArea = new QGridLayout;
+    auto *legacyRow = new QWidget(central);
+    legacyRow->setObjectName(QStringLiteral("LegacyButtons"));
+    auto *legacy = new QHBoxLayout(legacyRow);
+    legacy->setContentsMargins(0, 0, 0, 0);
+    copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
+    copyArea->addWidget(Sent, 0, 0);
+    layout->addLayout(copyArea, 1);
     const auto makeButton = [&](const char *name, const QString &caption) {
-        auto *button = new QPushButton(caption, central);
+        auto *button = new QPushButton(caption, legacyRow);
         button->setObjectName(QLatin1String(name));
+        // Under the copy display: Tab must not move the focus to a button nobody sees.
+        button->setFocusPolicy(Qt::NoFocus);
         button->hide();
         legacy->addWidget(button);
         return button;
@@ -514,7 +598,7 @@ void TPaldMainForm::buildCentralWidget()
     QSOFiles = makeButton("QSOFiles", QStringLiteral("Sample QSO"));
     SetupButton = makeButton("SetupButton", QStringLiteral("Setu&p"));
     FinishButton = makeButton("FinishButton", QStringLiteral("Finish"));
-    layout->addLayout(legacy);
+    Sent->raise();
 
     SessionEngine *engine = m_engine.get();
     connect(StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
@@ -525,6 +609,16 @@ void TPaldMainForm::buildCentralWidget()
     connect(QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
     connect(SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
 
+    // Tighter than the style's dialog spacing, so that the copy display keeps a useful height
+    // at the smallest window size.
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    for (QGroupBox *group : central->findChildren<QGroupBox *>()) {
+        if (QLayout *inner = group->layout(); inner && !group->title().isEmpty()) {
+            inner->setContentsMargins(6, 2, 6, 4);
+            inner->setSpacing(2);
+        }
+    }
     setCentralWidget(central);
 
     QStatusBar *status = statusBar();
@@ -532,6 +626,12 @@ void TPaldMainForm::buildCentralWidget()
     status->setSizeGripEnabled(true);
     m_statusPanel = new QLabel(status);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
+    // The sent-character count shows in 12-point regular type.
+    QFont statusFont = m_statusPanel->font();
+    statusFont.setPointSize(12);
+    statusFont.setBold(false);
+    statusFont.setItalic(false);
+    m_statusPanel->setFont(statusFont);
     status->addWidget(m_statusPanel, 1);
 
     showPracticeCommands(false);
@@ -594,11 +694,13 @@ void TPaldMainForm::connectControls()
     connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::RadioGroup1Click);
     connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
             &TPaldMainForm::CodeSpeedRadioGroupClick);
-    connect(QSBCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::QSBCheckBoxClick);
-    connect(ChirpCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(HandSentCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(WeightingCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::WeightingCheckBoxClick);
-    connect(QRMCheckBox, &QCheckBox::toggled, this, &TPaldMainForm::QRMCheckBoxClick);
+    // On every change of state, grayed included: going from grayed to ticked is no toggle.
+    connect(QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
+    connect(ChirpCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
+    connect(HandSentCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
+    connect(WeightingCheckBox, &QCheckBox::stateChanged, this,
+            &TPaldMainForm::WeightingCheckBoxClick);
+    connect(QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
 
     // The controls without handlers are read when a character is built: keep the engine's
     // copy of them in step with every change.
@@ -606,7 +708,10 @@ void TPaldMainForm::connectControls()
          {NoiseRadioGroup, SignalRadioGroup, QSBModeRadioGroup, QSBTypeRadioGroup})
         connect(group, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::syncControls);
     for (QCheckBox *box : {SpeedStepCheckBox, PitchDitherCheckBox})
-        connect(box, &QCheckBox::toggled, this, &TPaldMainForm::syncControls);
+        connect(box, &QCheckBox::stateChanged, this, &TPaldMainForm::syncControls);
+    for (QCheckBox *box : {ChirpCheckBox, HandSentCheckBox, QRMCheckBox, QSBCheckBox,
+                           SpeedStepCheckBox, PitchDitherCheckBox, WeightingCheckBox})
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
     connect(PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
 }
 
@@ -619,7 +724,7 @@ void TPaldMainForm::FormCreate()
         group->setItemIndex(std::clamp(store.read(setting), 0, group->count() - 1));
     };
     const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
-        box->setChecked(store.read(setting) == 1);
+        loadStoredState(box, store.read(setting));
     };
     const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
         combo->setCurrentIndex(std::clamp(store.read(setting), 0, combo->count() - 1));
@@ -711,6 +816,8 @@ void TPaldMainForm::FormClose()
         m_store->write(*setting, closeValue(*setting));
     m_store->sync();
     m_engine->setRigControl(nullptr);
+    // A recording still armed stays as last written: nothing plays or finishes after this.
+    m_engine->closeSoundDevice();
 }
 
 int TPaldMainForm::closeValue(const IntSetting &setting) const
@@ -795,7 +902,7 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 
 void TPaldMainForm::QSBCheckBoxClick()
 {
-    const bool on = QSBCheckBox->isChecked();
+    const bool on = isTicked(QSBCheckBox);
     QSBModeRadioGroup->setVisible(on);
     QSBTypeRadioGroup->setVisible(on);
     syncControls();
@@ -804,20 +911,20 @@ void TPaldMainForm::QSBCheckBoxClick()
 void TPaldMainForm::ChirpCheckBoxClick()
 {
     syncControls();
-    SynthesisSwitches::ChirpCheckBoxClick(ChirpCheckBox->isChecked());
+    SynthesisSwitches::ChirpCheckBoxClick(isTicked(ChirpCheckBox));
 }
 
 void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
-    SynthesisSwitches::WeightingCheckBoxClick(WeightingCheckBox->isChecked(),
+    SynthesisSwitches::WeightingCheckBoxClick(isTicked(WeightingCheckBox),
                                               m_engine->lesson().activeLessonSet().exists());
 }
 
 void TPaldMainForm::QRMCheckBoxClick()
 {
     syncControls();
-    m_engine->QRMCheckBoxClick(QRMCheckBox->isChecked());
+    m_engine->QRMCheckBoxClick(isTicked(QRMCheckBox));
 }
 
 void TPaldMainForm::DisplayDelayComboBoxChange()
@@ -836,15 +943,15 @@ void TPaldMainForm::syncControls()
     c.pitch = PitchSpinner->value();
     c.signalIndex = std::max(0, SignalRadioGroup->itemIndex());
     c.noiseIndex = std::max(0, NoiseRadioGroup->itemIndex());
-    c.qsb = QSBCheckBox->isChecked();
+    c.qsb = isTicked(QSBCheckBox);
     c.qsbMode = std::max(0, QSBModeRadioGroup->itemIndex());
     c.qsbType = std::max(0, QSBTypeRadioGroup->itemIndex());
-    c.chirp = ChirpCheckBox->isChecked();
-    c.straightKey = HandSentCheckBox->isChecked();
-    c.variableWeight = WeightingCheckBox->isChecked();
-    c.speedStep = SpeedStepCheckBox->isChecked();
-    c.pitchDither = PitchDitherCheckBox->isChecked();
-    c.qrm = QRMCheckBox->isChecked();
+    c.chirp = isTicked(ChirpCheckBox);
+    c.straightKey = isTicked(HandSentCheckBox);
+    c.variableWeight = isTicked(WeightingCheckBox);
+    c.speedStep = isTicked(SpeedStepCheckBox);
+    c.pitchDither = isTicked(PitchDitherCheckBox);
+    c.qrm = isTicked(QRMCheckBox);
 }
 
 // What the engine reports.
@@ -1196,7 +1303,9 @@ void TPaldMainForm::RecordAudioFile1Click()
 {
     const bool mp3 = m_engine->recorder().mp3Offered();
     const QString folder = QDir::currentPath();
-    QFileDialog dialog(this, QStringLiteral("Create Audio File"));
+    // No folder of its own: always the process's current folder, never the folder the last
+    // file dialog ended in.
+    QFileDialog dialog(this, QStringLiteral("Create Audio File"), folder);
     dialog.setObjectName(QStringLiteral("WaveSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setSizeGripEnabled(true);
@@ -1332,7 +1441,11 @@ void TPaldMainForm::updateMinimumSize()
     // The limits hold for the outer window; the frame the window manager adds is taken off.
     const int frameWidth = std::max(0, frameGeometry().width() - geometry().width());
     const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
-    setMinimumSize(kMinimumWidth - frameWidth, kMinimumHeight - frameHeight);
+    // With large desktop fonts the controls may need more than that; they never get less.
+    QSize limit(kMinimumWidth - frameWidth, kMinimumHeight - frameHeight);
+    if (QLayout *main = layout())
+        limit = limit.expandedTo(main->minimumSize());
+    setMinimumSize(limit);
 }
 
 void TPaldMainForm::restorePlacement()

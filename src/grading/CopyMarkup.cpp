@@ -4,9 +4,20 @@
 
 namespace {
 
-const QString kMissedStyle = QStringLiteral("color:#b35900;font-weight:bold;");
-const QString kWrongStyle = QStringLiteral("color:#c00000;font-weight:bold;");
-const QString kExtraStyle = QStringLiteral("color:#7030a0;text-decoration:line-through;");
+QString missedStyle(const CopyMarkupColours &c)
+{
+    return QStringLiteral("color:%1;font-weight:bold;").arg(c.missed);
+}
+
+QString wrongStyle(const CopyMarkupColours &c)
+{
+    return QStringLiteral("color:%1;font-weight:bold;").arg(c.wrong);
+}
+
+QString extraStyle(const CopyMarkupColours &c)
+{
+    return QStringLiteral("color:%1;text-decoration:line-through;").arg(c.extra);
+}
 
 QString plain(GradeToken token)
 {
@@ -30,24 +41,34 @@ QString span(const QString &style, const QString &text)
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
 }
 
-QString missedMark(const QString &sent)
+QString missedMark(const CopyMarkupColours &c, const QString &sent)
 {
-    return span(kMissedStyle, QLatin1Char('[') + sent + QLatin1Char(']'));
+    return span(missedStyle(c), QLatin1Char('[') + sent + QLatin1Char(']'));
 }
 
-QString wrongMark(const QString &sent, const QString &copied)
+QString wrongMark(const CopyMarkupColours &c, const QString &sent, const QString &copied)
 {
-    return span(kWrongStyle, QStringLiteral("<u>%1</u>(%2)").arg(sent, copied));
+    return span(wrongStyle(c), QStringLiteral("<u>%1</u>(%2)").arg(sent, copied));
 }
 
-QString extraMark(const QString &copied)
+QString extraMark(const CopyMarkupColours &c, const QString &copied)
 {
-    return span(kExtraStyle, QLatin1Char('{') + copied + QLatin1Char('}'));
+    return span(extraStyle(c), QLatin1Char('{') + copied + QLatin1Char('}'));
 }
 
 } // namespace
 
-QString copyMarkup(const std::vector<AlignmentStep> &steps)
+CopyMarkupColours CopyMarkupColours::forLightBackground()
+{
+    return {QStringLiteral("#b35900"), QStringLiteral("#c00000"), QStringLiteral("#7030a0")};
+}
+
+CopyMarkupColours CopyMarkupColours::forDarkBackground()
+{
+    return {QStringLiteral("#ffae42"), QStringLiteral("#ff6b6b"), QStringLiteral("#c9a0ff")};
+}
+
+QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColours &colours)
 {
     QString html = QStringLiteral("<p style=\"font-family:monospace;white-space:pre-wrap;\">");
     for (const AlignmentStep &step : steps) {
@@ -56,23 +77,24 @@ QString copyMarkup(const std::vector<AlignmentStep> &steps)
             html += plain(step.sent);
             break;
         case AlignmentStep::Kind::Missed:
-            html += missedMark(marked(step.sent));
+            html += missedMark(colours, marked(step.sent));
             break;
         case AlignmentStep::Kind::Wrong:
-            html += wrongMark(marked(step.sent), marked(step.copied));
+            html += wrongMark(colours, marked(step.sent), marked(step.copied));
             break;
         case AlignmentStep::Kind::Extra:
-            html += extraMark(marked(step.copied));
+            html += extraMark(colours, marked(step.copied));
             break;
         }
     }
     return html + QStringLiteral("</p>");
 }
 
-QString copyMarkupLegend()
+QString copyMarkupLegend(const CopyMarkupColours &colours)
 {
     return QStringLiteral("%1 missed: sent, not copied &nbsp;&nbsp; %2 wrong: k sent, x copied "
                           "&nbsp;&nbsp; %3 extra: copied, not sent &nbsp;&nbsp; %4 word gap")
-        .arg(missedMark(QStringLiteral("k")), wrongMark(QStringLiteral("k"), QStringLiteral("x")),
-             extraMark(QStringLiteral("x")), QString(QChar(0x2423)));
+        .arg(missedMark(colours, QStringLiteral("k")),
+             wrongMark(colours, QStringLiteral("k"), QStringLiteral("x")),
+             extraMark(colours, QStringLiteral("x")), QString(QChar(0x2423)));
 }

@@ -6,11 +6,25 @@
 
 #include "CopyAlignment.h"
 
+/// The colours of the three marks, as CSS colour names; one set reads on a light background,
+/// the other on a dark one.
+struct CopyMarkupColours
+{
+    QString missed;
+    QString wrong;
+    QString extra;
+
+    static CopyMarkupColours forLightBackground();
+    static CopyMarkupColours forDarkBackground();
+};
+
 /// The sent text as rich text (Qt's HTML subset) with every error marked by colour and by a
 /// sign that needs no colour: a missed character in brackets "[k]", a wrong one underlined
 /// with what was copied in parentheses "k(x)", an extra one struck through in braces "{x}".
 /// Word gaps show as spaces, a word gap inside a mark as "␣". Any thread.
-QString copyMarkup(const std::vector<AlignmentStep> &steps);
+QString copyMarkup(const std::vector<AlignmentStep> &steps,
+                   const CopyMarkupColours &colours = CopyMarkupColours::forLightBackground());
 
 /// The legend of the three marks, as rich text. Any thread.
-QString copyMarkupLegend();
+QString copyMarkupLegend(const CopyMarkupColours &colours
+                         = CopyMarkupColours::forLightBackground());

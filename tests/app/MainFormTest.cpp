@@ -1,5 +1,6 @@
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -256,6 +258,191 @@ TEST_F(MainFormTest, ClosingWritesEveryCloseValueWithoutTheSetupDialog)
     EXPECT_EQ(m_store->read(Setting::SingleWordOnly), 0);
 }
 
+TEST_F(MainFormTest, AGrayedStoredStateShowsGrayedCountsAsOffAndIsWrittenBack)
+{
+    struct Box
+    {
+        const char *name;
+        const IntSetting *setting;
+    };
+    const Box boxes[] = {
+        {"ChirpCheckBox", &Setting::Chirp},
+        {"HandSentCheckBox", &Setting::StraightKey},
+        {"QRMCheckBox", &Setting::Qrm},
+        {"QSBCheckBox", &Setting::Qsb},
+        {"SpeedStepCheckBox", &Setting::SpeedStep},
+        {"PitchDitherCheckBox", &Setting::PitchDither},
+        {"WeightingCheckBox", &Setting::VariableWeighting},
+    };
+    for (const Box &b : boxes)
+        m_store->write(*b.setting, 2);
+    auto window = shownWindow();
+    for (const Box &b : boxes)
+        EXPECT_EQ(child<QCheckBox>(*window, b.name)->checkState(), Qt::PartiallyChecked) << b.name;
+    const SignalControls &controls = window->engine().controls();
+    EXPECT_FALSE(controls.chirp);
+    EXPECT_FALSE(controls.straightKey);
+    EXPECT_FALSE(controls.qrm);
+    EXPECT_FALSE(controls.qsb);
+    EXPECT_FALSE(controls.speedStep);
+    EXPECT_FALSE(controls.pitchDither);
+    EXPECT_FALSE(controls.variableWeight);
+    // A grayed QSB box is not checked, so the fading choices stay hidden.
+    EXPECT_TRUE(child<QWidget>(*window, "QSBModeRadioGroup")->isHidden());
+
+    // A click ticks a grayed box, and from then on it is a two-state box.
+    auto *chirp = child<QCheckBox>(*window, "ChirpCheckBox");
+    chirp->click();
+    EXPECT_EQ(chirp->checkState(), Qt::Checked);
+    EXPECT_TRUE(controls.chirp);
+    auto *qsb = child<QCheckBox>(*window, "QSBCheckBox");
+    qsb->click();
+    EXPECT_TRUE(controls.qsb);
+    EXPECT_FALSE(child<QWidget>(*window, "QSBModeRadioGroup")->isHidden());
+    chirp->click();
+    EXPECT_EQ(chirp->checkState(), Qt::Unchecked);
+    chirp->click();
+    EXPECT_EQ(chirp->checkState(), Qt::Checked);
+
+    EXPECT_TRUE(window->close());
+    for (const Box &b : boxes) {
+        const int expected = b.setting == &Setting::Chirp || b.setting == &Setting::Qsb ? 1 : 2;
+        EXPECT_EQ(m_store->read(*b.setting), expected) << b.name;
+    }
+}
+
+TEST_F(MainFormTest, ClosingClosesTheSoundDeviceAndLeavesAnArmedRecordingAsItIs)
+{
+    m_store->write(Setting::Pause, 0);
+    auto window = shownWindow();
+    const RecordingNames names
+        = window->recordAudioFile(m_dir.filePath(QStringLiteral("late")), RecordingType::Wav);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    m_audio.runFor(2 * kFramesPerSecond);
+    // A second Stop makes the window idle at once while buffers are still in flight.
+    window->engine().StopButtonClick();
+    window->engine().StopButtonClick();
+    ASSERT_TRUE(window->engine().idle());
+    ASSERT_GT(window->engine().buffersInFlight(), 0);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->engine().buffersInFlight(), 0);
+    m_audio.runFor(5 * kFramesPerSecond);
+    QApplication::processEvents();
+    // No buffer came back, so the session's end never ran.
+    EXPECT_TRUE(window->engine().recorder().isArmed());
+    EXPECT_FALSE(QFileInfo::exists(names.textFile));
+}
+
+TEST_F(MainFormTest, TheRecordDialogAlwaysOpensInTheCurrentFolderAndLeavesItAsItWas)
+{
+    auto window = shownWindow();
+    const QString current = QDir::currentPath();
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+
+    // The first recording goes to another folder; the dialog is accepted there.
+    QString firstFolder;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("WaveSaveDialog"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Create Audio File"));
+        firstFolder = dialog->directory().absolutePath();
+        dialog->setDirectory(elsewhere);
+        dialog->selectFile(QDir(elsewhere).filePath(QStringLiteral("take1")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window->RecordAudioFile1Click();
+    EXPECT_EQ(firstFolder, QDir(current).absolutePath());
+    EXPECT_EQ(window->engine().recorder().companionTextFile(),
+              QDir(elsewhere).filePath(QStringLiteral("take1.txt")));
+    EXPECT_EQ(QDir::currentPath(), current);
+
+    // The next one opens in the process's current folder again, not where the last went.
+    QString secondFolder;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        secondFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window->RecordAudioFile1Click();
+    EXPECT_EQ(secondFolder, QDir(current).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), current);
+}
+
+TEST_F(MainFormTest, TheFileDialogsCarryTheirTitlesFiltersAndOptions)
+{
+    m_store->write(Setting::Letters, 40);
+    auto window = shownWindow();
+    const bool mp3 = window->engine().recorder().mp3Offered();
+    QStringList audioFilters{QStringLiteral("Audio WAV Files (*.wav)")};
+    if (mp3)
+        audioFilters << QStringLiteral("MP3 Audio Files (*.mp3)");
+    struct Dialog
+    {
+        const char *name;
+        void (TPaldMainForm::*open)();
+        QString title;
+        QStringList filters;
+        QString selectedFilter;
+        QString suffix;
+        bool asksBeforeOverwriting;
+    };
+    const Dialog dialogs[] = {
+        {"SaveDialog",
+         &TPaldMainForm::SaveToFile1Click,
+         QStringLiteral("Save To File"),
+         {QStringLiteral("Text Files (*.txt)")},
+         QStringLiteral("Text Files (*.txt)"),
+         QStringLiteral("txt"),
+         false},
+        {"OpenDialog",
+         &TPaldMainForm::SendFileClick,
+         QStringLiteral("Open"),
+         {QStringLiteral("Text Files (*.txt)")},
+         QStringLiteral("Text Files (*.txt)"),
+         QStringLiteral("txt"),
+         true},
+        {"WaveSaveDialog", &TPaldMainForm::RecordAudioFile1Click,
+         QStringLiteral("Create Audio File"), audioFilters, audioFilters.constLast(), QString(),
+         true},
+    };
+    const QString current = QDir::currentPath();
+    for (const Dialog &d : dialogs) {
+        bool seen = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << d.name;
+            seen = true;
+            EXPECT_EQ(dialog->objectName(), QLatin1String(d.name));
+            EXPECT_EQ(dialog->windowTitle(), d.title) << d.name;
+            EXPECT_EQ(dialog->nameFilters(), d.filters) << d.name;
+            EXPECT_EQ(dialog->selectedNameFilter(), d.selectedFilter) << d.name;
+            EXPECT_EQ(dialog->defaultSuffix(), d.suffix) << d.name;
+            EXPECT_EQ(!dialog->testOption(QFileDialog::DontConfirmOverwrite),
+                      d.asksBeforeOverwriting)
+                << d.name;
+            if (std::string_view(d.name) != "SaveDialog") {
+                EXPECT_EQ(dialog->directory().absolutePath(), QDir(current).absolutePath())
+                    << d.name;
+            }
+            if (std::string_view(d.name) == "WaveSaveDialog") {
+                EXPECT_TRUE(
+                    dialog->selectedFiles().value(0).endsWith(window->defaultRecordingName()));
+            }
+            dialog->reject();
+        });
+        (window.get()->*d.open)();
+        EXPECT_TRUE(seen) << d.name;
+        // A cancelled dialog starts and arms nothing and keeps the current folder.
+        EXPECT_EQ(QDir::currentPath(), current) << d.name;
+        EXPECT_TRUE(window->engine().idle()) << d.name;
+        EXPECT_FALSE(window->engine().recorder().isArmed()) << d.name;
+    }
+}
+
 TEST_F(MainFormTest, PracticeCommandsShowExactlyWhenTheLessonHoldsEveryCharacter)
 {
     auto window = shownWindow();
@@ -337,9 +524,11 @@ TEST_F(MainFormTest, StartRunsASessionThatEndsByItselfAfterTheSessionLength)
     EXPECT_FALSE(copy.isEmpty());
     EXPECT_FALSE(copy.contains(CopyDisplay::kHideNoticeLine1));
     EXPECT_EQ(copy, window->engine().copyDisplay().text());
-    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("StatusBar1Panel"))
-                    ->text()
-                    .endsWith(QStringLiteral(" characters sent")));
+    const QLabel *status = window->findChild<QLabel *>(QStringLiteral("StatusBar1Panel"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral(" characters sent")));
+    EXPECT_EQ(status->font().pointSize(), 12);
+    EXPECT_FALSE(status->font().bold());
     EXPECT_TRUE(child<QAction>(*window, "ToolButton3")->isEnabled());
     EXPECT_FALSE(child<QAction>(*window, "ToolButton4")->isEnabled());
     EXPECT_TRUE(child<QSpinBox>(*window, "CharacterCountSpinEdit")->isEnabled());

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -34,6 +35,14 @@ QString missedList(const GradeResult &result)
     return QStringLiteral("Most often missed: ") + entries.join(QStringLiteral(", "));
 }
 
+// Marks that read on the background they are drawn on.
+CopyMarkupColours markColours(const QWidget *widget, QPalette::ColorRole background)
+{
+    return widget->palette().color(background).lightness() < 128
+        ? CopyMarkupColours::forDarkBackground()
+        : CopyMarkupColours::forLightBackground();
+}
+
 } // namespace
 
 CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *record, QWidget *parent)
@@ -44,7 +53,7 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
     , m_gradeButton(new QPushButton(tr("&Grade"), this))
     , m_scoreLabel(new QLabel(this))
     , m_markupView(new QTextBrowser(this))
-    , m_legendLabel(new QLabel(copyMarkupLegend(), this))
+    , m_legendLabel(new QLabel(this))
     , m_missedLabel(new QLabel(this))
     , m_recordLabel(new QLabel(this))
     , m_addCharacterButton(new QPushButton(this))
@@ -62,6 +71,7 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
     m_markupView->setOpenLinks(false);
     m_legendLabel->setObjectName(QStringLiteral("LegendLabel"));
     m_legendLabel->setTextFormat(Qt::RichText);
+    m_legendLabel->setText(copyMarkupLegend(markColours(m_legendLabel, QPalette::Window)));
     m_legendLabel->setWordWrap(true);
     m_missedLabel->setObjectName(QStringLiteral("MissedLabel"));
     m_missedLabel->setWordWrap(true);
@@ -141,7 +151,7 @@ void CheckCopyDialog::gradeCopy()
                               .arg(c.wrong)
                               .arg(c.missed)
                               .arg(c.extra));
-    m_markupView->setHtml(copyMarkup(result.steps));
+    m_markupView->setHtml(copyMarkup(result.steps, markColours(m_markupView, QPalette::Base)));
     m_missedLabel->setText(missedList(result));
     record(result);
     m_addCharacterButton->setVisible(offersNextCharacter());

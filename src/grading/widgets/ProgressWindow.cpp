@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -26,6 +28,19 @@
 namespace {
 
 constexpr qint64 kOneHourMs = 3600 * 1000;
+
+// A chart in the colours of the window's palette, light or dark.
+QChart *newChart()
+{
+    auto *chart = new QChart;
+    const QPalette palette = QApplication::palette();
+    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
+                                                                    : QChart::ChartThemeLight);
+    chart->setBackgroundBrush(palette.color(QPalette::Base));
+    chart->setTitleBrush(palette.color(QPalette::Text));
+    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    return chart;
+}
 
 QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
 {
@@ -59,7 +74,7 @@ QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
 
 QChart *scoreChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = new QChart;
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Score"));
     auto *scores = new QLineSeries;
     scores->setObjectName(QStringLiteral("ScoreSeries"));
@@ -74,9 +89,6 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
     pass->setName(QObject::tr("90% (next character)"));
     pass->append(static_cast<qreal>(axisX->min().toMSecsSinceEpoch()), 90.0);
     pass->append(static_cast<qreal>(axisX->max().toMSecsSinceEpoch()), 90.0);
-    QPen dashed = pass->pen();
-    dashed.setStyle(Qt::DashLine);
-    pass->setPen(dashed);
 
     auto *axisY = new QValueAxis;
     axisY->setRange(0, 100);
@@ -90,12 +102,17 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
+    // Set after the theme has given the series its pen: a dashed line in the text colour.
+    QPen dashed = pass->pen();
+    dashed.setStyle(Qt::DashLine);
+    dashed.setColor(QApplication::palette().color(QPalette::Text));
+    pass->setPen(dashed);
     return chart;
 }
 
 QChart *lessonChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = new QChart;
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Lesson size"));
     chart->legend()->hide();
     auto *sizes = new QLineSeries;
@@ -122,7 +139,7 @@ QChart *lessonChart(const std::vector<GradedSession> &sessions)
 
 QChart *accuracyChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = new QChart;
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Accuracy per character"));
     chart->legend()->hide();
     auto *set = new QBarSet(QObject::tr("Accuracy (%)"));

@@ -29,6 +29,8 @@ constexpr int kMfjOrderTag = 101;
 constexpr int kRecentAdditionsTag = 102;
 constexpr std::uint32_t kAllLetters = 0x3FFFFFF;
 constexpr int kCharactersPerRow = 10;
+// The alphabet in two rows, A to M and N to Z.
+constexpr int kLettersPerRow = 13;
 
 const char kTagProperty[] = "tag";
 
@@ -128,7 +130,12 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     m_defineForm = new TDefineMorseForm(m_store, this);
 
     FormCreate();
-    setFixedSize(sizeHint().expandedTo(QSize(696, 398)));
+    // The usual width, or the least the controls need; the wrapped notes then take the
+    // height they need at that width.
+    const int width = std::max(696, minimumSizeHint().width());
+    const int height
+        = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : sizeHint().height();
+    setFixedSize(width, std::max(398, height));
 }
 
 TConfigureForm::~TConfigureForm() = default;
@@ -144,12 +151,12 @@ QWidget *TConfigureForm::buildGeneralTab()
     page->setObjectName(QStringLiteral("GeneralSetupTab"));
 
     m_straightKeyFist = new RadioGroup(QStringLiteral("Straight key Fist"),
-                                       {QStringLiteral("Good"), QStringLiteral("Bad")}, 1, page);
+                                       {QStringLiteral("Good"), QStringLiteral("Bad")}, 2, page);
     m_straightKeyFist->setGroupName(QStringLiteral("StraightKeyFistRadioGroup"));
 
     m_speedDitherSize
         = new RadioGroup(QStringLiteral("Speed Dither"),
-                         {QStringLiteral("5 WPM"), QStringLiteral("10 WPM")}, 1, page);
+                         {QStringLiteral("5 WPM"), QStringLiteral("10 WPM")}, 2, page);
     m_speedDitherSize->setGroupName(QStringLiteral("SpeedDitherSize"));
 
     auto *mp3Group = new QGroupBox(QStringLiteral("MP3 Recording Bit Rate"), page);
@@ -165,7 +172,7 @@ QWidget *TConfigureForm::buildGeneralTab()
 
     m_effectiveSpeed
         = new RadioGroup(QStringLiteral("Effective Speed"),
-                         {QStringLiteral("Words"), QStringLiteral("Characters")}, 1, page);
+                         {QStringLiteral("Words"), QStringLiteral("Characters")}, 2, page);
     m_effectiveSpeed->setGroupName(QStringLiteral("EffectiveSpeedRadioGroup"));
 
     auto *orderGroup = new QGroupBox(QStringLiteral("Learning Order"), page);
@@ -240,17 +247,33 @@ QWidget *TConfigureForm::buildGeneralTab()
     soundLayout->addWidget(m_callback);
     soundLayout->addWidget(soundNote);
 
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(m_straightKeyFist, 0, 0);
-    grid->addWidget(m_speedDitherSize, 1, 0);
-    grid->addWidget(mp3Group, 2, 0);
-    grid->addWidget(m_effectiveSpeed, 3, 0);
-    grid->addWidget(orderGroup, 0, 1);
-    grid->addWidget(m_comPort, 1, 1, 2, 1);
-    grid->addWidget(sessionGroup, 0, 2);
-    grid->addWidget(pauseGroup, 1, 2);
-    grid->addWidget(soundGroup, 2, 2, 2, 1);
-    grid->setRowStretch(4, 1);
+    // The choices and the learning order in a column on the left; on the right the two
+    // timings side by side over the rig-control port and the sound-card note.
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_straightKeyFist);
+    left->addWidget(m_speedDitherSize);
+    left->addWidget(m_effectiveSpeed);
+    left->addWidget(mp3Group);
+    left->addWidget(orderGroup);
+    left->addStretch();
+    auto *right = new QGridLayout;
+    right->addWidget(sessionGroup, 0, 0);
+    right->addWidget(pauseGroup, 0, 1);
+    right->addWidget(m_comPort, 1, 0, 1, 2);
+    right->addWidget(soundGroup, 2, 0, 1, 2);
+    right->setRowStretch(3, 1);
+    auto *columns = new QHBoxLayout(page);
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    // Closer than the style's dialog spacing, so that the page keeps near its usual height.
+    for (QGroupBox *group : page->findChildren<QGroupBox *>()) {
+        if (QLayout *inner = group->layout()) {
+            inner->setContentsMargins(8, 4, 8, 6);
+            inner->setSpacing(4);
+        }
+    }
+    left->setSpacing(4);
+    right->setSpacing(4);
     return page;
 }
 
@@ -325,7 +348,7 @@ QWidget *TConfigureForm::buildCommonWordsTab()
         box->setObjectName(QStringLiteral("RzCheckBox%1").arg(tag + 1));
         box->setProperty(kTagProperty, tag);
         connect(box, &QCheckBox::toggled, this, [this, box] { RzCheckBox1Click(box); });
-        boxes->addWidget(box, tag / kCharactersPerRow, tag % kCharactersPerRow);
+        boxes->addWidget(box, tag / kLettersPerRow, tag % kLettersPerRow);
         m_letterBoxes[tag] = box;
     }
     groupLayout->addLayout(boxes);

@@ -1,0 +1,347 @@
+// Makes the screenshots of the trainer's windows for the documentation: every window is
+// built as the program builds it, filled with a repeatable example and grabbed to a PNG.
+// Run it with a private XDG_CONFIG_HOME and XDG_DATA_HOME (docs/make-screenshots.sh does);
+// it writes the settings and the progress record it needs there.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QPalette>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimeZone>
+
+#include "AppIcon.h"
+#include "AppIdentity.h"
+#include "CharacterList.h"
+#include "CheckCopyContext.h"
+#include "CheckCopyDialog.h"
+#include "CopyGrade.h"
+#include "GradeToken.h"
+#include "GradedSession.h"
+#include "ProgressRecord.h"
+#include "ProgressWindow.h"
+#include "SessionEngine.h"
+#include "SettingsStore.h"
+#include "TAboutForm.h"
+#include "TConfigureForm.h"
+#include "TDefineMorseForm.h"
+#include "TMP3RecordingForm.h"
+#include "TPaldMainForm.h"
+#include "VirtualBackend.h"
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = 44100;
+constexpr int kSessionLesson = 12;
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2e);
+    const QColor base(0x1e, 0x1e, 0x20);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    const QColor disabled(0x80, 0x80, 0x80);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x38));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x54));
+    p.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x44));
+    p.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+    p.setColor(QPalette::LinkVisited, QColor(0xb0, 0x8c, 0xff));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+class Shooter
+{
+public:
+    explicit Shooter(QString folder)
+        : m_folder(std::move(folder))
+    { }
+
+    /// Lets the window lay itself out and paint, then saves it as name.png.
+    bool shoot(QWidget *window, const QString &name)
+    {
+        settle();
+        const QPixmap picture = window->grab();
+        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "pald-screenshots: cannot write %s\n", qPrintable(path));
+            m_failed = true;
+            return false;
+        }
+        std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+        return true;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    QString m_folder;
+    bool m_failed = false;
+};
+
+void storeExampleDefinitions(SettingsStore &store)
+{
+    const struct
+    {
+        const char *display;
+        const char *code;
+    } definitions[] = {{"<AR>", ".-.-."}, {"<SK>", "...-.-"}, {"<BT>", "-...-"}};
+    int slot = 1;
+    for (const auto &d : definitions) {
+        const QString section = QStringLiteral("MorseLetter%1").arg(slot++);
+        store.WriteString(section, QStringLiteral("Content"), QLatin1String(d.code));
+        store.WriteString(section, QStringLiteral("Display"), QLatin1String(d.display));
+    }
+}
+
+// A copy as a learner might write it: one character missed, one wrong, one extra.
+QString exampleCopy(const QString &sent)
+{
+    QString copy = sent.simplified();
+    if (copy.size() > 40) {
+        copy.remove(12, 1);
+        copy[25] = copy[25] == QLatin1Char('E') ? QLatin1Char('T') : QLatin1Char('E');
+        copy.insert(33, QLatin1Char('I'));
+    }
+    return copy;
+}
+
+// Earlier sessions of a learner working up from a small lesson: random groups of the lesson's
+// characters (list positions 1 .. lessonSize), copied with a share of errors, graded for real.
+void addEarlierSessions(ProgressRecord &record, const CharacterList &list, const QDateTime &now)
+{
+    const struct
+    {
+        int daysAgo;
+        int lessonSize;
+        int errorsPerHundred;
+    } sessions[] = {{13, 6, 14}, {12, 6, 8},  {11, 7, 12}, {10, 7, 7}, {8, 8, 13}, {7, 8, 8},
+                    {6, 9, 9},   {4, 10, 13}, {3, 10, 9},  {2, 11, 8}, {1, 11, 9}};
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (const auto &s : sessions) {
+        QString sent;
+        QString copy;
+        for (int group = 0; group < 60; ++group) {
+            const int length = 1 + static_cast<int>(next(5));
+            for (int i = 0; i < length; ++i) {
+                // Later characters of the lesson are the newer, harder ones.
+                const int position = 1 + static_cast<int>(next(s.lessonSize));
+                const QChar c = QLatin1Char(list.at(position).display.at(0));
+                sent += c;
+                const bool hard = position > s.lessonSize - 3;
+                if (static_cast<int>(next(100)) < s.errorsPerHundred * (hard ? 2 : 1) / 2 + 1) {
+                    if (next(2) == 0)
+                        copy += QLatin1Char('E');
+                } else {
+                    copy += c;
+                }
+            }
+            sent += QLatin1Char(' ');
+            copy += QLatin1Char(' ');
+        }
+        const GradeResult result
+            = gradeTokens(GradeTokens::fromText(sent), GradeTokens::fromText(copy));
+        record.addSession(makeGradedSession(result, now.addDays(-s.daysAgo),
+                                            SessionKind::RandomGroups, s.lessonSize, 25, 25, 5));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    AppIdentity::applyToApplication();
+    QApplication::setWindowIcon(appIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Screenshots of the trainer's windows."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("Where the PNG files are written."));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use a dark palette."));
+    const QCommandLineOption minimum(
+        QStringLiteral("minimum"),
+        QStringLiteral("Also grab the main window at its smallest size."));
+    parser.addOption(dark);
+    parser.addOption(minimum);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "pald-screenshots: give one output folder\n");
+        return 2;
+    }
+    const QString folder = parser.positionalArguments().first();
+    QDir().mkpath(folder);
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (parser.isSet(dark))
+        QApplication::setPalette(darkPalette());
+
+    SettingsStore store;
+    storeExampleDefinitions(store);
+    store.write(Setting::Letters, 43);
+
+    VirtualBackend audio;
+    TPaldMainForm::Options options;
+    options.store = &store;
+    options.audio = &audio;
+    options.randomSeed = 7;
+    options.materialRoots = {QStringLiteral(PALD_SOURCE_DIR "/data")};
+    options.progressRecordPath
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+              .filePath(QStringLiteral("progress.sqlite"));
+    options.messageHandler = [](const QString &title, const QString &text) {
+        std::fprintf(stderr, "pald-screenshots: %s: %s\n", qPrintable(title), qPrintable(text));
+    };
+    Shooter shooter(folder);
+
+    auto main = std::make_unique<TPaldMainForm>(options);
+    main->move(40, 40);
+    main->show();
+    Shooter::settle();
+    auto *count = main->findChild<QSpinBox *>(QStringLiteral("CharacterCountSpinEdit"));
+    const int maxLesson = count->maximum();
+    count->setValue(maxLesson);
+    shooter.shoot(main.get(), QStringLiteral("main-window"));
+
+    if (parser.isSet(minimum)) {
+        main->resize(main->minimumSize());
+        shooter.shoot(main.get(), QStringLiteral("main-window-minimum"));
+        // What each group would need, to see which one is squeezed.
+        for (QWidget *w : main->findChildren<QWidget *>()) {
+            if (w->isVisible() && (qobject_cast<QGroupBox *>(w) || w->objectName() == "Sent"))
+                std::printf("  %-28s at %4d,%4d size %4dx%-4d hint %4dx%-4d minimum %4dx%d\n",
+                            qPrintable(w->objectName().isEmpty()
+                                           ? qobject_cast<QGroupBox *>(w)->title()
+                                           : w->objectName()),
+                            w->x(), w->y(), w->width(), w->height(), w->sizeHint().width(),
+                            w->sizeHint().height(), w->minimumSizeHint().width(),
+                            w->minimumSizeHint().height());
+        }
+        auto *qsb = main->findChild<QCheckBox *>(QStringLiteral("QSBCheckBox"));
+        qsb->setChecked(true);
+        shooter.shoot(main.get(), QStringLiteral("main-window-minimum-qsb"));
+        for (const char *name : {"QSBModeRadioGroup", "QSBTypeRadioGroup"}) {
+            auto *w = main->findChild<QWidget *>(QLatin1String(name));
+            std::printf("  %-28s at %4d,%4d size %4dx%-4d hint %4dx%-4d margins %d %d\n", name,
+                        w->x(), w->y(), w->width(), w->height(), w->sizeHint().width(),
+                        w->sizeHint().height(), w->contentsMargins().top(),
+                        w->contentsMargins().bottom());
+        }
+        qsb->setChecked(false);
+        main->resize(668, 535);
+    }
+
+    // The setup dialog on each of its pages, with the whole lesson so every page shows.
+    TConfigureForm &setup = main->configureForm();
+    setup.prepareForOpening(maxLesson, maxLesson);
+    setup.show();
+    auto *pages = setup.findChild<QTabWidget *>(QStringLiteral("PageControl"));
+    const QString pageNames[]
+        = {QStringLiteral("setup-general"), QStringLiteral("setup-characters"),
+           QStringLiteral("setup-common-words")};
+    for (int i = 0; i < 3; ++i) {
+        pages->setCurrentIndex(i);
+        shooter.shoot(&setup, pageNames[i]);
+    }
+    pages->setCurrentIndex(0);
+    setup.hide();
+
+    // The define dialog on its own (the setup dialog opens it modally).
+    {
+        TDefineMorseForm define(store, main.get());
+        define.show();
+        shooter.shoot(&define, QStringLiteral("define-characters"));
+        define.hide();
+    }
+
+    {
+        TAboutForm about(nullptr, main.get());
+        about.show();
+        shooter.shoot(&about, QStringLiteral("about"));
+        about.hide();
+        TMP3RecordingForm mp3(&about);
+        mp3.show();
+        shooter.shoot(&mp3, QStringLiteral("mp3-support"));
+        mp3.hide();
+    }
+
+    // A session of random groups, a minute and a half in.
+    count->setValue(kSessionLesson);
+    SessionEngine &engine = main->engine();
+    main->findChild<QAction *>(QStringLiteral("ToolButton3"))->trigger();
+    audio.runFor(90 * kFramesPerSecond);
+    shooter.shoot(main.get(), QStringLiteral("main-window-session"));
+
+    engine.StopButtonClick();
+    audio.runUntil([&engine] { return engine.idle(); }, 30 * kFramesPerSecond);
+
+    // Grading that session's copy, with a few errors.
+    ProgressRecord record(options.progressRecordPath);
+    record.open();
+    const QDateTime now = QDateTime::currentDateTime();
+    addEarlierSessions(record, engine.characterList(), now);
+    const CheckCopyContext context = makeCheckCopyContext(
+        engine.copyDisplay(), engine.characterList(), kSessionLesson, engine.controls().speed, 5);
+    {
+        CheckCopyDialog check(context, &record, main.get());
+        check.show();
+        auto *copyEdit = check.findChild<QPlainTextEdit *>(QStringLiteral("CopyEdit"));
+        copyEdit->setPlainText(exampleCopy(QString::fromLatin1(context.sentText)));
+        check.gradeCopy();
+        shooter.shoot(&check, QStringLiteral("check-copy"));
+        check.hide();
+    }
+
+    {
+        ProgressWindow progress(record.sessions().value_or(std::vector<GradedSession>{}), QString(),
+                                main.get());
+        progress.show();
+        shooter.shoot(&progress, QStringLiteral("progress"));
+        progress.hide();
+    }
+
+    main->close();
+    main.reset();
+    return shooter.failed() ? 1 : 0;
+}
