@@ -40,6 +40,7 @@
 
 #include "AudioBackend.h"
 #include "AudioBackendFactory.h"
+#include "CheckBoxState.h"
 #include "CheckCopyContext.h"
 #include "CheckCopyDialog.h"
 #include "CopyDisplay.h"
@@ -136,32 +137,6 @@ QString hintWithShortcut(const QString &hint, const QKeySequence &shortcut)
     if (shortcut.isEmpty())
         return hint;
     return QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText));
-}
-
-// Check-box states are stored as 0 unchecked, 1 checked, 2 grayed.
-int storedState(const QCheckBox *box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    case Qt::Unchecked:
-        break;
-    }
-    return 0;
-}
-
-// A stored state of 2 (or more) shows grayed and is written back as 2; once the learner
-// clicks the box it is a plain two-state box again.
-void loadStoredState(QCheckBox *box, int state)
-{
-    if (state >= 2) {
-        box->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    box->setTristate(false);
-    box->setChecked(state == 1);
 }
 
 // Only a ticked box is on: a grayed one counts as not checked.
@@ -724,7 +699,7 @@ void TPaldMainForm::FormCreate()
         group->setItemIndex(std::clamp(store.read(setting), 0, group->count() - 1));
     };
     const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
-        loadStoredState(box, store.read(setting));
+        loadCheckState(box, store.read(setting));
     };
     const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
         combo->setCurrentIndex(std::clamp(store.read(setting), 0, combo->count() - 1));
@@ -838,25 +813,25 @@ int TPaldMainForm::closeValue(const IntSetting &setting) const
     if (s == &Setting::NoiseLevel)
         return NoiseRadioGroup->itemIndex();
     if (s == &Setting::Chirp)
-        return storedState(ChirpCheckBox);
+        return storedCheckState(ChirpCheckBox);
     if (s == &Setting::StraightKey)
-        return storedState(HandSentCheckBox);
+        return storedCheckState(HandSentCheckBox);
     if (s == &Setting::Qrm)
-        return storedState(QRMCheckBox);
+        return storedCheckState(QRMCheckBox);
     if (s == &Setting::SignalLevel)
         return SignalRadioGroup->itemIndex();
     if (s == &Setting::Qsb)
-        return storedState(QSBCheckBox);
+        return storedCheckState(QSBCheckBox);
     if (s == &Setting::QsbMode)
         return QSBModeRadioGroup->itemIndex();
     if (s == &Setting::QsbType)
         return QSBTypeRadioGroup->itemIndex();
     if (s == &Setting::SpeedStep)
-        return storedState(SpeedStepCheckBox);
+        return storedCheckState(SpeedStepCheckBox);
     if (s == &Setting::PitchDither)
-        return storedState(PitchDitherCheckBox);
+        return storedCheckState(PitchDitherCheckBox);
     if (s == &Setting::VariableWeighting)
-        return storedState(WeightingCheckBox);
+        return storedCheckState(WeightingCheckBox);
     if (s == &Setting::SingleWordOnly)
         return m_engine->copyDisplay().singleWordsOnly() ? 1 : 0;
     return m_store->read(setting);

@@ -57,17 +57,15 @@ WaveResult WaveOut::close()
 
 WaveResult WaveOut::prepare(WaveHeader *header)
 {
-    if (!m_voice)
-        return WaveResult::NotOpen;
-    if (!header)
-        return WaveResult::InvalidHeader;
-    if (header->inQueue)
-        return WaveResult::StillPlaying;
-    header->prepared = true;
-    return WaveResult::Ok;
+    return setPrepared(header, true);
 }
 
 WaveResult WaveOut::unprepare(WaveHeader *header)
+{
+    return setPrepared(header, false);
+}
+
+WaveResult WaveOut::setPrepared(WaveHeader *header, bool prepared)
 {
     if (!m_voice)
         return WaveResult::NotOpen;
@@ -75,7 +73,7 @@ WaveResult WaveOut::unprepare(WaveHeader *header)
         return WaveResult::InvalidHeader;
     if (header->inQueue)
         return WaveResult::StillPlaying;
-    header->prepared = false;
+    header->prepared = prepared;
     return WaveResult::Ok;
 }
 

@@ -78,6 +78,8 @@ private:
     void voiceFinished(WaveHeader *header) override;
     void postNotice();
     void deliverPending();
+    // Prepare and unprepare differ only in the mark they leave on an idle header.
+    WaveResult setPrepared(WaveHeader *header, bool prepared);
 
     AudioBackend &m_backend;
     std::unique_ptr<AudioVoice> m_voice;

@@ -28,11 +28,10 @@
 #include "SessionEngine.h"
 #include "SettingsStore.h"
 #include "TPaldMainForm.h"
+#include "TrainerWindowFixture.h"
 #include "VirtualBackend.h"
 
 namespace {
-
-constexpr std::int64_t kFramesPerSecond = 44100;
 
 /// What the learner saw in one run of the Check Copy dialog.
 struct DialogOutcome
@@ -44,13 +43,14 @@ struct DialogOutcome
     QString recordProblem;
 };
 
-class CheckCopyWiringTest : public ::testing::Test
+class CheckCopyWiringTest : public TrainerWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("trainer.ini")));
+        TrainerWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_recordPath = m_dir.filePath(QStringLiteral("data/progress.sqlite"));
         // One-minute sessions that start at once.
         m_store->write(Setting::Session, 1);
@@ -59,26 +59,12 @@ protected:
 
     std::unique_ptr<TPaldMainForm> shownWindow()
     {
-        TPaldMainForm::Options options;
-        options.store = m_store.get();
-        options.audio = &m_audio;
-        options.materialRoots = {m_dir.path()};
-        options.messageHandler = [this](const QString &title, const QString &text) {
-            m_messages << title + QStringLiteral(": ") + text;
-        };
-        options.randomSeed = 11;
+        TPaldMainForm::Options options = windowOptions(11);
         options.progressRecordPath = m_recordPath;
         auto window = std::make_unique<TPaldMainForm>(options);
         window->show();
         QApplication::processEvents();
         return window;
-    }
-
-    template <typename T> static T *child(QObject &parent, const char *name)
-    {
-        T *found = parent.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     static bool checkCopyEnabled(TPaldMainForm &window)
@@ -133,11 +119,7 @@ protected:
         return outcome;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
     QString m_recordPath;
-    VirtualBackend m_audio;
-    QStringList m_messages;
 };
 
 TEST_F(CheckCopyWiringTest, CheckCopyIsOfferedOnlyOnceASessionHasEnded)

@@ -32,32 +32,17 @@
 #include "SettingsStore.h"
 #include "TConfigureForm.h"
 #include "TPaldMainForm.h"
+#include "TrainerWindowFixture.h"
 #include "VirtualBackend.h"
 
 namespace {
 
-constexpr std::int64_t kFramesPerSecond = 44100;
-
-class MainFormTest : public ::testing::Test
+class MainFormTest : public TrainerWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("trainer.ini")));
-    }
-
     std::unique_ptr<TPaldMainForm> makeWindow()
     {
-        TPaldMainForm::Options options;
-        options.store = m_store.get();
-        options.audio = &m_audio;
-        options.materialRoots = {m_dir.path()};
-        options.messageHandler = [this](const QString &title, const QString &text) {
-            m_messages << title + QStringLiteral(": ") + text;
-        };
-        options.randomSeed = 7;
-        return std::make_unique<TPaldMainForm>(options);
+        return std::make_unique<TPaldMainForm>(windowOptions(7));
     }
 
     std::unique_ptr<TPaldMainForm> shownWindow()
@@ -66,13 +51,6 @@ protected:
         window->show();
         QApplication::processEvents();
         return window;
-    }
-
-    template <typename T> static T *child(TPaldMainForm &window, const char *name)
-    {
-        T *found = window.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     QString writeFile(const QString &relative, const QByteArray &content)
@@ -108,11 +86,6 @@ protected:
         EXPECT_EQ(legacy, allShown);
         return allShown;
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    VirtualBackend m_audio;
-    QStringList m_messages;
 };
 
 TEST_F(MainFormTest, FirstStartShowsTheDefaults)

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "CharacterList.h"
+#include "CheckBoxState.h"
 #include "RadioGroup.h"
 #include "SettingsStore.h"
 #include "TDefineMorseForm.h"
@@ -60,30 +61,6 @@ QCheckBox *optionBox(const QString &name, const QString &caption, int tag, QWidg
     // A stored state of 2 shows grayed; once the user clicks, the box is a plain two-state box.
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
     return box;
-}
-
-// Check-box states as stored: 0 unchecked, 1 checked, 2 grayed.
-int stateOf(const QCheckBox *box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    case Qt::Unchecked:
-        break;
-    }
-    return 0;
-}
-
-void setState(QCheckBox *box, int state)
-{
-    if (state >= 2) {
-        box->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    box->setTristate(false);
-    box->setChecked(state == 1);
 }
 
 // Captions take '&' as a shortcut marker; a character's text must show as it is.
@@ -419,10 +396,10 @@ void TConfigureForm::FormShow()
     m_callback->setChecked(m_store.read(Setting::Callback) == 1);
     m_comPort->setItemIndex(m_store.read(Setting::Port));
     m_startingPause->setValue(m_store.read(Setting::Pause));
-    setState(m_mfjOrder, m_store.read(Setting::UseMfj));
+    loadCheckState(m_mfjOrder, m_store.read(Setting::UseMfj));
     m_speedDitherSize->setItemIndex(m_store.read(Setting::SpeedDitherSize));
     m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
-    setState(m_recentAdditions, m_store.read(Setting::FavourRecent));
+    loadCheckState(m_recentAdditions, m_store.read(Setting::FavourRecent));
     const int bitRate = m_store.read(Setting::Mp3BitRate);
     m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
     m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
@@ -629,13 +606,13 @@ int TConfigureForm::okValue(const IntSetting &s) const
     if (&s == &Setting::Port)
         return portIndex();
     if (&s == &Setting::UseMfj)
-        return stateOf(m_mfjOrder);
+        return storedCheckState(m_mfjOrder);
     if (&s == &Setting::SpeedDitherSize)
         return speedDitherSize();
     if (&s == &Setting::StraightKeyFist)
         return straightKeyFist();
     if (&s == &Setting::FavourRecent)
-        return stateOf(m_recentAdditions);
+        return storedCheckState(m_recentAdditions);
     if (&s == &Setting::Mp3BitRate)
         return mp3BitRateIndex();
     if (&s == &Setting::EffectiveMode)
