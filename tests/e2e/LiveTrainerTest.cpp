@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -169,6 +170,12 @@ struct PitchCase
     int storedPitch; // 0: no settings file at all, the first start of the program
     double hz;
 };
+
+// Keeps CTest's listing readable: the case's name instead of its bytes.
+void PrintTo(const PitchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LiveTrainerPitchTest : public ::testing::TestWithParam<PitchCase>
 {
