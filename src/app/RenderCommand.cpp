@@ -17,6 +17,7 @@
 
 #include "CharacterList.h"
 #include "CopyDisplay.h"
+#include "FileWriting.h"
 #include "LameLibrary.h"
 #include "MaterialLocator.h"
 #include "MixFileWriter.h"
@@ -154,22 +155,6 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
         break;
     }
     return std::nullopt;
-}
-
-// The copy text exactly as a recording saves it: single bytes, every line ended.
-bool writeCopyText(const QString &path, const QString &text, QString *error)
-{
-    QByteArray bytes = text.toLatin1();
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append('\n');
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
-    return true;
 }
 
 bool moveInto(const QString &from, const QString &to, QString *error)
@@ -354,7 +339,8 @@ RenderResult SessionRenderer::run()
     if (!writer.finish(&error))
         return failure(
             2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, firstLine(error)));
-    if (!writeCopyText(workText, engine.copyDisplay().text(), &error))
+    // The copy text exactly as a recording saves it.
+    if (!FileWriting::writeCopyText(workText, engine.copyDisplay().text(), &error))
         return failure(
             2,
             QStringLiteral("render: cannot write '%1': %2").arg(result.textFile, firstLine(error)));

@@ -756,11 +756,8 @@ void TPaldMainForm::FormCreate()
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.
-    if (!m_spinAttached) {
-        connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
-                &TPaldMainForm::CharacterCountSpinEditChange);
-        m_spinAttached = true;
-    }
+    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
+            &TPaldMainForm::CharacterCountSpinEditChange);
 }
 
 void TPaldMainForm::FormShow()
@@ -777,11 +774,6 @@ void TPaldMainForm::FormShow()
         // Sets the idle flag, builds the master list and the active lesson set.
         m_engine->firstShow();
         syncControls();
-    }
-    if (!m_spinAttached) {
-        connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
-                &TPaldMainForm::CharacterCountSpinEditChange);
-        m_spinAttached = true;
     }
 }
 
@@ -1167,6 +1159,11 @@ void TPaldMainForm::ToolButton7Click()
     const QString path = m_locator->resolve(m_store->read(Setting::CommonWordFile));
     if (path.isEmpty())
         return;
+    playWordList(path);
+}
+
+void TPaldMainForm::playWordList(const QString &path)
+{
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
     startPractice(loadWordList(path, settings));
@@ -1193,9 +1190,7 @@ void TPaldMainForm::WordPopupMenuItem1Click(const QString &caption)
 {
     const QString stored = storedValueForMenuChoice(QLatin1String(kWordFilesFolder), caption);
     m_store->write(Setting::CommonWordFile, stored);
-    WordListSettings settings = m_wordSettings;
-    settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
-    startPractice(loadWordList(m_locator->resolve(stored), settings));
+    playWordList(m_locator->resolve(stored));
 }
 
 void TPaldMainForm::ToolButton8Click()

@@ -212,6 +212,8 @@ private:
     void showMessage(const QString &title, const QString &text);
 
     void startPractice(const PracticeLoad &load);
+    // A word list with the word settings of the window and the stored list size.
+    void playWordList(const QString &path);
     void fillMaterialMenu(QMenu *menu, const QString &folder,
                           void (TPaldMainForm::*choose)(const QString &));
     void restorePlacement();
@@ -243,7 +245,6 @@ private:
     WordListSettings m_wordSettings;
     DropState m_dropState;
     bool m_shownOnce = false;
-    bool m_spinAttached = false;
     bool m_closed = false;
 
     /// The particulars of the session that ended last, as it was played.

@@ -14,4 +14,9 @@ bool writeAll(QFile &file, const char *data, qint64 bytes, QString *reason);
 /// The reason a file could not be opened or written, as the user should read it.
 QString reasonOf(const QFile &file);
 
+/// Saves the copy text at path as a recording's text file: single bytes (the copy display
+/// shows them as Latin-1), every line ended. Returns false with the reason in *reason.
+/// Main thread only.
+bool writeCopyText(const QString &path, const QString &copyText, QString *reason);
+
 } // namespace FileWriting

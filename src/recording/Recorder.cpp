@@ -1,7 +1,5 @@
 #include "Recorder.h"
 
-#include <QFile>
-
 #include "FileWriting.h"
 #include "LameLibrary.h"
 
@@ -89,24 +87,8 @@ void Recorder::finish(const QString &copyText)
 
 void Recorder::writeText(const QString &copyText)
 {
-    // Saved line by line, each line ended, as a list of lines is saved; the copy display's
-    // texts are single bytes shown as Latin-1, so Latin-1 gives back the bytes sent.
-    QByteArray bytes = copyText.toLatin1();
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append('\n');
-    QFile file(m_textFile);
     QString reason;
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    if (!ok)
-        reason = FileWriting::reasonOf(file);
-    else
-        ok = FileWriting::writeAll(file, bytes.constData(), bytes.size(), &reason);
-    if (ok && !file.flush()) {
-        ok = false;
-        reason = FileWriting::reasonOf(file);
-    }
-    file.close();
-    if (!ok)
+    if (!FileWriting::writeCopyText(m_textFile, copyText, &reason))
         report(kRecordingErrorCaption,
                QStringLiteral("Cannot save the copy text to \"%1\".\n%2").arg(m_textFile, reason));
 }

@@ -128,7 +128,7 @@ void SessionEngine::StartButtonClick()
     } else {
         m_tickCounter = 1;
         m_countdown = pause;
-        setClockText(QString::asprintf("%d", m_countdown));
+        emit clockTextChanged(QString::asprintf("%d", m_countdown));
     }
     showSessionControls();
     m_timer->start();
@@ -215,12 +215,12 @@ void SessionEngine::beginNow()
     SynthesisSwitches::handOverAtSessionBegin(m_controls);
     m_lesson->BuildActiveLessonSet();
     m_sentCounter = -2;
-    setStatusText(QString());
+    emit statusTextChanged(QString());
     m_lesson->startRandomGroups();
     m_copy.beginSession(m_randomGroupMode ? SessionKind::RandomGroups : m_feed->sessionKind());
     m_state = SessionState::Running;
     m_tickCounter = 1;
-    setClockText(QStringLiteral("00:00"));
+    emit clockTextChanged(QStringLiteral("00:00"));
     m_endStepsRan = false;
     if (m_rig)
         m_rig->raiseLines();
@@ -289,8 +289,8 @@ void SessionEngine::NextCharacterRequest(
         return;
 
     m_sentCounter += 1;
-    setStatusText(m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter)
-                                    : QString());
+    emit statusTextChanged(
+        m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter) : QString());
 
     std::optional<QByteArray> text;
     if (returned)
@@ -413,11 +413,11 @@ void SessionEngine::Timer1Timer()
                     restoreIdleControls();
                 }
             } else {
-                setClockText(QString::asprintf("%d", m_countdown));
+                emit clockTextChanged(QString::asprintf("%d", m_countdown));
             }
         } else if (!m_deferredBegin) {
             const int elapsed = elapsedSeconds();
-            setClockText(QString::asprintf("%02d:%02d", elapsed / 60, elapsed % 60));
+            emit clockTextChanged(QString::asprintf("%02d:%02d", elapsed / 60, elapsed % 60));
             if (m_randomGroupMode && elapsed >= 60 * m_sessionMinutes) {
                 StopButtonClick();
                 m_timer->stop();
@@ -488,18 +488,6 @@ void SessionEngine::showSessionControls()
 {
     m_startEnabled = false;
     emit idleControlsChanged(false);
-}
-
-void SessionEngine::setClockText(const QString &text)
-{
-    m_clockText = text;
-    emit clockTextChanged(text);
-}
-
-void SessionEngine::setStatusText(const QString &text)
-{
-    m_statusText = text;
-    emit statusTextChanged(text);
 }
 
 void SessionEngine::showMessage(const QString &title, const QString &text)

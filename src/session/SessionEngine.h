@@ -140,10 +140,6 @@ public:
     int sentCounter() const { return m_sentCounter; }
     /// The next of the four playback headers (0..3), carried over between sessions.
     int nextHeader() const;
-    /// The "Time" label's text: the countdown, or the clock "mm:ss".
-    QString clockText() const { return m_clockText; }
-    /// The status bar's text: "  %d characters sent", or empty.
-    QString statusText() const { return m_statusText; }
     /// Playback buffers written to the device and not yet back.
     int buffersInFlight() const;
     /// A session has been started while buffers of the last one were still in flight: it
@@ -192,8 +188,6 @@ private:
     void showSessionControls();
     bool newStartPending() const;
     int elapsedSeconds() const;
-    void setClockText(const QString &text);
-    void setStatusText(const QString &text);
     void showMessage(const QString &title, const QString &text);
     void setUpQrm();
     void closeQrm();
@@ -230,6 +224,4 @@ private:
     // False from a session's begin until its end-of-session steps have run.
     bool m_endStepsRan = true;
     bool m_constructed = false;
-    QString m_clockText = QStringLiteral("00:00");
-    QString m_statusText;
 };

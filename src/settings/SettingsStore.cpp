@@ -41,7 +41,9 @@ SettingsStore::~SettingsStore() = default;
 
 int SettingsStore::ReadInteger(const QString &section, const QString &name, int defaultValue) const
 {
-    // Another store object may have written since our last read.
+    // Another store object may have written since our last read. With nothing of ours
+    // pending, sync() only looks at the file's size and time and rereads it when they
+    // changed, so a read per character costs a file-status call, not a parse.
     m_settings->sync();
     const QVariant v = m_settings->value(key(section, name));
     if (!v.isValid())
@@ -75,10 +77,11 @@ QString SettingsStore::ReadString(const QString &section, const QString &name,
 {
     m_settings->sync();
     const QVariant v = m_settings->value(key(section, name));
-    if (!v.isValid() || v.typeId() == QMetaType::QStringList
-        || v.typeId() == QMetaType::QVariantList)
-        return v.isValid() && v.typeId() == QMetaType::QStringList ? v.toStringList().join(',')
-                                                                   : defaultValue;
+    if (!v.isValid() || v.typeId() == QMetaType::QVariantList)
+        return defaultValue;
+    // An INI value with an unquoted comma reads back as a list; its text is the whole value.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(',');
     return v.toString();
 }
 
