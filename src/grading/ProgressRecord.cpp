@@ -198,7 +198,7 @@ bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
     return true;
 }
 
-std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
+std::optional<QSqlDatabase> ProgressRecord::beginTransaction()
 {
     if (!open())
         return std::nullopt;
@@ -208,6 +208,15 @@ std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSessi
         fail(errorText(db.lastError()));
         return std::nullopt;
     }
+    return db;
+}
+
+std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
+{
+    std::optional<QSqlDatabase> begun = beginTransaction();
+    if (!begun)
+        return std::nullopt;
+    QSqlDatabase &db = *begun;
     bool ok = true;
     if (replacedId > 0) {
         QSqlQuery remove(db);
@@ -238,15 +247,11 @@ std::optional<qint64> ProgressRecord::replaceSession(qint64 id, const GradedSess
 
 std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
 {
-    if (!open())
-        return std::nullopt;
-    m_lastError.clear();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // One read transaction, so the sessions and their counts come from the same state.
-    if (!db.transaction()) {
-        fail(errorText(db.lastError()));
+    std::optional<QSqlDatabase> begun = beginTransaction();
+    if (!begun)
         return std::nullopt;
-    }
+    QSqlDatabase &db = *begun;
     std::vector<GradedSession> result;
     QSqlQuery query(db);
     query.setForwardOnly(true);

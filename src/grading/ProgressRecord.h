@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include "GradedSession.h"
@@ -50,6 +51,8 @@ private:
     bool insertSession(const GradedSession &session, qint64 *id);
     std::optional<qint64> write(qint64 replacedId, const GradedSession &session);
     bool fail(const QString &message);
+    /// Opens the record and begins a transaction on it; none (the error kept) when either fails.
+    std::optional<QSqlDatabase> beginTransaction();
 
     QString m_path;
     QString m_connectionName;
