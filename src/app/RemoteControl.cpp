@@ -1,32 +1,71 @@
 #include "RemoteControl.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
 #if defined(Q_OS_UNIX)
-#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
 
 #include "AppIdentity.h"
+#include "LocalSocketListener.h"
+#include "PeerCredentials.h"
+#include "RuntimeFolder.h"
 
 namespace RemoteControl {
+namespace {
+
+// The folder holding a socket named by path, when the name is a path at all (a bare name
+// is a Windows pipe).
+QString folderOf(const QString &serverName)
+{
+    if (!serverName.contains(QLatin1Char('/')))
+        return {};
+    return QDir::cleanPath(QFileInfo(serverName).absolutePath());
+}
+
+bool isSessionRuntimeFolder(const QString &folder)
+{
+    const QString runtime = sessionRuntimeFolder();
+    return !runtime.isEmpty() && QDir::cleanPath(runtime) == folder;
+}
+
+} // namespace
+
+QString sessionRuntimeFolder()
+{
+    // Asked only when the variable is set: without it Qt makes up a folder of its own and
+    // warns about it on the terminal.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return {};
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty() || !QDir(runtime).exists())
+        return {};
+    return runtime;
+}
 
 QString defaultServerName()
 {
 #if defined(Q_OS_UNIX)
     const QString name
         = QStringLiteral("%1-%2").arg(QLatin1String(AppIdentity::kExecutable)).arg(::getuid());
-    // The runtime folder belongs to the user alone (mode 0700), so nobody else can even
-    // reach the socket; without one Qt's socket folder is used with user-only rights.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(name);
-    return name;
+    // The session's runtime folder belongs to the user alone (mode 0700), so nobody else can
+    // even reach the socket. Without one, a bare name in the shared temporary folder could be
+    // taken by anybody first; our own private folder there cannot.
+    QString folder = sessionRuntimeFolder();
+    if (folder.isEmpty())
+        folder = RuntimeFolder::fallbackPath();
+    return QDir(folder).filePath(name);
 #else
     return QStringLiteral("%1-%2").arg(QLatin1String(AppIdentity::kExecutable),
                                        qEnvironmentVariable("USERNAME"));
@@ -35,10 +74,23 @@ QString defaultServerName()
 
 SendResult send(const QString &command, int timeoutMs, const QString &serverName)
 {
+    const QString folder = folderOf(serverName);
+    if (!folder.isEmpty() && !isSessionRuntimeFolder(folder)) {
+        const QFileInfo info(folder);
+        if (!info.exists() && !info.isSymLink())
+            return SendResult::NoTrainer;
+        if (!RuntimeFolder::isPrivate(folder))
+            return SendResult::Refused;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return SendResult::NoTrainer;
+    // Whoever set up the listening socket: another user's listener gets no command.
+    if (!peerIsCurrentUser(socket)) {
+        socket.abort();
+        return SendResult::Refused;
+    }
     socket.write(command.toLatin1() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return SendResult::NoTrainer;
@@ -59,99 +111,147 @@ SendResult send(const QString &command, int timeoutMs, const QString &serverName
 
 bool peerIsCurrentUser(const QLocalSocket &socket)
 {
-#if defined(Q_OS_LINUX)
-    struct ucred credentials = {};
-    socklen_t length = sizeof(credentials);
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-#else
-    Q_UNUSED(socket);
-    return true;
-#endif
+    return PeerCredentials::peerIsUser(socket.socketDescriptor(), PeerCredentials::currentUserId());
 }
 
 RemoteControlServer::RemoteControlServer(QObject *parent)
     : QObject(parent)
-    , m_server(new QLocalServer(this))
+    , m_listener(new LocalSocketListener(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &RemoteControlServer::acceptConnections);
+    connect(m_listener, &LocalSocketListener::connectionAccepted, this,
+            &RemoteControlServer::admit);
+    connect(m_listener, &LocalSocketListener::acceptStalled, this,
+            &RemoteControlServer::acceptStalled);
 }
 
 RemoteControlServer::~RemoteControlServer()
 {
-    m_server->close();
+    m_listener->close();
 }
 
 bool RemoteControlServer::listen(const QString &serverName, QString *error)
 {
-    // Asked first: with user-only access Qt puts its socket in place by renaming, which
-    // would quietly take the name from a trainer that is running.
+    const QString folder = RemoteControl::folderOf(serverName);
+    QString problem;
+    if (!folder.isEmpty() && !RemoteControl::isSessionRuntimeFolder(folder)
+        && !RuntimeFolder::makePrivate(folder, &problem)) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    // Asked first, so a trainer that is running keeps its name.
     QLocalSocket probe;
     probe.connectToServer(serverName);
     if (probe.waitForConnected(500)) {
+        const bool ours = peerIsCurrentUser(probe);
         probe.abort();
-        if (error)
-            *error = tr("another trainer already takes the remote commands");
-        return false;
+        if (ours) {
+            if (error)
+                *error = tr("another trainer already takes the remote commands");
+            return false;
+        }
     }
-    // Nobody answers: a socket file left behind by a trainer that is gone.
+    // Nobody of ours answers: a socket file left behind by a trainer that is gone, or one
+    // another user put into the folder while it was open.
+#if defined(Q_OS_UNIX)
+    struct stat status = {};
+    const QByteArray native = QFile::encodeName(serverName);
+    if (::lstat(native.constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+        ::unlink(native.constData());
+#else
     QLocalServer::removeServer(serverName);
-    if (m_server->listen(serverName))
-        return true;
-    if (error)
-        *error = m_server->errorString();
-    return false;
+#endif
+    return m_listener->listen(serverName, error);
 }
 
 bool RemoteControlServer::isListening() const
 {
-    return m_server->isListening();
+    return m_listener->isListening();
 }
 
 QString RemoteControlServer::serverName() const
 {
-    return m_server->fullServerName();
+    return m_listener->path();
 }
 
-void RemoteControlServer::acceptConnections()
+void RemoteControlServer::admit(QLocalSocket *socket)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsCurrentUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            emit foreignPeerRejected();
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readCommands(socket); });
-        QTimer::singleShot(RemoteControl::kIdleTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        readCommands(socket);
+    socket->setParent(this);
+    if (!peerIsCurrentUser(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        emit foreignPeerRejected();
+        return;
     }
+    if (m_clients.size() >= size_t(RemoteControl::kMaxClients))
+        drop(m_clients.front().socket);
+    m_clients.push_back({socket});
+    // Qt would otherwise read all a peer sends into memory; a line is all we take.
+    socket->setReadBufferSize(RemoteControl::kMaxLineLength + 1);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readCommands(socket); });
+    QTimer::singleShot(RemoteControl::kIdleTimeoutMs, socket, [this, socket] { drop(socket); });
+    readCommands(socket);
+}
+
+RemoteControlServer::Client *RemoteControlServer::client(QLocalSocket *socket)
+{
+    const auto found = std::find_if(m_clients.begin(), m_clients.end(),
+                                    [socket](const Client &c) { return c.socket == socket; });
+    return found == m_clients.end() ? nullptr : &*found;
+}
+
+void RemoteControlServer::drop(QLocalSocket *socket)
+{
+    Client *const held = client(socket);
+    if (!held)
+        return;
+    m_clients.erase(m_clients.begin() + (held - m_clients.data()));
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void RemoteControlServer::acceptStalled(const QString &reason)
+{
+    if (!m_toldStall) {
+        m_toldStall = true;
+        qWarning("pald-trainer: remote commands are held up (%s); trying again shortly",
+                 qPrintable(reason));
+    }
+    // Each connection held is a descriptor; the oldest is the one to give up for the next.
+    if (!m_clients.empty())
+        drop(m_clients.front().socket);
 }
 
 void RemoteControlServer::readCommands(QLocalSocket *socket)
 {
+    // A handler may run an event loop of its own (a message box), in which the connection
+    // can be dropped.
+    const QPointer<QLocalSocket> alive(socket);
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine(RemoteControl::kMaxLineLength + 2);
         if (!line.endsWith('\n')) {
-            socket->abort();
+            drop(socket);
             return;
         }
-        if (runCommand(line.trimmed())) {
+        const bool carriedOut = runCommand(line.trimmed());
+        Client *const held = alive ? client(socket) : nullptr;
+        if (!held)
+            return;
+        if (carriedOut) {
             socket->write(QByteArray(RemoteControl::kAnswer) + '\n');
             socket->flush();
+        }
+        if (--held->linesLeft <= 0) {
+            drop(socket);
+            return;
         }
         if (socket->state() != QLocalSocket::ConnectedState)
             return;
     }
     if (socket->bytesAvailable() > RemoteControl::kMaxLineLength)
-        socket->abort();
+        drop(socket);
 }
 
 bool RemoteControlServer::runCommand(const QByteArray &line)

@@ -21,9 +21,20 @@ int badUsage(const QString &text)
 
 int remoteCommand(const char *command)
 {
-    return RemoteControl::send(QString::fromLatin1(command)) == RemoteControl::SendResult::Answered
-        ? 0
-        : 1;
+    switch (RemoteControl::send(QString::fromLatin1(command))) {
+    case RemoteControl::SendResult::Answered:
+        return 0;
+    case RemoteControl::SendResult::Refused:
+        std::fprintf(stderr,
+                     "pald-trainer: nothing sent: %s is not this user's own (another user may "
+                     "have taken the name)\n",
+                     qPrintable(RemoteControl::defaultServerName()));
+        return 1;
+    case RemoteControl::SendResult::NoTrainer:
+        break;
+    }
+    std::fprintf(stderr, "pald-trainer: no trainer is running\n");
+    return 1;
 }
 
 // The commands that need no window, on a core application.
@@ -36,12 +47,8 @@ int runCommand(const QStringList &args, int &argc, char **argv)
         return runRenderCommand(args.mid(1), stdout, stderr);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
-    const int status
-        = remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
-                                                          : RemoteControl::kStopCommand);
-    if (status != 0)
-        std::fprintf(stderr, "pald-trainer: no trainer is running\n");
-    return status;
+    return remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
+                                                           : RemoteControl::kStopCommand);
 }
 
 } // namespace
