@@ -133,8 +133,14 @@ void LocalSocketListener::acceptPending()
             const int error = errno;
             if (error == EINTR || error == ECONNABORTED || error == EPROTO)
                 continue; // that one connection is gone; the next may be fine
-            if (error != EAGAIN && error != EWOULDBLOCK)
-                stall(error); // out of descriptors or memory, or something unforeseen
+            if (error == EAGAIN || error == EWOULDBLOCK)
+                return; // all taken
+            // Out of descriptors or memory, or something unforeseen.
+            if (relieve(error))
+                continue;
+            m_notifier->setEnabled(false);
+            m_pause.start(m_pauseMs);
+            m_pauseMs = std::min(2 * m_pauseMs, int(kLongestPauseMs));
             return;
         }
         m_pauseMs = kFirstPauseMs;
@@ -149,12 +155,9 @@ void LocalSocketListener::acceptPending()
     }
 }
 
-void LocalSocketListener::stall(int error)
+bool LocalSocketListener::relieve(int error)
 {
-    m_notifier->setEnabled(false);
-    m_pause.start(m_pauseMs);
-    m_pauseMs = std::min(2 * m_pauseMs, int(kLongestPauseMs));
-    emit acceptStalled(systemError(error));
+    return m_shortage && m_shortage(systemError(error)) && m_fd >= 0;
 }
 
 void LocalSocketListener::resume()
@@ -193,7 +196,10 @@ void LocalSocketListener::acceptPending()
     }
 }
 
-void LocalSocketListener::stall(int) { }
+bool LocalSocketListener::relieve(int)
+{
+    return false;
+}
 
 void LocalSocketListener::resume() { }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -9,9 +11,10 @@ class QLocalSocket;
 class QSocketNotifier;
 
 /// A listening local socket that stays up when taking a connection fails: when the process
-/// runs out of descriptors or memory it stops taking connections for a pause (growing while
-/// the shortage lasts), says so, and takes them again afterwards. Qt's own server closes
-/// and removes its socket at the first such failure. Main thread only.
+/// runs out of descriptors or memory it asks its owner to give up a connection and goes on,
+/// or, with none to give up, stops taking connections for a pause (growing while the
+/// shortage lasts) and takes them again afterwards. Qt's own server closes and removes its
+/// socket at the first such failure. Main thread only.
 class LocalSocketListener : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,7 @@ public:
     static constexpr int kBacklog = 32;
     /// The first pause after a failed accept and the longest one, in milliseconds.
     static constexpr int kFirstPauseMs = 50;
-    static constexpr int kLongestPauseMs = 2000;
+    static constexpr int kLongestPauseMs = 1000;
 
     explicit LocalSocketListener(QObject *parent = nullptr);
     ~LocalSocketListener() override;
@@ -36,17 +39,22 @@ public:
     bool isListening() const;
     QString path() const { return m_path; }
 
+    /// Called when taking a connection failed for want of resources (reason: the system's
+    /// error text). Returns true when it closed a connection to make room, and the next one
+    /// is taken at once; false pauses. Main thread only.
+    void setShortageHandler(std::function<bool(const QString &reason)> handler)
+    {
+        m_shortage = std::move(handler);
+    }
+
 signals:
     /// A connection came in; the socket is a child of this listener until the receiver takes
     /// it over (setParent) or deletes it.
     void connectionAccepted(QLocalSocket *socket);
-    /// Taking a connection failed for want of resources (reason: the system's error text);
-    /// connections are taken again after a pause.
-    void acceptStalled(const QString &reason);
 
 private:
     void acceptPending();
-    void stall(int error);
+    bool relieve(int error);
     void resume();
 
 #if defined(Q_OS_UNIX)
@@ -61,4 +69,5 @@ private:
     QLocalServer *m_server = nullptr;
 #endif
     QString m_path;
+    std::function<bool(const QString &)> m_shortage;
 };

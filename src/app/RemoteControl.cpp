@@ -120,8 +120,8 @@ RemoteControlServer::RemoteControlServer(QObject *parent)
 {
     connect(m_listener, &LocalSocketListener::connectionAccepted, this,
             &RemoteControlServer::admit);
-    connect(m_listener, &LocalSocketListener::acceptStalled, this,
-            &RemoteControlServer::acceptStalled);
+    m_listener->setShortageHandler(
+        [this](const QString &reason) { return relieveShortage(reason); });
 }
 
 RemoteControlServer::~RemoteControlServer()
@@ -212,7 +212,7 @@ void RemoteControlServer::drop(QLocalSocket *socket)
     socket->deleteLater();
 }
 
-void RemoteControlServer::acceptStalled(const QString &reason)
+bool RemoteControlServer::relieveShortage(const QString &reason)
 {
     if (!m_toldStall) {
         m_toldStall = true;
@@ -220,8 +220,10 @@ void RemoteControlServer::acceptStalled(const QString &reason)
                  qPrintable(reason));
     }
     // Each connection held is a descriptor; the oldest is the one to give up for the next.
-    if (!m_clients.empty())
-        drop(m_clients.front().socket);
+    if (m_clients.empty())
+        return false;
+    drop(m_clients.front().socket);
+    return true;
 }
 
 void RemoteControlServer::readCommands(QLocalSocket *socket)

@@ -101,7 +101,7 @@ private:
     void admit(QLocalSocket *socket);
     void drop(QLocalSocket *socket);
     Client *client(QLocalSocket *socket);
-    void acceptStalled(const QString &reason);
+    bool relieveShortage(const QString &reason);
     void readCommands(QLocalSocket *socket);
     bool runCommand(const QByteArray &line);
 
