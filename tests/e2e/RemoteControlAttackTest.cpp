@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -185,6 +187,95 @@ void closeAll(std::vector<int> &fds)
     fds.clear();
 }
 
+// A listener of another user on path that answers "ok" to whatever it is sent, as a squatter
+// on the name would; keeps what it was sent. Needs root to become the other user.
+class ForeignListener
+{
+public:
+    explicit ForeignListener(const QString &path)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_sent) != 0)
+            return;
+        const sockaddr_un address = socketAddress(path);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only system calls from here on: the child of a threaded process.
+            ::close(m_ready[0]);
+            ::close(m_sent[0]);
+            if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+                ::_exit(3);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0
+                || ::chmod(address.sun_path, 0777) != 0 || ::listen(fd, 8) != 0)
+                ::_exit(4);
+            const char ready = 1;
+            if (::write(m_ready[1], &ready, 1) != 1)
+                ::_exit(5);
+            for (;;) {
+                const int client = ::accept(fd, nullptr, nullptr);
+                if (client < 0)
+                    continue;
+                pollfd wait{client, POLLIN, 0};
+                char buffer[256];
+                ssize_t n = 0;
+                while (::poll(&wait, 1, 500) > 0 && (n = ::read(client, buffer, sizeof buffer)) > 0)
+                    if (::write(m_sent[1], buffer, size_t(n)) != n
+                        || ::write(client, "ok\n", 3) != 3)
+                        break;
+                ::close(client);
+            }
+        }
+        ::close(m_ready[1]);
+        ::close(m_sent[1]);
+        char ready = 0;
+        m_valid = m_pid > 0 && ::read(m_ready[0], &ready, 1) == 1;
+        ::fcntl(m_sent[0], F_SETFL, O_NONBLOCK);
+    }
+
+    ~ForeignListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_ready[0]);
+        ::close(m_sent[0]);
+    }
+
+    bool isValid() const { return m_valid; }
+
+    /// Everything connections sent it so far.
+    QByteArray received()
+    {
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = ::read(m_sent[0], buffer, sizeof buffer)) > 0)
+            m_received.append(buffer, n);
+        return m_received;
+    }
+
+private:
+    int m_ready[2] = {-1, -1};
+    int m_sent[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_valid = false;
+    QByteArray m_received;
+};
+
+int modeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                      : -1;
+}
+
+bool refusedAndSentNothing(const ProgramRun &run)
+{
+    return run.exitCode == 1 && run.err.contains(QLatin1String("nothing sent"));
+}
+
 } // namespace
 
 // A burst of connections while the trainer may open only a couple of files more: taking
@@ -241,4 +332,107 @@ TEST(RemoteControlAttack, ConnectionFloodUnderALowDescriptorLimit)
     EXPECT_TRUE(waitUntil([&] { return trainer.errorOutput().contains(told); }, 5000));
     EXPECT_EQ(trainer.errorOutput().count(told), 1) << qPrintable(trainer.errorOutput());
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
+}
+
+// Without a runtime folder the socket lives in a folder of the user alone. Another user's
+// listener planted in it while it was open gets no command from "--start", and the trainer
+// closes the folder again and takes the name back.
+TEST(RemoteControlAttack, ListenerOfAnotherUserInTheFolderGetsNothing)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can listen as another user";
+    Home home(false);
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.socketFolder();
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ForeignListener squatter(home.socket());
+    ASSERT_TRUE(squatter.isValid());
+
+    // The folder is open to others: the client does not even connect.
+    const ProgramRun open = home.remote("--start");
+    EXPECT_TRUE(refusedAndSentNothing(open)) << open.exitCode << qPrintable(open.err);
+    // The folder is closed again, but the listener is another user's.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    const ProgramRun closed = home.remote("--start");
+    EXPECT_TRUE(refusedAndSentNothing(closed)) << closed.exitCode << qPrintable(closed.err);
+    EXPECT_EQ(squatter.received(), QByteArray());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    Trainer trainer(home);
+    int answer = -1;
+    EXPECT_TRUE(waitUntil([&] {
+        answer = home.remote("--start").exitCode;
+        return answer == 0 || !trainer.isRunning();
+    })) << qPrintable(trainer.errorOutput());
+    EXPECT_EQ(answer, 0) << qPrintable(trainer.errorOutput());
+    EXPECT_EQ(home.remote("--stop").exitCode, 0);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(squatter.received(), QByteArray());
+    EXPECT_FALSE(trainer.errorOutput().contains(QLatin1String("remote commands are off")))
+        << qPrintable(trainer.errorOutput());
+}
+
+// Something else already under the private folder's name: the trainer turns remote control
+// off and says so, changes nothing there, and "--start" sends nothing.
+TEST(RemoteControlAttack, FolderNameTakenFirstIsRefused)
+{
+    struct Squat
+    {
+        const char *what;
+        bool needsRoot;
+        std::function<void(const QString &folder, const QString &elsewhere)> make;
+    };
+    const std::vector<Squat> squats = {
+        {"a folder of another user", true,
+         [](const QString &folder, const QString &) {
+             ::mkdir(QFile::encodeName(folder).constData(), 0777);
+             ::chmod(QFile::encodeName(folder).constData(), 0777);
+             ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser);
+         }},
+        {"a link to an open folder of ours", false,
+         [](const QString &folder, const QString &elsewhere) {
+             ::mkdir(QFile::encodeName(elsewhere).constData(), 0755);
+             ::chmod(QFile::encodeName(elsewhere).constData(), 0755);
+             ::symlink(QFile::encodeName(elsewhere).constData(),
+                       QFile::encodeName(folder).constData());
+         }},
+        {"a plain file", false,
+         [](const QString &folder, const QString &) {
+             writeFileBytes(folder, "taken\n");
+         }},
+    };
+    for (const Squat &squat : squats) {
+        SCOPED_TRACE(squat.what);
+        if (squat.needsRoot && ::getuid() != 0)
+            continue;
+        Home home(false);
+        ASSERT_TRUE(home.isValid());
+        const QString folder = home.socketFolder();
+        const QString elsewhere = QDir(home.tempFolder()).filePath(QStringLiteral("elsewhere"));
+        squat.make(folder, elsewhere);
+        const int folderMode = modeOf(folder);
+        const int elsewhereMode = modeOf(elsewhere);
+        // The other user's folder holds a listener of theirs under the trainer's name.
+        std::unique_ptr<ForeignListener> squatter;
+        if (squat.needsRoot) {
+            squatter = std::make_unique<ForeignListener>(home.socket());
+            ASSERT_TRUE(squatter->isValid());
+        }
+
+        Trainer trainer(home);
+        EXPECT_TRUE(waitUntil([&] {
+            return trainer.errorOutput().contains(QLatin1String("remote commands are off"))
+                || !trainer.isRunning();
+        })) << qPrintable(trainer.errorOutput());
+        EXPECT_TRUE(trainer.isRunning()) << "the window opens all the same";
+        const ProgramRun start = home.remote("--start");
+        EXPECT_TRUE(refusedAndSentNothing(start)) << start.exitCode << qPrintable(start.err);
+        EXPECT_EQ(modeOf(folder), folderMode);
+        EXPECT_EQ(modeOf(elsewhere), elsewhereMode);
+        if (squatter)
+            EXPECT_EQ(squatter->received(), QByteArray());
+        else
+            EXPECT_EQ(folderEntries(elsewhere), QStringList());
+    }
 }
