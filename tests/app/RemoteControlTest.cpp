@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <future>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -118,6 +120,46 @@ TEST_F(RemoteControlTest, UnknownAndMalformedCommandsAreIgnored)
     EXPECT_EQ(sendServed(QStringLiteral("start"), m_name), RemoteControl::SendResult::Answered);
     EXPECT_EQ(m_starts, 1);
 }
+
+#if defined(Q_OS_LINUX)
+// Connections that say nothing: only a few are held, the oldest go first, and a command
+// still gets through.
+TEST_F(RemoteControlTest, SilentConnectionsBeyondTheCapDropTheOldest)
+{
+    ASSERT_TRUE(m_server.listen(m_name));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(m_name);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int count = 3 * RemoteControl::kMaxClients;
+    std::vector<int> silent;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        silent.push_back(fd);
+    }
+    const auto closedByServer = [](int fd) {
+        char byte = 0;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!closedByServer(silent[count - RemoteControl::kMaxClients - 1])
+           && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(closedByServer(silent[size_t(i)]), i < count - RemoteControl::kMaxClients)
+            << "connection " << i;
+    EXPECT_LE(m_server.findChildren<QLocalSocket *>().size(), RemoteControl::kMaxClients);
+
+    EXPECT_EQ(sendServed(QStringLiteral("start"), m_name), RemoteControl::SendResult::Answered);
+    EXPECT_EQ(m_starts, 1);
+    for (const int fd : silent)
+        ::close(fd);
+}
+#endif
 
 TEST_F(RemoteControlTest, NobodyListeningMeansNoTrainer)
 {
