@@ -161,6 +161,19 @@ TEST_F(RemoteControlTest, SilentConnectionsBeyondTheCapDropTheOldest)
 }
 #endif
 
+// A connection that keeps talking is cut off after its share of lines.
+TEST_F(RemoteControlTest, AConnectionIsCutOffAfterItsShareOfLines)
+{
+    ASSERT_TRUE(m_server.listen(m_name));
+    const int share = RemoteControl::kMaxLinesPerConnection;
+    EXPECT_EQ(exchangeServed(QByteArray("start\n").repeated(share + 5), m_name),
+              QByteArray("ok\n").repeated(share));
+    EXPECT_EQ(m_starts, share);
+    EXPECT_EQ(exchangeServed(QByteArray("jump\n").repeated(share) + "start\n", m_name),
+              QByteArray());
+    EXPECT_EQ(m_starts, share);
+}
+
 TEST_F(RemoteControlTest, NobodyListeningMeansNoTrainer)
 {
     EXPECT_EQ(RemoteControl::send(QStringLiteral("start"), 300, m_name),
