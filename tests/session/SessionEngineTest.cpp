@@ -499,8 +499,12 @@ TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
     EXPECT_EQ(ring.headerText(0), QByteArray("^a"));
     EXPECT_EQ(ring.headerText(1), QByteArray("r"));
     EXPECT_EQ(counter, 3);
-    // Joined characters leave their closing gap off.
-    EXPECT_LT(ring.header(0).bufferLength, 4000000u);
+    // Joined characters leave their closing gap off: two dots fewer than their own length, at
+    // 25 wpm 4232 values a dot, two bytes a value. "a" (".-") is eight dots long, "r" (".-.")
+    // ten.
+    ASSERT_EQ(e.controls().speed.charSpeed, 25);
+    EXPECT_EQ(ring.header(0).bufferLength, (8u - 2u) * 4232u * 2u);
+    EXPECT_EQ(ring.header(1).bufferLength, (10u - 2u) * 4232u * 2u);
 
     // A second start right after the first: each buffer keeps its own text.
     counter = 1;
