@@ -123,8 +123,8 @@ struct Heard
     double quietLevel = 0;
 };
 
-/// Share of the 20 ms blocks that hold a tone of hz at the amplitude of an interfering
-/// station (3750) or more; the practice tone 100 Hz away reaches less at its edges.
+/// Share of the 20 ms blocks that hold a tone of hz at two thirds of an interfering station's
+/// amplitude (3750) or more; the practice tone 100 Hz away leaks less into it at its edges.
 double blocksWithTone(const Heard &h, double hz)
 {
     const std::int64_t frames = ToneAnalysis::framesIn(h.samples);
@@ -435,6 +435,7 @@ TEST_F(RenderSignatureTest, EverySignalOptionIsHeardInTheRender)
         ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
         ASSERT_GE(r.frames, 60 * ToneAnalysis::kFramesPerSecond);
 
+        // The rows change the speed only to 40 wpm and the pitch only to 600 Hz.
         const double unit = s.options.contains(QStringLiteral("--wpm")) ? 1323 : kDefaultUnit;
         const double pitch = s.options.contains(QStringLiteral("--pitch")) ? 600 : kDefaultPitch;
         const Heard heard = listen(readBytes(out), unit, pitch);
