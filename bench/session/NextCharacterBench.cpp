@@ -18,7 +18,6 @@
 #include "SettingsStore.h"
 #include "SignalControls.h"
 #include "SpeedSelection.h"
-#include "SynthesisSwitches.h"
 #include "VirtualBackend.h"
 
 // The next-character request as the session lives it: the playback voice hands a finished
@@ -160,8 +159,6 @@ void applySetup(SignalControls &controls, const SignalSetup &setup)
     controls.speedDitherSize = 1; // up to 10 wpm
     controls.pitchDither = on;
     controls.qrm = false;
-    // The chirp box's handler, which the window runs on every click.
-    SynthesisSwitches::ChirpCheckBoxClick(controls.chirp);
 }
 
 double percentile(const std::vector<double> &sorted, double p)

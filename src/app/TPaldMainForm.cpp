@@ -877,8 +877,8 @@ void TPaldMainForm::QSBCheckBoxClick()
 
 void TPaldMainForm::ChirpCheckBoxClick()
 {
+    // The engine hands the box to the synthesis before every character it builds.
     syncControls();
-    SynthesisSwitches::ChirpCheckBoxClick(isTicked(ChirpCheckBox));
 }
 
 void TPaldMainForm::WeightingCheckBoxClick()

@@ -1,6 +1,7 @@
 #include "SessionEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,13 @@
 namespace {
 
 constexpr int kTicksPerSecond = 20;
+
+// Milliseconds past the whole second of a time of day in seconds, 0..999.
+int msIntoSecond(double timeOfDaySeconds)
+{
+    const auto ms = static_cast<std::int64_t>(std::llround(timeOfDaySeconds * 1000.0));
+    return static_cast<int>(((ms % 1000) + 1000) % 1000);
+}
 
 } // namespace
 
@@ -210,6 +218,7 @@ void SessionEngine::beginNow()
         windDownUnfinishedSession();
 
     m_startMs = m_audio.clock().elapsedMs();
+    m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
     SynthesisSwitches::handOverAtSessionBegin(m_controls);
@@ -429,8 +438,12 @@ void SessionEngine::Timer1Timer()
 
 int SessionEngine::elapsedSeconds() const
 {
-    // A monotonic clock, so a session across midnight keeps its clock and its length.
-    return static_cast<int>((m_audio.clock().elapsedMs() - m_startMs) / 1000);
+    // Whole seconds of the time of day gone by since the begin: the clock turns over when the
+    // time of day reaches its next whole second, not a whole second after the begin (which
+    // after a countdown falls just after a tick and would hold every update back by almost a
+    // second). The time of day is carried on from the begin by the monotonic clock, so a
+    // session across midnight keeps its clock and its length.
+    return static_cast<int>((m_startMsIntoSecond + m_audio.clock().elapsedMs() - m_startMs) / 1000);
 }
 
 // --- QRM ---------------------------------------------------------------------------------

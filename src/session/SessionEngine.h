@@ -218,6 +218,7 @@ private:
     int m_countdown = 0;
     int m_tickCounter = 0;
     std::int64_t m_startMs = 0;
+    int m_startMsIntoSecond = 0;
     int m_sentCounter = -2;
     int m_effectiveMode = 0;
     bool m_deferredBegin = false;

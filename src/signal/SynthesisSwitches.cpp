@@ -8,17 +8,13 @@ namespace SynthesisSwitches {
 void handOverForCharacter(const SignalControls &controls)
 {
     MorseCode::SetStraightKey(controls.straightKey);
+    MorseCode::SetChirp(controls.chirp);
 }
 
 void handOverAtSessionBegin(const SignalControls &controls)
 {
     MorseCode::SetVariableWeight(controls.variableWeight);
     MorseCode::SetFistQuality(controls.fistQuality);
-}
-
-void ChirpCheckBoxClick(bool chirpChecked)
-{
-    MorseCode::SetChirp(chirpChecked);
 }
 
 void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists)

@@ -284,6 +284,31 @@ TEST_F(MainFormTest, AGrayedStoredStateShowsGrayedCountsAsOffAndIsWrittenBack)
     }
 }
 
+// The chirp box reaches the sound from the very next character built, and unticking it
+// brings the plain tone back.
+TEST_F(MainFormTest, TheChirpBoxChangesTheNextCharacterBuilt)
+{
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    const auto built = [&engine] {
+        const int header = engine.nextHeader();
+        engine.RenderAndQueue(1);
+        const WaveHeader &h = engine.playbackRing().header(header);
+        return QByteArray(h.data, static_cast<qsizetype>(h.bufferLength));
+    };
+    auto *chirp = child<QCheckBox>(*window, "ChirpCheckBox");
+    ASSERT_FALSE(chirp->isChecked());
+    const QByteArray plain = built();
+    chirp->click();
+    const QByteArray chirped = built();
+    chirp->click();
+    const QByteArray plainAgain = built();
+    ASSERT_GT(plain.size(), 1000);
+    EXPECT_EQ(chirped.size(), plain.size());
+    EXPECT_FALSE(chirped == plain);
+    EXPECT_TRUE(plainAgain == plain);
+}
+
 TEST_F(MainFormTest, ClosingClosesTheSoundDeviceAndLeavesAnArmedRecordingAsItIs)
 {
     m_store->write(Setting::Pause, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,6 +245,8 @@ TEST_F(SessionEngineTest, CountdownShowsEverySecondThenBegins)
 {
     m_store.write(Setting::Pause, 3);
     Trainer t(m_store);
+    // A time of day a quarter of a second past a whole second, as a real clock would be.
+    t.audio.setStartTimeOfDay(9 * 3600 + 0.25);
     SessionEngine &e = *t.engine;
     e.StartButtonClick();
     EXPECT_FALSE(e.startEnabled());
@@ -264,10 +267,63 @@ TEST_F(SessionEngineTest, CountdownShowsEverySecondThenBegins)
     EXPECT_TRUE(e.randomGroupMode());
     EXPECT_EQ(e.state(), SessionState::Running);
     EXPECT_EQ(e.buffersInFlight(), 2);
-    // The tick of the begin counts, so the clock updates 0.95 s after it, then every second.
-    t.runFor(2.5);
+    // The tick of the begin counts, so the clock updates 0.95 s after it, then every second;
+    // by then the time of day has passed its next whole second.
+    t.runFor(1.5);
     EXPECT_EQ(t.clock.back().text, QString("00:01"));
-    EXPECT_EQ(t.clock.back().frame, 3 * kSecond + 39 * kSecond / 20);
+    EXPECT_EQ(t.clock.back().frame, 3 * kSecond + 19 * kSecond / 20);
+}
+
+// After a countdown the clock counts the whole seconds of the time of day gone by since the
+// begin, so it turns over with the time of day and a session of one minute lasts one minute,
+// give or take the tick the clock is read at.
+TEST_F(SessionEngineTest, ClockAfterACountdownCountsWholeSecondsOfTheTimeOfDay)
+{
+    struct Case
+    {
+        double secondFraction; // of the time of day at the begin
+        double firstSecondAfter; // seconds from the begin to the update that shows "00:01"
+        double endAfter; // seconds from the begin to the update that shows "01:00"
+    };
+    const Case cases[] = {
+        {0.25, 0.95, 59.95},
+        {0.96, 0.95, 59.95},
+        {0.5, 0.95, 59.95},
+        // Begun right on a whole second: the update 0.95 s later is still within it.
+        {0.0, 1.95, 60.95},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.secondFraction);
+        m_store.write(Setting::Pause, 1);
+        Trainer t(m_store);
+        // The countdown takes one second, so the begin falls on the same fraction.
+        t.audio.setStartTimeOfDay(12 * 3600 - 1 + c.secondFraction);
+        t.engine->setSessionLengthMinutes(1);
+        t.engine->StartButtonClick();
+        ASSERT_TRUE(t.runToEnd(120));
+        ASSERT_EQ(t.begun.size(), 1u);
+        const std::int64_t begin = t.begun[0];
+        EXPECT_EQ(begin, kSecond);
+
+        std::vector<Stamped> session;
+        for (const Stamped &s : t.clock) {
+            if (s.frame >= begin)
+                session.push_back(s);
+        }
+        ASSERT_GE(session.size(), 3u);
+        EXPECT_EQ(session[0].text, QString("00:00"));
+        const auto first = std::find_if(session.begin(), session.end(),
+                                        [](const Stamped &s) { return s.text == "00:01"; });
+        ASSERT_NE(first, session.end());
+        EXPECT_EQ(first->frame - begin, std::llround(c.firstSecondAfter * 20) * kSecond / 20);
+        // From there one second an update, none skipped or shown twice.
+        for (auto s = first; s != session.end(); ++s) {
+            const int seconds = int(s - first) + 1;
+            EXPECT_EQ(s->text, QString::asprintf("%02d:%02d", seconds / 60, seconds % 60));
+        }
+        EXPECT_EQ(session.back().text, QString("01:00"));
+        EXPECT_EQ(session.back().frame - begin, std::llround(c.endAfter * 20) * kSecond / 20);
+    }
 }
 
 TEST_F(SessionEngineTest, StopDuringTheCountdownBeginsNothing)
@@ -443,8 +499,12 @@ TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
     EXPECT_EQ(ring.headerText(0), QByteArray("^a"));
     EXPECT_EQ(ring.headerText(1), QByteArray("r"));
     EXPECT_EQ(counter, 3);
-    // Joined characters leave their closing gap off.
-    EXPECT_LT(ring.header(0).bufferLength, 4000000u);
+    // Joined characters leave their closing gap off: two dots fewer than their own length, at
+    // 25 wpm 4232 values a dot, two bytes a value. "a" (".-") is eight dots long, "r" (".-.")
+    // ten.
+    ASSERT_EQ(e.controls().speed.charSpeed, 25);
+    EXPECT_EQ(ring.header(0).bufferLength, (8u - 2u) * 4232u * 2u);
+    EXPECT_EQ(ring.header(1).bufferLength, (10u - 2u) * 4232u * 2u);
 
     // A second start right after the first: each buffer keeps its own text.
     counter = 1;

@@ -21,19 +21,25 @@ protected:
     }
 };
 
-TEST_F(SynthesisSwitchesTest, StraightKeyIsHandedOverForEveryCharacterOnly)
+TEST_F(SynthesisSwitchesTest, StraightKeyAndChirpAreHandedOverForEveryCharacterOnly)
 {
     SignalControls c;
     c.straightKey = true;
+    c.chirp = true;
     c.variableWeight = true;
     c.fistQuality = 1;
     SynthesisSwitches::handOverForCharacter(c);
     EXPECT_TRUE(MorseCode::straightKey());
+    EXPECT_TRUE(MorseCode::chirp());
     EXPECT_FALSE(MorseCode::variableWeight());
     EXPECT_EQ(MorseCode::fistQuality(), 0);
     c.straightKey = false; // unticked between two characters
     SynthesisSwitches::handOverForCharacter(c);
     EXPECT_FALSE(MorseCode::straightKey());
+    EXPECT_TRUE(MorseCode::chirp());
+    c.chirp = false;
+    SynthesisSwitches::handOverForCharacter(c);
+    EXPECT_FALSE(MorseCode::chirp());
 }
 
 TEST_F(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
@@ -47,14 +53,6 @@ TEST_F(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
     EXPECT_TRUE(MorseCode::variableWeight());
     EXPECT_EQ(MorseCode::fistQuality(), 1);
     EXPECT_FALSE(MorseCode::straightKey());
-    EXPECT_FALSE(MorseCode::chirp());
-}
-
-TEST_F(SynthesisSwitchesTest, ChirpFollowsItsBox)
-{
-    SynthesisSwitches::ChirpCheckBoxClick(true);
-    EXPECT_TRUE(MorseCode::chirp());
-    SynthesisSwitches::ChirpCheckBoxClick(false);
     EXPECT_FALSE(MorseCode::chirp());
 }
 

@@ -361,11 +361,12 @@ TEST_F(DefineMorseFormTest, WithoutACurrentDefinitionEditsChangeNothing)
     };
     for (const Case &c : cases) {
         for (int n = 1; n <= 24; ++n)
-            storeSlot(n, QStringLiteral("x"), QStringLiteral("-")); // finish must erase these
-        for (int n = 1; n <= 24; ++n)
             m_store.EraseSection(section(n));
         storeSlots(c.stored);
         open();
+        // Stale slots written behind the open dialog's back: Finish must erase every one.
+        for (int n = 1; n <= 24; ++n)
+            storeSlot(n, QStringLiteral("x"), QStringLiteral("-"));
         if (c.deleteFirst)
             QTest::mouseClick(deleteButton(), Qt::LeftButton);
         EXPECT_FALSE(m_form.currentDefinition().has_value()) << c.what;
