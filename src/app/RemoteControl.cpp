@@ -1,4 +1,4 @@
-#include "RemoteControl.h"
+#include "app/RemoteControl.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "AppIdentity.h"
+#include "app/AppIdentity.h"
 
 namespace RemoteControl {
 

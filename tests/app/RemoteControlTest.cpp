@@ -21,7 +21,7 @@
 #endif
 
 #include "AppTestSupport.h"
-#include "RemoteControl.h"
+#include "app/RemoteControl.h"
 
 namespace {
 
