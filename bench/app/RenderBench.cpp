@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "LameLibrary.h"
-#include "RenderCommand.h"
+#include "app/RenderCommand.h"
+#include "recording/LameLibrary.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Mixer.h"
-#include "PcmFormat.h"
+#include "audio/Mixer.h"
+#include "audio/PcmFormat.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CopyGrade.h"
-#include "GradeToken.h"
+#include "grading/CopyGrade.h"
+#include "grading/GradeToken.h"
 
 namespace {
 

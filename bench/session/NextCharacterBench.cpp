@@ -11,14 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AudioBackend.h"
-#include "RandomNumber.h"
-#include "SessionEngine.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "SignalControls.h"
-#include "SpeedSelection.h"
-#include "VirtualBackend.h"
+#include "audio/AudioBackend.h"
+#include "audio/VirtualBackend.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
+#include "signal/SignalControls.h"
+#include "signal/SpeedSelection.h"
 
 // The next-character request as the session lives it: the playback voice hands a finished
 // buffer back, the notice travels through the completion route to the engine, which chooses

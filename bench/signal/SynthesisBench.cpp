@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "LearningOrder.h"
-#include "MorseCode.h"
-#include "PcmFormat.h"
-#include "RandomNumber.h"
+#include "audio/PcmFormat.h"
+#include "morse/LearningOrder.h"
+#include "signal/MorseCode.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "CommandLineHelp.h"
+#include "app/CommandLineHelp.h"
 
-#include "RenderOptions.h"
+#include "app/RenderOptions.h"
 
 QString commandLineHelp()
 {

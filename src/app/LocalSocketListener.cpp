@@ -1,4 +1,4 @@
-#include "LocalSocketListener.h"
+#include "app/LocalSocketListener.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "MixFileWriter.h"
+#include "app/MixFileWriter.h"
 
 #include <cstring>
 
-#include "LameLibrary.h"
-#include "Mp3Stream.h"
-#include "PcmFormat.h"
-#include "WavFile.h"
+#include "audio/PcmFormat.h"
+#include "recording/LameLibrary.h"
+#include "recording/Mp3Stream.h"
+#include "recording/WavFile.h"
 
 MixFileWriter::MixFileWriter() = default;
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "RecordingNames.h"
+#include "recording/RecordingNames.h"
 
 class LameLibrary;
 class Mp3Stream;

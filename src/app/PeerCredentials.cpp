@@ -1,4 +1,4 @@
-#include "PeerCredentials.h"
+#include "app/PeerCredentials.h"
 
 #if defined(Q_OS_UNIX)
 #include <sys/socket.h>

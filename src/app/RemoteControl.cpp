@@ -1,4 +1,4 @@
-#include "RemoteControl.h"
+#include "app/RemoteControl.h"
 
 #include <algorithm>
 
@@ -17,10 +17,10 @@
 #include <unistd.h>
 #endif
 
-#include "AppIdentity.h"
-#include "LocalSocketListener.h"
-#include "PeerCredentials.h"
-#include "RuntimeFolder.h"
+#include "app/AppIdentity.h"
+#include "app/LocalSocketListener.h"
+#include "app/PeerCredentials.h"
+#include "app/RuntimeFolder.h"
 
 namespace RemoteControl {
 namespace {

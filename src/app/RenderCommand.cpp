@@ -1,4 +1,4 @@
-#include "RenderCommand.h"
+#include "app/RenderCommand.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,20 +15,20 @@
 #include <unistd.h>
 #endif
 
-#include "CharacterList.h"
-#include "CopyDisplay.h"
-#include "FileWriting.h"
-#include "LameLibrary.h"
-#include "MaterialLocator.h"
-#include "MixFileWriter.h"
-#include "PcmFormat.h"
-#include "PracticeLoader.h"
-#include "RandomNumber.h"
-#include "SessionEngine.h"
-#include "SettingKeys.h"
-#include "SettingsSnapshot.h"
-#include "SettingsStore.h"
-#include "VirtualBackend.h"
+#include "app/MixFileWriter.h"
+#include "app/SettingsSnapshot.h"
+#include "audio/PcmFormat.h"
+#include "audio/VirtualBackend.h"
+#include "material/MaterialLocator.h"
+#include "material/PracticeLoader.h"
+#include "morse/CharacterList.h"
+#include "recording/FileWriting.h"
+#include "recording/LameLibrary.h"
+#include "session/CopyDisplay.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

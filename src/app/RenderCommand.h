@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "RenderOptions.h"
+#include "app/RenderOptions.h"
 
 class SessionEngine;
 

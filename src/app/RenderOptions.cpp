@@ -1,4 +1,4 @@
-#include "RenderOptions.h"
+#include "app/RenderOptions.h"
 
 #include <array>
 #include <limits>

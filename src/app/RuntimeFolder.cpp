@@ -1,4 +1,4 @@
-#include "RuntimeFolder.h"
+#include "app/RuntimeFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "AppIdentity.h"
+#include "app/AppIdentity.h"
 
 namespace RuntimeFolder {
 namespace {

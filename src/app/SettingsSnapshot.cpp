@@ -1,8 +1,8 @@
-#include "SettingsSnapshot.h"
+#include "app/SettingsSnapshot.h"
 
 #include <QSettings>
 
-#include "AppIdentity.h"
+#include "app/AppIdentity.h"
 
 SettingsSnapshot::SettingsSnapshot()
 {

@@ -1,4 +1,4 @@
-#include "TAboutForm.h"
+#include "app/TAboutForm.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -10,9 +10,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "AppIdentity.h"
-#include "LinkLabel.h"
-#include "TMP3RecordingForm.h"
+#include "app/AppIdentity.h"
+#include "app/LinkLabel.h"
+#include "app/TMP3RecordingForm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TMP3RecordingForm.h"
+#include "app/TMP3RecordingForm.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

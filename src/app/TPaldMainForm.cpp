@@ -1,4 +1,4 @@
-#include "TPaldMainForm.h"
+#include "app/TPaldMainForm.h"
 
 #include <algorithm>
 
@@ -38,27 +38,27 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "AudioBackend.h"
-#include "AudioBackendFactory.h"
-#include "CheckBoxState.h"
-#include "CheckCopyContext.h"
-#include "CheckCopyDialog.h"
-#include "CopyDisplay.h"
-#include "LameLibrary.h"
-#include "MaterialLocator.h"
-#include "MenuCaption.h"
-#include "ProgressRecord.h"
-#include "ProgressWindow.h"
-#include "RadioGroup.h"
-#include "RandomNumber.h"
-#include "Recorder.h"
-#include "SerialRigControl.h"
-#include "SessionEngine.h"
-#include "SettingsStore.h"
-#include "SpeedSelection.h"
-#include "SynthesisSwitches.h"
-#include "TConfigureForm.h"
-#include "ToolbarIcons.h"
+#include "app/ToolbarIcons.h"
+#include "audio/AudioBackend.h"
+#include "audio/AudioBackendFactory.h"
+#include "grading/CheckCopyContext.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/CheckCopyDialog.h"
+#include "grading/widgets/ProgressWindow.h"
+#include "material/MaterialLocator.h"
+#include "material/MenuCaption.h"
+#include "recording/LameLibrary.h"
+#include "recording/Recorder.h"
+#include "session/CopyDisplay.h"
+#include "session/SerialRigControl.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/CheckBoxState.h"
+#include "settings/widgets/RadioGroup.h"
+#include "settings/widgets/TConfigureForm.h"
+#include "signal/RandomNumber.h"
+#include "signal/SpeedSelection.h"
+#include "signal/SynthesisSwitches.h"
 
 namespace {
 

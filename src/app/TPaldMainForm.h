@@ -11,12 +11,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "DropState.h"
-#include "PracticeLoader.h"
-#include "RecordingNames.h"
-#include "SettingKeys.h"
-#include "SpeedSelection.h"
-#include "WordListFilter.h"
+#include "material/DropState.h"
+#include "material/PracticeLoader.h"
+#include "material/WordListFilter.h"
+#include "recording/RecordingNames.h"
+#include "settings/SettingKeys.h"
+#include "signal/SpeedSelection.h"
 
 class QAction;
 class QCheckBox;

@@ -1,11 +1,11 @@
-#include "TrainerApplication.h"
+#include "app/TrainerApplication.h"
 
 #include <cstdio>
 #include <exception>
 
 #include <QMessageBox>
 
-#include "AppIdentity.h"
+#include "app/AppIdentity.h"
 
 TrainerApplication::TrainerApplication(int &argc, char **argv)
     : QApplication(argc, argv)

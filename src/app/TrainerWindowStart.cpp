@@ -1,4 +1,4 @@
-#include "TrainerWindowStart.h"
+#include "app/TrainerWindowStart.h"
 
 #include <cstdio>
 #include <exception>
@@ -6,15 +6,15 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "AppIcon.h"
-#include "AppIdentity.h"
-#include "CommandLineHelp.h"
-#include "RemoteControl.h"
-#include "SessionEngine.h"
-#include "SettingsStore.h"
-#include "TAboutForm.h"
-#include "TMP3RecordingForm.h"
-#include "TrainerApplication.h"
+#include "app/AppIcon.h"
+#include "app/AppIdentity.h"
+#include "app/CommandLineHelp.h"
+#include "app/RemoteControl.h"
+#include "app/TAboutForm.h"
+#include "app/TMP3RecordingForm.h"
+#include "app/TrainerApplication.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingsStore.h"
 
 TrainerForms::TrainerForms() = default;
 

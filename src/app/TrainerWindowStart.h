@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TPaldMainForm.h"
+#include "app/TPaldMainForm.h"
 
 class RemoteControlServer;
 class TAboutForm;

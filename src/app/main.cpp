@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "AppIdentity.h"
-#include "CommandLineHelp.h"
-#include "GradeCommand.h"
-#include "RemoteControl.h"
-#include "RenderCommand.h"
-#include "TrainerWindowStart.h"
+#include "app/AppIdentity.h"
+#include "app/CommandLineHelp.h"
+#include "app/RemoteControl.h"
+#include "app/RenderCommand.h"
+#include "app/TrainerWindowStart.h"
+#include "grading/GradeCommand.h"
 
 namespace {
 

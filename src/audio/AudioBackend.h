@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "AudioBackendKind.h"
-#include "AudioVoice.h"
-#include "Clock.h"
+#include "audio/AudioBackendKind.h"
+#include "audio/AudioVoice.h"
+#include "audio/Clock.h"
 
 /// Where the voices play: a sound device, nowhere (silent) or virtual time. The back end
 /// must outlive every WaveOut that uses it. Main thread only.

@@ -1,7 +1,7 @@
-#include "AudioBackendFactory.h"
+#include "audio/AudioBackendFactory.h"
 
-#include "PortAudioBackend.h"
-#include "SilentBackend.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/SilentBackend.h"
 
 OpenedAudioBackend openAudioBackend()
 {

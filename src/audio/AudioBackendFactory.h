@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "AudioBackend.h"
+#include "audio/AudioBackend.h"
 
 /// What openAudioBackend() made.
 struct OpenedAudioBackend

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "WaveHeader.h"
-#include "WaveResult.h"
+#include "audio/WaveHeader.h"
+#include "audio/WaveResult.h"
 
 /// The receiver of a voice's finished headers (WaveOut).
 class VoiceClient

@@ -1,4 +1,4 @@
-#include "EventLoopDrainer.h"
+#include "audio/EventLoopDrainer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "MainThreadWaker.h"
+#include "audio/MainThreadWaker.h"
 
 #include <cerrno>
 #include <cstdint>

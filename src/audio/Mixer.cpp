@@ -1,10 +1,10 @@
-#include "Mixer.h"
+#include "audio/Mixer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace {
 std::uint32_t framesOf(const WaveHeader *header)

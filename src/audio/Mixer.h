@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "SpscQueue.h"
-#include "WaveHeader.h"
+#include "audio/SpscQueue.h"
+#include "audio/WaveHeader.h"
 
 /// Plays up to kMaxVoices queues of headers together: render() sums what the voices play
 /// at each frame and clamps the sum to 16 bits. The main thread writes headers and takes

@@ -1,12 +1,12 @@
-#include "PlaybackRing.h"
+#include "audio/PlaybackRing.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <QMetaObject>
 
-#include "AudioBackend.h"
-#include "WaveFormat.h"
+#include "audio/AudioBackend.h"
+#include "audio/WaveFormat.h"
 
 PlaybackRing::PlaybackRing(AudioBackend &backend, RequestHandler onRequest,
                            MessageFunction onMessage)

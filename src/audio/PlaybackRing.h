@@ -9,8 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "WaveHeader.h"
-#include "WaveOut.h"
+#include "audio/WaveHeader.h"
+#include "audio/WaveOut.h"
 
 class AudioBackend;
 

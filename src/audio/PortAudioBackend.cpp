@@ -1,4 +1,4 @@
-#include "PortAudioBackend.h"
+#include "audio/PortAudioBackend.h"
 
 #include <chrono>
 #include <thread>
@@ -7,7 +7,7 @@
 
 #include <portaudio.h>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 namespace {
 QString paText(PaError error)

@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "AudioBackend.h"
-#include "MainThreadWaker.h"
-#include "Mixer.h"
-#include "RealClock.h"
+#include "audio/AudioBackend.h"
+#include "audio/MainThreadWaker.h"
+#include "audio/Mixer.h"
+#include "audio/RealClock.h"
 
 class PortAudioVoice;
 

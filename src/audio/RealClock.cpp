@@ -1,4 +1,4 @@
-#include "RealClock.h"
+#include "audio/RealClock.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "Clock.h"
+#include "audio/Clock.h"
 
 /// The wall clock: QTime for the time of day, a monotonic timer for elapsed time and
 /// QTimer for the ticks. Used with a real device and with the silent back end.

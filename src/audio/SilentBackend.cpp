@@ -1,11 +1,11 @@
-#include "SilentBackend.h"
+#include "audio/SilentBackend.h"
 
 #include <algorithm>
 #include <deque>
 #include <vector>
 
-#include "Mixer.h"
-#include "PcmFormat.h"
+#include "audio/Mixer.h"
+#include "audio/PcmFormat.h"
 
 /// A voice of the silent back end: its queue with the frame at which each buffer ends.
 class SilentVoice final : public AudioVoice

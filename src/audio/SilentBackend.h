@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "AudioBackend.h"
-#include "RealClock.h"
+#include "audio/AudioBackend.h"
+#include "audio/RealClock.h"
 
 class SilentVoice;
 

@@ -1,9 +1,9 @@
-#include "VirtualBackend.h"
+#include "audio/VirtualBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 /// A voice of the virtual back end: one slot of the Mixer, rendered on the main thread.
 class VirtualVoice final : public AudioVoice

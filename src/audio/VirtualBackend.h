@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "AudioBackend.h"
-#include "EventLoopDrainer.h"
-#include "Mixer.h"
+#include "audio/AudioBackend.h"
+#include "audio/EventLoopDrainer.h"
+#include "audio/Mixer.h"
 
 class VirtualVoice;
 class VirtualTimer;

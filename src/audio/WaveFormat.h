@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 /// The description of a PCM stream handed to WaveOut::open. A default-made WaveFormat is the
 /// program's one format (linear PCM, 2 channels, 44100 frames/s, 16 bits); the back ends play

@@ -7,11 +7,11 @@
 #include <QObject>
 #include <QString>
 
-#include "AudioBackend.h"
-#include "AudioVoice.h"
-#include "WaveFormat.h"
-#include "WaveHeader.h"
-#include "WaveResult.h"
+#include "audio/AudioBackend.h"
+#include "audio/AudioVoice.h"
+#include "audio/WaveFormat.h"
+#include "audio/WaveHeader.h"
+#include "audio/WaveResult.h"
 
 /// How a finished buffer's notice reaches the owner. Both give the owner the same notices
 /// in the same order, always on the main thread.

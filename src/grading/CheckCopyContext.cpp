@@ -1,9 +1,9 @@
-#include "CheckCopyContext.h"
+#include "grading/CheckCopyContext.h"
 
-#include "CharacterList.h"
-#include "CopyDisplay.h"
-#include "LessonAdvice.h"
-#include "SpeedSelection.h"
+#include "grading/LessonAdvice.h"
+#include "morse/CharacterList.h"
+#include "session/CopyDisplay.h"
+#include "signal/SpeedSelection.h"
 
 CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const CharacterList &list,
                                       int lessonSize, const SpeedState &speed, int lengthMinutes)

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "SessionState.h"
+#include "session/SessionState.h"
 
 class CharacterList;
 class CopyDisplay;

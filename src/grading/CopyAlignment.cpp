@@ -1,4 +1,4 @@
-#include "CopyAlignment.h"
+#include "grading/CopyAlignment.h"
 
 #include <algorithm>
 #include <cstdint>

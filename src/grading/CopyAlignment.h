@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GradeToken.h"
+#include "grading/GradeToken.h"
 
 /// One step of the alignment of a copy with what was sent.
 struct AlignmentStep

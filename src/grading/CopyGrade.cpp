@@ -1,4 +1,4 @@
-#include "CopyGrade.h"
+#include "grading/CopyGrade.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "CopyAlignment.h"
-#include "GradeToken.h"
+#include "grading/CopyAlignment.h"
+#include "grading/GradeToken.h"
 
 /// How one character (or the word gap) fared in a graded copy.
 struct CharacterTally

@@ -1,6 +1,6 @@
-#include "CopyMarkup.h"
+#include "grading/CopyMarkup.h"
 
-#include "GradeToken.h"
+#include "grading/GradeToken.h"
 
 namespace {
 

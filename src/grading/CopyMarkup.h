@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "CopyAlignment.h"
+#include "grading/CopyAlignment.h"
 
 /// The colours of the three marks, as CSS colour names; one set reads on a light background,
 /// the other on a dark one.

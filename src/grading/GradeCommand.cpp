@@ -1,12 +1,12 @@
-#include "GradeCommand.h"
+#include "grading/GradeCommand.h"
 
 #include <optional>
 
 #include <QByteArray>
 #include <QFile>
 
-#include "CopyGrade.h"
-#include "GradeToken.h"
+#include "grading/CopyGrade.h"
+#include "grading/GradeToken.h"
 
 namespace {
 

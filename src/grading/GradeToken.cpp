@@ -1,4 +1,4 @@
-#include "GradeToken.h"
+#include "grading/GradeToken.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GradedSession.h"
+#include "grading/GradedSession.h"
 
 QString sessionKindName(SessionKind kind)
 {

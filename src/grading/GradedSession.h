@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
-#include "CopyGrade.h"
-#include "SessionState.h"
+#include "grading/CopyGrade.h"
+#include "session/SessionState.h"
 
 /// One graded session as the progress record keeps it.
 struct GradedSession

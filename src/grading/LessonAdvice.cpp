@@ -1,6 +1,6 @@
-#include "LessonAdvice.h"
+#include "grading/LessonAdvice.h"
 
-#include "CharacterList.h"
+#include "morse/CharacterList.h"
 
 bool offersNextCharacter(const GradeCounts &counts, int lessonSize, int maxLessonSize)
 {

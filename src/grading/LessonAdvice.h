@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "CopyGrade.h"
+#include "grading/CopyGrade.h"
 
 class CharacterList;
 

@@ -1,4 +1,4 @@
-#include "ProgressCsv.h"
+#include "grading/ProgressCsv.h"
 
 #include <QSaveFile>
 #include <QStringList>

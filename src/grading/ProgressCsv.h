@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "GradedSession.h"
+#include "grading/GradedSession.h"
 
 /// The progress record as CSV (comma-separated, UTF-8, one header line, CR LF line ends),
 /// one line per session, oldest first. Columns: graded_at (local time, ISO 8601),

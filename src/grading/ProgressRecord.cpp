@@ -1,4 +1,4 @@
-#include "ProgressRecord.h"
+#include "grading/ProgressRecord.h"
 
 #include <atomic>
 

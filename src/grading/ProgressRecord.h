@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "GradedSession.h"
+#include "grading/GradedSession.h"
 
 /// The progress record: every graded session in a small SQLite database (Qt SQL). Each
 /// write is one transaction, so a crash, a killed process or a full disk leaves the record

@@ -1,4 +1,4 @@
-#include "ProgressSummary.h"
+#include "grading/ProgressSummary.h"
 
 #include <array>
 

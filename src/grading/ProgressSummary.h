@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GradedSession.h"
+#include "grading/GradedSession.h"
 
 /// How well one character was copied over a number of sessions.
 struct CharacterAccuracy

@@ -1,4 +1,4 @@
-#include "DropState.h"
+#include "material/DropState.h"
 
 bool isTextFileName(const QString &name)
 {

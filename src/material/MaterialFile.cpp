@@ -1,4 +1,4 @@
-#include "MaterialFile.h"
+#include "material/MaterialFile.h"
 
 #include <QDir>
 #include <QFile>

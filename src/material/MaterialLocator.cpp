@@ -1,4 +1,4 @@
-#include "MaterialLocator.h"
+#include "material/MaterialLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include "MaterialFile.h"
+#include "material/MaterialFile.h"
 
 QString relativeMaterialPath(const QString &storedValue)
 {

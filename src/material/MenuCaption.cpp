@@ -1,4 +1,4 @@
-#include "MenuCaption.h"
+#include "material/MenuCaption.h"
 
 QString menuCaptionForFile(const QString &fileName)
 {

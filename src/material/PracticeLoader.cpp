@@ -1,9 +1,9 @@
-#include "PracticeLoader.h"
+#include "material/PracticeLoader.h"
 
 #include <QDir>
 
-#include "MaterialFile.h"
-#include "TextLines.h"
+#include "material/MaterialFile.h"
+#include "material/TextLines.h"
 
 namespace {
 

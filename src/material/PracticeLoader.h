@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include "PracticeStart.h"
-#include "WordListFilter.h"
+#include "material/PracticeStart.h"
+#include "material/WordListFilter.h"
 
 /// The practice list of a QSO file's text: one entry per line in file order, duplicates
 /// kept, every entry trimmed; lines that are empty after trimming stay as empty entries.

@@ -1,9 +1,9 @@
-#include "RandomCut.h"
+#include "material/RandomCut.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "RandomNumber.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

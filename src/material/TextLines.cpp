@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "material/TextLines.h"
 
 QList<QByteArray> splitLines(const QByteArray &text)
 {

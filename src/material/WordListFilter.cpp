@@ -1,9 +1,9 @@
-#include "WordListFilter.h"
+#include "material/WordListFilter.h"
 
 #include <QSet>
 
-#include "RandomCut.h"
-#include "TextLines.h"
+#include "material/RandomCut.h"
+#include "material/TextLines.h"
 
 bool passesWordFilter(const QByteArray &entry, const WordListSettings &settings)
 {

@@ -1,12 +1,12 @@
-#include "CharacterList.h"
+#include "morse/CharacterList.h"
 
 #include <algorithm>
 
 #include <QString>
 
-#include "LearningOrder.h"
-#include "MorseDefinition.h"
-#include "SettingsStore.h"
+#include "morse/LearningOrder.h"
+#include "morse/MorseDefinition.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorseCharacter.h"
+#include "morse/MorseCharacter.h"
 
 class SettingsStore;
 

@@ -1,4 +1,4 @@
-#include "LearningOrder.h"
+#include "morse/LearningOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "MorseCharacter.h"
+#include "morse/MorseCharacter.h"
 
 /// The two built-in learning orders and their character-to-position maps.
 namespace LearningOrder {

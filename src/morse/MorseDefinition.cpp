@@ -1,6 +1,6 @@
-#include "MorseDefinition.h"
+#include "morse/MorseDefinition.h"
 
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

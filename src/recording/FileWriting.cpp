@@ -1,4 +1,4 @@
-#include "FileWriting.h"
+#include "recording/FileWriting.h"
 
 namespace FileWriting {
 

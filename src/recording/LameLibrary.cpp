@@ -1,4 +1,4 @@
-#include "LameLibrary.h"
+#include "recording/LameLibrary.h"
 
 #include <QLibrary>
 

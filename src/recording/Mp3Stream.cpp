@@ -1,11 +1,11 @@
-#include "Mp3Stream.h"
+#include "recording/Mp3Stream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "FileWriting.h"
-#include "PcmFormat.h"
-#include "RecordingNames.h"
+#include "audio/PcmFormat.h"
+#include "recording/FileWriting.h"
+#include "recording/RecordingNames.h"
 
 const QString Mp3Stream::kOpenErrorText = QStringLiteral("Error opening MP3 encoding stream");
 const QString Mp3Stream::kOpenErrorCaption = QStringLiteral("Cannot continue with MP3 Recording");

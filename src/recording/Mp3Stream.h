@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QString>
 
-#include "LameLibrary.h"
-#include "RecordingError.h"
+#include "recording/LameLibrary.h"
+#include "recording/RecordingError.h"
 
 /// The MPEG versions of the frames of an MP3 file.
 enum class MpegVersion

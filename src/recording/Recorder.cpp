@@ -1,7 +1,7 @@
-#include "Recorder.h"
+#include "recording/Recorder.h"
 
-#include "FileWriting.h"
-#include "LameLibrary.h"
+#include "recording/FileWriting.h"
+#include "recording/LameLibrary.h"
 
 Recorder::Recorder(const LameLibrary *lame, RecordingErrorHandler onError)
     : m_lame(lame)

@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "Mp3Stream.h"
-#include "RecordingError.h"
-#include "RecordingNames.h"
-#include "WavFile.h"
+#include "recording/Mp3Stream.h"
+#include "recording/RecordingError.h"
+#include "recording/RecordingNames.h"
+#include "recording/WavFile.h"
 
 class LameLibrary;
 

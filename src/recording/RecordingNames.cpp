@@ -1,4 +1,4 @@
-#include "RecordingNames.h"
+#include "recording/RecordingNames.h"
 
 #include <algorithm>
 

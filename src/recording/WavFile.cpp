@@ -1,12 +1,12 @@
-#include "WavFile.h"
+#include "recording/WavFile.h"
 
 #include <limits>
 
 #include <QtEndian>
 
-#include "FileWriting.h"
-#include "PcmFormat.h"
-#include "RecordingError.h"
+#include "audio/PcmFormat.h"
+#include "recording/FileWriting.h"
+#include "recording/RecordingError.h"
 
 namespace {
 

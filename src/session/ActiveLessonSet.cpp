@@ -1,7 +1,7 @@
-#include "ActiveLessonSet.h"
+#include "session/ActiveLessonSet.h"
 
-#include "CharacterList.h"
-#include "LessonMasks.h"
+#include "morse/CharacterList.h"
+#include "session/LessonMasks.h"
 
 void ActiveLessonSet::BuildActiveLessonSet(const CharacterList &list, int lessonSize,
                                            const SettingsStore &store)

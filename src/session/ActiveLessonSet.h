@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MorseCharacter.h"
+#include "morse/MorseCharacter.h"
 
 class CharacterList;
 class SettingsStore;

@@ -1,4 +1,4 @@
-#include "CopyDisplay.h"
+#include "session/CopyDisplay.h"
 
 #include <QMetaObject>
 #include <QSaveFile>

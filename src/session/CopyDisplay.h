@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "SessionState.h"
+#include "session/SessionState.h"
 
 /// The copy display: what the read-only text area shows of the characters already played,
 /// held back by the display delay or hidden until the session ends, and the tray hint that

@@ -1,8 +1,8 @@
-#include "LessonMasks.h"
+#include "session/LessonMasks.h"
 
 #include <algorithm>
 
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 bool LessonMasks::enables(int position) const
 {

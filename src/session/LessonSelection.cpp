@@ -1,10 +1,10 @@
-#include "LessonSelection.h"
+#include "session/LessonSelection.h"
 
-#include "CharacterList.h"
-#include "LessonMasks.h"
-#include "RandomNumber.h"
-#include "SettingsStore.h"
-#include "SignalControls.h"
+#include "morse/CharacterList.h"
+#include "session/LessonMasks.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
+#include "signal/SignalControls.h"
 
 LessonSelection::LessonSelection(const CharacterList &list, SettingsStore &store)
     : m_list(list)

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "ActiveLessonSet.h"
-#include "DitherValues.h"
+#include "session/ActiveLessonSet.h"
+#include "signal/DitherValues.h"
 
 class CharacterList;
 class SettingsStore;

@@ -1,10 +1,10 @@
-#include "SerialRigControl.h"
+#include "session/SerialRigControl.h"
 
 #include <QFileInfo>
 #include <QSerialPort>
 
-#include "SettingKeys.h"
-#include "SettingsStore.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
 
 SerialRigControl::SerialRigControl(std::unique_ptr<QSerialPort> port)
     : m_port(std::move(port))

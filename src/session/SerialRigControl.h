@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "RigControl.h"
+#include "session/RigControl.h"
 
 class QSerialPort;
 class SettingsStore;

@@ -1,4 +1,4 @@
-#include "SessionEngine.h"
+#include "session/SessionEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,19 +7,19 @@
 
 #include <QMetaObject>
 
-#include "AudioBackend.h"
-#include "Clock.h"
-#include "LessonMasks.h"
-#include "MorseCode.h"
-#include "QrmRules.h"
-#include "RandomNumber.h"
-#include "Recorder.h"
-#include "RigControl.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "SignalConditions.h"
-#include "SynthesisSwitches.h"
-#include "TCWSender.h"
+#include "audio/AudioBackend.h"
+#include "audio/Clock.h"
+#include "recording/Recorder.h"
+#include "session/LessonMasks.h"
+#include "session/RigControl.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/MorseCode.h"
+#include "signal/QrmRules.h"
+#include "signal/RandomNumber.h"
+#include "signal/SignalConditions.h"
+#include "signal/SynthesisSwitches.h"
+#include "signal/TCWSender.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <QObject>
 #include <QString>
 
-#include "CharacterList.h"
-#include "CopyDisplay.h"
-#include "FadingPhases.h"
-#include "LessonSelection.h"
-#include "PlaybackRing.h"
-#include "SessionState.h"
-#include "SignalControls.h"
-#include "TextFeed.h"
+#include "audio/PlaybackRing.h"
+#include "morse/CharacterList.h"
+#include "session/CopyDisplay.h"
+#include "session/LessonSelection.h"
+#include "session/SessionState.h"
+#include "session/TextFeed.h"
+#include "signal/FadingPhases.h"
+#include "signal/SignalControls.h"
 
 class AudioBackend;
 class LameLibrary;

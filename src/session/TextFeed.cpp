@@ -1,11 +1,11 @@
-#include "TextFeed.h"
+#include "session/TextFeed.h"
 
 #include <utility>
 
-#include "CharacterList.h"
-#include "CopyDisplay.h"
-#include "LearningOrder.h"
-#include "RandomNumber.h"
+#include "morse/CharacterList.h"
+#include "morse/LearningOrder.h"
+#include "session/CopyDisplay.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "SessionState.h"
+#include "session/SessionState.h"
 
 class CharacterList;
 class CopyDisplay;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "SettingKeys.h"
+#include "settings/SettingKeys.h"
 
 class QSettings;
 

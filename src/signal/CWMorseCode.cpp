@@ -1,13 +1,13 @@
-#include "CWMorseCode.h"
+#include "signal/CWMorseCode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "PcmFormat.h"
-#include "RandomNumber.h"
-#include "WaveHeader.h"
+#include "audio/PcmFormat.h"
+#include "audio/WaveHeader.h"
+#include "signal/RandomNumber.h"
 
 double CWMorseCode::CarrierPhase = 0.0;
 double CWMorseCode::BuzzPhase = 0.0;

@@ -1,4 +1,4 @@
-#include "CWSenderTable.h"
+#include "signal/CWSenderTable.h"
 
 #include <array>
 

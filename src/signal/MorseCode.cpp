@@ -1,4 +1,4 @@
-#include "MorseCode.h"
+#include "signal/MorseCode.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
-#include "PcmFormat.h"
-#include "RandomNumber.h"
+#include "audio/PcmFormat.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

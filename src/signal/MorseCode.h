@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "MorseCharacter.h"
+#include "morse/MorseCharacter.h"
 
 /// The waveform of one character: built whole by the constructor, then copied once into a
 /// playback buffer by Render, which applies the level and adds noise. All lengths count 16-bit

@@ -1,6 +1,6 @@
-#include "QrmRules.h"
+#include "signal/QrmRules.h"
 
-#include "TCWSender.h"
+#include "signal/TCWSender.h"
 
 namespace QrmRules {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "TCWSender.h"
+#include "signal/TCWSender.h"
 
 /// How the main window uses its two interfering stations: what it places on them, and the
 /// pitch, speed and texts it gives them when a session with QRM begins.

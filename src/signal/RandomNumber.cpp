@@ -1,4 +1,4 @@
-#include "RandomNumber.h"
+#include "signal/RandomNumber.h"
 
 #include <chrono>
 #include <random>

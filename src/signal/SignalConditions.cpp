@@ -1,4 +1,4 @@
-#include "SignalConditions.h"
+#include "signal/SignalConditions.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DitherValues.h"
-#include "FadingPhases.h"
-#include "SignalControls.h"
+#include "signal/DitherValues.h"
+#include "signal/FadingPhases.h"
+#include "signal/SignalControls.h"
 
 /// "Effective Mode": which silences a text session stretches.
 enum class EffectiveMode

@@ -1,8 +1,8 @@
-#include "SignalControls.h"
+#include "signal/SignalControls.h"
 
 #include <algorithm>
 
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpeedSelection.h"
+#include "signal/SpeedSelection.h"
 
 class SettingsStore;
 

@@ -1,4 +1,4 @@
-#include "SpeedSelection.h"
+#include "signal/SpeedSelection.h"
 
 #include <algorithm>
 

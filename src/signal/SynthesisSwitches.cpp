@@ -1,7 +1,7 @@
-#include "SynthesisSwitches.h"
+#include "signal/SynthesisSwitches.h"
 
-#include "MorseCode.h"
-#include "SignalControls.h"
+#include "signal/MorseCode.h"
+#include "signal/SignalControls.h"
 
 namespace SynthesisSwitches {
 

@@ -1,4 +1,4 @@
-#include "TCWSender.h"
+#include "signal/TCWSender.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 
 #include <QMetaMethod>
 
-#include "AudioBackend.h"
-#include "CWMorseCode.h"
-#include "CWSenderTable.h"
-#include "WaveFormat.h"
-#include "WaveOut.h"
+#include "audio/AudioBackend.h"
+#include "audio/WaveFormat.h"
+#include "audio/WaveOut.h"
+#include "signal/CWMorseCode.h"
+#include "signal/CWSenderTable.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QString>
 
-#include "WaveHeader.h"
-#include "WaveResult.h"
+#include "audio/WaveHeader.h"
+#include "audio/WaveResult.h"
 
 class AudioBackend;
 class WaveOut;

@@ -20,16 +20,16 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "CheckCopyDialog.h"
-#include "LessonMasks.h"
-#include "ProgressRecord.h"
-#include "ProgressWindow.h"
-#include "RadioGroup.h"
-#include "SessionEngine.h"
-#include "SettingsStore.h"
-#include "TPaldMainForm.h"
 #include "TrainerWindowFixture.h"
-#include "VirtualBackend.h"
+#include "app/TPaldMainForm.h"
+#include "audio/VirtualBackend.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/CheckCopyDialog.h"
+#include "grading/widgets/ProgressWindow.h"
+#include "session/LessonMasks.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/RadioGroup.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QUrl>
 
 #include "PaldVersion.h"
-#include "TAboutForm.h"
-#include "TMP3RecordingForm.h"
+#include "app/TAboutForm.h"
+#include "app/TMP3RecordingForm.h"
 
 namespace {
 

@@ -25,15 +25,15 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "CopyDisplay.h"
-#include "RadioGroup.h"
-#include "Recorder.h"
-#include "SessionEngine.h"
-#include "SettingsStore.h"
-#include "TConfigureForm.h"
-#include "TPaldMainForm.h"
 #include "TrainerWindowFixture.h"
-#include "VirtualBackend.h"
+#include "app/TPaldMainForm.h"
+#include "audio/VirtualBackend.h"
+#include "recording/Recorder.h"
+#include "session/CopyDisplay.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/RadioGroup.h"
+#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 

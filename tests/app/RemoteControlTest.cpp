@@ -23,7 +23,7 @@
 #endif
 
 #include "AppTestSupport.h"
-#include "RemoteControl.h"
+#include "app/RemoteControl.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include "../recording/RecordingTestSupport.h"
 #include "AppTestSupport.h"
-#include "CharacterList.h"
-#include "LameLibrary.h"
-#include "MorseCode.h"
-#include "Recorder.h"
-#include "RenderCommand.h"
-#include "SessionEngine.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "SignalConditions.h"
-#include "SignalControls.h"
-#include "TextFeed.h"
+#include "app/RenderCommand.h"
+#include "morse/CharacterList.h"
+#include "recording/LameLibrary.h"
+#include "recording/Recorder.h"
+#include "session/SessionEngine.h"
+#include "session/TextFeed.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/MorseCode.h"
+#include "signal/SignalConditions.h"
+#include "signal/SignalControls.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "../e2e/ToneAnalysis.h"
 #include "AppTestSupport.h"
-#include "RenderCommand.h"
-#include "RenderOptions.h"
+#include "app/RenderCommand.h"
+#include "app/RenderOptions.h"
 
 // Every signal option of `render` is checked by ear in the file it writes: a one-minute
 // session is rendered through the real command and its samples are measured for what the

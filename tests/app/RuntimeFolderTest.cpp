@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PeerCredentials.h"
-#include "RemoteControl.h"
-#include "RuntimeFolder.h"
+#include "app/PeerCredentials.h"
+#include "app/RemoteControl.h"
+#include "app/RuntimeFolder.h"
 
 namespace {
 

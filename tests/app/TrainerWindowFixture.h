@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "SettingsStore.h"
-#include "TPaldMainForm.h"
-#include "VirtualBackend.h"
+#include "app/TPaldMainForm.h"
+#include "audio/VirtualBackend.h"
+#include "settings/SettingsStore.h"
 
 /// Virtual sound runs at this rate in the window tests.
 inline constexpr std::int64_t kFramesPerSecond = 44100;

@@ -7,15 +7,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "AppIcon.h"
-#include "RemoteControl.h"
-#include "SessionEngine.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "TAboutForm.h"
-#include "TMP3RecordingForm.h"
-#include "TrainerWindowStart.h"
-#include "VirtualBackend.h"
+#include "app/AppIcon.h"
+#include "app/RemoteControl.h"
+#include "app/TAboutForm.h"
+#include "app/TMP3RecordingForm.h"
+#include "app/TrainerWindowStart.h"
+#include "audio/VirtualBackend.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
-#include "AudioBackendFactory.h"
 #include "TestEnvironment.h"
+#include "audio/AudioBackendFactory.h"
 
 namespace {
 

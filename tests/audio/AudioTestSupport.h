@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "PcmFormat.h"
-#include "WaveHeader.h"
+#include "audio/PcmFormat.h"
+#include "audio/WaveHeader.h"
 
 /// A header with its own block of frames stereo frames.
 struct TestBuffer

@@ -16,11 +16,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include "AudioBackendFactory.h"
 #include "AudioTestSupport.h"
-#include "PortAudioBackend.h"
 #include "TestEnvironment.h"
-#include "WaveOut.h"
+#include "audio/AudioBackendFactory.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/WaveOut.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "AudioTestSupport.h"
-#include "SilentBackend.h"
-#include "WaveOut.h"
+#include "audio/SilentBackend.h"
+#include "audio/WaveOut.h"
 
 namespace {
 

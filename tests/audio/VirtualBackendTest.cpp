@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "AudioTestSupport.h"
-#include "VirtualBackend.h"
-#include "WaveOut.h"
+#include "audio/VirtualBackend.h"
+#include "audio/WaveOut.h"
 
 namespace {
 

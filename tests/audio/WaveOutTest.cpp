@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 
 #include "AudioTestSupport.h"
-#include "Mixer.h"
-#include "VirtualBackend.h"
-#include "WaveOut.h"
+#include "audio/Mixer.h"
+#include "audio/VirtualBackend.h"
+#include "audio/WaveOut.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "CharacterList.h"
-#include "LameLibrary.h"
 #include "ProgramRun.h"
-#include "SettingsStore.h"
 #include "ToneAnalysis.h"
+#include "morse/CharacterList.h"
+#include "recording/LameLibrary.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "CopyAlignment.h"
-#include "CopyGrade.h"
-#include "GradeToken.h"
+#include "grading/CopyAlignment.h"
+#include "grading/CopyGrade.h"
+#include "grading/GradeToken.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "GradeCommand.h"
+#include "grading/GradeCommand.h"
 
 namespace {
 

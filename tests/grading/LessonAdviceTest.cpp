@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "CharacterList.h"
-#include "CheckCopyContext.h"
-#include "CopyDisplay.h"
-#include "LessonAdvice.h"
-#include "SettingsStore.h"
-#include "SpeedSelection.h"
+#include "grading/CheckCopyContext.h"
+#include "grading/LessonAdvice.h"
+#include "morse/CharacterList.h"
+#include "session/CopyDisplay.h"
+#include "settings/SettingsStore.h"
+#include "signal/SpeedSelection.h"
 
 namespace {
 

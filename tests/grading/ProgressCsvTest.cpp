@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "ProgressCsv.h"
-#include "ProgressSummary.h"
+#include "grading/ProgressCsv.h"
+#include "grading/ProgressSummary.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "GradedSession.h"
-#include "ProgressRecord.h"
+#include "grading/GradedSession.h"
+#include "grading/ProgressRecord.h"
 
 namespace {
 

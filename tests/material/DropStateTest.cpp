@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "DropState.h"
+#include "material/DropState.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "MaterialLocator.h"
 #include "MaterialTestFiles.h"
-#include "MenuCaption.h"
+#include "material/MaterialLocator.h"
+#include "material/MenuCaption.h"
 
 namespace {
 

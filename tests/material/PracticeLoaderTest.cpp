@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QList>
 
-#include "MaterialFile.h"
 #include "MaterialTestFiles.h"
-#include "PracticeLoader.h"
-#include "RandomNumber.h"
+#include "material/MaterialFile.h"
+#include "material/PracticeLoader.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QSet>
 
-#include "LearningOrder.h"
-#include "MaterialFile.h"
-#include "MaterialLocator.h"
-#include "PracticeLoader.h"
+#include "material/MaterialFile.h"
+#include "material/MaterialLocator.h"
+#include "material/PracticeLoader.h"
+#include "morse/LearningOrder.h"
 
 namespace {
 

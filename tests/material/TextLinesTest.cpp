@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "TextLines.h"
+#include "material/TextLines.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QList>
 #include <QSet>
 
-#include "RandomCut.h"
-#include "RandomNumber.h"
-#include "WordListFilter.h"
+#include "material/RandomCut.h"
+#include "material/WordListFilter.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

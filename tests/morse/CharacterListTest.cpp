@@ -9,10 +9,10 @@
 
 #include <QTemporaryDir>
 
-#include "CharacterList.h"
-#include "LearningOrder.h"
-#include "MorseDefinition.h"
-#include "SettingsStore.h"
+#include "morse/CharacterList.h"
+#include "morse/LearningOrder.h"
+#include "morse/MorseDefinition.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

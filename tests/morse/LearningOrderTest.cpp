@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LearningOrder.h"
+#include "morse/LearningOrder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LameLibrary.h"
+#include "recording/LameLibrary.h"
 
 TEST(LameLibraryTest, InstalledEncoderIsAvailableWithEveryEntryPoint)
 {

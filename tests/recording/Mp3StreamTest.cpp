@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "LameLibrary.h"
-#include "Mp3Stream.h"
 #include "RecordingTestSupport.h"
+#include "recording/LameLibrary.h"
+#include "recording/Mp3Stream.h"
 
 using namespace RecordingTest;
 

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "LameLibrary.h"
-#include "Recorder.h"
 #include "RecordingTestSupport.h"
+#include "recording/LameLibrary.h"
+#include "recording/Recorder.h"
 
 using namespace RecordingTest;
 

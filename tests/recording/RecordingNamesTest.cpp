@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecordingNames.h"
+#include "recording/RecordingNames.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "RecordingTestSupport.h"
-#include "WavFile.h"
+#include "recording/WavFile.h"
 
 using namespace RecordingTest;
 

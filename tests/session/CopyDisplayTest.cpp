@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "CopyDisplay.h"
+#include "session/CopyDisplay.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-#include "LessonMasks.h"
-#include "SettingsStore.h"
+#include "session/LessonMasks.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "LessonSetFixture.h"
-#include "RandomNumber.h"
-#include "SignalConditions.h"
-#include "SignalControls.h"
+#include "signal/RandomNumber.h"
+#include "signal/SignalConditions.h"
+#include "signal/SignalControls.h"
 
 namespace {
 

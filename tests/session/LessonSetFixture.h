@@ -6,9 +6,9 @@
 
 #include <QTemporaryDir>
 
-#include "CharacterList.h"
-#include "LessonSelection.h"
-#include "SettingsStore.h"
+#include "morse/CharacterList.h"
+#include "session/LessonSelection.h"
+#include "settings/SettingsStore.h"
 
 /// A master list built from a private store, and a lesson selection on both.
 class LessonSetFixture : public ::testing::Test

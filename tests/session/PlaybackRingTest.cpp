@@ -8,9 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "PlaybackRing.h"
-#include "VirtualBackend.h"
-#include "WaveOut.h"
+#include "audio/PlaybackRing.h"
+#include "audio/VirtualBackend.h"
+#include "audio/WaveOut.h"
 
 namespace {
 

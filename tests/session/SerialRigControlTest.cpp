@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "SerialRigControl.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
+#include "session/SerialRigControl.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "PcmFormat.h"
-#include "RandomNumber.h"
-#include "Recorder.h"
-#include "RigControl.h"
-#include "SessionEngine.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "TCWSender.h"
-#include "VirtualBackend.h"
+#include "audio/PcmFormat.h"
+#include "audio/VirtualBackend.h"
+#include "recording/Recorder.h"
+#include "session/RigControl.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
+#include "signal/TCWSender.h"
 
 namespace {
 

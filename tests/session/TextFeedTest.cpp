@@ -9,12 +9,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "CharacterList.h"
-#include "CopyDisplay.h"
-#include "LearningOrder.h"
-#include "RandomNumber.h"
-#include "SettingsStore.h"
-#include "TextFeed.h"
+#include "morse/CharacterList.h"
+#include "morse/LearningOrder.h"
+#include "session/CopyDisplay.h"
+#include "session/TextFeed.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

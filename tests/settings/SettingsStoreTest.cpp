@@ -11,9 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "SettingKeys.h"
-#include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

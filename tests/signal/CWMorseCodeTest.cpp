@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CWMorseCode.h"
 #include "CWReference.h"
-#include "CWSenderTable.h"
-#include "RandomNumber.h"
-#include "WaveHeader.h"
+#include "audio/WaveHeader.h"
+#include "signal/CWMorseCode.h"
+#include "signal/CWSenderTable.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

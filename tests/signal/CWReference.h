@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CWMorseCode.h"
-#include "WaveHeader.h"
+#include "audio/WaveHeader.h"
+#include "signal/CWMorseCode.h"
 
 // The interfering-station character law written out plainly, frame by frame, as a yardstick
 // for CWMorseCode. Values are summed as plain integers and wrapped to 16 bits at the end.

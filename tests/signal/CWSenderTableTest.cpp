@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "CWSenderTable.h"
-#include "LearningOrder.h"
+#include "morse/LearningOrder.h"
+#include "signal/CWSenderTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "MorseCode.h"
-#include "RandomNumber.h"
+#include "signal/MorseCode.h"
+#include "signal/RandomNumber.h"
 
 namespace {
 

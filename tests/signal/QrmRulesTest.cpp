@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "CWMorseCode.h"
-#include "QrmRules.h"
-#include "TCWSender.h"
-#include "VirtualBackend.h"
+#include "audio/VirtualBackend.h"
+#include "signal/CWMorseCode.h"
+#include "signal/QrmRules.h"
+#include "signal/TCWSender.h"
 
 namespace {
 

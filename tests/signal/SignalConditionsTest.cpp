@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "SignalConditions.h"
+#include "signal/SignalConditions.h"
 
 namespace {
 

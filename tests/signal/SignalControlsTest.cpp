@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "SettingsStore.h"
-#include "SignalControls.h"
+#include "settings/SettingsStore.h"
+#include "signal/SignalControls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SpeedSelection.h"
+#include "signal/SpeedSelection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MorseCode.h"
-#include "SignalConditions.h"
-#include "SynthesisSwitches.h"
+#include "signal/MorseCode.h"
+#include "signal/SignalConditions.h"
+#include "signal/SynthesisSwitches.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include <QString>
 
-#include "CWMorseCode.h"
 #include "CWReference.h"
-#include "CWSenderTable.h"
-#include "RandomNumber.h"
-#include "TCWSender.h"
-#include "VirtualBackend.h"
-#include "WaveOut.h"
+#include "audio/VirtualBackend.h"
+#include "audio/WaveOut.h"
+#include "signal/CWMorseCode.h"
+#include "signal/CWSenderTable.h"
+#include "signal/RandomNumber.h"
+#include "signal/TCWSender.h"
 
 namespace {
 

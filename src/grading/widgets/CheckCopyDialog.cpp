@@ -1,4 +1,4 @@
-#include "CheckCopyDialog.h"
+#include "grading/widgets/CheckCopyDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,10 +11,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "CopyMarkup.h"
-#include "GradedSession.h"
-#include "LessonAdvice.h"
-#include "ProgressRecord.h"
+#include "grading/CopyMarkup.h"
+#include "grading/GradedSession.h"
+#include "grading/LessonAdvice.h"
+#include "grading/ProgressRecord.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "CheckCopyContext.h"
-#include "CopyGrade.h"
+#include "grading/CheckCopyContext.h"
+#include "grading/CopyGrade.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,4 +1,4 @@
-#include "ProgressWindow.h"
+#include "grading/widgets/ProgressWindow.h"
 
 #include <algorithm>
 
@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "ProgressCsv.h"
-#include "ProgressRecord.h"
-#include "ProgressSummary.h"
+#include "grading/ProgressCsv.h"
+#include "grading/ProgressRecord.h"
+#include "grading/ProgressSummary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "GradedSession.h"
+#include "grading/GradedSession.h"
 
 class QChartView;
 class QLabel;

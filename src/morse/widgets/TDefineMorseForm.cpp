@@ -1,4 +1,4 @@
-#include "TDefineMorseForm.h"
+#include "morse/widgets/TDefineMorseForm.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "MorseDefinition.h"
+#include "morse/MorseDefinition.h"
 
 class QComboBox;
 class QGroupBox;

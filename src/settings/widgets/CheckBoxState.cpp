@@ -1,4 +1,4 @@
-#include "CheckBoxState.h"
+#include "settings/widgets/CheckBoxState.h"
 
 #include <QCheckBox>
 

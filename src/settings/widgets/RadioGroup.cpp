@@ -1,4 +1,4 @@
-#include "RadioGroup.h"
+#include "settings/widgets/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "TConfigureForm.h"
+#include "settings/widgets/TConfigureForm.h"
 
 #include <algorithm>
 
@@ -17,11 +17,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "CharacterList.h"
-#include "CheckBoxState.h"
-#include "RadioGroup.h"
-#include "SettingsStore.h"
-#include "TDefineMorseForm.h"
+#include "morse/CharacterList.h"
+#include "morse/widgets/TDefineMorseForm.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/CheckBoxState.h"
+#include "settings/widgets/RadioGroup.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "SettingKeys.h"
+#include "settings/SettingKeys.h"
 
 class QCheckBox;
 class QComboBox;

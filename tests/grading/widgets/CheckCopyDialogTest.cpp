@@ -9,8 +9,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "CheckCopyDialog.h"
-#include "ProgressRecord.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/CheckCopyDialog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ProgressRecord.h"
-#include "ProgressWindow.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/ProgressWindow.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "SettingsStore.h"
-#include "TDefineMorseForm.h"
+#include "morse/widgets/TDefineMorseForm.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

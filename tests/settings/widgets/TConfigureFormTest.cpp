@@ -17,12 +17,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "CharacterList.h"
-#include "RadioGroup.h"
-#include "SettingKeys.h"
-#include "SettingsStore.h"
-#include "TConfigureForm.h"
-#include "TDefineMorseForm.h"
+#include "morse/CharacterList.h"
+#include "morse/widgets/TDefineMorseForm.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/RadioGroup.h"
+#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 
