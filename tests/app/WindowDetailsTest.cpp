@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -222,6 +223,20 @@ TEST_F(WindowDetailsTest, TheWordsMenuOpensFromTheKeyboard)
     QTest::keyClick(words, Qt::Key_Down);
     EXPECT_EQ(popup, child<QMenu>(*window, "WordsPopupMenu"));
     EXPECT_TRUE(window->engine().idle()) << "opening the menu plays nothing";
+}
+
+TEST_F(WindowDetailsTest, TheMenuKeyOpensTheCopyAreasMenu)
+{
+    auto window = activeWindow();
+    auto *sent = child<QTextEdit>(*window, "Sent");
+    sent->setFocus(Qt::TabFocusReason);
+    // What the desktop sends the focused control for the menu key.
+    const QPoint inside = sent->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, sent->mapToGlobal(inside));
+    QApplication::sendEvent(sent, &menuKey);
+    auto *menu = child<QMenu>(*window, "PopupMenu1");
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 } // namespace
