@@ -1255,15 +1255,19 @@ void TPaldMainForm::Clear1Click()
 
 void TPaldMainForm::startPractice(const PracticeLoad &load)
 {
-    const SettingsStore::Batch batch(*m_store);
+    // Both lesson masks in one rewrite of the settings file.
+    const auto enableEveryLessonCharacter = [this] {
+        const SettingsStore::Batch batch(*m_store);
+        m_engine->enableEveryLessonCharacter();
+    };
     switch (load.status) {
     case PracticeLoad::Status::NoFile:
         break;
     case PracticeLoad::Status::Empty:
-        m_engine->enableEveryLessonCharacter();
+        enableEveryLessonCharacter();
         break;
     case PracticeLoad::Status::Ready:
-        m_engine->enableEveryLessonCharacter();
+        enableEveryLessonCharacter();
         if (load.start.kind == PracticeStart::Kind::TextFile) {
             m_engine->startTextFileSession(load.start.entries);
         } else {
