@@ -830,6 +830,9 @@ void TPaldMainForm::FormCreate()
     CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
     engine.lesson().setLessonSize(CharacterCountSpinEdit->value());
     loadGroup(RadioGroup1, Setting::Speed);
+    // Creation takes the character speed from the group's index: 15 + 5 x -1 with none.
+    if (RadioGroup1->itemIndex() < 0)
+        engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
     loadGroup(CodeSpeedRadioGroup, Setting::Delay);
     loadCombo(DisplayDelayComboBox, Setting::Display);
     engine.setUseMfj(store.read(Setting::UseMfj) != 0);

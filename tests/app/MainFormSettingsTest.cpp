@@ -215,17 +215,25 @@ TEST_F(MainFormSettingsTest, AnAbsurdlyLargeSettingsFileIsLeftUntouchedAndTheWin
 TEST_F(MainFormSettingsTest, AStoredNoneStaysNoneAndIsWrittenBackAsMinusOne)
 {
     const IntSetting *const none[]
-        = {&Setting::Delay,       &Setting::DisplayDelay, &Setting::NoiseLevel,
-           &Setting::SignalLevel, &Setting::QsbMode,      &Setting::QsbType};
+        = {&Setting::Speed,       &Setting::Delay,   &Setting::DisplayDelay, &Setting::NoiseLevel,
+           &Setting::SignalLevel, &Setting::QsbMode, &Setting::QsbType};
     for (const IntSetting *setting : none)
         m_store->write(*setting, -1);
+    m_store->write(Setting::Pause, 0);
     auto window = shownWindow();
-    for (const char *name : {"CodeSpeedRadioGroup", "NoiseRadioGroup", "SignalRadioGroup",
-                             "QSBModeRadioGroup", "QSBTypeRadioGroup"})
+    for (const char *name : {"RadioGroup1", "CodeSpeedRadioGroup", "NoiseRadioGroup",
+                             "SignalRadioGroup", "QSBModeRadioGroup", "QSBTypeRadioGroup"})
         EXPECT_EQ(child<RadioGroup>(*window, name)->itemIndex(), -1) << name;
     EXPECT_EQ(child<QComboBox>(*window, "DisplayDelayComboBox")->currentIndex(), -1);
-    // The character speed still comes from its own item.
-    EXPECT_EQ(window->engine().controls().speed.charSpeed, 25);
+    // Without a chosen item the character speed is 15 + 5 x -1, and a session still plays.
+    EXPECT_EQ(window->engine().controls().speed.charSpeed, 10);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    m_audio.runFor(5 * kFramesPerSecond);
+    EXPECT_FALSE(window->engine().idle());
+    window->engine().StopButtonClick();
+    ASSERT_TRUE(
+        m_audio.runUntil([&] { return window->engine().idle() && window->engine().startEnabled(); },
+                         30 * kFramesPerSecond));
 
     EXPECT_TRUE(window->close());
     for (const IntSetting *setting : none)
