@@ -63,6 +63,9 @@ TEST(WindowCaption, TheX11CaptionIsExactlyTheWindowsOwn)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // No sound for this run: the sound tests beside it keep the test's sound server to
+    // themselves.
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + root.filePath("none"));
     QProcess trainer;
     trainer.setProcessEnvironment(env);
     trainer.start(QStringLiteral(PALD_TRAINER_EXE), {});
