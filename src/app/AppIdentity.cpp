@@ -19,10 +19,10 @@ void applyToApplication()
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
     QCoreApplication::setApplicationVersion(QStringLiteral(PALD_VERSION_STRING));
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kTitle));
+    // No display name: the desktop would add it to every window's caption, and the captions
+    // are to read exactly as the windows set them. The title goes on message boxes instead.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setDesktopFileName(QString::fromLatin1(kExecutable));
-    }
 }
 
 } // namespace AppIdentity

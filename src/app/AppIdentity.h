@@ -8,7 +8,8 @@ namespace AppIdentity {
 
 inline constexpr char kOrganisation[] = "Orvan Software";
 inline constexpr char kApplication[] = "Pald Morse Trainer";
-/// The application title (task bar, message boxes).
+/// The application title, on the program's own message boxes. It is not the application's
+/// display name, which the desktop would append to every window caption.
 inline constexpr char kTitle[] = "Orvan Morse Trainer";
 /// The executable's name, as the command line and the desktop file use it.
 inline constexpr char kExecutable[] = "pald-trainer";
@@ -23,7 +24,7 @@ inline constexpr char kIssueTrackerAddress[] = "pald-trainer.example.org/issues"
 /// Any thread.
 QString versionText();
 
-/// Sets organisation, application name, display name and version on the running
+/// Sets organisation, application name, desktop file name and version on the running
 /// application. Main thread only, once the QCoreApplication exists.
 void applyToApplication();
 

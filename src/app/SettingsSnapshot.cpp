@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "app/AppIdentity.h"
+#include "settings/SettingsStore.h"
 
 SettingsSnapshot::SettingsSnapshot()
 {
@@ -16,7 +17,11 @@ SettingsSnapshot::SettingsSnapshot()
                          QString::fromLatin1(AppIdentity::kOrganisation),
                          QString::fromLatin1(AppIdentity::kApplication));
     QSettings copy(m_iniFile, QSettings::IniFormat);
-    const QStringList keys = user.allKeys();
+    // A file far too large for settings is not used: the run starts from the defaults.
+    const QString notice = SettingsStore::oversizeNotice(user.fileName());
+    if (!notice.isEmpty())
+        SettingsStore::reportProblem(notice);
+    const QStringList keys = notice.isEmpty() ? user.allKeys() : QStringList();
     for (const QString &key : keys)
         copy.setValue(key, user.value(key));
     copy.sync();

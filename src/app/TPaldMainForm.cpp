@@ -1,6 +1,7 @@
 #include "app/TPaldMainForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -48,10 +49,12 @@
 #include "material/MaterialLocator.h"
 #include "material/MenuCaption.h"
 #include "recording/LameLibrary.h"
+#include "recording/Mp3Stream.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
+#include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
@@ -90,20 +93,31 @@ private:
     int m_pageStep;
 };
 
-/// A radio group drawn as a plain line of items, without frame, caption or margins; the
-/// caption is kept as its accessible name.
+/// A radio group drawn as a plain line: its caption as a label in front of the items, without
+/// frame or margins. The caption is its accessible name too, or the name given.
 class PlainRadioGroup : public RadioGroup
 {
 public:
-    PlainRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+    PlainRadioGroup(const QString &caption, const QStringList &items, const QString &accessibleName,
+                    QWidget *parent)
         : RadioGroup(caption, items, static_cast<int>(items.size()), parent)
     {
-        setAccessibleName(caption);
+        setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
         setTitle(QString());
         setFlat(true);
-        layout()->setContentsMargins(0, 0, 0, 0);
+        auto *grid = static_cast<QGridLayout *>(layout());
+        for (int i = 0; i < count(); ++i) {
+            grid->removeWidget(button(i));
+            grid->addWidget(button(i), 0, i + 1);
+        }
+        m_caption = new QLabel(caption, this);
+        m_caption->setObjectName(QStringLiteral("Caption"));
+        grid->addWidget(m_caption, 0, 0);
+        grid->setContentsMargins(0, 0, 0, 0);
         setContentsMargins(0, 0, 0, 0);
     }
+
+    QLabel *caption() const { return m_caption; }
 
     // Just the items: the group box would add room for a frame and a caption.
     QSize sizeHint() const override { return layout()->sizeHint(); }
@@ -118,6 +132,32 @@ protected:
         // The group box works out its frame again on these; there is none to make room for.
         if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
             setContentsMargins(0, 0, 0, 0);
+    }
+
+private:
+    QLabel *m_caption = nullptr;
+};
+
+/// Opens a drop-down button's menu from the keyboard: Down, Alt+Down or F4.
+class MenuKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        if (!button || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_F4
+            || (key->key() == Qt::Key_Down
+                && (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0);
+        if (!opens)
+            return false;
+        button->showMenu();
+        return true;
     }
 };
 
@@ -212,7 +252,10 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     resize(668, 535);
     updateMinimumSize();
 
+    m_loadingSettings = true;
     FormCreate();
+    m_loadingSettings = false;
+    connectSettingWrites();
 
     m_configureForm = new TConfigureForm(*m_store, this);
     m_configureForm->setObjectName(QStringLiteral("ConfigureForm"));
@@ -233,6 +276,9 @@ TPaldMainForm::TPaldMainForm(QWidget *parent)
 
 TPaldMainForm::~TPaldMainForm()
 {
+    // A window destroyed without its close sequence keeps its last changes all the same.
+    if (m_settingWrites && !m_closed)
+        m_settingWrites->flush();
     // The engine reports to widgets that are destroyed after it; it goes first, quietly.
     if (m_engine)
         m_engine->disconnect(this);
@@ -241,7 +287,8 @@ TPaldMainForm::~TPaldMainForm()
 
 void TPaldMainForm::buildToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    // The title is what screen readers announce for the bar.
+    ToolBar1 = addToolBar(QStringLiteral("Commands"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(32, 32));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -257,8 +304,11 @@ void TPaldMainForm::buildToolBar()
         action->setToolTip(hintWithShortcut(hint, shortcut));
         action->setStatusTip(hint);
         ToolBar1->addAction(action);
-        if (QWidget *button = ToolBar1->widgetForAction(action))
+        if (QWidget *button = ToolBar1->widgetForAction(action)) {
             button->setObjectName(QLatin1String(name));
+            // Reached with Tab like every other control; a click leaves the focus where it is.
+            button->setFocusPolicy(Qt::TabFocus);
+        }
         return action;
     };
     const auto makeSeparator = [this](const char *name) {
@@ -329,9 +379,12 @@ void TPaldMainForm::buildToolBar()
     QSOPopupMenu = new QMenu(this);
     QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
     ToolButton8->setMenu(QSOPopupMenu);
+    auto *menuKeys = new MenuKeyFilter(this);
     for (QAction *action : {ToolButton7, ToolButton8}) {
-        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action)))
+        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action))) {
             button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->installEventFilter(menuKeys);
+        }
     }
     connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
     connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
@@ -425,18 +478,21 @@ void TPaldMainForm::buildCentralWidget()
         delays << QString::number(i);
     delays << QStringLiteral("20");
     DisplayDelayComboBox->addItems(delays);
+    DisplayDelayComboBox->setAccessibleName(QStringLiteral("Display Delay"));
     row->addWidget(titledGroup(QStringLiteral("Display Delay"), DisplayDelayComboBox, central));
 
     PitchSpinner = new PageStepSpinBox(50, central);
     PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
     PitchSpinner->setRange(350, 1500);
     PitchSpinner->setValue(750);
+    PitchSpinner->setAccessibleName(QStringLiteral("Pitch"));
     row->addWidget(titledGroup(QStringLiteral("Pitch"), PitchSpinner, central));
 
     CharacterCountSpinEdit = new PageStepSpinBox(1, central);
     CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
     // The largest lesson is known once the master list is built at the first show.
     CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
+    CharacterCountSpinEdit->setAccessibleName(QStringLiteral("Characters"));
     row->addWidget(titledGroup(QStringLiteral("Characters"), CharacterCountSpinEdit, central));
 
     NoiseRadioGroup
@@ -459,19 +515,27 @@ void TPaldMainForm::buildCentralWidget()
     auto *qsbLayout = new QGridLayout(qsbGroup);
     QSBCheckBox = new QCheckBox(QStringLiteral("Enable"), qsbGroup);
     QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
-    QSBModeRadioGroup = new PlainRadioGroup(
-        QStringLiteral("QSB Speed"), {QStringLiteral("Fast"), QStringLiteral("Slow")}, qsbGroup);
+    auto *qsbMode = new PlainRadioGroup(QStringLiteral("Speed"),
+                                        {QStringLiteral("Fast"), QStringLiteral("Slow")},
+                                        QStringLiteral("QSB Speed"), qsbGroup);
+    QSBModeRadioGroup = qsbMode;
     QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
-    QSBTypeRadioGroup = new PlainRadioGroup(
-        QStringLiteral("QSB Type"), {QStringLiteral("Shallow"), QStringLiteral("Deep")}, qsbGroup);
+    auto *qsbType = new PlainRadioGroup(QStringLiteral("Type"),
+                                        {QStringLiteral("Shallow"), QStringLiteral("Deep")},
+                                        QStringLiteral("QSB Type"), qsbGroup);
+    QSBTypeRadioGroup = qsbType;
     QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
     QSBModeRadioGroup->setItemIndex(0);
     QSBTypeRadioGroup->setItemIndex(0);
-    // The two choices sit as lines beside "Enable", their items in two aligned columns.
+    // The two choices sit as lines beside "Enable", captions and items in aligned columns.
+    int captionColumn = 0;
     int firstColumn = 0;
-    for (RadioGroup *group : {QSBModeRadioGroup, QSBTypeRadioGroup})
+    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
+        captionColumn = std::max(captionColumn, group->caption()->sizeHint().width());
         firstColumn = std::max(firstColumn, group->button(0)->sizeHint().width());
-    for (RadioGroup *group : {QSBModeRadioGroup, QSBTypeRadioGroup}) {
+    }
+    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
+        group->caption()->setMinimumWidth(captionColumn);
         group->button(0)->setMinimumWidth(firstColumn);
         // Shown only while fading is on; their room is kept, so the window does not jump.
         QSizePolicy policy = group->sizePolicy();
@@ -540,6 +604,7 @@ void TPaldMainForm::buildCentralWidget()
     Sent->setAcceptDrops(false);
     Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Sent->setToolTip(QStringLiteral("Right-Click here for options."));
+    Sent->setAccessibleName(QStringLiteral("Sent Morse text"));
     Sent->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont copyFont(QStringLiteral("Arial"), 10);
     copyFont.setBold(true);
@@ -690,19 +755,71 @@ void TPaldMainForm::connectControls()
     connect(PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
 }
 
+void TPaldMainForm::connectSettingWrites()
+{
+    m_settingWrites = std::make_unique<DeferredSettingWrites>(
+        *m_store, [this](const IntSetting &setting) { return closeValue(setting); });
+    const auto on = [this](const IntSetting &setting) {
+        return [this, &setting] {
+            settingChanged(setting);
+        };
+    };
+    connect(PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
+    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
+    // A new character speed also puts the effective speed back to full.
+    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
+        settingChanged(Setting::Speed);
+        settingChanged(Setting::Delay);
+    });
+    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, on(Setting::Delay));
+    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this, [this] {
+        settingChanged(Setting::Display);
+        settingChanged(Setting::DisplayDelay);
+    });
+    const std::pair<RadioGroup *, const IntSetting *> groups[] = {
+        {NoiseRadioGroup, &Setting::NoiseLevel},
+        {SignalRadioGroup, &Setting::SignalLevel},
+        {QSBModeRadioGroup, &Setting::QsbMode},
+        {QSBTypeRadioGroup, &Setting::QsbType},
+    };
+    for (const auto &[group, setting] : groups)
+        connect(group, &RadioGroup::itemIndexChanged, this, on(*setting));
+    const std::pair<QCheckBox *, const IntSetting *> boxes[] = {
+        {ChirpCheckBox, &Setting::Chirp},
+        {HandSentCheckBox, &Setting::StraightKey},
+        {QRMCheckBox, &Setting::Qrm},
+        {QSBCheckBox, &Setting::Qsb},
+        {SpeedStepCheckBox, &Setting::SpeedStep},
+        {PitchDitherCheckBox, &Setting::PitchDither},
+        {WeightingCheckBox, &Setting::VariableWeighting},
+    };
+    for (const auto &[box, setting] : boxes)
+        connect(box, &QCheckBox::stateChanged, this, on(*setting));
+    connect(SingleWordsOnly1, &QAction::toggled, this, on(Setting::SingleWordOnly));
+}
+
+void TPaldMainForm::settingChanged(const IntSetting &setting)
+{
+    if (m_loadingSettings || m_closed)
+        return;
+    m_settingWrites->changed(setting);
+}
+
 void TPaldMainForm::FormCreate()
 {
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
     const auto loadGroup = [&store](RadioGroup *group, const IntSetting &setting) {
-        // Out-of-range indices land on the nearest item, as the group would show them.
-        group->setItemIndex(std::clamp(store.read(setting), 0, group->count() - 1));
+        // An index past the last item lands on it; a negative one ("none") clears the group,
+        // and the close writes -1 back.
+        group->setItemIndex(store.read(setting));
     };
     const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
         loadCheckState(box, store.read(setting));
     };
     const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
-        combo->setCurrentIndex(std::clamp(store.read(setting), 0, combo->count() - 1));
+        const int index = store.read(setting);
+        combo->setCurrentIndex(index < 0 ? -1 : std::min(index, combo->count() - 1));
     };
 
     // The controls start as the layout has them: no character speed chosen yet.
@@ -713,6 +830,9 @@ void TPaldMainForm::FormCreate()
     CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
     engine.lesson().setLessonSize(CharacterCountSpinEdit->value());
     loadGroup(RadioGroup1, Setting::Speed);
+    // Creation takes the character speed from the group's index: 15 + 5 x -1 with none.
+    if (RadioGroup1->itemIndex() < 0)
+        engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
     loadGroup(CodeSpeedRadioGroup, Setting::Delay);
     loadCombo(DisplayDelayComboBox, Setting::Display);
     engine.setUseMfj(store.read(Setting::UseMfj) != 0);
@@ -771,8 +891,12 @@ void TPaldMainForm::FormShow()
     Sent->setFont(font);
 
     if (first) {
-        // Sets the idle flag, builds the master list and the active lesson set.
+        // Sets the idle flag, builds the master list and the active lesson set. A stored
+        // lesson size above the largest lesson is lowered here, but stays stored as it is
+        // until the next write.
+        m_loadingSettings = true;
         m_engine->firstShow();
+        m_loadingSettings = false;
         syncControls();
     }
 }
@@ -901,6 +1025,8 @@ void TPaldMainForm::DisplayDelayComboBoxChange()
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
 {
+    // Both lesson masks in one rewrite of the settings file.
+    const SettingsStore::Batch batch(*m_store);
     m_engine->CharacterCountSpinEditChange(value);
 }
 
@@ -963,7 +1089,11 @@ void TPaldMainForm::showMessage(const QString &title, const QString &text)
         m_options.messageHandler(title, text);
         return;
     }
-    QMessageBox::warning(this, title, text);
+    // A recording or sound buffer that cannot be had is an error; the rest are warnings.
+    if (title == Mp3Stream::kOpenErrorCaption || title == QLatin1String("System Error"))
+        QMessageBox::critical(this, title, text);
+    else
+        QMessageBox::warning(this, title, text);
 }
 
 // Commands.
@@ -1128,14 +1258,19 @@ void TPaldMainForm::Clear1Click()
 
 void TPaldMainForm::startPractice(const PracticeLoad &load)
 {
+    // Both lesson masks in one rewrite of the settings file.
+    const auto enableEveryLessonCharacter = [this] {
+        const SettingsStore::Batch batch(*m_store);
+        m_engine->enableEveryLessonCharacter();
+    };
     switch (load.status) {
     case PracticeLoad::Status::NoFile:
         break;
     case PracticeLoad::Status::Empty:
-        m_engine->enableEveryLessonCharacter();
+        enableEveryLessonCharacter();
         break;
     case PracticeLoad::Status::Ready:
-        m_engine->enableEveryLessonCharacter();
+        enableEveryLessonCharacter();
         if (load.start.kind == PracticeStart::Kind::TextFile) {
             m_engine->startTextFileSession(load.start.entries);
         } else {
@@ -1334,8 +1469,14 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    savePlacement();
-    FormClose();
+    {
+        // The placement and the close-time values in one rewrite of the settings file; the
+        // close writes every value that still waited.
+        m_settingWrites->discard();
+        const SettingsStore::Batch batch(*m_store);
+        savePlacement();
+        FormClose();
+    }
     m_closed = true;
     if (TrayIcon1)
         TrayIcon1->hide();

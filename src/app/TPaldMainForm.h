@@ -32,6 +32,7 @@ class QUrl;
 class QToolBar;
 class QToolButton;
 class AudioBackend;
+class DeferredSettingWrites;
 class LameLibrary;
 class MaterialLocator;
 class ProgressRecord;
@@ -193,6 +194,9 @@ private:
     void buildTrayIcon();
     void connectEngine();
     void connectControls();
+    // Stores each close-time value shortly after its control changes.
+    void connectSettingWrites();
+    void settingChanged(const IntSetting &setting);
 
     // Control handlers.
     void RadioGroup1Click(int index);
@@ -237,6 +241,9 @@ private:
     std::unique_ptr<LameLibrary> m_ownLame;
     std::unique_ptr<MaterialLocator> m_locator;
     std::unique_ptr<SessionEngine> m_engine;
+    std::unique_ptr<DeferredSettingWrites> m_settingWrites;
+    // While stored values are put into the controls, their changes are not written back.
+    bool m_loadingSettings = false;
     QString m_audioOpenError;
 
     TConfigureForm *m_configureForm = nullptr;

@@ -61,7 +61,7 @@ int runTrainerWindow(int &argc, char **argv)
     QApplication::setWindowIcon(appIcon());
     // A settings file that cannot be written is told once; the program goes on.
     SettingsStore::setWriteFailureReporter([](const QString &message) {
-        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
+        QMessageBox::critical(nullptr, QString::fromLatin1(AppIdentity::kTitle), message);
     });
     try {
         TrainerForms forms;

@@ -30,6 +30,8 @@ void writeMorseDefinitions(SettingsStore &store, const std::vector<MorseDefiniti
 {
     const QString contentName = QString::fromLatin1(Setting::kContent);
     const QString displayName = QString::fromLatin1(Setting::kDisplay);
+    // Up to 24 sections written or erased: one rewrite of the file for all of them.
+    const SettingsStore::Batch batch(store);
     int slot = 1;
     for (const MorseDefinition &definition : definitions) {
         if (slot > Setting::kUserCharacterSlots)

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -31,20 +33,72 @@ SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Orvan Software"),
                                              QStringLiteral("Pald Morse Trainer")))
-{ }
+{
+    refuseOversizeFile();
+}
 
 SettingsStore::SettingsStore(const QString &iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
-{ }
+{
+    refuseOversizeFile();
+}
 
 SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::oversizeNotice(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() <= kMaxFileBytes)
+        return {};
+    return QStringLiteral("The settings file %1 is %2 MB, far more than settings ever take, so "
+                          "it was not read and is left as it is. The trainer starts with its "
+                          "default settings; changes made now last until the program ends.")
+        .arg(file)
+        .arg(static_cast<double>(info.size()) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+void SettingsStore::refuseOversizeFile()
+{
+    m_fileName = m_settings->fileName();
+    const QString notice = oversizeNotice(m_fileName);
+    if (notice.isEmpty())
+        return;
+    // QSettings would parse the whole file now and rewrite it at every write; the run keeps
+    // its values in a file of its own instead.
+    m_scratch = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("settings.ini")),
+                                             QSettings::IniFormat);
+    reportProblem(notice);
+}
+
+SettingsStore::Batch::Batch(SettingsStore &store)
+    : m_store(store)
+{
+    ++m_store.m_batchDepth;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batchDepth > 0 || !m_store.m_batchWrote)
+        return;
+    m_store.m_batchWrote = false;
+    m_store.afterWrite();
+}
+
+void SettingsStore::refreshFromFile() const
+{
+    // Inside a batch a sync would write what is held back; once the batch has written, the
+    // values read are ours anyway.
+    if (m_batchDepth == 0 || !m_batchWrote)
+        m_settings->sync();
+}
 
 int SettingsStore::ReadInteger(const QString &section, const QString &name, int defaultValue) const
 {
     // Another store object may have written since our last read. With nothing of ours
     // pending, sync() only looks at the file's size and time and rereads it when they
     // changed, so a read per character costs a file-status call, not a parse.
-    m_settings->sync();
+    refreshFromFile();
     const QVariant v = m_settings->value(key(section, name));
     if (!v.isValid())
         return defaultValue;
@@ -75,7 +129,7 @@ void SettingsStore::WriteInteger(const QString &section, const QString &name, in
 QString SettingsStore::ReadString(const QString &section, const QString &name,
                                   const QString &defaultValue) const
 {
-    m_settings->sync();
+    refreshFromFile();
     const QVariant v = m_settings->value(key(section, name));
     if (!v.isValid() || v.typeId() == QMetaType::QVariantList)
         return defaultValue;
@@ -136,7 +190,7 @@ bool SettingsStore::sync()
 
 QString SettingsStore::fileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
 }
 
 void SettingsStore::setWriteFailureReporter(std::function<void(const QString &)> r)
@@ -145,12 +199,21 @@ void SettingsStore::setWriteFailureReporter(std::function<void(const QString &)>
     failureReported() = false;
 }
 
+void SettingsStore::reportProblem(const QString &message)
+{
+    reporter()(message);
+}
+
 void SettingsStore::afterWrite()
 {
+    if (m_batchDepth > 0) {
+        m_batchWrote = true;
+        return;
+    }
     if (sync() || failureReported())
         return;
     failureReported() = true;
     reporter()(QStringLiteral("Cannot write the settings file %1: the changes will be lost "
                               "when the program ends.")
-                   .arg(m_settings->fileName()));
+                   .arg(m_fileName));
 }

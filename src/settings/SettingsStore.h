@@ -8,14 +8,36 @@
 #include "settings/SettingKeys.h"
 
 class QSettings;
+class QTemporaryDir;
 
 /// The trainer's persistent settings: sections of named values, stored through QSettings
 /// under "Orvan Software" / "Pald Morse Trainer". Nothing is cached: every read and write goes
 /// to the store at once, so any number of SettingsStore objects see each other's writes.
+/// Writing one value rewrites the whole file; a Batch groups many writes into one rewrite.
+/// A file larger than kMaxFileBytes is never read nor written: the store then starts from
+/// the defaults, keeps its values for this run only, and says so once through the reporter.
 /// Main thread only.
 class SettingsStore
 {
 public:
+    /// Settings take a few kilobytes; a file beyond this is no settings file to work on.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+    /// Holds back the rewrites of the file while it lives: the writes made meanwhile reach
+    /// the file in one rewrite when the outermost batch ends, in the same form and order as
+    /// one by one. Reads in between see the written values. Main thread only.
+    class Batch
+    {
+    public:
+        explicit Batch(SettingsStore &store);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        SettingsStore &m_store;
+    };
+
     /// The user's store (organisation and application as above).
     SettingsStore();
     /// A store in an INI file of its own; for tests and tools.
@@ -42,17 +64,33 @@ public:
     void write(const IntSetting &s, int value);
     void write(const StringSetting &s, const QString &value);
 
-    /// Pushes pending writes to disk; returns false when the file cannot be written.
+    /// Pushes pending writes to disk (a batch's too); returns false when the file cannot be
+    /// written.
     bool sync();
     /// The file behind the store.
     QString fileName() const;
+    /// Whether the file was refused for its size (its values are then not used, and it is
+    /// left untouched).
+    bool fileRefused() const { return m_scratch != nullptr; }
+    /// The message shown when a file is refused for its size; empty for a file of a usable
+    /// size or none. Any thread.
+    static QString oversizeNotice(const QString &file);
 
     /// Called once per process, the first time a write cannot reach the disk (the window
     /// shows a message box there). Defaults to a line on stderr.
     static void setWriteFailureReporter(std::function<void(const QString &message)> reporter);
+    /// Hands a message about the settings file to the reporter above. Main thread only.
+    static void reportProblem(const QString &message);
 
 private:
+    void refuseOversizeFile();
+    void refreshFromFile() const;
     void afterWrite();
 
     std::unique_ptr<QSettings> m_settings;
+    // Where a refused file's values live for this run; null while the real file is used.
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    QString m_fileName;
+    int m_batchDepth = 0;
+    bool m_batchWrote = false;
 };

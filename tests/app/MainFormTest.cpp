@@ -195,7 +195,8 @@ TEST_F(MainFormTest, StoredValuesOutsideTheControlsAreClampedAndWrittenBackClamp
     EXPECT_TRUE(window->close());
     EXPECT_EQ(m_store->read(Setting::Pitch), 1500);
     EXPECT_EQ(m_store->read(Setting::Speed), 13);
-    EXPECT_EQ(m_store->read(Setting::SignalLevel), 0);
+    // Below the first item the group shows none, which is stored as -1.
+    EXPECT_EQ(m_store->read(Setting::SignalLevel), -1);
     EXPECT_EQ(m_store->read(Setting::DisplayDelay), 12);
 }
 

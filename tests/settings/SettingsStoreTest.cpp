@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "TestEnvironment.h"
+#include "WrittenBytes.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 
@@ -401,6 +404,133 @@ TEST_F(SettingsStoreTest, WritableFileReportsNothing)
     EXPECT_TRUE(store.sync());
     EXPECT_EQ(reports, 0);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("fine.ini"))));
+}
+
+// The writes of a window's close: the placement, then the close-time values.
+void writeCloseSequence(SettingsStore &store)
+{
+    const QString form = QStringLiteral("FormState");
+    store.WriteBool(form, QStringLiteral("Maximized"), false);
+    store.WriteInteger(form, QStringLiteral("Left"), 40);
+    store.WriteInteger(form, QStringLiteral("Top"), 30);
+    store.WriteInteger(form, QStringLiteral("Right"), 740);
+    store.WriteInteger(form, QStringLiteral("Bottom"), 590);
+    store.WriteBool(form, QStringLiteral("Saved"), true);
+    int value = 3;
+    for (const IntSetting *setting : Setting::kCloseWriteOrder)
+        store.write(*setting, value++);
+    store.write(Setting::FontName, QStringLiteral("Courier New"));
+}
+
+TEST_F(SettingsStoreTest, ABatchWritesTheSameFileAsWritesOneByOne)
+{
+    // Files as earlier runs, other programs or hand edits leave them.
+    const QByteArray starts[] = {
+        QByteArray(),
+        QByteArray("[Setup]\nPitch=900\nSession1=\"7\"\nLetters=5\n"),
+        QByteArray("[MorseLetter1]\nContent=.-.-.\nDisplay=ar\n\n[FormState]\nTop=5\n\n"
+                   "[Setup]\nZebra=1\nChirp=2\nSpeed=4\n"),
+    };
+    for (const QByteArray &start : starts) {
+        writeRawFile(QStringLiteral("single.ini"), start);
+        writeRawFile(QStringLiteral("batch.ini"), start);
+        {
+            SettingsStore single(path(QStringLiteral("single.ini")));
+            writeCloseSequence(single);
+        }
+        {
+            SettingsStore batched(path(QStringLiteral("batch.ini")));
+            const auto onDisk = [this] {
+                QFile file(path(QStringLiteral("batch.ini")));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            };
+            {
+                const SettingsStore::Batch batch(batched);
+                writeCloseSequence(batched);
+                // Reads in the batch see its writes; the file waits for its end.
+                EXPECT_EQ(batched.read(Setting::SingleWordOnly), 21);
+                EXPECT_EQ(onDisk(), start);
+            }
+            EXPECT_TRUE(onDisk().contains("Single%20Word%20Only=21"));
+        }
+        QFile single(path(QStringLiteral("single.ini")));
+        QFile batched(path(QStringLiteral("batch.ini")));
+        ASSERT_TRUE(single.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(batched.open(QIODevice::ReadOnly));
+        EXPECT_EQ(batched.readAll(), single.readAll()) << start.toStdString();
+    }
+}
+
+TEST_F(SettingsStoreTest, ABatchRewritesALargeFileOnceWhereSingleWritesRewriteItEachTime)
+{
+    if (!WrittenBytes::available())
+        GTEST_SKIP() << "this system does not count the bytes a process writes";
+    // Large, but still a settings file the store works on.
+    QByteArray padding("[Padding]\n");
+    for (int i = 0; padding.size() < 600 * 1024; ++i)
+        padding += "Entry" + QByteArray::number(i) + "=" + QByteArray(40, 'x') + "\n";
+    writeRawFile(QStringLiteral("large.ini"), padding);
+    const qint64 size = QFileInfo(path(QStringLiteral("large.ini"))).size();
+    SettingsStore store(path(QStringLiteral("large.ini")));
+    ASSERT_FALSE(store.fileRefused());
+
+    const WrittenBytes single;
+    writeCloseSequence(store);
+    const qint64 singleBytes = single.sinceStart();
+
+    const WrittenBytes batched;
+    {
+        const SettingsStore::Batch batch(store);
+        writeCloseSequence(store);
+    }
+    const qint64 batchedBytes = batched.sinceStart();
+
+    // One rewrite is the file's size once; each write on its own costs that again.
+    EXPECT_GE(batchedBytes, size);
+    EXPECT_LT(batchedBytes, 2 * size);
+    EXPECT_GT(singleBytes, 10 * size);
+}
+
+TEST_F(SettingsStoreTest, AnAbsurdlyLargeFileIsRefusedWithAMessageAndLeftUntouched)
+{
+    QByteArray huge("[Setup]\nPitch=900\n[Padding]\n");
+    while (huge.size() <= 3 * SettingsStore::kMaxFileBytes)
+        huge += "Entry" + QByteArray::number(huge.size()) + "=" + QByteArray(60, 'y') + "\n";
+    writeRawFile(QStringLiteral("huge.ini"), huge);
+    const QString file = path(QStringLiteral("huge.ini"));
+    const QDateTime modified = QFileInfo(file).lastModified();
+
+    QStringList messages;
+    SettingsStore::setWriteFailureReporter([&](const QString &m) { messages << m; });
+    {
+        SettingsStore store(file);
+        EXPECT_TRUE(store.fileRefused());
+        EXPECT_EQ(store.fileName(), file);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().contains(file)) << messages.first().toStdString();
+        // The run starts from the defaults and keeps what it writes until it ends.
+        expectAllDefaults(store, "refused file");
+        store.write(Setting::Pitch, 1200);
+        {
+            const SettingsStore::Batch batch(store);
+            writeCloseSequence(store);
+        }
+        EXPECT_EQ(store.read(Setting::Letters), 3);
+        EXPECT_TRUE(store.sync());
+    }
+    EXPECT_EQ(messages.size(), 1) << "nothing failed to be written";
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == huge);
+    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+
+    // A file of the largest usable size is still read.
+    writeRawFile(QStringLiteral("fits.ini"),
+                 huge.left(SettingsStore::kMaxFileBytes - 1) + QByteArray("\n"));
+    const SettingsStore fits(path(QStringLiteral("fits.ini")));
+    EXPECT_FALSE(fits.fileRefused());
+    EXPECT_EQ(fits.read(Setting::Pitch), 900);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace

@@ -17,9 +17,24 @@ RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int col
         layout->addWidget(button, i / perRow, i % perRow);
     }
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            emit itemIndexChanged(id);
+        if (!checked)
+            return;
+        updateTabStop();
+        emit itemIndexChanged(id);
     });
+    updateTabStop();
+}
+
+void RadioGroup::updateTabStop()
+{
+    // Tab enters the group at its checked item (the first while none is), so that Space there
+    // changes nothing; the arrow keys move between the items and check them.
+    QAbstractButton *stop = m_group->checkedButton();
+    if (!stop && count() > 0)
+        stop = button(0);
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    for (QAbstractButton *b : buttons)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::itemIndex() const
@@ -39,6 +54,7 @@ void RadioGroup::setItemIndex(int index)
             m_group->setExclusive(false);
             checked->setChecked(false);
             m_group->setExclusive(true);
+            updateTabStop();
             emit itemIndexChanged(-1);
         }
         return;

@@ -7,7 +7,8 @@ class QButtonGroup;
 class QRadioButton;
 
 /// A framed group of exclusive radio buttons addressed by item index (0-based, -1 for none),
-/// laid out in a given number of columns. Main thread only.
+/// laid out in a given number of columns. Tab reaches the group at its checked item. Main
+/// thread only.
 class RadioGroup : public QGroupBox
 {
     Q_OBJECT
@@ -33,5 +34,7 @@ signals:
     void itemIndexChanged(int index);
 
 private:
+    void updateTabStop();
+
     QButtonGroup *m_group;
 };

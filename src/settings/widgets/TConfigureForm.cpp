@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -636,12 +638,16 @@ void TConfigureForm::writeInteger(const IntSetting &setting, int value)
 
 void TConfigureForm::OkayButtonClick()
 {
-    for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
-        writeInteger(*setting, okValue(*setting));
-    m_store.write(Setting::PortDevice, portDevice());
-    if (m_writeObserver)
-        m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
-                        QString::fromLatin1(Setting::PortDevice.name));
+    {
+        // Every value in one rewrite of the settings file.
+        const SettingsStore::Batch batch(m_store);
+        for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
+            writeInteger(*setting, okValue(*setting));
+        m_store.write(Setting::PortDevice, portDevice());
+        if (m_writeObserver)
+            m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
+                            QString::fromLatin1(Setting::PortDevice.name));
+    }
     m_closingByOk = true;
     accept();
     m_closingByOk = false;
@@ -650,6 +656,21 @@ void TConfigureForm::OkayButtonClick()
 void TConfigureForm::reject()
 {
     // No way out but OK: Escape and the window manager's close are ignored.
+}
+
+void TConfigureForm::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // On the screen, not over the main window: placed here, the dialog is not moved to
+        // its owner's centre.
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void TConfigureForm::showEvent(QShowEvent *event)

@@ -116,6 +116,8 @@ public:
 
     /// Never closes the dialog: only OK does.
     void reject() override;
+    /// Centres the dialog on the screen of the window that opens it at every opening.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

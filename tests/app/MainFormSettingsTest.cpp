@@ -1,0 +1,244 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "TrainerWindowFixture.h"
+#include "WrittenBytes.h"
+#include "app/TPaldMainForm.h"
+#include "session/SessionEngine.h"
+#include "settings/DeferredSettingWrites.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/RadioGroup.h"
+
+namespace {
+
+// The window's values as they reach the settings file while it runs and when it closes.
+class MainFormSettingsTest : public TrainerWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        SettingsStore::setWriteFailureReporter([](const QString &) {});
+    }
+
+    std::unique_ptr<TPaldMainForm> shownWindow(SettingsStore *store = nullptr)
+    {
+        TPaldMainForm::Options options = windowOptions(7);
+        if (store)
+            options.store = store;
+        auto window = std::make_unique<TPaldMainForm>(std::move(options));
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    QString iniFile() const { return m_store->fileName(); }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(iniFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    /// Replaces the settings file with one padded to about the given size by a section of
+    /// its own, the given values first.
+    void writePaddedFile(const QByteArray &values, qint64 bytes)
+    {
+        QByteArray content = values + "[Padding]\n";
+        for (int i = 0; content.size() < bytes; ++i)
+            content += "Entry" + QByteArray::number(i) + "=" + QByteArray(50, 'p') + "\n";
+        QFile file(iniFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    /// Waits until a store of its own on the file (as `render` opens it) reads the value.
+    bool storedSoon(const IntSetting &setting, int value) const
+    {
+        return QTest::qWaitFor([&] { return SettingsStore(iniFile()).read(setting) == value; },
+                               5000);
+    }
+};
+
+TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheCloseStoresIt)
+{
+    m_store->write(Setting::Delay, 3);
+    m_store->write(Setting::Qrm, 2);
+    auto window = shownWindow();
+    ASSERT_EQ(child<RadioGroup>(*window, "CodeSpeedRadioGroup")->itemIndex(), 3);
+
+    child<QSpinBox>(*window, "PitchSpinner")->setValue(900);
+    child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(6);
+    child<RadioGroup>(*window, "NoiseRadioGroup")->button(2)->click();
+    child<RadioGroup>(*window, "SignalRadioGroup")->button(4)->click();
+    child<QCheckBox>(*window, "HandSentCheckBox")->click();
+    child<QCheckBox>(*window, "QSBCheckBox")->click();
+    child<RadioGroup>(*window, "QSBTypeRadioGroup")->button(1)->click();
+    child<QComboBox>(*window, "DisplayDelayComboBox")->setCurrentIndex(5);
+    child<QAction>(*window, "SingleWordsOnly1")->trigger();
+    // A new character speed puts the effective speed back to full, and both are stored.
+    child<RadioGroup>(*window, "RadioGroup1")->button(3)->click();
+
+    struct Expected
+    {
+        const IntSetting *setting;
+        int value;
+    };
+    const Expected expected[] = {
+        {&Setting::Pitch, 900},        {&Setting::Letters, 6},     {&Setting::NoiseLevel, 2},
+        {&Setting::SignalLevel, 4},    {&Setting::StraightKey, 1}, {&Setting::Qsb, 1},
+        {&Setting::QsbType, 1},        {&Setting::Display, 5},     {&Setting::DisplayDelay, 5},
+        {&Setting::SingleWordOnly, 1}, {&Setting::Speed, 3},       {&Setting::Delay, 0},
+    };
+    for (const Expected &e : expected)
+        EXPECT_TRUE(storedSoon(*e.setting, e.value)) << e.setting->name;
+    // Values nobody changed keep their stored form; the close sequence has not run.
+    const SettingsStore reader(iniFile());
+    EXPECT_EQ(reader.read(Setting::Qrm), 2);
+    EXPECT_FALSE(reader.ReadBool(QStringLiteral("FormState"), QStringLiteral("Saved"), false));
+
+    // A grayed box clicked is stored as ticked, exactly as the close would store it.
+    child<QCheckBox>(*window, "QRMCheckBox")->click();
+    EXPECT_TRUE(storedSoon(Setting::Qrm, 1));
+    const QByteArray beforeClose = fileBytes();
+    EXPECT_TRUE(window->close());
+    const SettingsStore closed(iniFile());
+    for (const Expected &e : expected)
+        EXPECT_EQ(closed.read(*e.setting), e.value) << e.setting->name;
+    EXPECT_NE(fileBytes(), beforeClose) << "the close still writes the placement";
+}
+
+TEST_F(MainFormSettingsTest, LoadingTheStoredValuesWritesNothingBack)
+{
+    // Both are corrected in the controls; the file keeps them until the next write.
+    m_store->write(Setting::Pitch, 2000);
+    m_store->write(Setting::Letters, 60);
+    m_store->write(Setting::SignalLevel, 12);
+    auto window = shownWindow();
+    EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), 40);
+    EXPECT_EQ(child<QSpinBox>(*window, "PitchSpinner")->value(), 1500);
+    QTest::qWait(3 * DeferredSettingWrites::kDelayMs);
+    const SettingsStore reader(iniFile());
+    EXPECT_EQ(reader.read(Setting::Pitch), 2000);
+    EXPECT_EQ(reader.read(Setting::Letters), 60);
+    EXPECT_EQ(reader.read(Setting::SignalLevel), 12);
+}
+
+TEST_F(MainFormSettingsTest, ClosingWithoutChangesWritesTheSameFileAgain)
+{
+    m_store->write(Setting::Chirp, 2);
+    m_store->write(Setting::Session1, 5);
+    m_store->WriteString(QStringLiteral("Setup"), QStringLiteral("Speed"), QStringLiteral("4"));
+    auto window = shownWindow();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    const QByteArray first = fileBytes();
+    ASSERT_FALSE(first.isEmpty());
+
+    window = shownWindow();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(fileBytes(), first);
+}
+
+TEST_F(MainFormSettingsTest, ALargeSettingsFileIsRewrittenOnceAtCloseAndOncePerBurstOfChanges)
+{
+    if (!WrittenBytes::available())
+        GTEST_SKIP() << "this system does not count the bytes a process writes";
+    writePaddedFile("[Setup]\nPitch=800\n", 700 * 1024);
+    SettingsStore store(iniFile());
+    ASSERT_FALSE(store.fileRefused());
+    auto window = shownWindow(&store);
+    QTest::qWait(2 * DeferredSettingWrites::kDelayMs);
+    const qint64 size = QFileInfo(iniFile()).size();
+
+    // A spinner held down: forty changes, each on its own turn of the event loop.
+    auto *pitch = child<QSpinBox>(*window, "PitchSpinner");
+    const WrittenBytes burst;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 40; ++i) {
+        pitch->setValue(800 + 10 * i);
+        QApplication::processEvents();
+    }
+    const qint64 burstMs = clock.elapsed();
+    ASSERT_TRUE(storedSoon(Setting::Pitch, 1200));
+    // At most one rewrite per delay that passed while the changes came, and one to end.
+    const qint64 rewritesAllowed = burstMs / DeferredSettingWrites::kDelayMs + 2;
+    EXPECT_LE(burst.sinceStart(), rewritesAllowed * size)
+        << "burst of " << burstMs << " ms, file of " << size << " bytes";
+
+    const WrittenBytes closing;
+    EXPECT_TRUE(window->close());
+    EXPECT_GE(closing.sinceStart(), size);
+    EXPECT_LT(closing.sinceStart(), 2 * size);
+    EXPECT_EQ(SettingsStore(iniFile()).read(Setting::Pitch), 1200);
+}
+
+TEST_F(MainFormSettingsTest, AnAbsurdlyLargeSettingsFileIsLeftUntouchedAndTheWindowSaysSo)
+{
+    writePaddedFile("[Setup]\nPitch=900\nLetters=12\n", 3 * SettingsStore::kMaxFileBytes);
+    const QByteArray original = fileBytes();
+    const QDateTime modified = QFileInfo(iniFile()).lastModified();
+    QStringList reports;
+    SettingsStore::setWriteFailureReporter([&](const QString &m) { reports << m; });
+    SettingsStore store(iniFile());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains(iniFile()));
+
+    auto window = shownWindow(&store);
+    EXPECT_EQ(child<QSpinBox>(*window, "PitchSpinner")->value(), 750);
+    EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), 2);
+    // Changes last for the run.
+    child<QSpinBox>(*window, "PitchSpinner")->setValue(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.read(Setting::Pitch) == 1000; }, 5000));
+    EXPECT_TRUE(window->close());
+    window.reset();
+
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(fileBytes() == original);
+    EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
+}
+
+TEST_F(MainFormSettingsTest, AStoredNoneStaysNoneAndIsWrittenBackAsMinusOne)
+{
+    const IntSetting *const none[]
+        = {&Setting::Speed,       &Setting::Delay,   &Setting::DisplayDelay, &Setting::NoiseLevel,
+           &Setting::SignalLevel, &Setting::QsbMode, &Setting::QsbType};
+    for (const IntSetting *setting : none)
+        m_store->write(*setting, -1);
+    m_store->write(Setting::Pause, 0);
+    auto window = shownWindow();
+    for (const char *name : {"RadioGroup1", "CodeSpeedRadioGroup", "NoiseRadioGroup",
+                             "SignalRadioGroup", "QSBModeRadioGroup", "QSBTypeRadioGroup"})
+        EXPECT_EQ(child<RadioGroup>(*window, name)->itemIndex(), -1) << name;
+    EXPECT_EQ(child<QComboBox>(*window, "DisplayDelayComboBox")->currentIndex(), -1);
+    // Without a chosen item the character speed is 15 + 5 x -1, and a session still plays.
+    EXPECT_EQ(window->engine().controls().speed.charSpeed, 10);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    m_audio.runFor(5 * kFramesPerSecond);
+    EXPECT_FALSE(window->engine().idle());
+    window->engine().StopButtonClick();
+    ASSERT_TRUE(
+        m_audio.runUntil([&] { return window->engine().idle() && window->engine().startEnabled(); },
+                         30 * kFramesPerSecond));
+
+    EXPECT_TRUE(window->close());
+    for (const IntSetting *setting : none)
+        EXPECT_EQ(m_store->read(*setting), -1) << setting->name;
+    EXPECT_EQ(m_store->read(Setting::Display), -1);
+}
+
+} // namespace
