@@ -160,7 +160,7 @@ QValueAxis *lessonAxis(QWidget *window)
     return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.front());
 }
 
-std::vector<GradedSession> sessionsOfSizes(std::initializer_list<int> sizes)
+std::vector<GradedSession> sessionsOfSizes(const std::vector<int> &sizes)
 {
     std::vector<GradedSession> sessions;
     QDateTime when(QDate(2024, 3, 1), QTime(18, 0));
@@ -176,7 +176,7 @@ TEST(ProgressWindowAxes, LessonSizesSitOnWholeNumberTicks)
 {
     struct Case
     {
-        std::initializer_list<int> sizes;
+        std::vector<int> sizes;
         int largest;
     };
     const Case cases[] = {
@@ -215,7 +215,7 @@ TEST(ProgressWindowAxes, LessonSizesSitOnWholeNumberTicks)
 
 TEST(ProgressWindowAxes, StatusCountsSessionsInWords)
 {
-    const std::pair<std::initializer_list<int>, const char *> cases[] = {
+    const std::pair<std::vector<int>, const char *> cases[] = {
         {{2}, "1 graded session."},
         {{2, 3}, "2 graded sessions."},
         {{2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6}, "11 graded sessions."},
