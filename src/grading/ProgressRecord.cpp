@@ -184,14 +184,22 @@ bool ProgressRecord::addMissingColumns()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA table_info(graded_session)")))
-        return fail(errorText(query.lastError()));
-    while (query.next()) {
-        if (query.value(1).toString() == QLatin1String(kPlayedSecondsColumn))
-            return true;
+    const auto hasColumn = [&query] {
+        if (!query.exec(QStringLiteral("PRAGMA table_info(graded_session)")))
+            return false;
+        while (query.next()) {
+            if (query.value(1).toString() == QLatin1String(kPlayedSecondsColumn))
+                return true;
+        }
+        return false;
+    };
+    if (hasColumn())
+        return true;
+    // Another trainer opening the same record at the same moment may have added it first.
+    if (!query.exec(QString::fromLatin1(kAddPlayedSeconds))) {
+        const QString reason = errorText(query.lastError());
+        return hasColumn() || fail(reason);
     }
-    if (!query.exec(QString::fromLatin1(kAddPlayedSeconds)))
-        return fail(errorText(query.lastError()));
     return true;
 }
 
