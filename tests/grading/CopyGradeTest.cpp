@@ -5,10 +5,12 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include "CopyAlignment.h"
 #include "CopyGrade.h"
+#include "CopyMarkup.h"
 #include "GradeToken.h"
 
 namespace {
@@ -105,6 +107,26 @@ TEST(CopyGrade, ScoreIsTheShareOfCharactersCopied)
     EXPECT_EQ(result.tally(GradeTokens::kGap).missed, 2);
     for (const CharacterTally &t : mostMissed(result, 10))
         EXPECT_NE(t.token, GradeTokens::kGap);
+}
+
+TEST(CopyMarkup, MarksCharacterErrorsButNeverWordGaps)
+{
+    struct Case
+    {
+        const char *copy;
+        const char *text; // the markup with its tags taken out
+    };
+    const Case cases[] = {
+        {"kmr ksm", "kmr ksm"},   {"kmrksm", "kmr ksm"}, // a gap left out
+        {"km r k sm", "kmr ksm"}, // gaps added
+        {"kmrk sm", "kmr ksm"}, // a gap moved
+        {"kmr km", "kmr k[s]m"},  {"kmr kxsm", "kmr k{x}sm"},
+    };
+    for (const Case &c : cases) {
+        QString text = copyMarkup(gradeCopy("kmr ksm", c.copy).steps);
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        EXPECT_EQ(text, QLatin1String(c.text)) << c.copy;
+    }
 }
 
 TEST(CopyGrade, ErrorsAreTalliedPerCharacter)
