@@ -140,6 +140,14 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
     }
     switch (load.status) {
     case PracticeLoad::Status::Ready:
+        // A text file without a character in it would render a recording of nothing.
+        if (o.material == RenderOptions::Material::Text
+            && std::all_of(load.start.entries.cbegin(), load.start.entries.cend(),
+                           [](const QByteArray &line) { return line.trimmed().isEmpty(); })) {
+            *error = QStringLiteral("render: nothing to play in '%1' (the file holds no text)")
+                         .arg(o.materialFile);
+            return std::nullopt;
+        }
         return load;
     case PracticeLoad::Status::NoFile:
         *error = QStringLiteral("render: no %1 at '%2'").arg(kind, o.materialFile);

@@ -1137,7 +1137,7 @@ void TPaldMainForm::CheckCopyClick()
     const EndedSession ended = *m_endedSession;
     const CheckCopyContext context
         = makeCheckCopyContext(m_engine->copyDisplay(), m_engine->characterList(), ended.lessonSize,
-                               ended.speed, ended.lengthMinutes);
+                               ended.speed, ended.lengthMinutes, ended.playedSeconds);
     if (runCheckCopy(this, context, &progressRecord()))
         addNextCharacter(ended.lessonSize);
 }
@@ -1180,7 +1180,7 @@ ProgressRecord &TPaldMainForm::progressRecord()
 void TPaldMainForm::takeEndedSession()
 {
     m_endedSession = EndedSession{CharacterCountSpinEdit->value(), m_engine->controls().speed,
-                                  m_engine->sessionLengthMinutes()};
+                                  m_engine->sessionLengthMinutes(), m_engine->playedSeconds()};
     updateCheckCopyCommands();
 }
 

@@ -260,6 +260,7 @@ private:
         int lessonSize = 0;
         SpeedState speed;
         int lengthMinutes = 0;
+        int playedSeconds = 0;
     };
     std::optional<EndedSession> m_endedSession;
     bool m_controlsIdle = true;

@@ -6,7 +6,8 @@
 #include "signal/SpeedSelection.h"
 
 CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const CharacterList &list,
-                                      int lessonSize, const SpeedState &speed, int lengthMinutes)
+                                      int lessonSize, const SpeedState &speed, int lengthMinutes,
+                                      std::optional<int> playedSeconds)
 {
     CheckCopyContext context;
     if (display.text() != CopyDisplay::hideNotice())
@@ -18,5 +19,6 @@ CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const Characte
     context.characterWpm = speed.charSpeed;
     context.effectiveWpm = speed.charSpeed * speed.spacing / 1000;
     context.lengthMinutes = lengthMinutes;
+    context.playedSeconds = playedSeconds;
     return context;
 }

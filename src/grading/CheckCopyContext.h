@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,10 +26,15 @@ struct CheckCopyContext
     int characterWpm = 0;
     int effectiveWpm = 0;
     int lengthMinutes = 0;
+    /// Seconds the session actually ran (less than its length when stopped early); none
+    /// when not known.
+    std::optional<int> playedSeconds;
 };
 
 /// The context from the main window's state after a session: the copy display's text (none
 /// while it shows the Hide notice), the lesson size and the master list for the next
-/// character, the speeds, the session length in minutes. Main thread only.
+/// character, the speeds, the session length in minutes and the seconds it ran. Main thread
+/// only.
 CheckCopyContext makeCheckCopyContext(const CopyDisplay &display, const CharacterList &list,
-                                      int lessonSize, const SpeedState &speed, int lengthMinutes);
+                                      int lessonSize, const SpeedState &speed, int lengthMinutes,
+                                      std::optional<int> playedSeconds = std::nullopt);

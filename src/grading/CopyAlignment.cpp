@@ -9,6 +9,24 @@ using Kind = AlignmentStep::Kind;
 
 // Up to this many table cells an alignment is traced back from one full cost table.
 constexpr std::int64_t kFullTableCells = std::int64_t{1} << 20;
+// A word gap is never copied as a character nor a character as a gap; this cost is never the
+// least (a dropped gap costs nothing), so such a pair never comes out of the alignment.
+constexpr int kNever = 1 << 24;
+
+// A word gap only separates the characters: leaving one out or adding one costs nothing.
+int indelCost(GradeToken token)
+{
+    return token == GradeTokens::kGap ? 0 : 1;
+}
+
+int substitutionCost(GradeToken sent, GradeToken copied)
+{
+    if (sent == copied)
+        return 0;
+    if (sent == GradeTokens::kGap || copied == GradeTokens::kGap)
+        return kNever;
+    return 1;
+}
 
 struct Range
 {
@@ -20,15 +38,18 @@ struct Range
 std::vector<int> lastRowForward(Range a, Range b)
 {
     std::vector<int> row(static_cast<std::size_t>(b.size) + 1);
-    for (int j = 0; j <= b.size; ++j)
-        row[j] = j;
+    row[0] = 0;
+    for (int j = 1; j <= b.size; ++j)
+        row[j] = row[j - 1] + indelCost(b.data[j - 1]);
     for (int i = 1; i <= a.size; ++i) {
+        const int omission = indelCost(a.data[i - 1]);
         int diagonal = row[0];
-        row[0] = i;
+        row[0] += omission;
         for (int j = 1; j <= b.size; ++j) {
             const int above = row[j];
-            const int substitution = diagonal + (a.data[i - 1] == b.data[j - 1] ? 0 : 1);
-            row[j] = std::min({substitution, above + 1, row[j - 1] + 1});
+            const int substitution = diagonal + substitutionCost(a.data[i - 1], b.data[j - 1]);
+            row[j]
+                = std::min({substitution, above + omission, row[j - 1] + indelCost(b.data[j - 1])});
             diagonal = above;
         }
     }
@@ -39,15 +60,17 @@ std::vector<int> lastRowForward(Range a, Range b)
 std::vector<int> lastRowBackward(Range a, Range b)
 {
     std::vector<int> row(static_cast<std::size_t>(b.size) + 1);
-    for (int j = 0; j <= b.size; ++j)
-        row[j] = b.size - j;
+    row[b.size] = 0;
+    for (int j = b.size - 1; j >= 0; --j)
+        row[j] = row[j + 1] + indelCost(b.data[j]);
     for (int i = a.size - 1; i >= 0; --i) {
+        const int omission = indelCost(a.data[i]);
         int diagonal = row[b.size];
-        row[b.size] = a.size - i;
+        row[b.size] += omission;
         for (int j = b.size - 1; j >= 0; --j) {
             const int below = row[j];
-            const int substitution = diagonal + (a.data[i] == b.data[j] ? 0 : 1);
-            row[j] = std::min({substitution, below + 1, row[j + 1] + 1});
+            const int substitution = diagonal + substitutionCost(a.data[i], b.data[j]);
+            row[j] = std::min({substitution, below + omission, row[j + 1] + indelCost(b.data[j])});
             diagonal = below;
         }
     }
@@ -61,13 +84,17 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
     auto at = [&](int i, int j) -> int & {
         return cost[static_cast<std::size_t>(i) * width + j];
     };
-    for (int j = 0; j <= b.size; ++j)
-        at(0, j) = j;
+    at(0, 0) = 0;
+    for (int j = 1; j <= b.size; ++j)
+        at(0, j) = at(0, j - 1) + indelCost(b.data[j - 1]);
     for (int i = 1; i <= a.size; ++i) {
-        at(i, 0) = i;
+        const int omission = indelCost(a.data[i - 1]);
+        at(i, 0) = at(i - 1, 0) + omission;
         for (int j = 1; j <= b.size; ++j) {
-            const int substitution = at(i - 1, j - 1) + (a.data[i - 1] == b.data[j - 1] ? 0 : 1);
-            at(i, j) = std::min({substitution, at(i - 1, j) + 1, at(i, j - 1) + 1});
+            const int substitution
+                = at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1]);
+            at(i, j) = std::min(
+                {substitution, at(i - 1, j) + omission, at(i, j - 1) + indelCost(b.data[j - 1])});
         }
     }
 
@@ -78,7 +105,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
     while (i > 0 || j > 0) {
         if (i > 0 && j > 0) {
             const bool same = a.data[i - 1] == b.data[j - 1];
-            if (at(i, j) == at(i - 1, j - 1) + (same ? 0 : 1)) {
+            if (at(i, j) == at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1])) {
                 reversed.push_back(
                     {same ? Kind::Correct : Kind::Wrong, a.data[i - 1], b.data[j - 1]});
                 --i;
@@ -86,7 +113,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
                 continue;
             }
         }
-        if (i > 0 && at(i, j) == at(i - 1, j) + 1) {
+        if (i > 0 && at(i, j) == at(i - 1, j) + indelCost(a.data[i - 1])) {
             reversed.push_back({Kind::Missed, a.data[i - 1], -1});
             --i;
             continue;
@@ -128,7 +155,7 @@ std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
     steps.reserve(std::max(sent.size(), copy.size()));
 
     // A good copy agrees with the sent text over long stretches at both ends; those need no
-    // table at all.
+    // table at all (matching equal tokens there is always one of the cheapest alignments).
     std::size_t prefix = 0;
     while (prefix < sent.size() && prefix < copy.size() && sent[prefix] == copy[prefix])
         ++prefix;

@@ -23,10 +23,12 @@ struct AlignmentStep
     bool operator==(const AlignmentStep &) const = default;
 };
 
-/// The edit-distance alignment of copy with sent: the fewest substitutions, omissions and
-/// insertions that turn sent into copy, every one costing 1, in sent order. Among equally
-/// short alignments it takes a substitution before an omission before an insertion, so the
-/// result is the same on every run. Uses memory linear in the lengths (long texts are split
-/// in halves), time proportional to the product of the parts that differ. Any thread.
+/// The edit-distance alignment of copy with sent: the cheapest substitutions, omissions and
+/// insertions that turn sent into copy, in sent order. Each one of a character costs 1; a word
+/// gap only separates, so leaving one out or adding one costs nothing, and a gap is never
+/// aligned with a character. The cost is thus the edit distance of the characters alone.
+/// Among equally cheap alignments it takes a substitution before an omission before an
+/// insertion, so the result is the same on every run. Uses memory linear in the lengths (long texts
+/// are split in halves), time proportional to the product of the parts that differ. Any thread.
 std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
                                      const std::vector<GradeToken> &copy);

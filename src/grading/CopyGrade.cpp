@@ -23,28 +23,37 @@ GradeResult gradeTokens(const std::vector<GradeToken> &sent, const std::vector<G
 {
     GradeResult result;
     result.steps = alignCopy(sent, copy);
-    result.counts.sent = static_cast<int>(sent.size());
-    result.counts.copied = static_cast<int>(copy.size());
+    const auto characters = [](const std::vector<GradeToken> &tokens) {
+        return static_cast<int>(std::count_if(tokens.begin(), tokens.end(),
+                                              [](GradeToken t) { return t != GradeTokens::kGap; }));
+    };
+    result.counts.sent = characters(sent);
+    result.counts.copied = characters(copy);
 
+    // Word gaps are tallied like characters, but only characters count towards the score.
     std::array<CharacterTally, GradeTokens::kCount> byToken{};
     for (const AlignmentStep &step : result.steps) {
+        const bool gap = step.kind == AlignmentStep::Kind::Extra ? step.copied == GradeTokens::kGap
+                                                                 : step.sent == GradeTokens::kGap;
+        GradeCounts discarded;
+        GradeCounts &counts = gap ? discarded : result.counts;
         switch (step.kind) {
         case AlignmentStep::Kind::Correct:
-            ++result.counts.correct;
+            ++counts.correct;
             ++byToken[step.sent].sent;
             break;
         case AlignmentStep::Kind::Wrong:
-            ++result.counts.wrong;
+            ++counts.wrong;
             ++byToken[step.sent].sent;
             ++byToken[step.sent].wrong;
             break;
         case AlignmentStep::Kind::Missed:
-            ++result.counts.missed;
+            ++counts.missed;
             ++byToken[step.sent].sent;
             ++byToken[step.sent].missed;
             break;
         case AlignmentStep::Kind::Extra:
-            ++result.counts.extra;
+            ++counts.extra;
             ++byToken[step.copied].extra;
             break;
         }

@@ -24,17 +24,20 @@ struct CharacterTally
 
 /// The counts of a graded copy, and the score that follows from them.
 ///
-/// The score is the share of the sent text that was copied, less one for every extra
+/// The score is the share of the sent characters that was copied, less one for every extra
 /// character:
 ///     score = max(0, correct - extra) / sent        (shown as percent)
-/// where sent counts the sent characters with every word gap (any run of blanks or line
-/// breaks) as one character, and correct counts the sent characters and gaps that the
-/// copy holds at their place. As sent = correct + wrong + missed, this is 1 less the edit
-/// distance over the sent length, so it does not depend on which of several equally short
-/// alignments was chosen. Extra characters lower it, so a copy padded with guesses never
-/// scores higher than an honest one; it never falls below 0. An empty sent text scores 0:
-/// there was nothing to copy, and it never earns a new character. Upper and lower case
-/// count as the same character.
+/// where sent counts the sent characters and correct those of them the copy holds at their
+/// place. Word gaps (runs of blanks or line breaks) only separate the characters: they are
+/// not counted, and a missed or an extra gap is no error. As sent = correct + wrong + missed,
+/// this is 1 less the edit distance of the characters over their number, so it does not
+/// depend on which of several equally cheap alignments was chosen. Extra characters lower it,
+/// so a copy padded with guesses never scores higher than an honest one; it never falls below
+/// 0. An empty sent text scores 0: there was nothing to copy, and it never earns a new
+/// character. Upper and lower case count as the same character.
+///
+/// Records graded before word gaps were left out hold counts with every gap as a character;
+/// they are kept as they were graded.
 struct GradeCounts
 {
     int sent = 0;
@@ -56,7 +59,8 @@ struct GradeResult
 {
     std::vector<AlignmentStep> steps;
     GradeCounts counts;
-    /// One entry per token that was sent or copied as extra, ordered by token.
+    /// One entry per token that was sent or copied as extra, ordered by token; the word gap
+    /// has one too, though it never counts towards the score.
     std::vector<CharacterTally> tallies;
 
     /// The tally of token, or one of zeros.

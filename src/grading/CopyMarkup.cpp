@@ -26,11 +26,8 @@ QString plain(GradeToken token)
     return GradeTokens::displayName(token).toHtmlEscaped();
 }
 
-// Inside a mark a gap must stay visible.
 QString marked(GradeToken token)
 {
-    if (token == GradeTokens::kGap)
-        return QString(QChar(0x2423));
     if (token == GradeTokens::kForeign)
         return QStringLiteral("?");
     return plain(token);
@@ -77,13 +74,17 @@ QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColo
             html += plain(step.sent);
             break;
         case AlignmentStep::Kind::Missed:
-            html += missedMark(colours, marked(step.sent));
+            // A word gap only separates: one left out of the copy is no error to mark.
+            html += step.sent == GradeTokens::kGap ? plain(step.sent)
+                                                   : missedMark(colours, marked(step.sent));
             break;
         case AlignmentStep::Kind::Wrong:
             html += wrongMark(colours, marked(step.sent), marked(step.copied));
             break;
         case AlignmentStep::Kind::Extra:
-            html += extraMark(colours, marked(step.copied));
+            // Nor is one added; the sent text shows its own gaps.
+            if (step.copied != GradeTokens::kGap)
+                html += extraMark(colours, marked(step.copied));
             break;
         }
     }
@@ -93,8 +94,8 @@ QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColo
 QString copyMarkupLegend(const CopyMarkupColours &colours)
 {
     return QStringLiteral("%1 missed: sent, not copied &nbsp;&nbsp; %2 wrong: k sent, x copied "
-                          "&nbsp;&nbsp; %3 extra: copied, not sent &nbsp;&nbsp; %4 word gap")
+                          "&nbsp;&nbsp; %3 extra: copied, not sent")
         .arg(missedMark(colours, QStringLiteral("k")),
              wrongMark(colours, QStringLiteral("k"), QStringLiteral("x")),
-             extraMark(colours, QStringLiteral("x")), QString(QChar(0x2423)));
+             extraMark(colours, QStringLiteral("x")));
 }

@@ -21,7 +21,8 @@ struct CopyMarkupColours
 /// The sent text as rich text (Qt's HTML subset) with every error marked by colour and by a
 /// sign that needs no colour: a missed character in brackets "[k]", a wrong one underlined
 /// with what was copied in parentheses "k(x)", an extra one struck through in braces "{x}".
-/// Word gaps show as spaces, a word gap inside a mark as "␣". Any thread.
+/// Word gaps show as the spaces that were sent; a gap missed or added in the copy is no error
+/// and is not marked. Any thread.
 QString copyMarkup(const std::vector<AlignmentStep> &steps,
                    const CopyMarkupColours &colours = CopyMarkupColours::forLightBackground());
 

@@ -1,12 +1,11 @@
 #include "grading/GradeCommand.h"
 
-#include <optional>
-
 #include <QByteArray>
-#include <QFile>
+#include <QDir>
 
 #include "grading/CopyGrade.h"
 #include "grading/GradeToken.h"
+#include "material/MaterialFile.h"
 
 namespace {
 
@@ -25,20 +24,9 @@ int reject(FILE *err, const QString &message)
     return kUsageError;
 }
 
-std::optional<QByteArray> readFile(const QString &path, QString *reason)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
+// Far more than the longest text that is graded, even with every gap a line break of many
+// blanks; a larger file is refused before it is read.
+constexpr qint64 kMaxGradeFileBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -53,11 +41,16 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
 
     std::vector<GradeToken> texts[2];
     for (int i = 0; i < 2; ++i) {
-        QString reason;
-        const std::optional<QByteArray> bytes = readFile(args.at(i), &reason);
-        if (!bytes)
-            return reject(err, QStringLiteral("cannot read %1: %2").arg(args.at(i), reason));
-        texts[i] = GradeTokens::fromBytes(*bytes);
+        // The same rules as for the material files of a session: a regular file of a
+        // bounded size, so a device or a FIFO is refused rather than read or waited for.
+        const MaterialFileRead read = readMaterialFile(args.at(i), kMaxGradeFileBytes);
+        if (read.status == MaterialFileRead::Status::Missing)
+            return reject(err,
+                          QStringLiteral("cannot read %1: there is no such file")
+                              .arg(QDir::toNativeSeparators(args.at(i))));
+        if (read.status == MaterialFileRead::Status::Unreadable)
+            return reject(err, read.message);
+        texts[i] = GradeTokens::fromBytes(read.bytes);
         if (texts[i].size() > static_cast<std::size_t>(GradeTokens::kMaxLength))
             return reject(err,
                           QStringLiteral("%1 is too long to grade (more than %2 characters)")
@@ -72,7 +65,7 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
         score += " (nothing was sent)";
     writeLine(out, score);
     writeLine(out,
-              QStringLiteral("Sent %1, copied %2 (word gaps count as one character each)")
+              QStringLiteral("Sent %1 characters, copied %2 (word gaps are not counted)")
                   .arg(c.sent)
                   .arg(c.copied)
                   .toLatin1());
@@ -86,7 +79,7 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
 
     bool anyError = false;
     for (const CharacterTally &t : result.tallies) {
-        if (t.errors() == 0 && t.extra == 0)
+        if (t.token == GradeTokens::kGap || (t.errors() == 0 && t.extra == 0))
             continue;
         if (!anyError) {
             writeLine(out, "Errors by character:");
@@ -103,6 +96,13 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
     }
     if (!anyError)
         writeLine(out, "No errors.");
+    const CharacterTally gaps = result.tally(GradeTokens::kGap);
+    if (gaps.missed > 0 || gaps.extra > 0)
+        writeLine(out,
+                  QStringLiteral("Word gaps missed %1, extra %2 (not counted as errors)")
+                      .arg(gaps.missed)
+                      .arg(gaps.extra)
+                      .toLatin1());
     std::fflush(out);
     return 0;
 }

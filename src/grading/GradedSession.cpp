@@ -25,7 +25,8 @@ std::optional<SessionKind> sessionKindFromName(const QString &name)
 
 GradedSession makeGradedSession(const GradeResult &result, const QDateTime &gradedAt,
                                 SessionKind kind, int lessonSize, int characterWpm,
-                                int effectiveWpm, int lengthMinutes)
+                                int effectiveWpm, int lengthMinutes,
+                                std::optional<int> playedSeconds)
 {
     GradedSession session;
     session.gradedAt = gradedAt;
@@ -34,6 +35,7 @@ GradedSession makeGradedSession(const GradeResult &result, const QDateTime &grad
     session.characterWpm = characterWpm;
     session.effectiveWpm = effectiveWpm;
     session.lengthMinutes = lengthMinutes;
+    session.playedSeconds = playedSeconds;
     session.counts = result.counts;
     session.tallies = result.tallies;
     return session;

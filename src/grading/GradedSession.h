@@ -24,6 +24,8 @@ struct GradedSession
     int effectiveWpm = 0;
     /// The chosen session length, minutes.
     int lengthMinutes = 0;
+    /// Seconds the session actually ran; none for entries recorded before this was kept.
+    std::optional<int> playedSeconds;
     GradeCounts counts;
     /// Error counts per character, ordered by token.
     std::vector<CharacterTally> tallies;
@@ -41,4 +43,5 @@ std::optional<SessionKind> sessionKindFromName(const QString &name);
 /// caller. Any thread.
 GradedSession makeGradedSession(const GradeResult &result, const QDateTime &gradedAt,
                                 SessionKind kind, int lessonSize, int characterWpm,
-                                int effectiveWpm, int lengthMinutes);
+                                int effectiveWpm, int lengthMinutes,
+                                std::optional<int> playedSeconds = std::nullopt);

@@ -41,7 +41,8 @@ QString characterErrors(const std::vector<CharacterTally> &tallies)
 QByteArray progressCsv(const std::vector<GradedSession> &sessions)
 {
     QString csv = QStringLiteral(
-        "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,length_minutes,sent,"
+        "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,length_minutes,"
+        "played_seconds,sent,"
         "copied,correct,wrong,missed,extra,score_percent,character_errors\r\n");
     for (const GradedSession &s : sessions) {
         const GradeCounts &c = s.counts;
@@ -52,6 +53,7 @@ QByteArray progressCsv(const std::vector<GradedSession> &sessions)
             QString::number(s.characterWpm),
             QString::number(s.effectiveWpm),
             QString::number(s.lengthMinutes),
+            s.playedSeconds ? QString::number(*s.playedSeconds) : QString(),
             QString::number(c.sent),
             QString::number(c.copied),
             QString::number(c.correct),

@@ -1,5 +1,6 @@
 #include "grading/ProgressRecord.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include "grading/GradeToken.h"
+#include "morse/CharacterList.h"
 
 namespace {
 
@@ -47,6 +51,23 @@ const char *const kCreateStatements[] = {
     " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
     " PRIMARY KEY (session_id, character))",
 };
+
+// Added to records of the first layout when they are opened. Older programs write the
+// columns they know and leave this one empty, so the record stays theirs to use too.
+const char *const kPlayedSecondsColumn = "played_seconds";
+const char *const kAddPlayedSeconds = "ALTER TABLE graded_session ADD COLUMN played_seconds INTEGER"
+                                      " CHECK (played_seconds IS NULL OR played_seconds >= 0)";
+
+// Bounds for what is read back: a damaged or hand-edited record must not carry values that
+// no grading writes into the charts and sums.
+constexpr qint64 kMaxStoredSpeedWpm = 1000;
+constexpr qint64 kMaxStoredMinutes = 24 * 60;
+constexpr qint64 kMaxStoredSeconds = 24 * 3600;
+
+int bounded(const QVariant &value, qint64 highest)
+{
+    return static_cast<int>(std::clamp<qint64>(value.toLongLong(), 0, highest));
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -139,7 +160,7 @@ bool ProgressRecord::createSchema()
     if (version > kSchemaVersion)
         return fail(QStringLiteral("it was written by a newer version of the program"));
     if (version == kSchemaVersion)
-        return true;
+        return addMissingColumns();
 
     if (!db.transaction())
         return fail(errorText(db.lastError()));
@@ -156,6 +177,29 @@ bool ProgressRecord::createSchema()
         db.rollback();
         return fail(reason);
     }
+    return addMissingColumns();
+}
+
+bool ProgressRecord::addMissingColumns()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    const auto hasColumn = [&query] {
+        if (!query.exec(QStringLiteral("PRAGMA table_info(graded_session)")))
+            return false;
+        while (query.next()) {
+            if (query.value(1).toString() == QLatin1String(kPlayedSecondsColumn))
+                return true;
+        }
+        return false;
+    };
+    if (hasColumn())
+        return true;
+    // Another trainer opening the same record at the same moment may have added it first.
+    if (!query.exec(QString::fromLatin1(kAddPlayedSeconds))) {
+        const QString reason = errorText(query.lastError());
+        return hasColumn() || fail(reason);
+    }
     return true;
 }
 
@@ -166,8 +210,8 @@ bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
     query.prepare(QStringLiteral(
         "INSERT INTO graded_session (graded_at, session_kind, lesson_size, character_wpm,"
         " effective_wpm, length_minutes, sent_count, copied_count, correct_count, wrong_count,"
-        " missed_count, extra_count, score_permille)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " missed_count, extra_count, score_permille, played_seconds)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const GradeCounts &c = session.counts;
     for (const QVariant &value :
          {QVariant(session.gradedAt.toUTC().toString(Qt::ISODateWithMs)),
@@ -175,7 +219,9 @@ bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
           QVariant(session.characterWpm), QVariant(session.effectiveWpm),
           QVariant(session.lengthMinutes), QVariant(c.sent), QVariant(c.copied),
           QVariant(c.correct), QVariant(c.wrong), QVariant(c.missed), QVariant(c.extra),
-          QVariant(c.scorePermille())})
+          QVariant(c.scorePermille()),
+          session.playedSeconds ? QVariant(*session.playedSeconds)
+                                : QVariant(QMetaType(QMetaType::Int))})
         query.addBindValue(value);
     if (!query.exec())
         return fail(errorText(query.lastError()));
@@ -258,7 +304,8 @@ std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
     if (!query.exec(QStringLiteral(
             "SELECT id, graded_at, session_kind, lesson_size, character_wpm, effective_wpm,"
             " length_minutes, sent_count, copied_count, correct_count, wrong_count,"
-            " missed_count, extra_count FROM graded_session ORDER BY graded_at, id"))) {
+            " missed_count, extra_count, played_seconds FROM graded_session"
+            " ORDER BY graded_at, id"))) {
         fail(errorText(query.lastError()));
         db.rollback();
         return std::nullopt;
@@ -268,16 +315,20 @@ std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
         s.id = query.value(0).toLongLong();
         s.gradedAt = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         s.kind = sessionKindFromName(query.value(2).toString()).value_or(SessionKind::RandomGroups);
-        s.lessonSize = query.value(3).toInt();
-        s.characterWpm = query.value(4).toInt();
-        s.effectiveWpm = query.value(5).toInt();
-        s.lengthMinutes = query.value(6).toInt();
-        s.counts.sent = query.value(7).toInt();
-        s.counts.copied = query.value(8).toInt();
-        s.counts.correct = query.value(9).toInt();
-        s.counts.wrong = query.value(10).toInt();
-        s.counts.missed = query.value(11).toInt();
-        s.counts.extra = query.value(12).toInt();
+        s.lessonSize = bounded(query.value(3), CharacterList::kMaxSize);
+        s.characterWpm = bounded(query.value(4), kMaxStoredSpeedWpm);
+        s.effectiveWpm = bounded(query.value(5), kMaxStoredSpeedWpm);
+        s.lengthMinutes = bounded(query.value(6), kMaxStoredMinutes);
+        GradeCounts &c = s.counts;
+        c.sent = bounded(query.value(7), GradeTokens::kMaxLength);
+        c.copied = bounded(query.value(8), GradeTokens::kMaxLength);
+        // A grading never has more right, wrong or missed than was sent.
+        c.correct = bounded(query.value(9), c.sent);
+        c.wrong = bounded(query.value(10), c.sent - c.correct);
+        c.missed = bounded(query.value(11), c.sent - c.correct - c.wrong);
+        c.extra = bounded(query.value(12), GradeTokens::kMaxLength);
+        if (!query.value(13).isNull())
+            s.playedSeconds = bounded(query.value(13), kMaxStoredSeconds);
         result.push_back(std::move(s));
     }
 
@@ -294,9 +345,15 @@ std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
             return std::nullopt;
         }
         while (tallies.next()) {
-            s.tallies.push_back({tallies.value(0).toInt(), tallies.value(1).toInt(),
-                                 tallies.value(2).toInt(), tallies.value(3).toInt(),
-                                 tallies.value(4).toInt()});
+            const qint64 token = tallies.value(0).toLongLong();
+            if (token < 0 || token >= GradeTokens::kCount)
+                continue;
+            CharacterTally t{static_cast<GradeToken>(token)};
+            t.sent = bounded(tallies.value(1), GradeTokens::kMaxLength);
+            t.missed = bounded(tallies.value(2), t.sent);
+            t.wrong = bounded(tallies.value(3), t.sent - t.missed);
+            t.extra = bounded(tallies.value(4), GradeTokens::kMaxLength);
+            s.tallies.push_back(t);
         }
     }
     db.commit();

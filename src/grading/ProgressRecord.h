@@ -48,6 +48,7 @@ public:
 
 private:
     bool createSchema();
+    bool addMissingColumns();
     bool insertSession(const GradedSession &session, qint64 *id);
     std::optional<qint64> write(qint64 replacedId, const GradedSession &session);
     bool fail(const QString &message);

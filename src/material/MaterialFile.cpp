@@ -1,5 +1,7 @@
 #include "material/MaterialFile.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ bool isExistingFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-MaterialFileRead readMaterialFile(const QString &path)
+MaterialFileRead readMaterialFile(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
@@ -33,17 +35,34 @@ MaterialFileRead readMaterialFile(const QString &path)
         return unreadable(path,
                           info.isDir() ? QStringLiteral("it is a folder")
                                        : QStringLiteral("it is not a regular file"));
-    if (info.size() > kMaxMaterialFileBytes)
+    const auto tooLarge = [&path, maxBytes] {
         return unreadable(
             path,
-            QStringLiteral("it is larger than %1 MB").arg(kMaxMaterialFileBytes / (1024 * 1024)));
+            maxBytes >= 1024 * 1024
+                ? QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))
+                : QStringLiteral("it is larger than %1 bytes").arg(maxBytes));
+    };
+    if (info.size() > maxBytes)
+        return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(path, file.errorString());
     MaterialFileRead result;
-    result.bytes = file.readAll();
+    // Read in pieces and at most one byte past the limit, in case the file grew since it was
+    // looked at.
+    constexpr qint64 kPieceBytes = 1024 * 1024;
+    result.bytes.reserve(static_cast<qsizetype>(std::min(info.size(), maxBytes)));
+    while (result.bytes.size() <= maxBytes) {
+        const QByteArray piece
+            = file.read(std::min(kPieceBytes, maxBytes + 1 - result.bytes.size()));
+        if (piece.isEmpty())
+            break;
+        result.bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         return unreadable(path, file.errorString());
+    if (result.bytes.size() > maxBytes)
+        return tooLarge();
     result.status = MaterialFileRead::Status::Read;
     return result;
 }

@@ -25,6 +25,7 @@ struct MaterialFileRead
 /// Main thread only (touches the file system).
 bool isExistingFile(const QString &path);
 
-/// Reads the whole file as bytes, unchanged. message names the file and the reason.
-/// Main thread only (blocking file read).
-MaterialFileRead readMaterialFile(const QString &path);
+/// Reads the whole file as bytes, unchanged. Only a regular file of at most maxBytes is read
+/// (so a device, a FIFO or a huge file is refused, never waited for or held in memory);
+/// message names the file and the reason. Main thread only (blocking file read).
+MaterialFileRead readMaterialFile(const QString &path, qint64 maxBytes = kMaxMaterialFileBytes);

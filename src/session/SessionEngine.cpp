@@ -386,6 +386,7 @@ void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)
     if (!keepControls)
         m_idle = true;
     m_endStepsRan = true;
+    m_playedSeconds = std::max(0, elapsedSeconds());
     emit sessionEnded();
 }
 

@@ -62,6 +62,10 @@ public:
     /// The session length in minutes (the setup dialog's spinner), read at every check.
     void setSessionLengthMinutes(int minutes) { m_sessionMinutes = minutes; }
     int sessionLengthMinutes() const { return m_sessionMinutes; }
+    /// Seconds the last ended session ran, from its begin to its end-of-session steps (less
+    /// than its length when it was stopped early); 0 before any session has ended.
+    /// Main thread only.
+    int playedSeconds() const { return m_playedSeconds; }
     /// The learning order for the next BuildCharacterList.
     void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
     bool useMfj() const { return m_useMfj; }
@@ -219,6 +223,7 @@ private:
     int m_tickCounter = 0;
     std::int64_t m_startMs = 0;
     int m_startMsIntoSecond = 0;
+    int m_playedSeconds = 0;
     int m_sentCounter = -2;
     int m_effectiveMode = 0;
     bool m_deferredBegin = false;

@@ -329,4 +329,55 @@ TEST_F(CheckCopyWiringTest, ARecordThatCannotBeOpenedIsReportedOnceAndGradingGoe
                     .contains(QStringLiteral("cannot be opened")));
 }
 
+TEST_F(CheckCopyWiringTest, RecordKeepsTheTimeEachSessionWasPlayed)
+{
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    const auto ended = [&engine] {
+        return engine.idle() && engine.startEnabled();
+    };
+
+    // Stopped after 20 seconds of its minute, then one played to its end.
+    child<QAction>(*window, "ToolButton3")->trigger();
+    m_audio.runFor(20 * kFramesPerSecond);
+    child<QPushButton>(*window, "StopButton")->click();
+    ASSERT_TRUE(m_audio.runUntil(ended, 30 * kFramesPerSecond));
+    const QString stopped = child<QTextEdit>(*window, "Sent")->toPlainText();
+    ASSERT_TRUE(gradeInDialog(*window, stopped, false).shown);
+    const QString full = playSession(*window);
+    ASSERT_TRUE(gradeInDialog(*window, full, false).shown);
+
+    child<QAction>(*window, "Progress1")->trigger();
+    auto *progress = window->findChild<ProgressWindow *>();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->sessions().size(), 2u);
+    struct Expected
+    {
+        int fromSeconds;
+        int toSeconds;
+    };
+    // The end comes once the last buffers are back, a moment after the stop or the minute.
+    const Expected expected[] = {{20, 22}, {60, 62}};
+    const QString csv = m_dir.filePath(QStringLiteral("progress.csv"));
+    ASSERT_TRUE(progress->exportTo(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    const QList<QByteArray> header = lines[0].split(',');
+    const qsizetype column = header.indexOf("played_seconds");
+    ASSERT_GE(column, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const GradedSession &s = progress->sessions()[i];
+        EXPECT_EQ(s.lengthMinutes, 1) << i;
+        ASSERT_TRUE(s.playedSeconds) << i;
+        EXPECT_GE(*s.playedSeconds, expected[i].fromSeconds) << i;
+        EXPECT_LE(*s.playedSeconds, expected[i].toSeconds) << i;
+        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1].split(',').value(column),
+                  QByteArray::number(*s.playedSeconds))
+            << i;
+    }
+    EXPECT_TRUE(window->close());
+}
+
 } // namespace

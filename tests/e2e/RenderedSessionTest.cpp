@@ -149,6 +149,33 @@ protected:
     CharacterList m_list;
 };
 
+// A text file with nothing to send is refused as an empty word list is: one line, status 2,
+// and no recording of nothing.
+TEST_F(RenderedSessionTest, MaterialWithNothingToSendIsRefused)
+{
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("empty.txt")), QByteArray()));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("blank.txt")), " \r\n\n\t\n"));
+    const QString out = path(QStringLiteral("nothing.wav"));
+    const QStringList before = folderEntries(m_dir.path());
+    const QStringList cases[] = {
+        {QStringLiteral("--text"), path(QStringLiteral("empty.txt"))},
+        {QStringLiteral("--text"), path(QStringLiteral("blank.txt"))},
+        {QStringLiteral("--words"), path(QStringLiteral("empty.txt"))},
+    };
+    for (const QStringList &material : cases) {
+        const QString shown = material.join(QLatin1Char(' '));
+        const ProgramRun run = runProgram(
+            QStringList{QStringLiteral("render"), QStringLiteral("-o"), out} + material);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(shown);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(shown) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("render: nothing to play in")))
+            << qPrintable(run.err);
+        EXPECT_TRUE(run.out.isEmpty()) << qPrintable(run.out);
+        EXPECT_EQ(folderEntries(m_dir.path()).join(QLatin1Char(' ')), before.join(QLatin1Char(' ')))
+            << qPrintable(shown);
+    }
+}
+
 } // namespace
 
 // What the listener hears is the copy text written beside it: copying the render by ear

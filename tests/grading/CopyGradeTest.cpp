@@ -5,10 +5,12 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include "grading/CopyAlignment.h"
 #include "grading/CopyGrade.h"
+#include "grading/CopyMarkup.h"
 #include "grading/GradeToken.h"
 
 namespace {
@@ -56,34 +58,82 @@ TEST_P(AlignmentTable, CountsAndScore)
     EXPECT_EQ(copy, GradeTokens::fromBytes(c.copy));
 }
 
-// "kmr ksm" is 7 tokens: six characters and one word gap.
+// "kmr ksm" is six characters; the word gap between them only separates and is not counted.
 INSTANTIATE_TEST_SUITE_P(
     Copies, AlignmentTable,
     ::testing::Values(
-        AlignmentCase{"ExactCopy", "kmr ksm", "kmr ksm", {7, 7, 7, 0, 0, 0}, 1000},
-        AlignmentCase{"OneMissed", "kmr ksm", "kr ksm", {7, 6, 6, 0, 1, 0}, 857},
-        AlignmentCase{"OneWrong", "kmr ksm", "kmr kum", {7, 7, 6, 1, 0, 0}, 857},
-        AlignmentCase{"OneExtra", "kmr ksm", "kmrr ksm", {7, 8, 7, 0, 0, 1}, 857},
-        AlignmentCase{"MissedWord", "kmr ksm rum", "kmr rum", {11, 7, 7, 0, 4, 0}, 636},
-        AlignmentCase{"ExtraSpaces", "kmr ksm", "  kmr    ksm \n", {7, 7, 7, 0, 0, 0}, 1000},
-        AlignmentCase{"LineBreaksAreGaps", "kmr\r\nksm\n", "kmr ksm", {7, 7, 7, 0, 0, 0}, 1000},
-        AlignmentCase{"MissingGap", "kmr ksm", "kmrksm", {7, 6, 6, 0, 1, 0}, 857},
-        AlignmentCase{"EmptyCopy", "kmr ksm", "", {7, 0, 0, 0, 7, 0}, 0},
-        AlignmentCase{"CopyLongerThanSent", "kmr", "kmr ksm rum", {3, 11, 3, 0, 0, 8}, 0},
-        AlignmentCase{"CopyLongerBySome", "kmr ksm ", "kmr ksm ab", {7, 10, 7, 0, 0, 3}, 571},
-        AlignmentCase{"UpperCaseIsLowerCase", "kmr ksm", "KMR kSm", {7, 7, 7, 0, 0, 0}, 1000},
-        AlignmentCase{"RunTogetherMarkerIsNotSent", "^sk kmr", "sk kmr", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"ExactCopy", "kmr ksm", "kmr ksm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"OneMissed", "kmr ksm", "kr ksm", {6, 5, 5, 0, 1, 0}, 833},
+        AlignmentCase{"OneWrong", "kmr ksm", "kmr kum", {6, 6, 5, 1, 0, 0}, 833},
+        AlignmentCase{"OneExtra", "kmr ksm", "kmrr ksm", {6, 7, 6, 0, 0, 1}, 833},
+        AlignmentCase{"MissedWord", "kmr ksm rum", "kmr rum", {9, 6, 6, 0, 3, 0}, 666},
+        AlignmentCase{"ExtraSpaces", "kmr ksm", "  kmr    ksm \n", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"LineBreaksAreGaps", "kmr\r\nksm\n", "kmr ksm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"MissingGapIsNoError", "kmr ksm", "kmrksm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"ExtraGapIsNoError", "kmr ksm", "km r k sm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"GapInTheWrongPlace", "kmr ksm", "kmrk sm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"CharacterForAGap", "kmr ksm", "kmrxksm", {6, 7, 6, 0, 0, 1}, 833},
+        AlignmentCase{"GapForACharacter", "kmr ksm", "kmr  sm", {6, 5, 5, 0, 1, 0}, 833},
+        AlignmentCase{"EmptyCopy", "kmr ksm", "", {6, 0, 0, 0, 6, 0}, 0},
+        AlignmentCase{"CopyLongerThanSent", "kmr", "kmr ksm rum", {3, 9, 3, 0, 0, 6}, 0},
+        AlignmentCase{"CopyLongerBySome", "kmr ksm ", "kmr ksm ab", {6, 8, 6, 0, 0, 2}, 666},
+        AlignmentCase{"UpperCaseIsLowerCase", "kmr ksm", "KMR kSm", {6, 6, 6, 0, 0, 0}, 1000},
+        AlignmentCase{"RunTogetherMarkerIsNotSent", "^sk kmr", "sk kmr", {5, 5, 5, 0, 0, 0}, 1000},
         AlignmentCase{
-            "HighBytesAreOwnCharacters", "k\xe9m \xc9", "k\xc9m \xc9", {5, 5, 4, 1, 0, 0}, 800},
+            "HighBytesAreOwnCharacters", "k\xe9m \xc9", "k\xc9m \xc9", {4, 4, 3, 1, 0, 0}, 750},
         AlignmentCase{"EmptySent", "", "kmr", {0, 3, 0, 0, 0, 3}, 0},
         AlignmentCase{"BothEmpty", " \n ", "", {0, 0, 0, 0, 0, 0}, 0}),
     [](const ::testing::TestParamInfo<AlignmentCase> &info) { return info.param.name; });
+
+TEST(CopyGrade, ScoreIsTheShareOfCharactersCopied)
+{
+    // 100 letters in twenty groups of five; the copy leaves out 11 of them (two whole groups
+    // and one letter more), so 89 percent of the characters were copied: not yet enough.
+    QByteArray sent;
+    QByteArray copy;
+    for (int group = 0; group < 20; ++group) {
+        const QByteArray letters
+            = QByteArray("kmrsu").mid(group % 5) + QByteArray("kmrsu").left(group % 5);
+        sent += letters + ' ';
+        if (group == 3 || group == 11)
+            continue;
+        copy += (group == 7 ? letters.mid(1) : letters) + ' ';
+    }
+    const GradeResult result = gradeCopy(sent, copy);
+    EXPECT_EQ(result.counts, (GradeCounts{100, 89, 89, 0, 11, 0}));
+    EXPECT_EQ(result.counts.scorePermille(), 890);
+    EXPECT_FALSE(result.counts.passes());
+    // The gaps of the groups left out are tallied, but are no errors of a character.
+    EXPECT_EQ(result.tally(GradeTokens::kGap).missed, 2);
+    for (const CharacterTally &t : mostMissed(result, 10))
+        EXPECT_NE(t.token, GradeTokens::kGap);
+}
+
+TEST(CopyMarkup, MarksCharacterErrorsButNeverWordGaps)
+{
+    struct Case
+    {
+        const char *copy;
+        const char *text; // the markup with its tags taken out
+    };
+    const Case cases[] = {
+        {"kmr ksm", "kmr ksm"},   {"kmrksm", "kmr ksm"}, // a gap left out
+        {"km r k sm", "kmr ksm"}, // gaps added
+        {"kmrk sm", "kmr ksm"}, // a gap moved
+        {"kmr km", "kmr k[s]m"},  {"kmr kxsm", "kmr k{x}sm"},
+    };
+    for (const Case &c : cases) {
+        QString text = copyMarkup(gradeCopy("kmr ksm", c.copy).steps);
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        EXPECT_EQ(text, QLatin1String(c.text)) << c.copy;
+    }
+}
 
 TEST(CopyGrade, ErrorsAreTalliedPerCharacter)
 {
     // sent k m r k s m: the second k copied as u, the r missed, an extra x at the end
     const GradeResult result = gradeCopy("kmr ksm", "km usmx");
-    EXPECT_EQ(result.counts, (GradeCounts{7, 7, 5, 1, 1, 1}));
+    EXPECT_EQ(result.counts, (GradeCounts{6, 6, 4, 1, 1, 1}));
     EXPECT_EQ(result.tally('k'), (CharacterTally{'k', 2, 0, 1, 0}));
     EXPECT_EQ(result.tally('r'), (CharacterTally{'r', 1, 1, 0, 0}));
     EXPECT_EQ(result.tally('m'), (CharacterTally{'m', 2, 0, 0, 0}));
@@ -143,6 +193,12 @@ TEST(CopyGrade, PassBoundaryIsNinetyPercent)
     EXPECT_EQ(scoreText(0), QStringLiteral("0.0%"));
 }
 
+std::vector<GradeToken> withoutGaps(std::vector<GradeToken> tokens)
+{
+    std::erase(tokens, GradeTokens::kGap);
+    return tokens;
+}
+
 // The least number of edits, by the plain full table, to check the split alignment against.
 int editDistance(const std::vector<GradeToken> &a, const std::vector<GradeToken> &b)
 {
@@ -181,12 +237,16 @@ TEST(CopyGrade, LongCopiesAreAlignedOptimallyInParts)
                 copy.append(c);
             if (roll == 2)
                 copy.append('q'); // extra
+            if (roll == 3)
+                copy.append(' '); // a word gap where none was sent
         }
         const std::vector<GradeToken> a = GradeTokens::fromBytes(sent);
         const std::vector<GradeToken> b = GradeTokens::fromBytes(copy);
         const GradeResult result = gradeTokens(a, b);
         const GradeCounts &c = result.counts;
-        EXPECT_EQ(c.wrong + c.missed + c.extra, editDistance(a, b)) << length;
+        // Word gaps cost nothing: the errors are those of the characters alone.
+        EXPECT_EQ(c.wrong + c.missed + c.extra, editDistance(withoutGaps(a), withoutGaps(b)))
+            << length;
         EXPECT_EQ(c.correct + c.wrong + c.missed, c.sent);
         EXPECT_EQ(c.correct + c.wrong + c.extra, c.copied);
     }

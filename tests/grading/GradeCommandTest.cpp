@@ -62,14 +62,15 @@ TEST_F(GradeCommandTest, PrintsScoreAndErrorsOfHighBytesAsTheyAre)
     const QString copy = write("copy.txt", "K\xc9M \xe9\n");
     EXPECT_EQ(run({sent, copy}), 0);
     const QByteArray out = m_out.text();
-    EXPECT_TRUE(out.startsWith("Score: 66.6%\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("Sent 6, copied 5")) << out.toStdString();
-    EXPECT_TRUE(out.contains("Correct 4, wrong 1, missed 1, extra 0"));
+    EXPECT_TRUE(out.startsWith("Score: 60.0%\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Sent 5 characters, copied 4")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Correct 3, wrong 1, missed 1, extra 0"));
     EXPECT_TRUE(out.contains("\n  \xe9: sent 2, missed 0, wrong 1, extra 0\n"))
         << out.toStdString();
     EXPECT_TRUE(out.contains("\n  \xff: sent 1, missed 1, wrong 0, extra 0\n"))
         << out.toStdString();
     EXPECT_FALSE(out.contains("\n  k:")); // no errors, not listed
+    EXPECT_FALSE(out.contains("  word gap:"));
     EXPECT_TRUE(m_err.text().isEmpty());
 }
 
@@ -80,6 +81,16 @@ TEST_F(GradeCommandTest, PerfectAndEmptyTexts)
     EXPECT_EQ(run({sent, copy}), 0);
     EXPECT_TRUE(m_out.text().startsWith("Score: 100.0%\n"));
     EXPECT_TRUE(m_out.text().endsWith("No errors.\n"));
+
+    // Words run together and split apart: every character copied, so full marks, and the
+    // gaps are reported apart from the errors.
+    Capture gaps;
+    const QString runTogether = write("together.txt", "KMRK SM\n");
+    EXPECT_EQ(runGradeCommand({sent, runTogether}, gaps.stream(), m_err.stream()), 0);
+    EXPECT_EQ(gaps.text(),
+              "Score: 100.0%\nSent 6 characters, copied 6 (word gaps are not counted)\n"
+              "Correct 6, wrong 0, missed 0, extra 0\nNo errors.\n"
+              "Word gaps missed 1, extra 1 (not counted as errors)\n");
 
     Capture out;
     const QString empty = write("empty.txt", "");

@@ -5,13 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "grading/GradeToken.h"
 #include "grading/GradedSession.h"
 #include "grading/ProgressRecord.h"
+#include "morse/CharacterList.h"
 
 namespace {
 
@@ -47,6 +51,8 @@ TEST_F(ProgressRecordTest, SessionsSurviveARoundTripThroughTheFile)
         makeGradedSession(
             gradeTypedCopy(QByteArray("\xe9t \xff"), QString::fromUtf8("\u00e9t \u20ac")),
             m_start.addDays(2), SessionKind::TextFile, 40, 25, 12, 60),
+        makeGradedSession(gradeCopy(QByteArray("kmr"), QByteArray("km")), m_start.addDays(3),
+                          SessionKind::RandomGroups, 2, 20, 20, 5, 95),
     };
     {
         ProgressRecord record(dbPath());
@@ -163,6 +169,117 @@ TEST_F(ProgressRecordTest, ReplacingARegradedCopyKeepsOneEntry)
         EXPECT_EQ(query.value(0).toInt(), 0);
     }
     QSqlDatabase::removeDatabase("orphan-check");
+}
+
+// A record as the first layout wrote it, before the time played was kept.
+const char *const kFirstLayout[] = {
+    "CREATE TABLE graded_session (id INTEGER PRIMARY KEY AUTOINCREMENT, graded_at TEXT NOT NULL,"
+    " session_kind TEXT NOT NULL, lesson_size INTEGER NOT NULL CHECK (lesson_size >= 0),"
+    " character_wpm INTEGER NOT NULL, effective_wpm INTEGER NOT NULL,"
+    " length_minutes INTEGER NOT NULL, sent_count INTEGER NOT NULL,"
+    " copied_count INTEGER NOT NULL, correct_count INTEGER NOT NULL,"
+    " wrong_count INTEGER NOT NULL, missed_count INTEGER NOT NULL,"
+    " extra_count INTEGER NOT NULL, score_permille INTEGER NOT NULL)",
+    "CREATE TABLE character_errors (session_id INTEGER NOT NULL REFERENCES graded_session(id)"
+    " ON DELETE CASCADE, character INTEGER NOT NULL, sent_count INTEGER NOT NULL,"
+    " missed_count INTEGER NOT NULL, wrong_count INTEGER NOT NULL,"
+    " extra_count INTEGER NOT NULL, PRIMARY KEY (session_id, character))",
+    "PRAGMA user_version = 1",
+};
+
+// Runs statements on the database file at path outside the record, as another program or a
+// damaged disk would leave it.
+void runSql(const QString &path, std::initializer_list<const char *> statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const char *statement : statements)
+            ASSERT_TRUE(query.exec(statement))
+                << statement << " " << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+}
+
+TEST_F(ProgressRecordTest, RecordOfTheFirstLayoutStaysReadableForBothVersions)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dbPath()).absolutePath()));
+    runSql(dbPath(),
+           {kFirstLayout[0], kFirstLayout[1], kFirstLayout[2],
+            "INSERT INTO graded_session VALUES (1, '2024-03-01T18:30:15.250Z',"
+            " 'random groups', 2, 20, 15, 5, 7, 7, 7, 0, 0, 0, 1000)",
+            "INSERT INTO character_errors VALUES (1, 107, 4, 0, 0, 0)"});
+    ProgressRecord record(dbPath());
+    GradedSession added = session("kmr", "kmr", m_start.addDays(1), 3);
+    added.playedSeconds = 42;
+    ASSERT_TRUE(record.addSession(added)) << record.lastError().toStdString();
+    std::optional<std::vector<GradedSession>> read = record.sessions();
+    ASSERT_TRUE(read) << record.lastError().toStdString();
+    ASSERT_EQ(read->size(), 2u);
+    // The earlier entry as it was graded: its counts, and no time played.
+    EXPECT_EQ(read->at(0).counts, (GradeCounts{7, 7, 7, 0, 0, 0}));
+    EXPECT_EQ(read->at(0).lengthMinutes, 5);
+    EXPECT_EQ(read->at(0).playedSeconds, std::nullopt);
+    EXPECT_EQ(read->at(0).tallies, (std::vector<CharacterTally>{{'k', 4, 0, 0, 0}}));
+    EXPECT_EQ(read->at(1).playedSeconds, 42);
+
+    // The earlier program, writing only the columns it knows, still can.
+    runSql(dbPath(),
+           {"PRAGMA user_version",
+            "INSERT INTO graded_session (graded_at, session_kind, lesson_size,"
+            " character_wpm, effective_wpm, length_minutes, sent_count, copied_count,"
+            " correct_count, wrong_count, missed_count, extra_count, score_permille)"
+            " VALUES ('2024-03-05T18:00:00.000Z', 'text file', 4, 20, 20, 5, 3, 3,"
+            " 3, 0, 0, 0, 1000)"});
+    ProgressRecord reopened(dbPath());
+    read = reopened.sessions();
+    ASSERT_TRUE(read) << reopened.lastError().toStdString();
+    ASSERT_EQ(read->size(), 3u);
+    EXPECT_EQ(read->at(2).playedSeconds, std::nullopt);
+}
+
+TEST_F(ProgressRecordTest, DamagedValuesAreReadWithinBounds)
+{
+    {
+        ProgressRecord record(dbPath());
+        ASSERT_TRUE(record.addSession(session("kmr ksm", "kmr ksm", m_start, 2)));
+    }
+    runSql(dbPath(),
+           {"UPDATE graded_session SET lesson_size = 2147483647, character_wpm = 9000000000,"
+            " effective_wpm = 2147483648, length_minutes = 4294967296, sent_count = 9,"
+            " copied_count = 2147483647, correct_count = 2147483647, wrong_count = 5,"
+            " missed_count = 2147483647, extra_count = 0, played_seconds = 9223372036854775807",
+            "UPDATE character_errors SET sent_count = 2147483647, missed_count = 2147483647,"
+            " wrong_count = 2147483647 WHERE character = 107",
+            "PRAGMA ignore_check_constraints = ON",
+            "INSERT INTO character_errors VALUES (1, 2147483647, 1, 0, 0, 0)",
+            "INSERT INTO character_errors VALUES (1, -5, 1, 0, 0, 0)",
+            "UPDATE character_errors SET extra_count = -7 WHERE character = 109"});
+    ProgressRecord record(dbPath());
+    const std::optional<std::vector<GradedSession>> read = record.sessions();
+    ASSERT_TRUE(read) << record.lastError().toStdString();
+    ASSERT_EQ(read->size(), 1u);
+    const GradedSession &s = read->front();
+    EXPECT_EQ(s.lessonSize, CharacterList::kMaxSize);
+    EXPECT_LE(s.characterWpm, 1000);
+    EXPECT_LE(s.effectiveWpm, 1000);
+    EXPECT_LE(s.lengthMinutes, 24 * 60);
+    EXPECT_LE(*s.playedSeconds, 24 * 3600);
+    // Never more right, wrong and missed than sent, so the score stays within 0..100 percent.
+    EXPECT_EQ(s.counts, (GradeCounts{9, GradeTokens::kMaxLength, 9, 0, 0, 0}));
+    EXPECT_EQ(s.counts.scorePermille(), 1000);
+    for (const CharacterTally &t : s.tallies) {
+        EXPECT_GE(t.token, 0);
+        EXPECT_LT(t.token, GradeTokens::kCount);
+        EXPECT_LE(t.sent, GradeTokens::kMaxLength);
+        EXPECT_LE(t.errors(), t.sent);
+        EXPECT_GE(t.extra, 0);
+    }
+    ASSERT_FALSE(s.tallies.empty());
+    EXPECT_EQ(s.tallies.front(),
+              (CharacterTally{'k', GradeTokens::kMaxLength, GradeTokens::kMaxLength, 0, 0}));
 }
 
 TEST_F(ProgressRecordTest, RecordThatCannotBeOpenedIsReportedOnce)

@@ -166,9 +166,10 @@ void CheckCopyDialog::record(const GradeResult &result)
             showRecordProblem(*notice);
         return;
     }
-    const GradedSession session = makeGradedSession(
-        result, QDateTime::currentDateTime(), m_context.kind, m_context.lessonSize,
-        m_context.characterWpm, m_context.effectiveWpm, m_context.lengthMinutes);
+    const GradedSession session
+        = makeGradedSession(result, QDateTime::currentDateTime(), m_context.kind,
+                            m_context.lessonSize, m_context.characterWpm, m_context.effectiveWpm,
+                            m_context.lengthMinutes, m_context.playedSeconds);
     const std::optional<qint64> id = m_recordedId > 0
         ? m_record->replaceSession(m_recordedId, session)
         : m_record->addSession(session);

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr qint64 kOneHourMs = 3600 * 1000;
+constexpr qint64 kMostLessonTicks = 10;
 
 // A chart in the colours of the window's palette, light or dark.
 QChart *newChart()
@@ -110,6 +111,16 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
     return chart;
 }
 
+// The tick interval of an axis of whole numbers from 0 to at least top: 1, 2, 5, 10, 20, ...,
+// the least that needs no more than kMostLessonTicks intervals.
+qint64 wholeTickStep(qint64 top)
+{
+    qint64 step = 1;
+    for (int k = 0; (top + step - 1) / step > kMostLessonTicks; ++k)
+        step = k % 3 == 1 ? step * 5 / 2 : step * 2;
+    return step;
+}
+
 QChart *lessonChart(const std::vector<GradedSession> &sessions)
 {
     auto *chart = newChart();
@@ -119,14 +130,20 @@ QChart *lessonChart(const std::vector<GradedSession> &sessions)
     sizes->setObjectName(QStringLiteral("LessonSeries"));
     sizes->setName(QObject::tr("Characters"));
     sizes->setPointsVisible(true);
-    int largest = 2;
+    qint64 largest = 2;
     for (const GradedSession &s : sessions) {
         sizes->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()), s.lessonSize);
-        largest = std::max(largest, s.lessonSize);
+        largest = std::max<qint64>(largest, s.lessonSize);
     }
     auto *axisX = timeAxis(sessions);
     auto *axisY = new QValueAxis;
-    axisY->setRange(0, largest + 1);
+    // A lesson has a whole number of characters: ticks on whole numbers only.
+    const qint64 step = wholeTickStep(largest + 1);
+    const qint64 top = (largest + step) / step * step;
+    axisY->setRange(0, static_cast<qreal>(top));
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(static_cast<qreal>(step));
     axisY->setLabelFormat(QStringLiteral("%d"));
     axisY->setTitleText(QObject::tr("Characters"));
     chart->addSeries(sizes);
@@ -196,9 +213,10 @@ ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QStrin
         m_statusLabel->setText(problem);
     else if (m_sessions.empty())
         m_statusLabel->setText(tr("No graded sessions yet. Use Check Copy after a session."));
+    else if (const int count = static_cast<int>(m_sessions.size()); count == 1)
+        m_statusLabel->setText(tr("%n graded session.", nullptr, count));
     else
-        m_statusLabel->setText(
-            tr("%n graded session(s).", nullptr, static_cast<int>(m_sessions.size())));
+        m_statusLabel->setText(tr("%n graded sessions.", nullptr, count));
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("ChartTabs"));

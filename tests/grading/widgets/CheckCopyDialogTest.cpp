@@ -17,7 +17,7 @@ namespace {
 CheckCopyContext context(int lessonSize, int maxLessonSize)
 {
     CheckCopyContext c;
-    c.sentText = "kmr ksm mrk skm rks"; // 19 characters, gaps included
+    c.sentText = "kmr ksm mrk skm rks"; // 15 characters; the gaps are not counted
     c.kind = SessionKind::RandomGroups;
     c.lessonSize = lessonSize;
     c.maxLessonSize = maxLessonSize;
@@ -63,10 +63,10 @@ TEST_F(CheckCopyDialogTest, GradesTheTypedCopyMarksErrorsAndRecordsIt)
     open(context(3, 40), &record);
     EXPECT_FALSE(offered());
 
-    // one wrong (s as u), one missed (r), one extra (x): 17 of 19 less 1 → 84.2 %
+    // one wrong (s as u), one missed (r), one extra (x): 13 of 15 less 1 → 80 %
     typeAndGrade("KMR kum mk skmx rks");
     const QString score = find<QLabel>("ScoreLabel")->text();
-    EXPECT_TRUE(score.startsWith("Score: 84.2%")) << score.toStdString();
+    EXPECT_TRUE(score.startsWith("Score: 80.0% (13 of 15 correct;")) << score.toStdString();
     const QString html = find<QTextBrowser>("MarkupView")->toHtml();
     EXPECT_TRUE(html.contains("[r]")) << html.toStdString();
     EXPECT_TRUE(html.contains("(u)"));
@@ -77,7 +77,7 @@ TEST_F(CheckCopyDialogTest, GradesTheTypedCopyMarksErrorsAndRecordsIt)
 
     // Regrading after a correction replaces the entry and reaches the pass mark.
     typeAndGrade("kmr ksm mrk skm rk");
-    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Score: 94.7%"));
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Score: 93.3%"));
     EXPECT_TRUE(offered());
     EXPECT_EQ(find<QPushButton>("AddCharacterButton")->text(), "&Add the next character: S");
 
@@ -109,21 +109,39 @@ TEST_F(CheckCopyDialogTest, NoOfferAtTheFullLessonOrBelowNinetyPercent)
     {
         int lessonSize;
         int maxLessonSize;
-        const char *copy;
+        QByteArray copy;
         bool offers;
+        QByteArray sent = {}; // the default context's text when empty
     };
+    // A hundred letters in groups of five, and copies of them.
+    QByteArray hundred;
+    QByteArray elevenMissed; // two groups and one letter left out
+    for (int group = 0; group < 20; ++group) {
+        const QByteArray letters
+            = QByteArray("kmrsu").mid(group % 5) + QByteArray("kmrsu").left(group % 5);
+        hundred += letters + ' ';
+        if (group != 3 && group != 11)
+            elevenMissed += (group == 7 ? letters.mid(1) : letters) + ' ';
+    }
+    QByteArray runTogether = hundred;
+    runTogether.replace(' ', "");
     const Case cases[] = {
         {40, 40, "kmr ksm mrk skm rks", false},
         {64, 64, "kmr ksm mrk skm rks", false},
         {39, 40, "kmr ksm mrk skm rks", true},
-        {2, 40, "kmr ksm mrk skm r", false}, // 17 of 19: 89.4 %
-        {2, 40, "kmr ksm mrk skm rk", true}, // 18 of 19: 94.7 %
+        {2, 40, "kmr ksm mrk skm r", false}, // 13 of 15: 86.6 %
+        {2, 40, "kmr ksm mrk skm rk", true}, // 14 of 15: 93.3 %
+        {2, 40, elevenMissed, false, hundred}, // 89 of 100 letters: 89 %
+        {2, 40, runTogether, true, hundred}, // every letter, no gaps: 100 %
     };
     for (const Case &c : cases) {
-        open(context(c.lessonSize, c.maxLessonSize), nullptr);
+        CheckCopyContext opened = context(c.lessonSize, c.maxLessonSize);
+        if (!c.sent.isEmpty())
+            opened.sentText = c.sent;
+        open(opened, nullptr);
         QSignalSpy accepted(m_dialog.get(), &CheckCopyDialog::addCharacterAccepted);
         typeAndGrade(QString::fromLatin1(c.copy));
-        EXPECT_EQ(offered(), c.offers) << c.lessonSize << " " << c.copy;
+        EXPECT_EQ(offered(), c.offers) << c.lessonSize << " " << c.copy.toStdString();
         EXPECT_EQ(m_dialog->offersNextCharacter(), c.offers);
         EXPECT_EQ(accepted.count(), 0);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -9,11 +11,15 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/ProgressWindow.h"
+#include "morse/CharacterList.h"
 
 namespace {
 
@@ -30,7 +36,7 @@ protected:
             const char *copy;
             int lessonSize;
         };
-        // sent each time: "kmr ksm" (7); copies score 57.1 %, 85.7 %, 100 %
+        // sent each time: "kmr ksm" (6 characters); copies score 50 %, 83.3 %, 100 %
         const Entry entries[] = {{"km usmx", 2}, {"kmr ks", 2}, {"kmr ksm", 3}};
         int day = 0;
         for (const Entry &e : entries) {
@@ -68,8 +74,8 @@ TEST_F(ProgressWindowTest, ChartsShowEverySessionOfTheRecord)
     auto *scores = seriesOf<QLineSeries>(window, "ScoreChart", "ScoreSeries");
     ASSERT_NE(scores, nullptr);
     ASSERT_EQ(scores->count(), 3);
-    EXPECT_DOUBLE_EQ(scores->at(0).y(), 57.1);
-    EXPECT_DOUBLE_EQ(scores->at(1).y(), 85.7);
+    EXPECT_DOUBLE_EQ(scores->at(0).y(), 50.0);
+    EXPECT_DOUBLE_EQ(scores->at(1).y(), 83.3);
     EXPECT_DOUBLE_EQ(scores->at(2).y(), 100.0);
     EXPECT_LT(scores->at(0).x(), scores->at(2).x());
 
@@ -142,6 +148,119 @@ TEST_F(ProgressWindowTest, EmptyOrUnreadableRecordStillOpens)
     ProgressWindow *window = showProgressWindow(&parent, broken);
     EXPECT_TRUE(window->findChild<QLabel *>("StatusLabel")->text().contains("cannot be opened"));
     EXPECT_TRUE(window->sessions().empty());
+}
+
+// The vertical axis of the lesson chart.
+QValueAxis *lessonAxis(QWidget *window)
+{
+    auto *view = window->findChild<QChartView *>(QStringLiteral("LessonChart"));
+    if (!view)
+        return nullptr;
+    const QList<QAbstractAxis *> axes = view->chart()->axes(Qt::Vertical);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.front());
+}
+
+std::vector<GradedSession> sessionsOfSizes(const std::vector<int> &sizes)
+{
+    std::vector<GradedSession> sessions;
+    QDateTime when(QDate(2024, 3, 1), QTime(18, 0));
+    for (const int size : sizes) {
+        sessions.push_back(makeGradedSession(gradeCopy("kmr", "kmr"), when,
+                                             SessionKind::RandomGroups, size, 20, 20, 5));
+        when = when.addDays(1);
+    }
+    return sessions;
+}
+
+TEST(ProgressWindowAxes, LessonSizesSitOnWholeNumberTicks)
+{
+    struct Case
+    {
+        std::vector<int> sizes;
+        int largest;
+    };
+    const Case cases[] = {
+        {{2}, 2},
+        {{2, 3, 2}, 3},
+        {{7, 9, 12}, 12},
+        {{40}, 40},
+        {{65}, 65},
+        // Larger than any lesson; given to the window directly it still must not overflow.
+        {{3, 2147483647}, 2147483647},
+    };
+    for (const Case &c : cases) {
+        ProgressWindow window(sessionsOfSizes(c.sizes));
+        window.show();
+        QValueAxis *axis = lessonAxis(&window);
+        ASSERT_NE(axis, nullptr);
+        const qreal step = axis->tickInterval();
+        SCOPED_TRACE(c.largest);
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(axis->tickAnchor(), 0.0);
+        EXPECT_GE(step, 1.0);
+        EXPECT_EQ(step, std::floor(step));
+        EXPECT_EQ(axis->min(), 0.0);
+        EXPECT_EQ(axis->max(), std::floor(axis->max()));
+        EXPECT_GT(axis->max(), c.largest);
+        EXPECT_LE(axis->max() / step, 10.0); // a readable number of ticks
+        auto *sizes = qobject_cast<QLineSeries *>(
+            window.findChild<QChartView *>("LessonChart")->chart()->series().front());
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_EQ(sizes->count(), static_cast<int>(c.sizes.size()));
+        int i = 0;
+        for (const int size : c.sizes)
+            EXPECT_EQ(sizes->at(i++).y(), size);
+    }
+}
+
+TEST(ProgressWindowAxes, StatusCountsSessionsInWords)
+{
+    const std::pair<std::vector<int>, const char *> cases[] = {
+        {{2}, "1 graded session."},
+        {{2, 3}, "2 graded sessions."},
+        {{2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6}, "11 graded sessions."},
+    };
+    for (const auto &[sizes, text] : cases) {
+        ProgressWindow window(sessionsOfSizes(sizes));
+        EXPECT_EQ(window.findChild<QLabel *>("StatusLabel")->text(), QLatin1String(text));
+    }
+}
+
+TEST_F(ProgressWindowTest, DamagedRecordOpensWithValuesWithinBounds)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(m_dir.filePath("progress.sqlite"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("UPDATE graded_session SET lesson_size = 2147483647,"
+                               " sent_count = 2147483647, correct_count = 2147483647"
+                               " WHERE lesson_size = 3"));
+        ASSERT_TRUE(query.exec("UPDATE character_errors SET sent_count = 2147483647"));
+    }
+    QSqlDatabase::removeDatabase("damage");
+
+    QWidget parent;
+    ProgressWindow *window = showProgressWindow(&parent, *m_record);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(window->sessions().size(), 3u);
+    auto *lesson = seriesOf<QLineSeries>(window, "LessonChart", "LessonSeries");
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->at(2).y(), CharacterList::kMaxSize);
+    EXPECT_GT(lessonAxis(window)->max(), CharacterList::kMaxSize);
+    auto *scores = seriesOf<QLineSeries>(window, "ScoreChart", "ScoreSeries");
+    ASSERT_NE(scores, nullptr);
+    for (int i = 0; i < scores->count(); ++i) {
+        EXPECT_GE(scores->at(i).y(), 0.0);
+        EXPECT_LE(scores->at(i).y(), 100.0);
+    }
+    const QBarSet *set
+        = seriesOf<QBarSeries>(window, "AccuracyChart", "AccuracySeries")->barSets().front();
+    for (int i = 0; i < set->count(); ++i) {
+        EXPECT_GE(set->at(i), 0.0);
+        EXPECT_LE(set->at(i), 100.0);
+    }
+    window->close();
 }
 
 } // namespace
