@@ -6,23 +6,13 @@
 
 SettingsSnapshot::SettingsSnapshot()
 {
-    if (!m_dir.isValid()) {
-        m_error = m_dir.errorString();
-        return;
-    }
-    m_iniFile = m_dir.filePath(QStringLiteral("settings.ini"));
-    // Key by key rather than a file copy, so that it works for any native store.
+    // Key by key, so that it works for any native store.
     const QSettings user(QSettings::NativeFormat, QSettings::UserScope,
                          QString::fromLatin1(AppIdentity::kOrganisation),
                          QString::fromLatin1(AppIdentity::kApplication));
-    QSettings copy(m_iniFile, QSettings::IniFormat);
+    QVariantMap values;
     const QStringList keys = user.allKeys();
     for (const QString &key : keys)
-        copy.setValue(key, user.value(key));
-    copy.sync();
-    if (copy.status() != QSettings::NoError) {
-        m_error = QStringLiteral("cannot write the temporary settings file %1").arg(m_iniFile);
-        return;
-    }
-    m_written = true;
+        values.insert(key, user.value(key));
+    m_store = SettingsStore::inMemory(std::move(values));
 }

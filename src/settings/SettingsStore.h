@@ -4,10 +4,9 @@
 #include <memory>
 
 #include <QString>
+#include <QVariantMap>
 
 #include "SettingKeys.h"
-
-class QSettings;
 
 /// The trainer's persistent settings: sections of named values, stored through QSettings
 /// under "Orvan Software" / "Pald Morse Trainer". Nothing is cached: every read and write goes
@@ -20,6 +19,10 @@ public:
     SettingsStore();
     /// A store in an INI file of its own; for tests and tools.
     explicit SettingsStore(const QString &iniFile);
+    /// A store held in memory only, starting from values (keys "Section/Name" as QSettings
+    /// gives them): a run that must not touch any file (a render) writes here, and nothing
+    /// is left on a disk however the run ends.
+    static std::unique_ptr<SettingsStore> inMemory(QVariantMap values);
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
@@ -44,7 +47,7 @@ public:
 
     /// Pushes pending writes to disk; returns false when the file cannot be written.
     bool sync();
-    /// The file behind the store.
+    /// The file behind the store; empty for a store in memory.
     QString fileName() const;
 
     /// Called once per process, the first time a write cannot reach the disk (the window
@@ -52,7 +55,9 @@ public:
     static void setWriteFailureReporter(std::function<void(const QString &message)> reporter);
 
 private:
+    class Backend;
+    explicit SettingsStore(std::unique_ptr<Backend> backend);
     void afterWrite();
 
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Backend> m_settings;
 };
