@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -308,4 +317,209 @@ TEST_F(RenderedSessionTest, BadRenderKeepsTheEarlierFile)
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
     EXPECT_TRUE(folderEntries(words).isEmpty());
     EXPECT_EQ(folderEntries(m_dir.path()).join(QLatin1Char(' ')), before.join(QLatin1Char(' ')));
+}
+
+namespace {
+
+// A render started and left running, for what happens to it from outside.
+class RunningRender
+{
+public:
+    RunningRender(const QStringList &args, const QString &tmp, std::function<void()> inChild = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        m_process.setProcessEnvironment(env);
+        if (inChild)
+            m_process.setChildProcessModifier(std::move(inChild));
+        m_process.start(QStringLiteral(PALD_TRAINER_EXE),
+                        QStringList{QStringLiteral("render")} + args);
+    }
+
+    // True once the program holds a file open in folder: its audio is being written.
+    bool waitUntilWritingIn(const QString &folder)
+    {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(m_process.processId());
+        const QString prefix = folder + QLatin1Char('/');
+        for (int i = 0; i < 6000 && m_process.state() != QProcess::NotRunning; ++i) {
+            for (int fd = 0; fd < 256; ++fd) {
+                char target[4096];
+                const ssize_t n
+                    = ::readlink(QFile::encodeName(fds + QStringLiteral("/%1").arg(fd)).constData(),
+                                 target, sizeof target);
+                if (n > 0 && QFile::decodeName(QByteArray(target, n)).startsWith(prefix))
+                    return true;
+            }
+            m_process.waitForFinished(10);
+        }
+        return false;
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+
+    ProgramRun finish()
+    {
+        if (!m_process.waitForFinished(180000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        return {m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1,
+                QString::fromLocal8Bit(m_process.readAllStandardOutput()),
+                QString::fromLocal8Bit(m_process.readAllStandardError())};
+    }
+
+private:
+    QProcess m_process;
+};
+
+// True where the folder's file system gives unnamed files (then not even a kill leaves one).
+bool unnamedFilesIn(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+// A render that cannot put both files in place leaves every existing file as it was: a folder
+// in the way of the copy text, or a name that would give the copy text the audio's name.
+TEST_F(RenderedSessionTest, FailedRenderLeavesExistingFilesAsTheyWere)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a.txt")));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("a.wav")), "precious audio"));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("same.mp3.txt")), "precious text"));
+    const QStringList before = folderEntries(m_dir.path());
+    const struct
+    {
+        const char *output;
+        const char *named;
+    } cases[] = {{"a.wav", "a.txt"}, {"same.mp3.txt", ".wav or .mp3"}};
+    for (const auto &c : cases) {
+        const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                           path(QLatin1String(c.output)),
+                                           QStringLiteral("--minutes"), QStringLiteral("1")});
+        EXPECT_EQ(run.exitCode, 2) << c.output;
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << qPrintable(run.err);
+        EXPECT_EQ(fileBytes(path(QStringLiteral("a.wav"))), QByteArray("precious audio"));
+        EXPECT_EQ(fileBytes(path(QStringLiteral("same.mp3.txt"))), QByteArray("precious text"));
+        EXPECT_EQ(folderEntries(m_dir.path()), before);
+        EXPECT_TRUE(folderEntries(path(QStringLiteral("a.txt"))).isEmpty());
+    }
+}
+
+// TERM, INT and HUP stop a long render in order: nothing beside the target, no settings copy
+// in the temporary folder, and the conventional status 128 + N. Where the file system gives
+// unnamed files, not even KILL leaves anything behind.
+TEST_F(RenderedSessionTest, SignalsStopTheRenderAndLeaveNothingBehind)
+{
+    const QString out = path(QStringLiteral("out"));
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_TRUE(writeFileBytes(out + QStringLiteral("/long.wav"), "earlier"));
+    const int stopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
+    for (const int signal : stopSignals) {
+        SCOPED_TRACE(signal);
+        if (signal == SIGKILL && !unnamedFilesIn(out)) {
+            std::printf("no unnamed files in %s; KILL not checked\n", qPrintable(out));
+            continue;
+        }
+        RunningRender render({QStringLiteral("-o"), out + QStringLiteral("/long.wav"),
+                              QStringLiteral("--minutes"), QStringLiteral("60"),
+                              QStringLiteral("--qrm")},
+                             tmp);
+        ASSERT_TRUE(render.waitUntilWritingIn(out));
+        ASSERT_EQ(::kill(pid_t(render.pid()), signal), 0);
+        const ProgramRun run = render.finish();
+        if (signal == SIGKILL) {
+            EXPECT_EQ(run.exitCode, -1);
+        } else {
+            EXPECT_EQ(run.exitCode, 128 + signal) << qPrintable(run.err);
+            EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QLatin1String("nothing was written")))
+                << qPrintable(run.err);
+        }
+        EXPECT_EQ(folderEntries(out), QStringList{QStringLiteral("long.wav")});
+        EXPECT_EQ(fileBytes(out + QStringLiteral("/long.wav")), QByteArray("earlier"));
+        EXPECT_TRUE(folderEntries(tmp).isEmpty()) << qPrintable(folderEntries(tmp).join(' '));
+    }
+}
+
+// A file-size limit (ulimit -f) and a full disk end the render with the system's own reason,
+// and nothing is left of it.
+TEST_F(RenderedSessionTest, WriteLimitsGiveTheSystemsReasonAndLeaveNothing)
+{
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QString limited = path(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(limited));
+    for (const char *file : {"big.wav", "big.mp3"}) {
+        if (QByteArray(file).endsWith("mp3") && !LameLibrary().available())
+            continue;
+        RunningRender render({QStringLiteral("-o"),
+                              limited + QLatin1Char('/') + QLatin1String(file),
+                              QStringLiteral("--minutes"), QStringLiteral("60")},
+                             tmp, [] {
+                                 const rlimit limit{256 * 1024, 256 * 1024};
+                                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                             });
+        const ProgramRun run = render.finish();
+        EXPECT_EQ(run.exitCode, 2) << file << qPrintable(run.err);
+        EXPECT_EQ(run.err,
+                  QStringLiteral("render: cannot write '%1/%2': File too large\n")
+                      .arg(limited, QLatin1String(file)));
+        EXPECT_TRUE(folderEntries(limited).isEmpty())
+            << qPrintable(folderEntries(limited).join(' '));
+    }
+
+    // A small file system of its own, where the test may mount one.
+    const QString small = path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0) {
+        std::printf("cannot mount a small tmpfs (%s); the full disk is not checked\n",
+                    std::strerror(errno));
+        return;
+    }
+    const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                       small + QStringLiteral("/full.wav"),
+                                       QStringLiteral("--minutes"), QStringLiteral("10")});
+    EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("render: cannot write '%1/full.wav': No space left on device\n").arg(small));
+    EXPECT_TRUE(folderEntries(small).isEmpty()) << qPrintable(folderEntries(small).join(' '));
+    ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+}
+
+// A text far too long for the output is refused after a minute of it with the limit it
+// breaks, rather than after hours of audio with a misleading reason.
+TEST_F(RenderedSessionTest, TextTooLongForTheOutputIsRefusedEarly)
+{
+    const QString text = path(QStringLiteral("huge.txt"));
+    QByteArray line;
+    for (int i = 0; i < 1500000; ++i)
+        line += "E ";
+    ASSERT_TRUE(writeFileBytes(text, line + '\n'));
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const struct
+    {
+        const char *file;
+        const char *says;
+    } cases[] = {{"huge.wav", "a WAV file holds at most 6 h 45 min of audio"},
+                 {"huge.mp3", "longer than the 48 h 00 min a render may last"}};
+    for (const auto &c : cases) {
+        if (QByteArray(c.file).endsWith("mp3") && !LameLibrary().available())
+            continue;
+        const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                           out + QLatin1Char('/') + QLatin1String(c.file),
+                                           QStringLiteral("--text"), text});
+        EXPECT_EQ(run.exitCode, 2) << c.file << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+        EXPECT_TRUE(folderEntries(out).isEmpty());
+    }
 }
