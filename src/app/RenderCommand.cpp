@@ -450,12 +450,19 @@ RenderResult SessionRenderer::run()
     return result;
 }
 
-int runRenderCommand(const QStringList &args, FILE *out, FILE *err)
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err, const QStringList &lossyNames)
 {
     RenderOptions options;
     QString error;
     if (!parseRenderOptions(args, &options, &error)) {
         std::fprintf(err, "%s\n", qPrintable(error));
+        return 2;
+    }
+    if (lossyNames.contains(options.outputFile)) {
+        std::fprintf(err, "%s\n",
+                     qPrintable(QStringLiteral("render: the name given to -o is not valid "
+                                               "UTF-8, so it cannot be written as given; "
+                                               "choose a name in UTF-8")));
         return 2;
     }
     SessionRenderer renderer(options);

@@ -67,5 +67,8 @@ private:
 /// The command: args are the arguments after the word "render". Prints a line about what was
 /// written to out, or one line naming the problem to err, and shows progress on err when it
 /// is a terminal. TERM, INT and HUP stop it in order (exit status 128 + N). Returns the exit
-/// status. Main thread only; needs a QCoreApplication.
-int runRenderCommand(const QStringList &args, FILE *out, FILE *err);
+/// status. lossyNames are arguments whose bytes could not be read as a file name: such an
+/// output name is refused rather than written under another name. Main thread only; needs a
+/// QCoreApplication.
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
+                     const QStringList &lossyNames = {});

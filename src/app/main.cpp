@@ -2,7 +2,12 @@
 #include <exception>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 #include "AppIdentity.h"
 #include "CommandLineHelp.h"
@@ -26,14 +31,32 @@ int remoteCommand(const char *command)
         : 1;
 }
 
+// An argument as the program can use it. Qt reads file names as UTF-8; a name in another
+// encoding (an old Latin-1 name) would not survive that, so an existing file of such a name
+// is reached through a descriptor opened on the raw bytes, kept for the whole run. Any other
+// argument that does not survive goes to *lossy as Qt reads it.
+QString argumentText(const char *raw, QStringList *lossy)
+{
+    const QString text = QFile::decodeName(raw);
+    if (QFile::encodeName(text) == raw)
+        return text;
+#if defined(Q_OS_LINUX)
+    const int descriptor = ::open(raw, O_PATH | O_CLOEXEC);
+    if (descriptor >= 0)
+        return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+#endif
+    lossy->append(text);
+    return text;
+}
+
 // The commands that need no window, on a core application.
-int runCommand(const QStringList &args, int &argc, char **argv)
+int runCommand(const QStringList &args, const QStringList &lossy, int &argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     AppIdentity::applyToApplication();
     const QString &first = args.first();
     if (first == QLatin1String("render"))
-        return runRenderCommand(args.mid(1), stdout, stderr);
+        return runRenderCommand(args.mid(1), stdout, stderr, lossy);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
     const int status
@@ -49,8 +72,9 @@ int runCommand(const QStringList &args, int &argc, char **argv)
 int main(int argc, char **argv)
 {
     QStringList args;
+    QStringList lossy;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << argumentText(argv[i], &lossy);
 
     if (args.isEmpty()
         || (args.first().startsWith(QLatin1Char('-'))
@@ -80,7 +104,7 @@ int main(int argc, char **argv)
                             : QStringLiteral("unknown command '%1'").arg(first));
     }
     try {
-        return runCommand(args, argc, argv);
+        return runCommand(args, lossy, argc, argv);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pald-trainer: %s\n", e.what());
     } catch (...) {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -522,4 +523,69 @@ TEST_F(RenderedSessionTest, TextTooLongForTheOutputIsRefusedEarly)
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
         EXPECT_TRUE(folderEntries(out).isEmpty());
     }
+}
+
+namespace {
+
+// Runs the built program with arguments as raw bytes, as a shell passes a name in another
+// encoding (QProcess would convert them). Output goes through files in folder.
+ProgramRun runWithRawArguments(const std::vector<QByteArray> &args, const QString &folder)
+{
+    const QByteArray outFile = QFile::encodeName(folder + QStringLiteral("/raw-out"));
+    const QByteArray errFile = QFile::encodeName(folder + QStringLiteral("/raw-err"));
+    std::vector<QByteArray> all{QByteArray(PALD_TRAINER_EXE)};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (QByteArray &arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   QString::fromLocal8Bit(fileBytes(QFile::decodeName(outFile))),
+                   QString::fromLocal8Bit(fileBytes(QFile::decodeName(errFile)))};
+    ::unlink(outFile.constData());
+    ::unlink(errFile.constData());
+    return run;
+}
+
+} // namespace
+
+// A file name that is not UTF-8 (an old Latin-1 name) is used as given: the practice text and
+// the files to grade are found. An output name that cannot be written as given is refused
+// rather than written under another name.
+TEST_F(RenderedSessionTest, NamesInAnotherEncodingAreTakenAsGiven)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray latin1 = folder + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "CQ TEST\n", 8), 8);
+    ::close(fd);
+
+    const ProgramRun render = runWithRawArguments(
+        {"render", "-o", folder + "/out.wav", "--text", latin1, "--seed", "1"}, m_dir.path());
+    EXPECT_EQ(render.exitCode, 0) << qPrintable(render.err);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("out.txt"))), QByteArray("cq test\n"));
+
+    const ProgramRun grade = runWithRawArguments({"grade", latin1, latin1}, m_dir.path());
+    EXPECT_EQ(grade.exitCode, 0) << qPrintable(grade.err);
+    EXPECT_TRUE(grade.out.startsWith(QStringLiteral("Score: 100.0%\n"))) << qPrintable(grade.out);
+
+    const QStringList before = folderEntries(m_dir.path());
+    const ProgramRun odd = runWithRawArguments(
+        {"render", "-o", folder + "/\xff\xfe.wav", "--minutes", "1"}, m_dir.path());
+    EXPECT_EQ(odd.exitCode, 2);
+    EXPECT_TRUE(odd.err.contains(QLatin1String("-o"))) << qPrintable(odd.err);
+    EXPECT_EQ(odd.err.count(QLatin1Char('\n')), 1) << qPrintable(odd.err);
+    EXPECT_EQ(folderEntries(m_dir.path()), before);
 }
