@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -230,6 +231,23 @@ private:
 // longer than allowed; the exact limits still hold at the end.
 constexpr double kProjectionMargin = 1.2;
 
+std::filesystem::path fsPath(const QByteArray &bytes)
+{
+    return std::filesystem::path(bytes.toStdString());
+}
+
+bool isFolder(const std::filesystem::path &path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(path.empty() ? std::filesystem::path(".") : path, ignored);
+}
+
+bool sameFile(const QString &file, const QByteArray &bytes)
+{
+    std::error_code ignored;
+    return std::filesystem::equivalent(fsPath(QFile::encodeName(file)), fsPath(bytes), ignored);
+}
+
 RenderResult stopped(int signal)
 {
     return failure(128 + signal,
@@ -253,10 +271,14 @@ RenderResult SessionRenderer::run()
                        QStringLiteral("render: '%1' must end in .wav or .mp3").arg(o.outputFile));
     const RecordingType type
         = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
-    if (target.isDir())
+    // The name in the file system: as given when Qt cannot say it (another encoding).
+    const bool givenBytes = !m_outputBytes.isEmpty();
+    const QByteArray audioBytes = givenBytes ? m_outputBytes : QFile::encodeName(o.outputFile);
+    const QByteArray textBytes = audioBytes.chopped(4) + QByteArrayLiteral(".txt");
+    if (target.isDir() || (givenBytes && isFolder(fsPath(audioBytes))))
         return failure(2, QStringLiteral("render: '%1' is a folder").arg(o.outputFile));
     const QDir folder = target.absoluteDir();
-    if (!folder.exists())
+    if (givenBytes ? !isFolder(fsPath(audioBytes).parent_path()) : !folder.exists())
         return failure(2,
                        QStringLiteral("render: cannot write '%1': the folder '%2' does not "
                                       "exist")
@@ -288,7 +310,8 @@ RenderResult SessionRenderer::run()
         // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
         const QString source = QFileInfo(materialFile).canonicalFilePath();
         for (const QString &output : {result.audioFile, result.textFile}) {
-            if (QFileInfo(output).canonicalFilePath() == source)
+            const QByteArray &bytes = output == result.audioFile ? audioBytes : textBytes;
+            if (QFileInfo(output).canonicalFilePath() == source || sameFile(materialFile, bytes))
                 return failure(2,
                                QStringLiteral("render: '%1' would overwrite the practice "
                                               "material; choose another output name")
@@ -335,7 +358,8 @@ RenderResult SessionRenderer::run()
                        QStringLiteral("render: --speed-dither needs the full effective "
                                       "speed and a character speed above 15 wpm"));
 
-    RenderOutput output(result.audioFile, result.textFile);
+    RenderOutput output(result.audioFile, result.textFile, givenBytes ? audioBytes : QByteArray(),
+                        givenBytes ? textBytes : QByteArray());
     if (!output.create(&error))
         return failure(2, error);
     MixFileWriter writer;
@@ -450,7 +474,8 @@ RenderResult SessionRenderer::run()
     return result;
 }
 
-int runRenderCommand(const QStringList &args, FILE *out, FILE *err, const QStringList &lossyNames)
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
+                     const QHash<QString, QByteArray> &fileNameBytes)
 {
     RenderOptions options;
     QString error;
@@ -458,14 +483,13 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err, const QStrin
         std::fprintf(err, "%s\n", qPrintable(error));
         return 2;
     }
-    if (lossyNames.contains(options.outputFile)) {
-        std::fprintf(err, "%s\n",
-                     qPrintable(QStringLiteral("render: the name given to -o is not valid "
-                                               "UTF-8, so it cannot be written as given; "
-                                               "choose a name in UTF-8")));
-        return 2;
-    }
+    // An output name Qt could not read as given is shown as Qt reads it and written under
+    // the bytes it came as.
+    const QByteArray outputBytes = fileNameBytes.value(options.outputFile);
+    if (!outputBytes.isEmpty())
+        options.outputFile = QFile::decodeName(outputBytes);
     SessionRenderer renderer(options);
+    renderer.setOutputBytes(outputBytes);
     const StopSignals stopSignals;
     renderer.setStopSignal([&stopSignals] { return stopSignals.received(); });
 #if defined(Q_OS_UNIX)

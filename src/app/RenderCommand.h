@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +55,9 @@ public:
     /// Asked between steps: a signal number other than 0 stops the render, which then
     /// leaves nothing behind.
     void setStopSignal(std::function<int()> received) { m_stopSignal = std::move(received); }
+    /// The bytes of the output's name in the file system, when Qt cannot say the name (one
+    /// in another encoding); the options' name is then only what messages show.
+    void setOutputBytes(QByteArray bytes) { m_outputBytes = std::move(bytes); }
 
     /// Renders the session. Main thread only.
     RenderResult run();
@@ -62,13 +67,14 @@ private:
     std::function<void(SessionEngine &)> m_beforeStart;
     ProgressHandler m_progress;
     std::function<int()> m_stopSignal;
+    QByteArray m_outputBytes;
 };
 
 /// The command: args are the arguments after the word "render". Prints a line about what was
 /// written to out, or one line naming the problem to err, and shows progress on err when it
 /// is a terminal. TERM, INT and HUP stop it in order (exit status 128 + N). Returns the exit
-/// status. lossyNames are arguments whose bytes could not be read as a file name: such an
-/// output name is refused rather than written under another name. Main thread only; needs a
-/// QCoreApplication.
+/// status. fileNameBytes gives, for arguments that Qt could not read as given (a name in
+/// another encoding), the bytes they came as, so that the output gets exactly that name.
+/// Main thread only; needs a QCoreApplication.
 int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
-                     const QStringList &lossyNames = {});
+                     const QHash<QString, QByteArray> &fileNameBytes = {});

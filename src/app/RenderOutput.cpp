@@ -18,9 +18,23 @@
 
 namespace {
 
+std::filesystem::path fsPath(const QByteArray &bytes)
+{
+    return std::filesystem::path(bytes.toStdString());
+}
+
 std::filesystem::path fsPath(const QString &name)
 {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
+    return fsPath(QFile::encodeName(name));
+}
+
+// The folder part of a name in the file system.
+QByteArray folderOf(const QByteArray &bytes)
+{
+    const qsizetype slash = bytes.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : bytes.left(slash);
 }
 
 QString systemText(const std::error_code &code)
@@ -35,9 +49,11 @@ QString shown(const QString &name)
 
 // Refuses a target that is a folder before anything is written: a rename onto it would fail
 // only at the very end.
-bool checkTarget(const QString &target, const QString &what, QString *error)
+bool checkTarget(const QString &target, const QByteArray &bytes, const QString &what,
+                 QString *error)
 {
-    if (!QFileInfo(target).isDir())
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(fsPath(bytes), ignored))
         return true;
     *error
         = QStringLiteral("render: cannot write %1 '%2': it is a folder").arg(what, shown(target));
@@ -52,10 +68,9 @@ QString descriptorPath(int descriptor)
 
 // An unnamed file in folder that a link can give a name later, or -1 where the file system
 // (or a missing /proc) does not allow it.
-int unnamedFile(const QString &folder)
+int unnamedFile(const QByteArray &folder)
 {
-    const int descriptor
-        = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int descriptor = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return -1;
     struct stat status;
@@ -69,8 +84,11 @@ int unnamedFile(const QString &folder)
 
 } // namespace
 
-RenderOutput::RenderOutput(QString audioTarget, QString textTarget)
+RenderOutput::RenderOutput(QString audioTarget, QString textTarget, QByteArray audioBytes,
+                           QByteArray textBytes)
 {
+    m_audio.bytes = audioBytes.isEmpty() ? QFile::encodeName(audioTarget) : std::move(audioBytes);
+    m_text.bytes = textBytes.isEmpty() ? QFile::encodeName(textTarget) : std::move(textBytes);
     m_audio.target = std::move(audioTarget);
     m_text.target = std::move(textTarget);
 }
@@ -82,16 +100,20 @@ RenderOutput::~RenderOutput()
         if (work->descriptor >= 0)
             ::close(work->descriptor);
     }
+    // The work folder goes first: it may be reached through the folder's descriptor.
+    m_folder.reset();
+    if (m_folderDescriptor >= 0)
+        ::close(m_folderDescriptor);
 #endif
 }
 
 bool RenderOutput::create(QString *error)
 {
-    if (!checkTarget(m_audio.target, QStringLiteral("the audio"), error)
-        || !checkTarget(m_text.target, QStringLiteral("the copy text"), error))
+    if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
+        || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
 #if defined(Q_OS_LINUX)
-    const QString folder = QFileInfo(m_audio.target).absolutePath();
+    const QByteArray folder = folderOf(m_audio.bytes);
     m_audio.descriptor = unnamedFile(folder);
     m_text.descriptor = m_audio.descriptor >= 0 ? unnamedFile(folder) : -1;
     if (m_audio.descriptor >= 0 && m_text.descriptor >= 0) {
@@ -115,7 +137,16 @@ bool RenderOutput::create(QString *error)
 bool RenderOutput::makeWorkFolder(QString *error)
 {
     // Beside the targets, so that putting the files in place is a rename.
-    const QDir folder = QFileInfo(m_audio.target).absoluteDir();
+    const QByteArray bytes = folderOf(m_audio.bytes);
+    QDir folder(QFile::decodeName(bytes));
+#if defined(Q_OS_LINUX)
+    if (QFile::encodeName(folder.path()) != bytes && m_folderDescriptor < 0) {
+        // A folder name Qt cannot say is reached through a descriptor.
+        m_folderDescriptor = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folderDescriptor >= 0)
+            folder.setPath(descriptorPath(m_folderDescriptor));
+    }
+#endif
     m_folder
         = std::make_unique<QTemporaryDir>(folder.filePath(QStringLiteral(".pald-render-XXXXXX")));
     if (m_folder->isValid())
@@ -127,8 +158,8 @@ bool RenderOutput::makeWorkFolder(QString *error)
 
 bool RenderOutput::commit(QString *error)
 {
-    if (!checkTarget(m_audio.target, QStringLiteral("the audio"), error)
-        || !checkTarget(m_text.target, QStringLiteral("the copy text"), error))
+    if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
+        || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
 #if defined(Q_OS_LINUX)
     if (m_audio.descriptor >= 0) {
@@ -169,7 +200,7 @@ bool RenderOutput::replaceTargets(QString *error)
     const auto undo = [&steps] {
         for (const Step &step : steps) {
             std::error_code ignored;
-            const std::filesystem::path target = fsPath(step.work->target);
+            const std::filesystem::path target = fsPath(step.work->bytes);
             if ((step.replaced && step.hadOld) || (!step.replaced && step.movedAway))
                 std::filesystem::rename(fsPath(step.backup), target, ignored);
             else if (step.replaced)
@@ -177,7 +208,7 @@ bool RenderOutput::replaceTargets(QString *error)
         }
     };
     for (Step &step : steps) {
-        const std::filesystem::path target = fsPath(step.work->target);
+        const std::filesystem::path target = fsPath(step.work->bytes);
         std::error_code code;
         step.hadOld = std::filesystem::exists(std::filesystem::symlink_status(target, code));
         code.clear();

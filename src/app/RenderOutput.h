@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 
 class QTemporaryDir;
@@ -16,7 +17,10 @@ class QTemporaryDir;
 class RenderOutput
 {
 public:
-    RenderOutput(QString audioTarget, QString textTarget);
+    /// The targets as shown to the user; the bytes of their names in the file system when
+    /// these are not what Qt makes of the shown names (a name in another encoding).
+    RenderOutput(QString audioTarget, QString textTarget, QByteArray audioBytes = {},
+                 QByteArray textBytes = {});
     ~RenderOutput();
     RenderOutput(const RenderOutput &) = delete;
     RenderOutput &operator=(const RenderOutput &) = delete;
@@ -41,6 +45,7 @@ private:
     struct Work
     {
         QString target;
+        QByteArray bytes; // the target's name in the file system
         QString name;
         int descriptor = -1;
     };
@@ -50,4 +55,5 @@ private:
     Work m_audio;
     Work m_text;
     std::unique_ptr<QTemporaryDir> m_folder;
+    int m_folderDescriptor = -1;
 };

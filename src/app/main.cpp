@@ -33,30 +33,34 @@ int remoteCommand(const char *command)
 
 // An argument as the program can use it. Qt reads file names as UTF-8; a name in another
 // encoding (an old Latin-1 name) would not survive that, so an existing file of such a name
-// is reached through a descriptor opened on the raw bytes, kept for the whole run. Any other
-// argument that does not survive goes to *lossy as Qt reads it.
-QString argumentText(const char *raw, QStringList *lossy)
+// is reached through a descriptor opened on the raw bytes, kept for the whole run. The raw
+// bytes of every argument that does not survive are kept in *bytes under the text returned.
+QString argumentText(const char *raw, QHash<QString, QByteArray> *bytes)
 {
     const QString text = QFile::decodeName(raw);
     if (QFile::encodeName(text) == raw)
         return text;
 #if defined(Q_OS_LINUX)
     const int descriptor = ::open(raw, O_PATH | O_CLOEXEC);
-    if (descriptor >= 0)
-        return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    if (descriptor >= 0) {
+        const QString alias = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+        bytes->insert(alias, QByteArray(raw));
+        return alias;
+    }
 #endif
-    lossy->append(text);
+    bytes->insert(text, QByteArray(raw));
     return text;
 }
 
 // The commands that need no window, on a core application.
-int runCommand(const QStringList &args, const QStringList &lossy, int &argc, char **argv)
+int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes, int &argc,
+               char **argv)
 {
     QCoreApplication app(argc, argv);
     AppIdentity::applyToApplication();
     const QString &first = args.first();
     if (first == QLatin1String("render"))
-        return runRenderCommand(args.mid(1), stdout, stderr, lossy);
+        return runRenderCommand(args.mid(1), stdout, stderr, bytes);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
     const int status
@@ -72,9 +76,9 @@ int runCommand(const QStringList &args, const QStringList &lossy, int &argc, cha
 int main(int argc, char **argv)
 {
     QStringList args;
-    QStringList lossy;
+    QHash<QString, QByteArray> bytes;
     for (int i = 1; i < argc; ++i)
-        args << argumentText(argv[i], &lossy);
+        args << argumentText(argv[i], &bytes);
 
     if (args.isEmpty()
         || (args.first().startsWith(QLatin1Char('-'))
@@ -104,7 +108,7 @@ int main(int argc, char **argv)
                             : QStringLiteral("unknown command '%1'").arg(first));
     }
     try {
-        return runCommand(args, lossy, argc, argv);
+        return runCommand(args, bytes, argc, argv);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pald-trainer: %s\n", e.what());
     } catch (...) {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -561,8 +562,7 @@ ProgramRun runWithRawArguments(const std::vector<QByteArray> &args, const QStrin
 } // namespace
 
 // A file name that is not UTF-8 (an old Latin-1 name) is used as given: the practice text and
-// the files to grade are found. An output name that cannot be written as given is refused
-// rather than written under another name.
+// the files to grade are found, and the output gets exactly the name given.
 TEST_F(RenderedSessionTest, NamesInAnotherEncodingAreTakenAsGiven)
 {
     const QByteArray folder = QFile::encodeName(m_dir.path());
@@ -581,11 +581,26 @@ TEST_F(RenderedSessionTest, NamesInAnotherEncodingAreTakenAsGiven)
     EXPECT_EQ(grade.exitCode, 0) << qPrintable(grade.err);
     EXPECT_TRUE(grade.out.startsWith(QStringLiteral("Score: 100.0%\n"))) << qPrintable(grade.out);
 
-    const QStringList before = folderEntries(m_dir.path());
-    const ProgramRun odd = runWithRawArguments(
-        {"render", "-o", folder + "/\xff\xfe.wav", "--minutes", "1"}, m_dir.path());
-    EXPECT_EQ(odd.exitCode, 2);
-    EXPECT_TRUE(odd.err.contains(QLatin1String("-o"))) << qPrintable(odd.err);
-    EXPECT_EQ(odd.err.count(QLatin1Char('\n')), 1) << qPrintable(odd.err);
-    EXPECT_EQ(folderEntries(m_dir.path()), before);
+    // Written under exactly the bytes given, twice: the second replaces the first.
+    const QByteArray odd = folder + "/\xff\xfe.wav";
+    for (const char *wpm : {"20", "40"}) {
+        const ProgramRun run = runWithRawArguments(
+            {"render", "-o", odd, "--text", latin1, "--wpm", wpm}, m_dir.path());
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        struct stat audio;
+        ASSERT_EQ(::stat(odd.constData(), &audio), 0) << wpm;
+        EXPECT_GT(audio.st_size, 46) << wpm;
+        const int text = ::open((folder + "/\xff\xfe.txt").constData(), O_RDONLY);
+        ASSERT_GE(text, 0);
+        char copy[16] = {};
+        EXPECT_EQ(::read(text, copy, sizeof copy), 8);
+        ::close(text);
+        EXPECT_EQ(QByteArray(copy), QByteArray("cq test\n"));
+    }
+    // Nothing else: no work folder stays behind.
+    EXPECT_EQ(folderEntries(m_dir.path()),
+              (QStringList{QStringLiteral("out.txt"), QStringLiteral("out.wav")}));
+    // Qt cannot remove what it cannot name.
+    for (const QByteArray &name : {latin1, odd, folder + "/\xff\xfe.txt"})
+        EXPECT_EQ(::unlink(name.constData()), 0);
 }
