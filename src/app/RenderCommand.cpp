@@ -228,7 +228,7 @@ private:
 };
 
 // The projection is only an estimate: a text is refused early only when it plays clearly
-// longer than allowed; the exact limits still hold at the end.
+// longer than allowed (by this factor); the exact limits still hold while it plays.
 constexpr double kProjectionMargin = 1.2;
 
 std::filesystem::path fsPath(const QByteArray &bytes)
@@ -408,27 +408,26 @@ RenderResult SessionRenderer::run()
             return stopped(signal);
         if (m_progress)
             m_progress(backend.now(), expected);
+        if (type == RecordingType::Wav && writer.bytesTaken() > kLongestWavBytes)
+            return wavTooLong();
         // A write that failed (a full disk) ends the render at once; finish() says why.
         if (writer.failed())
             break;
-        if (type == RecordingType::Wav && writer.bytesTaken() > kLongestWavBytes)
-            return wavTooLong();
         const bool stalled = backend.now() == before || engine.buffersInFlight() == 0;
         stalledSteps = stalled ? stalledSteps + 1 : 0;
         if (projection) {
-            const double total = kProjectionMargin
-                * projection->totalFrames(backend.now(), engine.textFeed().entryIndex(),
-                                          engine.textFeed().position());
-            if (type == RecordingType::Wav && total * Pcm::kBytesPerFrame > kLongestWavBytes)
+            const double total = static_cast<double>(projection->totalFrames(
+                backend.now(), engine.textFeed().entryIndex(), engine.textFeed().position()));
+            if (type == RecordingType::Wav
+                && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
                 return wavTooLong();
-            if (total > kLongestRunFrames)
-                return failure(
-                    2,
-                    QStringLiteral("render: the text plays for about %1, longer "
-                                   "than the %2 a render may last; render a "
-                                   "shorter text")
-                        .arg(hoursAndMinutes(static_cast<std::int64_t>(total / kProjectionMargin)),
-                             hoursAndMinutes(kLongestRunFrames)));
+            if (total > kProjectionMargin * kLongestRunFrames)
+                return failure(2,
+                               QStringLiteral("render: the text plays for about %1, longer "
+                                              "than the %2 a render may last; render a "
+                                              "shorter text")
+                                   .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
+                                        hoursAndMinutes(kLongestRunFrames)));
         }
         if (stalledSteps >= kStallSteps)
             return failure(1,
