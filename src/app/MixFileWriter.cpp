@@ -12,11 +12,11 @@ MixFileWriter::MixFileWriter() = default;
 MixFileWriter::~MixFileWriter() = default;
 
 bool MixFileWriter::open(const QString &fileName, RecordingType type, const LameLibrary *lame,
-                         int bitRateIndex, QString *error)
+                         int bitRateIndex, QString *error, int descriptor)
 {
     m_block.reserve(static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels);
     if (type == RecordingType::Wav) {
-        m_wav = std::make_unique<WavFile>(fileName);
+        m_wav = std::make_unique<WavFile>(fileName, descriptor);
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
@@ -28,7 +28,7 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         return false;
     }
     RecordingError failure;
-    m_mp3 = Mp3Stream::open(*lame, fileName, bitRateIndex, &failure);
+    m_mp3 = Mp3Stream::open(*lame, fileName, bitRateIndex, &failure, descriptor);
     if (!m_mp3) {
         *error = failure.text;
         return false;

@@ -27,10 +27,11 @@ public:
     MixFileWriter(const MixFileWriter &) = delete;
     MixFileWriter &operator=(const MixFileWriter &) = delete;
 
-    /// Creates fileName. lame must be available for MP3 and outlive the writer; bitRateIndex
-    /// is the stored "MP3 Bit Rate" index. False with a reason in *error on failure.
+    /// Creates fileName, or with a descriptor writes to that open file under the name
+    /// fileName. lame must be available for MP3 and outlive the writer; bitRateIndex is the
+    /// stored "MP3 Bit Rate" index. False with a reason in *error on failure.
     bool open(const QString &fileName, RecordingType type, const LameLibrary *lame,
-              int bitRateIndex, QString *error);
+              int bitRateIndex, QString *error, int descriptor = -1);
     /// Takes frames interleaved stereo frames. Main thread only.
     void take(const std::int16_t *samples, int frames);
     /// Writes what is left, the final header (WAV) or the last frames and the tag (MP3), and
@@ -38,6 +39,8 @@ public:
     bool finish(QString *error);
     /// Bytes of PCM taken so far.
     std::int64_t bytesTaken() const { return m_bytesTaken; }
+    /// True once a write failed; the reason comes with finish().
+    bool failed() const { return m_failed; }
 
 private:
     bool flush();

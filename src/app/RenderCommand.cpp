@@ -2,21 +2,24 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
 
 #include "app/MixFileWriter.h"
+#include "app/RenderOutput.h"
 #include "app/SettingsSnapshot.h"
+#include "app/StopSignals.h"
 #include "audio/PcmFormat.h"
 #include "audio/VirtualBackend.h"
 #include "material/MaterialLocator.h"
@@ -24,8 +27,10 @@
 #include "morse/CharacterList.h"
 #include "recording/FileWriting.h"
 #include "recording/LameLibrary.h"
+#include "recording/WavFile.h"
 #include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
+#include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "signal/RandomNumber.h"
@@ -39,6 +44,9 @@ constexpr std::int64_t kStepFrames = kFramesPerSecond;
 constexpr int kStallSteps = 5;
 /// No session runs this long; a text file would need a million words.
 constexpr std::int64_t kLongestRunFrames = 48LL * 3600 * kFramesPerSecond;
+/// The most audio a WAV file can hold: its two size fields are 32 bits wide.
+constexpr std::int64_t kLongestWavBytes
+    = std::numeric_limits<std::uint32_t>::max() - WavFile::kRiffSizeOverData;
 
 RenderResult failure(int exitCode, const QString &message)
 {
@@ -51,6 +59,14 @@ RenderResult failure(int exitCode, const QString &message)
 QString firstLine(const QString &text)
 {
     const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.isEmpty() ? text.trimmed() : line;
+}
+
+// The writers' messages say what failed on the first line and why (the system's reason) on
+// the last; the command names the file itself and gives only the reason.
+QString reasonLine(const QString &text)
+{
+    const QString line = text.trimmed().section(QLatin1Char('\n'), -1).trimmed();
     return line.isEmpty() ? text.trimmed() : line;
 }
 
@@ -165,23 +181,86 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
     return std::nullopt;
 }
 
-bool moveInto(const QString &from, const QString &to, QString *error)
-{
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), code);
-    if (code) {
-        *error = QString::fromLocal8Bit(code.message().c_str());
-        return false;
-    }
-    return true;
-}
-
 QString minutesAndSeconds(std::int64_t frames)
 {
     const std::int64_t seconds = frames / kFramesPerSecond;
     return QString::asprintf("%02lld:%02lld", static_cast<long long>(seconds / 60),
                              static_cast<long long>(seconds % 60));
+}
+
+QString hoursAndMinutes(std::int64_t frames)
+{
+    const std::int64_t minutes = frames / kFramesPerSecond / 60;
+    return QString::asprintf("%lld h %02lld min", static_cast<long long>(minutes / 60),
+                             static_cast<long long>(minutes % 60));
+}
+
+RenderResult wavTooLong()
+{
+    return failure(2,
+                   QStringLiteral("render: a WAV file holds at most %1 of audio and this session "
+                                  "plays longer; write an MP3 file (-o FILE.mp3) or render a "
+                                  "shorter session")
+                       .arg(hoursAndMinutes(kLongestWavBytes / Pcm::kBytesPerFrame)));
+}
+
+// Projects how long a text-file session plays from how far into the text it is, so that a
+// text far too long for the output is refused after a minute of it rather than after hours.
+class TextLengthProjection
+{
+public:
+    explicit TextLengthProjection(const QList<QByteArray> &entries)
+    {
+        m_before.reserve(entries.size() + 1);
+        m_before.push_back(0);
+        for (const QByteArray &entry : entries)
+            m_before.push_back(m_before.back() + entry.size());
+    }
+
+    /// The frames the whole text plays for, from frames played so far and the feed's place
+    /// (entry index, 1-based position in it); 0 while too little has played to tell.
+    std::int64_t totalFrames(std::int64_t frames, int entryIndex, int position) const
+    {
+        if (frames < kMinimumFrames || entryIndex < 0
+            || entryIndex >= static_cast<qsizetype>(m_before.size()))
+            return 0;
+        const std::int64_t done = m_before[entryIndex] + position;
+        if (done <= 0)
+            return 0;
+        return static_cast<std::int64_t>(static_cast<double>(frames) * m_before.back() / done);
+    }
+
+private:
+    static constexpr std::int64_t kMinimumFrames = 60 * kFramesPerSecond;
+    std::vector<std::int64_t> m_before;
+};
+
+// The projection is only an estimate: a text is refused early only when it plays clearly
+// longer than allowed (by this factor); the exact limits still hold while it plays.
+constexpr double kProjectionMargin = 1.2;
+
+std::filesystem::path fsPath(const QByteArray &bytes)
+{
+    return std::filesystem::path(bytes.toStdString());
+}
+
+bool isFolder(const std::filesystem::path &path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(path.empty() ? std::filesystem::path(".") : path, ignored);
+}
+
+bool sameFile(const QString &file, const QByteArray &bytes)
+{
+    std::error_code ignored;
+    return std::filesystem::equivalent(fsPath(QFile::encodeName(file)), fsPath(bytes), ignored);
+}
+
+RenderResult stopped(int signal)
+{
+    return failure(128 + signal,
+                   QStringLiteral("render: stopped by SIG%1; nothing was written")
+                       .arg(QLatin1String(StopSignals::name(signal))));
 }
 
 } // namespace
@@ -200,10 +279,14 @@ RenderResult SessionRenderer::run()
                        QStringLiteral("render: '%1' must end in .wav or .mp3").arg(o.outputFile));
     const RecordingType type
         = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
-    if (target.isDir())
+    // The name in the file system: as given when Qt cannot say it (another encoding).
+    const bool givenBytes = !m_outputBytes.isEmpty();
+    const QByteArray audioBytes = givenBytes ? m_outputBytes : QFile::encodeName(o.outputFile);
+    const QByteArray textBytes = audioBytes.chopped(4) + QByteArrayLiteral(".txt");
+    if (target.isDir() || (givenBytes && isFolder(fsPath(audioBytes))))
         return failure(2, QStringLiteral("render: '%1' is a folder").arg(o.outputFile));
     const QDir folder = target.absoluteDir();
-    if (!folder.exists())
+    if (givenBytes ? !isFolder(fsPath(audioBytes).parent_path()) : !folder.exists())
         return failure(2,
                        QStringLiteral("render: cannot write '%1': the folder '%2' does not "
                                       "exist")
@@ -217,9 +300,7 @@ RenderResult SessionRenderer::run()
                                       "which is not installed"));
 
     const SettingsSnapshot snapshot;
-    if (!snapshot.valid())
-        return failure(1, QStringLiteral("render: %1").arg(snapshot.errorText()));
-    SettingsStore store(snapshot.iniFile());
+    SettingsStore &store = snapshot.store();
     applyOptions(o, store);
 
     QString error;
@@ -230,24 +311,15 @@ RenderResult SessionRenderer::run()
     if (!error.isEmpty())
         return failure(2, error);
 
-    // Beside the target, so that moving the finished files into place is a rename; the
-    // file names inside are the final ones, so that an MP3 tag gets the right title.
-    QTemporaryDir work(folder.filePath(QStringLiteral(".pald-render-XXXXXX")));
-    if (!work.isValid())
-        return failure(2,
-                       QStringLiteral("render: cannot write to '%1': %2")
-                           .arg(folder.path(), work.errorString()));
-    const QString baseName = target.completeBaseName();
-    const QString workAudio = work.filePath(target.fileName());
-    const QString workText = work.filePath(baseName + QStringLiteral(".txt"));
     RenderResult result;
     result.audioFile = target.absoluteFilePath();
-    result.textFile = folder.filePath(baseName + QStringLiteral(".txt"));
+    result.textFile = folder.filePath(target.completeBaseName() + QStringLiteral(".txt"));
     if (!materialFile.isEmpty()) {
         // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
         const QString source = QFileInfo(materialFile).canonicalFilePath();
         for (const QString &output : {result.audioFile, result.textFile}) {
-            if (QFileInfo(output).canonicalFilePath() == source)
+            const QByteArray &bytes = output == result.audioFile ? audioBytes : textBytes;
+            if (QFileInfo(output).canonicalFilePath() == source || sameFile(materialFile, bytes))
                 return failure(2,
                                QStringLiteral("render: '%1' would overwrite the practice "
                                               "material; choose another output name")
@@ -294,10 +366,16 @@ RenderResult SessionRenderer::run()
                        QStringLiteral("render: --speed-dither needs the full effective "
                                       "speed and a character speed above 15 wpm"));
 
+    RenderOutput output(result.audioFile, result.textFile, givenBytes ? audioBytes : QByteArray(),
+                        givenBytes ? textBytes : QByteArray());
+    if (!output.create(&error))
+        return failure(2, error);
     MixFileWriter writer;
-    if (!writer.open(workAudio, type, &lame, store.read(Setting::Mp3BitRate), &error))
+    if (!writer.open(output.audioName(), type, &lame, store.read(Setting::Mp3BitRate), &error,
+                     output.audioDescriptor()))
         return failure(
-            2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, firstLine(error)));
+            2,
+            QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, reasonLine(error)));
     backend.setMixSink(
         [&writer](const std::int16_t *samples, int frames) { writer.take(samples, frames); });
 
@@ -305,6 +383,9 @@ RenderResult SessionRenderer::run()
         m_beforeStart(engine);
 
     std::int64_t expected = 0;
+    std::optional<TextLengthProjection> projection;
+    if (material && material->start.kind == PracticeStart::Kind::TextFile)
+        projection.emplace(material->start.entries);
     if (material) {
         // Practice material plays with the whole lesson, as in the window.
         engine.CharacterCountSpinEditChange(maxLesson);
@@ -331,14 +412,40 @@ RenderResult SessionRenderer::run()
         const std::int64_t before = backend.now();
         if (backend.runUntil([&] { return ended || !engineMessage.isEmpty(); }, kStepFrames))
             break;
+        if (const int signal = m_stopSignal ? m_stopSignal() : 0)
+            return stopped(signal);
         if (m_progress)
             m_progress(backend.now(), expected);
+        if (type == RecordingType::Wav && writer.bytesTaken() > kLongestWavBytes)
+            return wavTooLong();
+        // A write that failed (a full disk) ends the render at once; finish() says why.
+        if (writer.failed())
+            break;
         const bool stalled = backend.now() == before || engine.buffersInFlight() == 0;
         stalledSteps = stalled ? stalledSteps + 1 : 0;
-        if (stalledSteps >= kStallSteps || backend.now() > kLongestRunFrames)
+        if (projection) {
+            const double total = static_cast<double>(projection->totalFrames(
+                backend.now(), engine.textFeed().entryIndex(), engine.textFeed().position()));
+            if (type == RecordingType::Wav
+                && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
+                return wavTooLong();
+            if (total > kProjectionMargin * kLongestRunFrames)
+                return failure(2,
+                               QStringLiteral("render: the text plays for about %1, longer "
+                                              "than the %2 a render may last; render a "
+                                              "shorter text")
+                                   .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
+                                        hoursAndMinutes(kLongestRunFrames)));
+        }
+        if (stalledSteps >= kStallSteps)
             return failure(1,
                            QStringLiteral("render: the session stopped sending after %1")
                                .arg(minutesAndSeconds(backend.now())));
+        if (backend.now() > kLongestRunFrames)
+            return failure(2,
+                           QStringLiteral("render: the session plays for more than %1; render "
+                                          "a shorter text")
+                               .arg(hoursAndMinutes(kLongestRunFrames)));
     }
     backend.setMixSink({});
     if (!engineMessage.isEmpty())
@@ -346,25 +453,36 @@ RenderResult SessionRenderer::run()
 
     if (!writer.finish(&error))
         return failure(
-            2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, firstLine(error)));
-    // The copy text exactly as a recording saves it.
-    if (!FileWriting::writeCopyText(workText, engine.copyDisplay().text(), &error))
-        return failure(
             2,
-            QStringLiteral("render: cannot write '%1': %2").arg(result.textFile, firstLine(error)));
-    if (!moveInto(workAudio, result.audioFile, &error))
-        return failure(2, QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, error));
-    if (!moveInto(workText, result.textFile, &error)) {
-        QFile::remove(result.audioFile);
-        return failure(2,
-                       QStringLiteral("render: cannot write '%1': %2").arg(result.textFile, error));
+            QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, reasonLine(error)));
+    // The copy text exactly as a recording saves it.
+    bool textWritten = false;
+    if (output.textDescriptor() >= 0) {
+        QFile text(output.textName());
+        if (text.open(output.textDescriptor(), QIODevice::WriteOnly | QIODevice::Text,
+                      QFileDevice::DontCloseHandle))
+            textWritten = FileWriting::writeCopyText(text, engine.copyDisplay().text(), &error);
+        else
+            error = FileWriting::reasonOf(text);
+    } else {
+        textWritten
+            = FileWriting::writeCopyText(output.textName(), engine.copyDisplay().text(), &error);
     }
+    if (!textWritten)
+        return failure(2,
+                       QStringLiteral("render: cannot write '%1': %2")
+                           .arg(QDir::toNativeSeparators(result.textFile), reasonLine(error)));
+    if (const int signal = m_stopSignal ? m_stopSignal() : 0)
+        return stopped(signal);
+    if (!output.commit(&error))
+        return failure(2, error);
     result.exitCode = 0;
     result.frames = writer.bytesTaken() / Pcm::kBytesPerFrame;
     return result;
 }
 
-int runRenderCommand(const QStringList &args, FILE *out, FILE *err)
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
+                     const QHash<QString, QByteArray> &fileNameBytes)
 {
     RenderOptions options;
     QString error;
@@ -372,7 +490,15 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err)
         std::fprintf(err, "%s\n", qPrintable(error));
         return 2;
     }
+    // An output name Qt could not read as given is shown as Qt reads it and written under
+    // the bytes it came as.
+    const QByteArray outputBytes = fileNameBytes.value(options.outputFile);
+    if (!outputBytes.isEmpty())
+        options.outputFile = QFile::decodeName(outputBytes);
     SessionRenderer renderer(options);
+    renderer.setOutputBytes(outputBytes);
+    const StopSignals stopSignals;
+    renderer.setStopSignal([&stopSignals] { return stopSignals.received(); });
 #if defined(Q_OS_UNIX)
     const bool terminal = ::isatty(::fileno(err)) == 1;
 #else

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,8 @@ class SessionEngine;
 struct RenderResult
 {
     /// 0 written; 2 bad options, unreadable material or an output that cannot be written
-    /// (nothing is left behind then); 1 the session itself went wrong.
+    /// (nothing is left behind then); 1 the session itself went wrong; 128 + N stopped by
+    /// signal N (nothing is left behind either).
     int exitCode = 1;
     /// One line for the user when exitCode is not 0.
     QString message;
@@ -32,7 +35,7 @@ struct RenderResult
 /// interfering stations -- goes to the audio file, and the copy text to the file beside it,
 /// as a recording of the session would hold them. The session begins at once: the starting
 /// delay ("Pause") is a help for a learner at the key and is skipped. Both files are written
-/// in a temporary folder beside the target and moved into place only once complete.
+/// out of sight (RenderOutput) and put in place together only once both are complete.
 /// Main thread only; needs a QCoreApplication.
 class SessionRenderer
 {
@@ -49,6 +52,12 @@ public:
         m_beforeStart = std::move(hook);
     }
     void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+    /// Asked between steps: a signal number other than 0 stops the render, which then
+    /// leaves nothing behind.
+    void setStopSignal(std::function<int()> received) { m_stopSignal = std::move(received); }
+    /// The bytes of the output's name in the file system, when Qt cannot say the name (one
+    /// in another encoding); the options' name is then only what messages show.
+    void setOutputBytes(QByteArray bytes) { m_outputBytes = std::move(bytes); }
 
     /// Renders the session. Main thread only.
     RenderResult run();
@@ -57,9 +66,15 @@ private:
     RenderOptions m_options;
     std::function<void(SessionEngine &)> m_beforeStart;
     ProgressHandler m_progress;
+    std::function<int()> m_stopSignal;
+    QByteArray m_outputBytes;
 };
 
 /// The command: args are the arguments after the word "render". Prints a line about what was
 /// written to out, or one line naming the problem to err, and shows progress on err when it
-/// is a terminal. Returns the exit status. Main thread only; needs a QCoreApplication.
-int runRenderCommand(const QStringList &args, FILE *out, FILE *err);
+/// is a terminal. TERM, INT and HUP stop it in order (exit status 128 + N). Returns the exit
+/// status. fileNameBytes gives, for arguments that Qt could not read as given (a name in
+/// another encoding), the bytes they came as, so that the output gets exactly that name.
+/// Main thread only; needs a QCoreApplication.
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
+                     const QHash<QString, QByteArray> &fileNameBytes = {});

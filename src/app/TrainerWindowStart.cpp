@@ -5,11 +5,13 @@
 
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/AppIcon.h"
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
 #include "app/RemoteControl.h"
+#include "app/StopSignals.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerApplication.h"
@@ -48,6 +50,44 @@ void buildTrainerForms(TrainerForms &forms, TPaldMainForm::Options options,
         std::fprintf(stderr, "pald-trainer: remote commands are off: %s\n", qPrintable(error));
 }
 
+namespace {
+
+// Closes the window once its session has wound down: the close of a window with a session
+// under way only stops the session.
+void closeWhenIdle(TPaldMainForm *window, int status)
+{
+    if (window->close()) {
+        QCoreApplication::exit(status);
+        return;
+    }
+    SessionEngine *engine = &window->engine();
+    if (engine->idle()) {
+        QTimer::singleShot(0, window, [window, status] { closeWhenIdle(window, status); });
+        return;
+    }
+    QObject::connect(
+        engine, &SessionEngine::sessionEnded, window,
+        [window, status] {
+            QTimer::singleShot(0, window, [window, status] { closeWhenIdle(window, status); });
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
+void closeOnStopSignals(const StopSignals &stopSignals, TPaldMainForm &window, int *status)
+{
+    TPaldMainForm *target = &window;
+    QObject::connect(&stopSignals, &StopSignals::caught, target, [target, status](int signal) {
+        if (*status != 0) {
+            QCoreApplication::exit(*status);
+            return;
+        }
+        *status = StopSignals::exitStatus(signal);
+        closeWhenIdle(target, *status);
+    });
+}
+
 int runTrainerWindow(int &argc, char **argv)
 {
     TrainerApplication app(argc, argv);
@@ -66,8 +106,12 @@ int runTrainerWindow(int &argc, char **argv)
     try {
         TrainerForms forms;
         buildTrainerForms(forms, {}, RemoteControl::defaultServerName());
+        const StopSignals stopSignals;
+        int stopStatus = 0;
+        closeOnStopSignals(stopSignals, *forms.main, &stopStatus);
         forms.main->show();
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        return stopStatus != 0 ? stopStatus : status;
     } catch (const std::exception &e) {
         TrainerApplication::showFatalError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

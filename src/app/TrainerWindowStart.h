@@ -5,6 +5,7 @@
 #include "app/TPaldMainForm.h"
 
 class RemoteControlServer;
+class StopSignals;
 class TAboutForm;
 class TMP3RecordingForm;
 
@@ -32,10 +33,17 @@ struct TrainerForms
 void buildTrainerForms(TrainerForms &forms, TPaldMainForm::Options options,
                        const QString &serverName);
 
+/// Ends the trainer in order when stopSignals catches TERM, INT or HUP, as closing the window
+/// does: a session under way is stopped, its recording finished (tag, copy text) when it has
+/// wound down, and then the window closes. *status then holds 128 + N and the event loop is
+/// asked to end with it. A second signal ends the event loop at once. Main thread only; both
+/// objects must outlive the event loop.
+void closeOnStopSignals(const StopSignals &stopSignals, TPaldMainForm &window, int *status);
+
 /// Opens the trainer window and runs it until it closes: the application with its names,
 /// title and icon, then buildTrainerForms on the current user's remote-command name.
 /// Arguments left after Qt's own options are an error (one line on stderr, status 2). An
 /// exception during start-up or in the event loop is shown in a message box and ends the
-/// program (status 1). Returns the exit status. Main thread only; call once, before any
-/// QCoreApplication exists.
+/// program (status 1); TERM, INT and HUP close it in order (closeOnStopSignals). Returns the exit
+/// status. Main thread only; call once, before any QCoreApplication exists.
 int runTrainerWindow(int &argc, char **argv);

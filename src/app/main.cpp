@@ -2,7 +2,12 @@
 #include <exception>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
@@ -37,14 +42,36 @@ int remoteCommand(const char *command)
     return 1;
 }
 
+// An argument as the program can use it. Qt reads file names as UTF-8; a name in another
+// encoding (an old Latin-1 name) would not survive that, so an existing file of such a name
+// is reached through a descriptor opened on the raw bytes, kept for the whole run. The raw
+// bytes of every argument that does not survive are kept in *bytes under the text returned.
+QString argumentText(const char *raw, QHash<QString, QByteArray> *bytes)
+{
+    const QString text = QFile::decodeName(raw);
+    if (QFile::encodeName(text) == raw)
+        return text;
+#if defined(Q_OS_LINUX)
+    const int descriptor = ::open(raw, O_PATH | O_CLOEXEC);
+    if (descriptor >= 0) {
+        const QString alias = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+        bytes->insert(alias, QByteArray(raw));
+        return alias;
+    }
+#endif
+    bytes->insert(text, QByteArray(raw));
+    return text;
+}
+
 // The commands that need no window, on a core application.
-int runCommand(const QStringList &args, int &argc, char **argv)
+int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes, int &argc,
+               char **argv)
 {
     QCoreApplication app(argc, argv);
     AppIdentity::applyToApplication();
     const QString &first = args.first();
     if (first == QLatin1String("render"))
-        return runRenderCommand(args.mid(1), stdout, stderr);
+        return runRenderCommand(args.mid(1), stdout, stderr, bytes);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
     return remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
@@ -56,8 +83,9 @@ int runCommand(const QStringList &args, int &argc, char **argv)
 int main(int argc, char **argv)
 {
     QStringList args;
+    QHash<QString, QByteArray> bytes;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << argumentText(argv[i], &bytes);
 
     if (args.isEmpty()
         || (args.first().startsWith(QLatin1Char('-'))
@@ -87,7 +115,7 @@ int main(int argc, char **argv)
                             : QStringLiteral("unknown command '%1'").arg(first));
     }
     try {
-        return runCommand(args, argc, argv);
+        return runCommand(args, bytes, argc, argv);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pald-trainer: %s\n", e.what());
     } catch (...) {

@@ -28,19 +28,23 @@ QString reasonOf(const QFile &file)
 
 bool writeCopyText(const QString &path, const QString &copyText, QString *reason)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (reason)
+            *reason = reasonOf(file);
+        return false;
+    }
+    return writeCopyText(file, copyText, reason);
+}
+
+bool writeCopyText(QFile &file, const QString &copyText, QString *reason)
+{
     // Saved line by line, each line ended, as a list of lines is saved; Latin-1 gives back
     // the bytes sent.
     QByteArray bytes = copyText.toLatin1();
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes.append('\n');
-    QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    if (!ok) {
-        if (reason)
-            *reason = reasonOf(file);
-    } else {
-        ok = writeAll(file, bytes.constData(), bytes.size(), reason);
-    }
+    bool ok = writeAll(file, bytes.constData(), bytes.size(), reason);
     if (ok && !file.flush()) {
         ok = false;
         if (reason)

@@ -19,4 +19,7 @@ QString reasonOf(const QFile &file);
 /// Main thread only.
 bool writeCopyText(const QString &path, const QString &copyText, QString *reason);
 
+/// The same into a file already open for writing (text mode). Main thread only.
+bool writeCopyText(QFile &file, const QString &copyText, QString *reason);
+
 } // namespace FileWriting

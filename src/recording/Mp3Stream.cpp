@@ -41,7 +41,7 @@ QByteArray Mp3Stream::buildTag(const QString &title)
 }
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QString &fileName,
-                                           int bitRateIndex, RecordingError *error)
+                                           int bitRateIndex, RecordingError *error, int descriptor)
 {
     const RecordingError openError{kOpenErrorCaption, kOpenErrorText};
     if (!lame.available()) {
@@ -78,7 +78,12 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QStrin
     }
 
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream(api, handle, fileName));
-    if (!stream->m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    const QIODevice::OpenMode mode
+        = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    const bool opened = descriptor >= 0
+        ? stream->m_file.open(descriptor, mode, QFileDevice::DontCloseHandle)
+        : stream->m_file.open(mode);
+    if (!opened) {
         *error = {kOpenErrorCaption,
                   QStringLiteral("Cannot create the audio file \"%1\".\n%2")
                       .arg(fileName, FileWriting::reasonOf(stream->m_file))};

@@ -45,9 +45,12 @@ public:
     /// Opens an encoding stream for bitRateIndex and then creates (or truncates) fileName. On
     /// failure returns null and fills *error: kOpenErrorText with kOpenErrorCaption when the
     /// encoder is missing or refuses the settings (no file is created then), the file
-    /// system's reason when the file cannot be created. Main thread only.
+    /// system's reason when the file cannot be created. With a descriptor (an empty file
+    /// open for writing, which stays the caller's) it writes there and fileName only gives
+    /// the messages and the tag title. Main thread only.
     static std::unique_ptr<Mp3Stream> open(const LameLibrary &lame, const QString &fileName,
-                                           int bitRateIndex, RecordingError *error);
+                                           int bitRateIndex, RecordingError *error,
+                                           int descriptor = -1);
 
     /// Closes the encoder and the file without flushing or tagging: an unfinished recording
     /// stays as last written. Main thread only.

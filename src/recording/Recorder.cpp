@@ -2,6 +2,23 @@
 
 #include "recording/FileWriting.h"
 #include "recording/LameLibrary.h"
+#include <QFileInfo>
+
+namespace {
+
+// The copy text saved over the audio would destroy the recording: a name such as
+// "same.mp3.txt" keeps its extension for the audio and gives the text the same name. Names
+// that differ only in case are one file on many disks.
+bool textWouldReplaceAudio(const RecordingNames &names)
+{
+    if (names.textFile.compare(names.audioFile, Qt::CaseInsensitive) == 0)
+        return true;
+    const QFileInfo text(names.textFile);
+    return text.exists()
+        && text.canonicalFilePath() == QFileInfo(names.audioFile).canonicalFilePath();
+}
+
+} // namespace
 
 Recorder::Recorder(const LameLibrary *lame, RecordingErrorHandler onError)
     : m_lame(lame)
@@ -23,10 +40,18 @@ void Recorder::report(const QString &caption, const QString &text)
 
 RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int mp3BitRateIndex)
 {
+    const RecordingNames names = RecordingNaming::namesFor(chosenName, type);
+    if (textWouldReplaceAudio(names)) {
+        report(kRecordingErrorCaption,
+               QStringLiteral("The copy text of \"%1\" would be saved over the audio file "
+                              "itself. Nothing is recorded; choose a name that does not end "
+                              "in \".txt\".")
+                   .arg(names.audioFile));
+        return {};
+    }
     // Replacing a pending recording without closing it would leave its file unfinished.
     finishAudio();
 
-    const RecordingNames names = RecordingNaming::namesFor(chosenName, type);
     m_textFile = names.textFile;
     if (type == RecordingType::Wav) {
         auto wav = std::make_unique<WavFile>(names.audioFile);

@@ -37,8 +37,10 @@ public:
     /// Arms a recording for the name chosen in the save dialog, in the chosen type, with the
     /// stored "MP3 Bit Rate" index for MP3. An earlier recording still armed is finished
     /// first (its audio file closed; its text file is not written). When the audio file
-    /// cannot be made the failure is reported and only the text file stays armed. Returns
-    /// the names it used. Main thread only.
+    /// cannot be made the failure is reported and only the text file stays armed. A name
+    /// whose copy text would be saved over its audio (such as "a.mp3.txt") is refused with a
+    /// report, leaving everything as it was, and gives empty names. Returns the names it used.
+    /// Main thread only.
     RecordingNames arm(const QString &chosenName, RecordingType type, int mp3BitRateIndex);
 
     /// Records one character buffer of 16-bit stereo PCM, exactly as queued on the device:

@@ -20,11 +20,16 @@ void putText(char *at, const char *text)
 
 const QString WavFile::kErrorCaption = kRecordingErrorCaption;
 
-WavFile::WavFile(const QString &fileName)
+WavFile::WavFile(const QString &fileName, int descriptor)
     : m_fileName(fileName)
     , m_file(fileName)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    const QIODevice::OpenMode mode
+        = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    const bool opened = descriptor >= 0
+        ? m_file.open(descriptor, mode, QFileDevice::DontCloseHandle)
+        : m_file.open(mode);
+    if (!opened) {
         fail(QStringLiteral("Cannot create the audio file \"%1\".").arg(m_fileName),
              FileWriting::reasonOf(m_file));
         return;

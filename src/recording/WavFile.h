@@ -25,8 +25,10 @@ public:
     static const QString kErrorCaption;
 
     /// Creates (or truncates) fileName and writes the header with both sizes 0. On failure
-    /// the writer is inert and errorText() says why. Main thread only.
-    explicit WavFile(const QString &fileName);
+    /// the writer is inert and errorText() says why. With a descriptor (an empty file open
+    /// for writing, which stays the caller's) it writes there and fileName is only the name
+    /// its messages show. Main thread only.
+    explicit WavFile(const QString &fileName, int descriptor = -1);
     /// Writes the final header and closes the file if it is still open. Main thread only.
     ~WavFile();
     WavFile(const WavFile &) = delete;

@@ -29,18 +29,83 @@ QString key(const QString &section, const QString &name)
 
 } // namespace
 
+// Where the values live: QSettings (the user's store or an INI file), or a map in memory
+// with the same keys and the same meaning of remove().
+class SettingsStore::Backend
+{
+public:
+    explicit Backend(std::unique_ptr<QSettings> settings)
+        : m_settings(std::move(settings))
+    { }
+    explicit Backend(QVariantMap values)
+        : m_memory(std::move(values))
+    { }
+
+    QVariant value(const QString &key) const
+    {
+        return m_settings ? m_settings->value(key) : m_memory.value(key);
+    }
+    void setValue(const QString &key, const QVariant &value)
+    {
+        if (m_settings)
+            m_settings->setValue(key, value);
+        else
+            m_memory.insert(key, value);
+    }
+    // The key and everything below it.
+    void remove(const QString &key)
+    {
+        if (m_settings) {
+            m_settings->remove(key);
+            return;
+        }
+        const QString below = key + QLatin1Char('/');
+        for (auto it = m_memory.begin(); it != m_memory.end();) {
+            if (key.isEmpty() || it.key() == key || it.key().startsWith(below))
+                it = m_memory.erase(it);
+            else
+                ++it;
+        }
+    }
+    void sync()
+    {
+        if (m_settings)
+            m_settings->sync();
+    }
+    QSettings::Status status() const
+    {
+        return m_settings ? m_settings->status() : QSettings::NoError;
+    }
+    QString fileName() const { return m_settings ? m_settings->fileName() : QString(); }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_memory;
+};
+
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Orvan Software"),
-                                             QStringLiteral("Pald Morse Trainer")))
+    : m_settings(std::make_unique<Backend>(std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvan Software"),
+        QStringLiteral("Pald Morse Trainer"))))
 {
     refuseOversizeFile();
 }
 
 SettingsStore::SettingsStore(const QString &iniFile)
-    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+    : m_settings(
+        std::make_unique<Backend>(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)))
 {
     refuseOversizeFile();
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<Backend> backend)
+    : m_settings(std::move(backend))
+{ }
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory(QVariantMap values)
+{
+    return std::unique_ptr<SettingsStore>(
+        new SettingsStore(std::make_unique<Backend>(std::move(values))));
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -66,8 +131,8 @@ void SettingsStore::refuseOversizeFile()
     // QSettings would parse the whole file now and rewrite it at every write; the run keeps
     // its values in a file of its own instead.
     m_scratch = std::make_unique<QTemporaryDir>();
-    m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("settings.ini")),
-                                             QSettings::IniFormat);
+    m_settings = std::make_unique<Backend>(std::make_unique<QSettings>(
+        m_scratch->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
     reportProblem(notice);
 }
 

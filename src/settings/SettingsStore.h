@@ -4,10 +4,10 @@
 #include <memory>
 
 #include <QString>
+#include <QVariantMap>
 
 #include "settings/SettingKeys.h"
 
-class QSettings;
 class QTemporaryDir;
 
 /// The trainer's persistent settings: sections of named values, stored through QSettings
@@ -42,6 +42,10 @@ public:
     SettingsStore();
     /// A store in an INI file of its own; for tests and tools.
     explicit SettingsStore(const QString &iniFile);
+    /// A store held in memory only, starting from values (keys "Section/Name" as QSettings
+    /// gives them): a run that must not touch any file (a render) writes here, and nothing
+    /// is left on a disk however the run ends.
+    static std::unique_ptr<SettingsStore> inMemory(QVariantMap values);
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
@@ -67,7 +71,7 @@ public:
     /// Pushes pending writes to disk (a batch's too); returns false when the file cannot be
     /// written.
     bool sync();
-    /// The file behind the store.
+    /// The file behind the store; empty for a store in memory.
     QString fileName() const;
     /// Whether the file was refused for its size (its values are then not used, and it is
     /// left untouched).
@@ -83,11 +87,13 @@ public:
     static void reportProblem(const QString &message);
 
 private:
+    class Backend;
+    explicit SettingsStore(std::unique_ptr<Backend> backend);
     void refuseOversizeFile();
     void refreshFromFile() const;
     void afterWrite();
 
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Backend> m_settings;
     // Where a refused file's values live for this run; null while the real file is used.
     std::unique_ptr<QTemporaryDir> m_scratch;
     QString m_fileName;

@@ -803,6 +803,22 @@ TEST_F(MainFormTest, RecordAudioFileArmsARecordingOfTheNextSession)
     QFile text(names.textFile);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_FALSE(text.readAll().trimmed().isEmpty());
+
+    // A name whose copy text would be saved over its audio is refused with a message, and
+    // the file of that name stays as it was.
+    const QString same = m_dir.filePath(QStringLiteral("same.wav.txt"));
+    QFile existing(same);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("precious");
+    existing.close();
+    m_messages.clear();
+    EXPECT_TRUE(window->recordAudioFile(same, RecordingType::Wav).audioFile.isEmpty());
+    EXPECT_FALSE(window->engine().recorder().isArmed());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().startsWith(QStringLiteral("Record Audio File: ")))
+        << qPrintable(m_messages.first());
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("precious"));
 }
 
 TEST_F(MainFormTest, FinishClosesAnIdleWindow)

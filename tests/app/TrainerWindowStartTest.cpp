@@ -1,4 +1,8 @@
+#include <csignal>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -6,13 +10,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 #include "app/AppIcon.h"
 #include "app/RemoteControl.h"
+#include "app/StopSignals.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerWindowStart.h"
 #include "audio/VirtualBackend.h"
+#include "recording/Recorder.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
@@ -108,4 +115,41 @@ TEST_F(TrainerWindowStartTest, CommandLineStartsAndStopsASession)
     EXPECT_EQ(runServed({QStringLiteral("--stop")}), 0);
     EXPECT_TRUE(m_audio.runUntil([&ended] { return ended; }, 30 * kFramesPerSecond));
     EXPECT_TRUE(engine.startEnabled());
+}
+
+// TERM during a session with a recording armed ends the trainer as closing its window does:
+// the session winds down, the recording is finished with its copy text, then the window
+// closes and the program ends with 128 + 15.
+TEST_F(TrainerWindowStartTest, TermFinishesTheRecordingThenCloses)
+{
+    const StopSignals stopSignals;
+    int status = 0;
+    closeOnStopSignals(stopSignals, *m_forms.main, &status);
+    m_store->write(Setting::Pause, 0);
+    SessionEngine &engine = m_forms.main->engine();
+    const RecordingNames names
+        = m_forms.main->recordAudioFile(m_dir.filePath(QStringLiteral("live")), RecordingType::Wav);
+    bool begun = false;
+    QObject::connect(&engine, &SessionEngine::sessionBegun, [&begun] { begun = true; });
+    engine.StartButtonClick();
+    ASSERT_TRUE(m_audio.runUntil([&begun] { return begun; }, kFramesPerSecond));
+    m_audio.runFor(3 * kFramesPerSecond);
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    const QDeadlineTimer deadline(20000);
+    while (m_forms.main->isVisible() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_audio.runFor(kFramesPerSecond / 10);
+    }
+    EXPECT_FALSE(m_forms.main->isVisible());
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_FALSE(engine.recorder().isArmed());
+    QFile wav(names.audioFile);
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wav.readAll();
+    ASSERT_GT(bytes.size(), 46 + 3 * 176400);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 42), quint32(bytes.size() - 46));
+    QFile text(names.textFile);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_GT(text.readAll().simplified().size(), 3);
 }

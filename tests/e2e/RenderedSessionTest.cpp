@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -335,4 +346,288 @@ TEST_F(RenderedSessionTest, BadRenderKeepsTheEarlierFile)
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
     EXPECT_TRUE(folderEntries(words).isEmpty());
     EXPECT_EQ(folderEntries(m_dir.path()).join(QLatin1Char(' ')), before.join(QLatin1Char(' ')));
+}
+
+namespace {
+
+// A render started and left running, for what happens to it from outside.
+class RunningRender
+{
+public:
+    RunningRender(const QStringList &args, const QString &tmp, std::function<void()> inChild = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        m_process.setProcessEnvironment(env);
+        if (inChild)
+            m_process.setChildProcessModifier(std::move(inChild));
+        m_process.start(QStringLiteral(PALD_TRAINER_EXE),
+                        QStringList{QStringLiteral("render")} + args);
+    }
+
+    // True once the program holds a file open in folder: its audio is being written.
+    bool waitUntilWritingIn(const QString &folder)
+    {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(m_process.processId());
+        const QString prefix = folder + QLatin1Char('/');
+        for (int i = 0; i < 6000 && m_process.state() != QProcess::NotRunning; ++i) {
+            for (int fd = 0; fd < 256; ++fd) {
+                char target[4096];
+                const ssize_t n
+                    = ::readlink(QFile::encodeName(fds + QStringLiteral("/%1").arg(fd)).constData(),
+                                 target, sizeof target);
+                if (n > 0 && QFile::decodeName(QByteArray(target, n)).startsWith(prefix))
+                    return true;
+            }
+            m_process.waitForFinished(10);
+        }
+        return false;
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+
+    ProgramRun finish()
+    {
+        if (!m_process.waitForFinished(180000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        return {m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1,
+                QString::fromLocal8Bit(m_process.readAllStandardOutput()),
+                QString::fromLocal8Bit(m_process.readAllStandardError())};
+    }
+
+private:
+    QProcess m_process;
+};
+
+// True where the folder's file system gives unnamed files (then not even a kill leaves one).
+bool unnamedFilesIn(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+// A render that cannot put both files in place leaves every existing file as it was: a folder
+// in the way of the copy text, or a name that would give the copy text the audio's name.
+TEST_F(RenderedSessionTest, FailedRenderLeavesExistingFilesAsTheyWere)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a.txt")));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("a.wav")), "precious audio"));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("same.mp3.txt")), "precious text"));
+    const QStringList before = folderEntries(m_dir.path());
+    const struct
+    {
+        const char *output;
+        const char *named;
+    } cases[] = {{"a.wav", "a.txt"}, {"same.mp3.txt", ".wav or .mp3"}};
+    for (const auto &c : cases) {
+        const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                           path(QLatin1String(c.output)),
+                                           QStringLiteral("--minutes"), QStringLiteral("1")});
+        EXPECT_EQ(run.exitCode, 2) << c.output;
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << qPrintable(run.err);
+        EXPECT_EQ(fileBytes(path(QStringLiteral("a.wav"))), QByteArray("precious audio"));
+        EXPECT_EQ(fileBytes(path(QStringLiteral("same.mp3.txt"))), QByteArray("precious text"));
+        EXPECT_EQ(folderEntries(m_dir.path()), before);
+        EXPECT_TRUE(folderEntries(path(QStringLiteral("a.txt"))).isEmpty());
+    }
+}
+
+// TERM, INT and HUP stop a long render in order: nothing beside the target, no settings copy
+// in the temporary folder, and the conventional status 128 + N. Where the file system gives
+// unnamed files, not even KILL leaves anything behind.
+TEST_F(RenderedSessionTest, SignalsStopTheRenderAndLeaveNothingBehind)
+{
+    const QString out = path(QStringLiteral("out"));
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_TRUE(writeFileBytes(out + QStringLiteral("/long.wav"), "earlier"));
+    const int stopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
+    for (const int signal : stopSignals) {
+        SCOPED_TRACE(signal);
+        if (signal == SIGKILL && !unnamedFilesIn(out)) {
+            std::printf("no unnamed files in %s; KILL not checked\n", qPrintable(out));
+            continue;
+        }
+        RunningRender render({QStringLiteral("-o"), out + QStringLiteral("/long.wav"),
+                              QStringLiteral("--minutes"), QStringLiteral("60"),
+                              QStringLiteral("--qrm")},
+                             tmp);
+        ASSERT_TRUE(render.waitUntilWritingIn(out));
+        ASSERT_EQ(::kill(pid_t(render.pid()), signal), 0);
+        const ProgramRun run = render.finish();
+        if (signal == SIGKILL) {
+            EXPECT_EQ(run.exitCode, -1);
+        } else {
+            EXPECT_EQ(run.exitCode, 128 + signal) << qPrintable(run.err);
+            EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QLatin1String("nothing was written")))
+                << qPrintable(run.err);
+        }
+        EXPECT_EQ(folderEntries(out), QStringList{QStringLiteral("long.wav")});
+        EXPECT_EQ(fileBytes(out + QStringLiteral("/long.wav")), QByteArray("earlier"));
+        EXPECT_TRUE(folderEntries(tmp).isEmpty()) << qPrintable(folderEntries(tmp).join(' '));
+    }
+}
+
+// A file-size limit (ulimit -f) and a full disk end the render with the system's own reason,
+// and nothing is left of it.
+TEST_F(RenderedSessionTest, WriteLimitsGiveTheSystemsReasonAndLeaveNothing)
+{
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QString limited = path(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(limited));
+    for (const char *file : {"big.wav", "big.mp3"}) {
+        if (QByteArray(file).endsWith("mp3") && !LameLibrary().available())
+            continue;
+        RunningRender render({QStringLiteral("-o"),
+                              limited + QLatin1Char('/') + QLatin1String(file),
+                              QStringLiteral("--minutes"), QStringLiteral("60")},
+                             tmp, [] {
+                                 const rlimit limit{256 * 1024, 256 * 1024};
+                                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                             });
+        const ProgramRun run = render.finish();
+        EXPECT_EQ(run.exitCode, 2) << file << qPrintable(run.err);
+        EXPECT_EQ(run.err,
+                  QStringLiteral("render: cannot write '%1/%2': File too large\n")
+                      .arg(limited, QLatin1String(file)));
+        EXPECT_TRUE(folderEntries(limited).isEmpty())
+            << qPrintable(folderEntries(limited).join(' '));
+    }
+
+    // A small file system of its own, where the test may mount one.
+    const QString small = path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0) {
+        std::printf("cannot mount a small tmpfs (%s); the full disk is not checked\n",
+                    std::strerror(errno));
+        return;
+    }
+    const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                       small + QStringLiteral("/full.wav"),
+                                       QStringLiteral("--minutes"), QStringLiteral("10")});
+    EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("render: cannot write '%1/full.wav': No space left on device\n").arg(small));
+    EXPECT_TRUE(folderEntries(small).isEmpty()) << qPrintable(folderEntries(small).join(' '));
+    ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+}
+
+// A text far too long for the output is refused after a minute of it with the limit it
+// breaks, rather than after hours of audio with a misleading reason.
+TEST_F(RenderedSessionTest, TextTooLongForTheOutputIsRefusedEarly)
+{
+    const QString text = path(QStringLiteral("huge.txt"));
+    QByteArray line;
+    for (int i = 0; i < 1500000; ++i)
+        line += "E ";
+    ASSERT_TRUE(writeFileBytes(text, line + '\n'));
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const struct
+    {
+        const char *file;
+        const char *says;
+    } cases[] = {{"huge.wav", "a WAV file holds at most 6 h 45 min of audio"},
+                 {"huge.mp3", "longer than the 48 h 00 min a render may last"}};
+    for (const auto &c : cases) {
+        if (QByteArray(c.file).endsWith("mp3") && !LameLibrary().available())
+            continue;
+        const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
+                                           out + QLatin1Char('/') + QLatin1String(c.file),
+                                           QStringLiteral("--text"), text});
+        EXPECT_EQ(run.exitCode, 2) << c.file << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+        EXPECT_TRUE(folderEntries(out).isEmpty());
+    }
+}
+
+namespace {
+
+// Runs the built program with arguments as raw bytes, as a shell passes a name in another
+// encoding (QProcess would convert them). Output goes through files in folder.
+ProgramRun runWithRawArguments(const std::vector<QByteArray> &args, const QString &folder)
+{
+    const QByteArray outFile = QFile::encodeName(folder + QStringLiteral("/raw-out"));
+    const QByteArray errFile = QFile::encodeName(folder + QStringLiteral("/raw-err"));
+    std::vector<QByteArray> all{QByteArray(PALD_TRAINER_EXE)};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (QByteArray &arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   QString::fromLocal8Bit(fileBytes(QFile::decodeName(outFile))),
+                   QString::fromLocal8Bit(fileBytes(QFile::decodeName(errFile)))};
+    ::unlink(outFile.constData());
+    ::unlink(errFile.constData());
+    return run;
+}
+
+} // namespace
+
+// A file name that is not UTF-8 (an old Latin-1 name) is used as given: the practice text and
+// the files to grade are found, and the output gets exactly the name given.
+TEST_F(RenderedSessionTest, NamesInAnotherEncodingAreTakenAsGiven)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray latin1 = folder + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "CQ TEST\n", 8), 8);
+    ::close(fd);
+
+    const ProgramRun render = runWithRawArguments(
+        {"render", "-o", folder + "/out.wav", "--text", latin1, "--seed", "1"}, m_dir.path());
+    EXPECT_EQ(render.exitCode, 0) << qPrintable(render.err);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("out.txt"))), QByteArray("cq test\n"));
+
+    const ProgramRun grade = runWithRawArguments({"grade", latin1, latin1}, m_dir.path());
+    EXPECT_EQ(grade.exitCode, 0) << qPrintable(grade.err);
+    EXPECT_TRUE(grade.out.startsWith(QStringLiteral("Score: 100.0%\n"))) << qPrintable(grade.out);
+
+    // Written under exactly the bytes given, twice: the second replaces the first.
+    const QByteArray odd = folder + "/\xff\xfe.wav";
+    for (const char *wpm : {"20", "40"}) {
+        const ProgramRun run = runWithRawArguments(
+            {"render", "-o", odd, "--text", latin1, "--wpm", wpm}, m_dir.path());
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        struct stat audio;
+        ASSERT_EQ(::stat(odd.constData(), &audio), 0) << wpm;
+        EXPECT_GT(audio.st_size, 46) << wpm;
+        const int text = ::open((folder + "/\xff\xfe.txt").constData(), O_RDONLY);
+        ASSERT_GE(text, 0);
+        char copy[16] = {};
+        EXPECT_EQ(::read(text, copy, sizeof copy), 8);
+        ::close(text);
+        EXPECT_EQ(QByteArray(copy), QByteArray("cq test\n"));
+    }
+    // Nothing else: no work folder stays behind.
+    EXPECT_EQ(folderEntries(m_dir.path()),
+              (QStringList{QStringLiteral("out.txt"), QStringLiteral("out.wav")}));
+    // Qt cannot remove what it cannot name.
+    for (const QByteArray &name : {latin1, odd, folder + "/\xff\xfe.txt"})
+        EXPECT_EQ(::unlink(name.constData()), 0);
 }

@@ -235,3 +235,50 @@ TEST_F(RecorderTest, FinishingRunsEveryStepInOrderDespiteFailures)
     EXPECT_EQ(u32(readAll(path("order.wav")), 42), 2u * 17640);
     EXPECT_FALSE(m_recorder.isArmed());
 }
+
+// A name that keeps the type's extension and ends in ".txt" would give the copy text the
+// audio's own name; such a name is refused before anything is touched, and a recording
+// already armed goes on as it was.
+TEST_F(RecorderTest, CopyTextNeverTakesTheAudiosName)
+{
+    m_recorder.arm(path("earlier"), RecordingType::Wav, 1);
+    record(1);
+    ASSERT_TRUE(QFile::link(path("precious.mp3"), path("precious.txt")));
+    const struct
+    {
+        const char *name;
+        RecordingType type;
+    } cases[] = {
+        {"same.mp3.txt", RecordingType::Mp3},
+        {"same.wav.txt", RecordingType::Wav},
+        {"SAME.WAV.TXT", RecordingType::Wav},
+        // The text name is a link to the audio file.
+        {"precious.mp3", RecordingType::Mp3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = path(QString::fromLatin1(c.name));
+        const QString audio = chosen.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+            ? chosen
+            : path(QStringLiteral("precious.mp3"));
+        QFile file(audio);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("precious audio");
+        file.close();
+        m_errors.clear();
+        const RecordingNames names = m_recorder.arm(chosen, c.type, 1);
+        ASSERT_EQ(m_errors.size(), 1u) << errorTexts();
+        EXPECT_EQ(m_errors[0].caption, QStringLiteral("Record Audio File"));
+        EXPECT_TRUE(m_errors[0].text.contains(QLatin1String(".txt"))) << errorTexts();
+        EXPECT_TRUE(names.audioFile.isEmpty());
+        EXPECT_TRUE(names.textFile.isEmpty());
+        EXPECT_EQ(readAll(audio), QByteArray("precious audio"));
+    }
+    m_errors.clear();
+    record(1);
+    m_recorder.finish(QStringLiteral("copy"));
+    EXPECT_TRUE(m_errors.empty()) << errorTexts();
+    EXPECT_EQ(u32(readAll(path("earlier.wav")), 42), 2u * 17640);
+    EXPECT_EQ(readAll(path("earlier.txt")), QByteArray("copy\n"));
+    EXPECT_EQ(readAll(path("precious.mp3")), QByteArray("precious audio"));
+}

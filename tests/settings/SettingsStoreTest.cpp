@@ -534,3 +534,36 @@ TEST_F(SettingsStoreTest, AnAbsurdlyLargeFileIsRefusedWithAMessageAndLeftUntouch
 }
 
 } // namespace
+
+// A store in memory reads and writes as one on a file does, starting from the values it was
+// given, and writes nothing anywhere.
+TEST_F(SettingsStoreTest, StoreInMemoryBehavesAsOneOnAFileAndWritesNoFile)
+{
+    const std::unique_ptr<SettingsStore> store = SettingsStore::inMemory(
+        {{QStringLiteral("Setup/Pitch"), QStringLiteral("650")},
+         {QStringLiteral("Setup/Session"), QStringLiteral(" 6 ")},
+         {QStringLiteral("MorseLetter3/Content"), QStringLiteral(".-.-.")},
+         {QStringLiteral("MorseLetter3/Display"), QStringLiteral("ar")},
+         {QStringLiteral("MorseLetter30/Content"), QStringLiteral("...")}});
+    EXPECT_EQ(store->read(Setting::Pitch), 650);
+    EXPECT_EQ(store->read(Setting::Session), 6);
+    EXPECT_EQ(store->read(Setting::Letters), Setting::Letters.defaultValue);
+    store->write(Setting::Pitch, 700);
+    store->write(Setting::Letters, 9);
+    EXPECT_EQ(store->read(Setting::Pitch), 700);
+    EXPECT_EQ(store->read(Setting::Letters), 9);
+    // A value held as text stays text, as in a file.
+    store->write(Setting::Session, 3);
+    EXPECT_EQ(store->ReadString(QStringLiteral("Setup"), QStringLiteral("Session"), QString()),
+              QStringLiteral("3"));
+
+    store->EraseSection(QStringLiteral("MorseLetter3"));
+    EXPECT_EQ(store->ReadString(QStringLiteral("MorseLetter3"), QStringLiteral("Content"),
+                                QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(
+        store->ReadString(QStringLiteral("MorseLetter30"), QStringLiteral("Content"), QString()),
+        QStringLiteral("..."));
+    EXPECT_TRUE(store->sync());
+    EXPECT_TRUE(store->fileName().isEmpty());
+}
