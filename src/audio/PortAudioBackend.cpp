@@ -198,7 +198,7 @@ PortAudioBackend::~PortAudioBackend()
         Pa_CloseStream(m_stream);
     }
     if (const std::uint64_t dry = underflowCount())
-        std::fprintf(stderr, "pald-trainer: the sound device ran dry %llu times\n",
+        std::fprintf(stderr, "pald-trainer: the sound device ran dry (underflows: %llu)\n",
                      static_cast<unsigned long long>(dry));
     if (m_initialised)
         Pa_Terminate();

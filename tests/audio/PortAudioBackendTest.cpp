@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -348,6 +349,40 @@ TEST_P(PortAudioBackendTest, IdleStreamStopsAndTheNextBufferStartsIt)
     out.reset();
     EXPECT_EQ(got, (std::vector<std::uintptr_t>{1}));
     EXPECT_FALSE(backend->isRunning());
+}
+
+// When the whole program is held up longer than the device's buffer lasts (as on a machine
+// far too busy), the device runs dry; the count goes up and its listener hears of it on the
+// main thread.
+TEST_P(PortAudioBackendTest, DeviceRunningDryIsCounted)
+{
+    std::vector<std::uint64_t> heard;
+    backend->setUnderflowListener([&](std::uint64_t count) { heard.push_back(count); });
+    WaveOut out(*backend);
+    ASSERT_EQ(out.open(WaveFormat::pcm(), GetParam(), [](WaveHeader *) {}), WaveResult::Ok);
+    TestBuffer b(5 * 44100);
+    b.tone(600, 4000);
+    out.prepare(&b.header);
+    ASSERT_EQ(out.write(&b.header), WaveResult::Ok);
+    waitMs(500);
+    const std::uint64_t before = backend->underflowCount();
+    // Stopped for four times the device's buffer, then let go again.
+    const int heldMs = std::max(400, static_cast<int>(backend->outputLatency() * 4000));
+    ASSERT_TRUE(QProcess::startDetached("sh",
+                                        {"-c",
+                                         QString("kill -STOP %1; sleep %2; kill -CONT %1")
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(heldMs / 1000.0)}));
+    QElapsedTimer wait;
+    wait.start();
+    while (backend->underflowCount() == before && wait.elapsed() < 20000)
+        waitMs(20);
+    EXPECT_GT(backend->underflowCount(), before);
+    waitMs(100);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), backend->underflowCount());
+    out.reset();
+    backend->setUnderflowListener({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PortAudioBackendTest,
