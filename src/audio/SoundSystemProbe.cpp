@@ -1,7 +1,10 @@
 #include "SoundSystemProbe.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -10,6 +13,9 @@
 #include <alsa/asoundlib.h>
 
 namespace {
+constexpr int kAttempts = 3;
+constexpr auto kRetryDelay = std::chrono::milliseconds(100);
+
 void dropAlsaMessage(const char *, int, const char *, int, const char *, ...) { }
 
 void dropJackMessage(const char *) { }
@@ -45,7 +51,15 @@ bool defaultOutputUsable(QString *why)
         return false;
     }
     snd_pcm_t *pcm = nullptr;
-    error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // A sound server that is busy (a desktop starting up, a loaded machine) may turn a
+    // connection away for a moment; a device that is really missing fails every time.
+    for (int attempt = 0;; ++attempt) {
+        error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+        const bool passing = error == -ECONNREFUSED || error == -EAGAIN || error == -EBUSY;
+        if (error >= 0 || !passing || attempt == kAttempts - 1)
+            break;
+        std::this_thread::sleep_for(kRetryDelay);
+    }
     if (error < 0) {
         *why = QObject::tr("Device unavailable (%1).")
                    .arg(QString::fromLocal8Bit(snd_strerror(error)));
