@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "../audio/AudioTestSupport.h"
 #include "PortAudioBackend.h"
 #include "TPaldMainForm.h"
 #include "TrainerWindowFixture.h"
@@ -47,7 +48,7 @@ TEST_F(SoundStatusTest, StatusBarShowsHowOftenTheDeviceRanDry)
     waitMs(300);
     EXPECT_TRUE(label->isHidden());
 
-    std::vector<std::int16_t> samples(2 * 5 * 44100);
+    std::vector<std::int16_t> samples(2 * 30 * 44100);
     WaveHeader header;
     header.data = reinterpret_cast<char *>(samples.data());
     header.bufferLength = static_cast<std::uint32_t>(samples.size() * 2);
@@ -58,16 +59,14 @@ TEST_F(SoundStatusTest, StatusBarShowsHowOftenTheDeviceRanDry)
         out.prepare(&header);
         ASSERT_EQ(out.write(&header), WaveResult::Ok);
         waitMs(500);
-        const int heldMs = std::max(400, static_cast<int>(backend->outputLatency() * 4000));
-        ASSERT_TRUE(QProcess::startDetached("sh",
-                                            {"-c",
-                                             QString("kill -STOP %1; sleep %2; kill -CONT %1")
-                                                 .arg(QCoreApplication::applicationPid())
-                                                 .arg(heldMs / 1000.0)}));
-        QElapsedTimer wait;
-        wait.start();
-        while (label->isHidden() && wait.elapsed() < 20000)
-            waitMs(20);
+        const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+        for (int attempt = 0; attempt < 3 && label->isHidden(); ++attempt) {
+            ASSERT_TRUE(holdThisProcessFor(heldMs));
+            QElapsedTimer wait;
+            wait.start();
+            while (label->isHidden() && wait.elapsed() < 5000)
+                waitMs(20);
+        }
         out.reset();
     }
     ASSERT_FALSE(label->isHidden()) << "underflows: " << backend->underflowCount();

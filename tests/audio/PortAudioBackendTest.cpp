@@ -36,12 +36,18 @@ public:
         m_name = QStringLiteral("pald_audio_test_%1_%2")
                      .arg(QCoreApplication::applicationPid())
                      .arg(++count);
-        QProcess pactl;
-        pactl.start("pactl",
-                    {"load-module", "module-null-sink", "sink_name=" + m_name, "format=s16le",
-                     "rate=44100", "channels=2", "norewinds=1"});
-        if (pactl.waitForFinished(10000) && pactl.exitCode() == 0)
-            m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+        // The shared test server turns a connection away now and then while many tests
+        // connect at once, so each step is tried a few times.
+        for (int attempt = 0; attempt < 3 && m_module.isEmpty(); ++attempt) {
+            QProcess pactl;
+            pactl.start("pactl",
+                        {"load-module", "module-null-sink", "sink_name=" + m_name, "format=s16le",
+                         "rate=44100", "channels=2", "norewinds=1"});
+            if (pactl.waitForFinished(30000) && pactl.exitCode() == 0)
+                m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+            else
+                QThread::msleep(300);
+        }
         qputenv("PULSE_SINK", m_name.toLocal8Bit());
     }
 
@@ -59,16 +65,25 @@ public:
     bool startRecording()
     {
         m_file = QDir(testRootFolder()).filePath(m_name + ".raw");
-        m_recorder.start("parecord",
-                         {"--device=" + m_name + ".monitor", "--raw", "--format=s16le",
-                          "--rate=44100", "--channels=2", "--latency-msec=50", m_file});
-        if (!m_recorder.waitForStarted(5000))
-            return false;
-        QElapsedTimer wait;
-        wait.start();
-        while (QFileInfo(m_file).size() == 0 && wait.elapsed() < 5000)
-            QThread::msleep(10);
-        return QFileInfo(m_file).size() > 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_recorder.start("parecord",
+                             {"--device=" + m_name + ".monitor", "--raw", "--format=s16le",
+                              "--rate=44100", "--channels=2", "--latency-msec=50", m_file});
+            // Generous: the machine may be busy with other tests.
+            if (!m_recorder.waitForStarted(20000))
+                return false;
+            QElapsedTimer wait;
+            wait.start();
+            while (QFileInfo(m_file).size() == 0 && wait.elapsed() < 20000
+                   && m_recorder.state() == QProcess::Running)
+                QThread::msleep(10);
+            if (QFileInfo(m_file).size() > 0)
+                return true;
+            // Turned away by the server: parecord has ended; try again.
+            m_recorder.waitForFinished(5000);
+            QThread::msleep(300);
+        }
+        return false;
     }
 
     /// Stops the recorder (it flushes on SIGINT) and returns what it heard.
@@ -112,8 +127,14 @@ protected:
             GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
         sink = std::make_unique<PrivateSink>();
         ASSERT_TRUE(sink->isValid()) << "pactl could not load a null sink";
+        // The shared test server turns a client away now and then while many tests
+        // connect at once; a device that is really missing fails every time.
         QString error;
-        backend = PortAudioBackend::create(&error);
+        for (int attempt = 0; attempt < 3 && !backend; ++attempt) {
+            if (attempt > 0)
+                waitMs(500);
+            backend = PortAudioBackend::create(&error);
+        }
         ASSERT_TRUE(backend) << error.toStdString();
         ASSERT_TRUE(sink->startRecording()) << "parecord did not start";
     }
@@ -360,23 +381,22 @@ TEST_P(PortAudioBackendTest, DeviceRunningDryIsCounted)
     backend->setUnderflowListener([&](std::uint64_t count) { heard.push_back(count); });
     WaveOut out(*backend);
     ASSERT_EQ(out.open(WaveFormat::pcm(), GetParam(), [](WaveHeader *) {}), WaveResult::Ok);
-    TestBuffer b(5 * 44100);
+    TestBuffer b(30 * 44100);
     b.tone(600, 4000);
     out.prepare(&b.header);
     ASSERT_EQ(out.write(&b.header), WaveResult::Ok);
     waitMs(500);
     const std::uint64_t before = backend->underflowCount();
-    // Stopped for four times the device's buffer, then let go again.
-    const int heldMs = std::max(400, static_cast<int>(backend->outputLatency() * 4000));
-    ASSERT_TRUE(QProcess::startDetached("sh",
-                                        {"-c",
-                                         QString("kill -STOP %1; sleep %2; kill -CONT %1")
-                                             .arg(QCoreApplication::applicationPid())
-                                             .arg(heldMs / 1000.0)}));
-    QElapsedTimer wait;
-    wait.start();
-    while (backend->underflowCount() == before && wait.elapsed() < 20000)
-        waitMs(20);
+    // Held for several times the device's buffer; a server that was itself held up may not
+    // have drained it, so the hold is tried again then.
+    const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+    for (int attempt = 0; attempt < 3 && backend->underflowCount() == before; ++attempt) {
+        ASSERT_TRUE(holdThisProcessFor(heldMs));
+        QElapsedTimer wait;
+        wait.start();
+        while (backend->underflowCount() == before && wait.elapsed() < 5000)
+            waitMs(20);
+    }
     EXPECT_GT(backend->underflowCount(), before);
     waitMs(100);
     ASSERT_FALSE(heard.empty());
