@@ -283,6 +283,7 @@ TPaldMainForm::~TPaldMainForm()
     if (m_engine)
         m_engine->disconnect(this);
     m_engine.reset();
+    m_audio->setUnderflowListener({});
 }
 
 void TPaldMainForm::buildToolBar()
@@ -673,6 +674,18 @@ void TPaldMainForm::buildCentralWidget()
     statusFont.setItalic(false);
     m_statusPanel->setFont(statusFont);
     status->addWidget(m_statusPanel, 1);
+    // Shown only once the sound device has run dry, so that a user (and a bug report) can
+    // tell a broken dash from a fault of the trainer's timing.
+    auto *underflows = new QLabel(status);
+    underflows->setObjectName(QStringLiteral("SoundUnderflowLabel"));
+    underflows->setToolTip(tr("The sound device was not fed in time and played silence. A "
+                              "busy machine causes this."));
+    underflows->hide();
+    status->addPermanentWidget(underflows);
+    m_audio->setUnderflowListener([underflows](std::uint64_t count) {
+        underflows->setText(tr("Sound ran dry: %1").arg(count));
+        underflows->show();
+    });
 
     showPracticeCommands(false);
 }

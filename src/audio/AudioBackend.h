@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -21,4 +23,9 @@ public:
     /// A new voice reporting to client, or nullptr with a text for the user in errorText.
     /// Main thread only; WaveOut::open calls it.
     virtual std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) = 0;
+    /// Times a sound device ran dry because it was not fed in time; 0 where nothing plays.
+    virtual std::uint64_t underflowCount() const { return 0; }
+    /// Where a new underflow count is reported, on the main thread; the back ends without a
+    /// device never call it. Main thread only.
+    virtual void setUnderflowListener(std::function<void(std::uint64_t count)>) { }
 };

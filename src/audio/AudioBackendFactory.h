@@ -14,6 +14,7 @@ struct OpenedAudioBackend
 };
 
 /// Opens the sound device (PortAudio). When there is no default output device or its stream
-/// fails, returns the silent back end and the reason, which the window shows once in the
-/// "waveOutOpen" message box. Main thread only.
+/// fails, prints one line on standard error and returns the silent back end and the reason,
+/// with a word on what still works, which the window shows once in the "waveOutOpen"
+/// message box. Main thread only.
 OpenedAudioBackend openAudioBackend();

@@ -1,13 +1,17 @@
 #include "audio/PortAudioBackend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <QPointer>
 
+#include <pa_linux_alsa.h>
 #include <portaudio.h>
 
 #include "audio/PcmFormat.h"
+#include "audio/SoundSystemProbe.h"
 
 namespace {
 QString paText(PaError error)
@@ -22,6 +26,10 @@ QString paText(PaError error)
 
 // A reset is served at the callback's next period; past this the stream counts as stuck.
 constexpr auto kResetTimeout = std::chrono::seconds(2);
+
+// How long the stream runs on after the last buffer was handed out: well past what the
+// device still holds, and long enough that a short pause between sessions keeps it going.
+constexpr int kIdleStopMs = 3000;
 } // namespace
 
 /// A voice of the PortAudio stream: one slot of the Mixer.
@@ -42,10 +50,13 @@ public:
         m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
         while (m_backend.m_mixer.takeFinished(m_slot)) { }
         m_backend.m_mixer.releaseVoice(m_slot);
+        m_backend.stopWhenIdle();
     }
 
-    WaveResult write(WaveHeader *header, QString *) override
+    WaveResult write(WaveHeader *header, QString *errorText) override
     {
+        if (!m_backend.ensureRunning(errorText))
+            return WaveResult::DeviceError;
         return m_backend.m_mixer.write(m_slot, header) ? WaveResult::Ok : WaveResult::QueueFull;
     }
 
@@ -53,6 +64,7 @@ public:
     {
         m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
         m_backend.deliverFinished(m_slot);
+        m_backend.stopWhenIdle();
     }
 
     VoiceClient &client() { return m_client; }
@@ -65,7 +77,11 @@ private:
 
 PortAudioBackend::PortAudioBackend()
     : m_waker([this] { dispatchFinished(); })
-{ }
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(kIdleStopMs);
+    QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { idleTimeout(); });
+}
 
 std::unique_ptr<PortAudioBackend> PortAudioBackend::create(QString *errorText)
 {
@@ -85,6 +101,9 @@ bool PortAudioBackend::start(QString *errorText)
         *errorText = m_waker.errorText();
         return false;
     }
+    SoundSystemProbe::quietLibraries();
+    if (!SoundSystemProbe::defaultOutputUsable(errorText))
+        return false;
     PaError error = Pa_Initialize();
     if (error != paNoError) {
         *errorText = paText(error);
@@ -103,9 +122,7 @@ bool PortAudioBackend::start(QString *errorText)
     out.device = device;
     out.channelCount = Pcm::kChannels;
     out.sampleFormat = paInt16;
-    // Nothing here needs a short delay between queueing and hearing; a generous one keeps
-    // the device fed when the system is busy.
-    out.suggestedLatency = info->defaultHighOutputLatency;
+    out.suggestedLatency = std::max(info->defaultHighOutputLatency, kSuggestedLatency);
     m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
                             &m_waker);
     PaStream *stream = nullptr;
@@ -117,22 +134,72 @@ bool PortAudioBackend::start(QString *errorText)
         return false;
     }
     m_stream = stream;
-    error = Pa_StartStream(stream);
-    if (error != paNoError) {
-        *errorText = paText(error);
+    // Real-time scheduling for the callback's thread where the system grants it; without it
+    // the stream runs at normal priority.
+    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+    if (api && api->type == paALSA)
+        PaAlsa_EnableRealtimeScheduling(stream, 1);
+    if (!ensureRunning(errorText))
         return false;
-    }
     if (const PaStreamInfo *streamInfo = Pa_GetStreamInfo(stream))
         m_latency = streamInfo->outputLatency;
+    stopWhenIdle();
     return true;
+}
+
+bool PortAudioBackend::ensureRunning(QString *errorText)
+{
+    m_idle.stop();
+    if (m_running)
+        return true;
+    const PaError error = Pa_StartStream(m_stream);
+    if (error != paNoError) {
+        if (errorText)
+            *errorText = paText(error);
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+bool PortAudioBackend::anythingQueued() const
+{
+    for (int slot = 0; slot < Mixer::kMaxVoices; ++slot) {
+        if (m_voices[slot] && m_mixer.inFlight(slot) > 0)
+            return true;
+    }
+    return false;
+}
+
+void PortAudioBackend::stopWhenIdle()
+{
+    if (!m_running)
+        return;
+    if (anythingQueued())
+        m_idle.stop();
+    else if (!m_idle.isActive())
+        m_idle.start();
+}
+
+void PortAudioBackend::idleTimeout()
+{
+    if (!m_running || anythingQueued())
+        return;
+    // Only silence is left in the device by now, so nothing audible is cut off.
+    Pa_AbortStream(m_stream);
+    m_running = false;
 }
 
 PortAudioBackend::~PortAudioBackend()
 {
     if (m_stream) {
-        Pa_AbortStream(m_stream);
+        if (m_running)
+            Pa_AbortStream(m_stream);
         Pa_CloseStream(m_stream);
     }
+    if (const std::uint64_t dry = underflowCount())
+        std::fprintf(stderr, "pald-trainer: the sound device ran dry (underflows: %llu)\n",
+                     static_cast<unsigned long long>(dry));
     if (m_initialised)
         Pa_Terminate();
 }
@@ -149,11 +216,15 @@ std::unique_ptr<AudioVoice> PortAudioBackend::openVoice(VoiceClient &client, QSt
 }
 
 int PortAudioBackend::streamCallback(const void *, void *output, unsigned long frames,
-                                     const PaStreamCallbackTimeInfo *, PaStreamCallbackFlags,
+                                     const PaStreamCallbackTimeInfo *, PaStreamCallbackFlags flags,
                                      void *self)
 {
-    static_cast<PortAudioBackend *>(self)->m_mixer.render(static_cast<std::int16_t *>(output),
-                                                          static_cast<int>(frames));
+    auto *backend = static_cast<PortAudioBackend *>(self);
+    if (flags & paOutputUnderflow) {
+        backend->m_underflows.fetch_add(1, std::memory_order_relaxed);
+        backend->m_waker.wake();
+    }
+    backend->m_mixer.render(static_cast<std::int16_t *>(output), static_cast<int>(frames));
     return paContinue;
 }
 
@@ -161,6 +232,13 @@ void PortAudioBackend::dispatchFinished()
 {
     for (int slot = 0; slot < Mixer::kMaxVoices; ++slot)
         deliverFinished(slot);
+    const std::uint64_t dry = underflowCount();
+    if (dry != m_underflowsShown) {
+        m_underflowsShown = dry;
+        if (m_onUnderflow)
+            m_onUnderflow(dry);
+    }
+    stopWhenIdle();
 }
 
 void PortAudioBackend::deliverFinished(int slot)
@@ -177,6 +255,11 @@ void PortAudioBackend::deliverFinished(int slot)
 
 void PortAudioBackend::waitForReset(int slot, std::uint32_t ticket)
 {
+    if (!m_running) {
+        // No callback runs on a stopped stream, so the reset is served here.
+        m_mixer.serviceRequests();
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + kResetTimeout;
     while (!m_mixer.resetServed(slot, ticket)) {
         if (std::chrono::steady_clock::now() > deadline) {

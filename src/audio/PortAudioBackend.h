@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
+#include <QTimer>
 
 #include "audio/AudioBackend.h"
 #include "audio/MainThreadWaker.h"
@@ -15,7 +19,9 @@ class PortAudioVoice;
 /// One PortAudio output stream for the whole program (default device, 44100 frames/s,
 /// 16-bit stereo). Every voice is mixed into it by the stream's callback, which only
 /// renders the Mixer; finished headers go back through the Mixer's queues and a
-/// MainThreadWaker. Main thread only, except the callback.
+/// MainThreadWaker. The stream runs while anything is queued and stops a while after the
+/// last buffer has played, so an idle window costs no processor time; the next write starts
+/// it again. Main thread only, except the callback.
 class PortAudioBackend final : public AudioBackend
 {
 public:
@@ -34,12 +40,32 @@ public:
     QString deviceName() const { return m_deviceName; }
     /// The output latency the stream reports, in seconds.
     double outputLatency() const { return m_latency; }
+    /// True while the stream runs (something is queued, or played a moment ago).
+    bool isRunning() const { return m_running; }
+    /// Times the device ran dry since the stream was opened. Any thread.
+    std::uint64_t underflowCount() const override
+    {
+        return m_underflows.load(std::memory_order_relaxed);
+    }
+    /// Calls onChange on the main thread with the new count after the device ran dry.
+    void setUnderflowListener(std::function<void(std::uint64_t count)> onChange) override
+    {
+        m_onUnderflow = std::move(onChange);
+    }
+
+    /// The latency asked of the device, in seconds: the trainer queues its buffers ahead, so
+    /// it trades a short delay for a stream that survives a busy machine.
+    static constexpr double kSuggestedLatency = 0.2;
 
 private:
     friend class PortAudioVoice;
     PortAudioBackend();
 
     bool start(QString *errorText);
+    bool ensureRunning(QString *errorText);
+    bool anythingQueued() const;
+    void stopWhenIdle();
+    void idleTimeout();
     void dispatchFinished();
     void deliverFinished(int slot);
     void waitForReset(int slot, std::uint32_t ticket);
@@ -54,5 +80,10 @@ private:
     bool m_initialised = false;
     QString m_deviceName;
     double m_latency = 0.0;
+    bool m_running = false;
+    QTimer m_idle; // stops the stream once nothing has played for a while
+    std::atomic<std::uint64_t> m_underflows{0}; // counted by the callback
+    std::uint64_t m_underflowsShown = 0;
+    std::function<void(std::uint64_t)> m_onUnderflow;
     std::array<PortAudioVoice *, Mixer::kMaxVoices> m_voices{};
 };

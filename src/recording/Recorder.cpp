@@ -74,15 +74,17 @@ RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int 
 
 void Recorder::recordBuffer(const void *data, std::uint32_t byteCount)
 {
+    // The writer goes before the report: a handler that runs an event loop (a message box)
+    // may hand the next buffer in before it returns, and that buffer must find no writer.
     if (m_wav) {
         if (!m_wav->Append(data, byteCount)) {
-            report(WavFile::kErrorCaption, m_wav->errorText());
-            m_wav.reset();
+            const std::unique_ptr<WavFile> failed = std::move(m_wav);
+            report(WavFile::kErrorCaption, failed->errorText());
         }
     } else if (m_mp3) {
         if (!m_mp3->encode(data, byteCount)) {
-            report(kRecordingErrorCaption, m_mp3->errorText());
-            m_mp3.reset();
+            const std::unique_ptr<Mp3Stream> failed = std::move(m_mp3);
+            report(kRecordingErrorCaption, failed->errorText());
         }
     }
 }

@@ -56,8 +56,13 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
 
     m_feed = std::make_unique<TextFeed>(m_characters, m_copy,
                                         [this] { m_lesson->DrawDither(m_controls); });
+    // Recording failures arise while a buffer is handed over (or the session winds down);
+    // the message box is opened once that has returned, so its event loop never runs
+    // inside the hand-off.
     m_recorder = std::make_unique<Recorder>(m_options.lame, [this](const RecordingError &error) {
-        showMessage(error.caption, error.text);
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit messageBox(error.caption, error.text); },
+            Qt::QueuedConnection);
     });
 
     m_ring = std::make_unique<PlaybackRing>(

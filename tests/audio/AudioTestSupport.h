@@ -7,6 +7,9 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/WaveHeader.h"
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
 
 /// A header with its own block of frames stereo frames.
 struct TestBuffer
@@ -56,4 +59,15 @@ inline double tonePower(const std::vector<std::int16_t> &samples, std::size_t fr
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return 4 * power / (static_cast<double>(count) * count);
+}
+
+/// Has a helper process stop this whole process for ms milliseconds and let it go on again,
+/// as a machine far too busy would; returns at once (the stop comes a moment later).
+inline bool holdThisProcessFor(int ms)
+{
+    return QProcess::startDetached(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("kill -STOP %1; sleep %2; kill -CONT %1")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(ms / 1000.0)});
 }

@@ -27,14 +27,20 @@ public:
         m_name
             = QStringLiteral("pald_e2e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
         m_file = QDir(folder).filePath(m_name + QStringLiteral(".raw"));
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"),
-                    {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                     QStringLiteral("sink_name=") + m_name, QStringLiteral("format=s16le"),
-                     QStringLiteral("rate=44100"), QStringLiteral("channels=2"),
-                     QStringLiteral("norewinds=1")});
-        if (pactl.waitForFinished(20000) && pactl.exitCode() == 0)
-            m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+        // The shared test server turns a connection away now and then while many tests
+        // connect at once, so each step is tried a few times.
+        for (int attempt = 0; attempt < 3 && m_module.isEmpty(); ++attempt) {
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"),
+                        {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                         QStringLiteral("sink_name=") + m_name, QStringLiteral("format=s16le"),
+                         QStringLiteral("rate=44100"), QStringLiteral("channels=2"),
+                         QStringLiteral("norewinds=1")});
+            if (pactl.waitForFinished(20000) && pactl.exitCode() == 0)
+                m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+            else
+                QThread::msleep(300);
+        }
     }
 
     ~SoundServerSink()
@@ -58,18 +64,26 @@ public:
     /// Starts recording the monitor; true once the recording holds sound frames.
     bool startRecording()
     {
-        m_recorder.start(QStringLiteral("parecord"),
-                         {QStringLiteral("--device=") + m_name + QStringLiteral(".monitor"),
-                          QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                          QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                          QStringLiteral("--latency-msec=50"), m_file});
-        if (!m_recorder.waitForStarted(20000))
-            return false;
-        QElapsedTimer wait;
-        wait.start();
-        while (QFileInfo(m_file).size() == 0 && wait.elapsed() < 20000)
-            QThread::msleep(20);
-        return QFileInfo(m_file).size() > 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_recorder.start(QStringLiteral("parecord"),
+                             {QStringLiteral("--device=") + m_name + QStringLiteral(".monitor"),
+                              QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                              QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                              QStringLiteral("--latency-msec=50"), m_file});
+            if (!m_recorder.waitForStarted(20000))
+                return false;
+            QElapsedTimer wait;
+            wait.start();
+            while (QFileInfo(m_file).size() == 0 && wait.elapsed() < 20000
+                   && m_recorder.state() == QProcess::Running)
+                QThread::msleep(20);
+            if (QFileInfo(m_file).size() > 0)
+                return true;
+            // Turned away by the server: parecord has ended; try again.
+            m_recorder.waitForFinished(5000);
+            QThread::msleep(300);
+        }
+        return false;
     }
 
     /// Everything recorded so far, interleaved stereo; grows with every call.

@@ -8,12 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include "../recording/RecordingTestSupport.h"
 #include "audio/PcmFormat.h"
+#include "audio/SilentBackend.h"
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
 #include "session/RigControl.h"
@@ -837,6 +842,75 @@ TEST_F(SessionEngineTest, RecordingArmedBeforeTheSessionFinishesAtItsEnd)
     const QString saved = QString::fromLatin1(text.readAll());
     EXPECT_EQ(saved, e.copyDisplay().text() + "\n");
     EXPECT_FALSE(e.copyDisplay().text().isEmpty());
+}
+
+// A recording on a full disk is reported once. A real message box runs an event loop of its
+// own while the user reads it, and buffers go on coming back inside it; none of them may
+// meet the dead writer again or find the ring out of step.
+TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("full.wav");
+    // The disk fills up about a second into the session.
+    const RecordingTest::FileSizeLimit limit(200000);
+    SilentBackend audio;
+    SessionEngine engine(m_store, audio, SessionEngine::Options{false, nullptr});
+    std::vector<QString> messages;
+    int rotationsInBox = 0;
+    QObject::connect(&engine, &SessionEngine::messageBox,
+                     [&](const QString &title, const QString &text) {
+                         messages.push_back(title + ": " + text);
+                         // Held open until the ring has moved on by three buffers.
+                         QEventLoop box;
+                         int last = engine.playbackRing().nextHeader();
+                         QTimer poll;
+                         QObject::connect(&poll, &QTimer::timeout, [&] {
+                             if (engine.playbackRing().nextHeader() != last) {
+                                 last = engine.playbackRing().nextHeader();
+                                 if (++rotationsInBox >= 3)
+                                     box.quit();
+                             }
+                         });
+                         poll.start(5);
+                         QTimer::singleShot(60000, &box, &QEventLoop::quit);
+                         box.exec();
+                     });
+    engine.firstShow();
+    engine.recorder().arm(file, RecordingType::Wav, 0);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(messages.empty()) << messages.front().toStdString();
+
+    bool ended = false;
+    QObject::connect(&engine, &SessionEngine::sessionEnded, [&] { ended = true; });
+    engine.StartButtonClick();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (rotationsInBox >= 3)
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_GE(rotationsInBox, 3) << "the buffers stopped coming back while the box was open";
+    EXPECT_FALSE(engine.recorder().wav());
+
+    poll.stop();
+    engine.StopButtonClick();
+    QEventLoop end;
+    QTimer::singleShot(60000, &end, &QEventLoop::quit);
+    QObject::connect(&engine, &SessionEngine::sessionEnded, &end, &QEventLoop::quit);
+    if (!ended)
+        end.exec();
+    ASSERT_TRUE(ended);
+    QCoreApplication::sendPostedEvents();
+
+    QStringList all;
+    for (const QString &m : messages)
+        all << m;
+    ASSERT_EQ(messages.size(), 1u) << all.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Record Audio File: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(file)) << messages[0].toStdString();
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+
+#include "../audio/AudioTestSupport.h"
+#include "TrainerWindowFixture.h"
+#include "app/TPaldMainForm.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/WaveOut.h"
+
+namespace {
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+using SoundStatusTest = TrainerWindowFixture;
+
+// The status bar says nothing about the sound until the device runs dry; then it shows how
+// often, so that a user (or a bug report) can tell a broken dash from a timing fault. The
+// device runs dry for real here: the whole program is held up longer than its buffer lasts.
+TEST_F(SoundStatusTest, StatusBarShowsHowOftenTheDeviceRanDry)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
+    QString error;
+    std::unique_ptr<PortAudioBackend> backend = PortAudioBackend::create(&error);
+    ASSERT_TRUE(backend) << error.toStdString();
+    TPaldMainForm::Options options = windowOptions(1);
+    options.audio = backend.get();
+    auto window = std::make_unique<TPaldMainForm>(options);
+    window->show();
+    QLabel *label = child<QLabel>(*window, "SoundUnderflowLabel");
+    ASSERT_TRUE(label);
+    waitMs(300);
+    EXPECT_TRUE(label->isHidden());
+
+    std::vector<std::int16_t> samples(2 * 30 * 44100);
+    WaveHeader header;
+    header.data = reinterpret_cast<char *>(samples.data());
+    header.bufferLength = static_cast<std::uint32_t>(samples.size() * 2);
+    {
+        WaveOut out(*backend);
+        ASSERT_EQ(out.open(WaveFormat::pcm(), CompletionMode::WindowMessages, [](WaveHeader *) {}),
+                  WaveResult::Ok);
+        out.prepare(&header);
+        ASSERT_EQ(out.write(&header), WaveResult::Ok);
+        waitMs(500);
+        const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+        for (int attempt = 0; attempt < 3 && label->isHidden(); ++attempt) {
+            ASSERT_TRUE(holdThisProcessFor(heldMs));
+            QElapsedTimer wait;
+            wait.start();
+            while (label->isHidden() && wait.elapsed() < 5000)
+                waitMs(20);
+        }
+        out.reset();
+    }
+    ASSERT_FALSE(label->isHidden()) << "underflows: " << backend->underflowCount();
+    EXPECT_EQ(label->text(), QString("Sound ran dry: %1").arg(backend->underflowCount()));
+    window.reset();
+}
+
+} // namespace
