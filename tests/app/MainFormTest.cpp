@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -814,6 +815,9 @@ TEST_F(MainFormTest, RecordAudioFileArmsARecordingOfTheNextSession)
     m_messages.clear();
     EXPECT_TRUE(window->recordAudioFile(same, RecordingType::Wav).audioFile.isEmpty());
     EXPECT_FALSE(window->engine().recorder().isArmed());
+    // The message comes just after the command has returned, from the event loop.
+    QTest::qWaitFor([this] { return !m_messages.isEmpty(); }, 5000);
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().startsWith(QStringLiteral("Record Audio File: ")))
         << qPrintable(m_messages.first());

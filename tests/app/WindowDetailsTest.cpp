@@ -128,15 +128,22 @@ TEST_F(WindowDetailsTest, AnMp3StreamThatCannotBeOpenedIsShownWithTheErrorIcon)
         GTEST_SKIP() << "no MP3 encoder library here";
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
-    QTimer::singleShot(0, window.get(), [&] {
+    // The box opens from the event loop just after the command has returned.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr)
+            return;
+        poll.stop();
         icon = box->icon();
         title = box->windowTitle();
         box->accept();
     });
+    poll.start();
     window->recordAudioFile(m_dir.filePath(QStringLiteral("no-such-folder/take")),
                             RecordingType::Mp3);
+    QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000);
     EXPECT_EQ(title, QStringLiteral("Cannot continue with MP3 Recording"));
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
