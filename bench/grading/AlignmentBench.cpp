@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -44,6 +45,18 @@ void gradeSession(benchmark::State &state)
         benchmark::DoNotOptimize(gradeCopy(sent, copy).counts.scorePermille());
 }
 
+// The slowest kind of copy: one that has nothing to do with what was sent.
+void gradeUnrelated(benchmark::State &state)
+{
+    const int length = static_cast<int>(state.range(0));
+    const QByteArray sent = sessionTexts(length).first;
+    QByteArray copy = sent;
+    std::mt19937 random(7);
+    std::shuffle(copy.begin(), copy.end(), random);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gradeCopy(sent, copy).counts.scorePermille());
+}
+
 template <auto align> void alignSession(benchmark::State &state)
 {
     const auto [sentText, copyText] = sessionTexts(static_cast<int>(state.range(0)));
@@ -69,12 +82,16 @@ BENCHMARK(gradeSession)
     ->Arg(5000)
     ->Arg(25000)
     ->Arg(48000)
+    ->Arg(100000)
+    ->Arg(150000)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(gradeUnrelated)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
 BENCHMARK(alignCellByCell)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
 BENCHMARK(alignFast)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
 
-// The console table as usual, and the time of every run kept to compare the two alignments.
+// The console table as usual, and the CPU time of every run kept to compare the two
+// alignments (wall time would count the other work of a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -83,7 +100,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
         }
     }
 
@@ -94,8 +111,8 @@ public:
             const auto fast = m_seconds.find(std::string("alignFast/") + length);
             if (plain == m_seconds.end() || fast == m_seconds.end() || fast->second <= 0)
                 continue;
-            std::printf("alignment of %s characters: cell by cell %.3f s, fast %.4f s, "
-                        "%.0f times faster\n",
+            std::printf("alignment of %s characters (CPU time): cell by cell %.3f s, fast "
+                        "%.4f s, %.0f times faster\n",
                         length, plain->second, fast->second, plain->second / fast->second);
         }
     }
