@@ -1,8 +1,8 @@
 #include "grading/widgets/CheckCopyDialog.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -59,13 +59,14 @@ CopyMarkupColours markColours(const QWidget *widget, QPalette::ColorRole backgro
 } // namespace
 
 CheckedCopy checkCopy(const std::vector<GradeToken> &sent, const std::vector<GradeToken> &copy,
-                      const CopyMarkupColours &colours, QThread *owner)
+                      const CopyMarkupColours &colours, const QFont &font, QThread *owner)
 {
     CheckedCopy checked;
     checked.result = gradeTokens(sent, copy);
     // Whichever thread lets go of the document last, it is deleted in its owner's.
     checked.markup = std::shared_ptr<QTextDocument>(new QTextDocument,
                                                     [](QTextDocument *d) { d->deleteLater(); });
+    checked.markup->setDefaultFont(font);
     checked.markup->setHtml(copyMarkup(checked.result.steps, colours, kMarkupParagraphSteps));
     checked.markup->moveToThread(owner);
     return checked;
@@ -166,9 +167,10 @@ void CheckCopyDialog::gradeCopy()
     }
     std::vector<GradeToken> sent = GradeTokens::fromBytes(m_context.sentText);
     const CopyMarkupColours colours = markColours(m_markupView, QPalette::Base);
+    const QFont font = m_markupView->font();
     if (static_cast<std::int64_t>(sent.size()) * static_cast<std::int64_t>(copy.size())
         <= kGradeAtOnceCells) {
-        showGrade(checkCopy(sent, copy, colours, thread()));
+        showGrade(checkCopy(sent, copy, colours, font, thread()));
         return;
     }
 
@@ -182,8 +184,8 @@ void CheckCopyDialog::gradeCopy()
     m_watcher.setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start(
-        [promise, sent = std::move(sent), copy = std::move(copy), colours, owner = thread()] {
-            promise->addResult(checkCopy(sent, copy, colours, owner));
+        [promise, sent = std::move(sent), copy = std::move(copy), colours, font, owner = thread()] {
+            promise->addResult(checkCopy(sent, copy, colours, font, owner));
             promise->finish();
         });
 }

@@ -11,6 +11,7 @@
 #include "grading/CopyGrade.h"
 #include "grading/CopyMarkup.h"
 
+class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,10 +27,11 @@ struct CheckedCopy
     std::shared_ptr<QTextDocument> markup;
 };
 
-/// Grades copy against sent and marks the errors in colours; the document is handed to the
-/// owner thread, where it is shown and deleted. Any thread (no widget is touched).
+/// Grades copy against sent and marks the errors in colours, in a document of the given
+/// font that is handed to the owner thread, where it is shown and deleted. Any thread (no
+/// widget is touched).
 CheckedCopy checkCopy(const std::vector<GradeToken> &sent, const std::vector<GradeToken> &copy,
-                      const CopyMarkupColours &colours, QThread *owner);
+                      const CopyMarkupColours &colours, const QFont &font, QThread *owner);
 
 /// "Check Copy": the learner types or pastes what they copied, the dialog grades it against
 /// what was sent, marks every error in the sent text, lists the characters most often missed
