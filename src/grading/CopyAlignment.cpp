@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+
+#include "grading/BitParallelDistance.h"
 
 namespace {
 
@@ -34,78 +37,57 @@ struct Range
     int size;
 };
 
-// Edit costs of the whole of a against every prefix of b: row[j] = cost(a, b[0..j)).
-std::vector<int> lastRowForward(Range a, Range b)
+// As gaps cost nothing and never pair with a character, the cost of a[0..i) against b[0..j)
+// is the plain edit distance of the characters among them. These are a range's characters,
+// and for every position the number of characters before it.
+struct Characters
 {
-    std::vector<int> row(static_cast<std::size_t>(b.size) + 1);
-    row[0] = 0;
-    for (int j = 1; j <= b.size; ++j)
-        row[j] = row[j - 1] + indelCost(b.data[j - 1]);
-    for (int i = 1; i <= a.size; ++i) {
-        const int omission = indelCost(a.data[i - 1]);
-        int diagonal = row[0];
-        row[0] += omission;
-        for (int j = 1; j <= b.size; ++j) {
-            const int above = row[j];
-            const int substitution = diagonal + substitutionCost(a.data[i - 1], b.data[j - 1]);
-            row[j]
-                = std::min({substitution, above + omission, row[j - 1] + indelCost(b.data[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row;
-}
+    std::vector<GradeToken> tokens;
+    std::vector<int> before;
 
-// Edit costs of the whole of a against every suffix of b: row[j] = cost(a, b[j..)).
-std::vector<int> lastRowBackward(Range a, Range b)
-{
-    std::vector<int> row(static_cast<std::size_t>(b.size) + 1);
-    row[b.size] = 0;
-    for (int j = b.size - 1; j >= 0; --j)
-        row[j] = row[j + 1] + indelCost(b.data[j]);
-    for (int i = a.size - 1; i >= 0; --i) {
-        const int omission = indelCost(a.data[i]);
-        int diagonal = row[b.size];
-        row[b.size] += omission;
-        for (int j = b.size - 1; j >= 0; --j) {
-            const int below = row[j];
-            const int substitution = diagonal + substitutionCost(a.data[i], b.data[j]);
-            row[j] = std::min({substitution, below + omission, row[j + 1] + indelCost(b.data[j])});
-            diagonal = below;
+    explicit Characters(Range r)
+        : before(static_cast<std::size_t>(r.size) + 1)
+    {
+        tokens.reserve(static_cast<std::size_t>(r.size));
+        for (int k = 0; k < r.size; ++k) {
+            before[k] = static_cast<int>(tokens.size());
+            if (r.data[k] != GradeTokens::kGap)
+                tokens.push_back(r.data[k]);
         }
+        before[r.size] = static_cast<int>(tokens.size());
     }
-    return row;
+};
+
+std::vector<GradeToken> charactersOf(Range r, bool reversed)
+{
+    std::vector<GradeToken> tokens;
+    tokens.reserve(static_cast<std::size_t>(r.size));
+    for (int k = 0; k < r.size; ++k) {
+        const GradeToken t = r.data[reversed ? r.size - 1 - k : k];
+        if (t != GradeTokens::kGap)
+            tokens.push_back(t);
+    }
+    return tokens;
 }
 
 void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
 {
-    const int width = b.size + 1;
-    std::vector<int> cost(static_cast<std::size_t>(a.size + 1) * width);
-    auto at = [&](int i, int j) -> int & {
-        return cost[static_cast<std::size_t>(i) * width + j];
+    const Characters ca(a);
+    const Characters cb(b);
+    const BitParallelDistance::Table table(ca.tokens, cb.tokens);
+    auto at = [&](int i, int j) {
+        return table.at(ca.before[i], cb.before[j]);
     };
-    at(0, 0) = 0;
-    for (int j = 1; j <= b.size; ++j)
-        at(0, j) = at(0, j - 1) + indelCost(b.data[j - 1]);
-    for (int i = 1; i <= a.size; ++i) {
-        const int omission = indelCost(a.data[i - 1]);
-        at(i, 0) = at(i - 1, 0) + omission;
-        for (int j = 1; j <= b.size; ++j) {
-            const int substitution
-                = at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1]);
-            at(i, j) = std::min(
-                {substitution, at(i - 1, j) + omission, at(i, j - 1) + indelCost(b.data[j - 1])});
-        }
-    }
 
     std::vector<AlignmentStep> reversed;
     reversed.reserve(static_cast<std::size_t>(a.size + b.size));
     int i = a.size;
     int j = b.size;
     while (i > 0 || j > 0) {
+        const int here = at(i, j);
         if (i > 0 && j > 0) {
             const bool same = a.data[i - 1] == b.data[j - 1];
-            if (at(i, j) == at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1])) {
+            if (here == at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1])) {
                 reversed.push_back(
                     {same ? Kind::Correct : Kind::Wrong, a.data[i - 1], b.data[j - 1]});
                 --i;
@@ -113,7 +95,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
                 continue;
             }
         }
-        if (i > 0 && at(i, j) == at(i - 1, j) + indelCost(a.data[i - 1])) {
+        if (i > 0 && here == at(i - 1, j) + indelCost(a.data[i - 1])) {
             reversed.push_back({Kind::Missed, a.data[i - 1], -1});
             --i;
             continue;
@@ -124,9 +106,23 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
 }
 
-// Splits a in halves and b where the two halves' costs add up to the least, and aligns each
-// part on its own, so memory stays linear however long the texts are.
-void appendAlignment(Range a, Range b, std::vector<AlignmentStep> &out)
+int floorHalf(int n)
+{
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
+
+// Splits a in halves and b where the two halves' costs add up to the least (the first such
+// place), and aligns each part on its own, so memory stays linear however long the texts are.
+// distance is the cost of aligning a with b when it is known, else -1.
+//
+// The costs along the split are only worked out near the diagonal the cheapest alignments
+// can take: a cell whose characters are d apart on the diagonal, with the two texts differing
+// in length by delta, lies on no alignment cheaper than |d| + |delta - d|. With a bound k on
+// the cost, the costs outside that band can only come out too high, and those of the cheapest
+// alignments come out exact, so the least sum and its first place are the ones the whole table
+// would give. The bound holds when the least sum found is within it; else it is doubled. The
+// parts then know their own costs, and need no second try.
+void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> &out)
 {
     if (a.size <= 1 || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
         appendFromTable(a, b, out);
@@ -135,15 +131,49 @@ void appendAlignment(Range a, Range b, std::vector<AlignmentStep> &out)
     const int middle = a.size / 2;
     const Range upper{a.data, middle};
     const Range lower{a.data + middle, a.size - middle};
-    const std::vector<int> forward = lastRowForward(upper, b);
-    const std::vector<int> backward = lastRowBackward(lower, b);
-    int split = 0;
-    for (int j = 1; j <= b.size; ++j) {
-        if (forward[j] + backward[j] < forward[split] + backward[split])
-            split = j;
+    const std::vector<GradeToken> upperCharacters = charactersOf(upper, false);
+    const std::vector<GradeToken> lowerBackwards = charactersOf(lower, true);
+    const std::vector<GradeToken> bCharacters = charactersOf(b, false);
+    const std::vector<GradeToken> bBackwards = charactersOf(b, true);
+    const int characters = static_cast<int>(bCharacters.size());
+    const int delta = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) - characters;
+    const int longest
+        = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) + characters;
+
+    int bound = distance >= 0 ? distance : std::max(std::abs(delta), 64);
+    for (;;) {
+        const int low = floorHalf(delta - bound);
+        const int high = -floorHalf(-(delta + bound));
+        // forward[c]: upper against the first c characters of b; backward[c]: lower against
+        // the last c characters of b.
+        const std::vector<int> forward
+            = BitParallelDistance::lastRow(upperCharacters, bCharacters, low, high);
+        const std::vector<int> backward
+            = BitParallelDistance::lastRow(lowerBackwards, bBackwards, delta - high, delta - low);
+        auto total = [&](int before) {
+            return forward[before] + backward[characters - before];
+        };
+        int split = 0;
+        int splitBefore = 0;
+        int splitTotal = total(0);
+        int before = 0;
+        for (int j = 1; j <= b.size; ++j) {
+            if (b.data[j - 1] != GradeTokens::kGap)
+                ++before;
+            if (const int t = total(before); t < splitTotal) {
+                split = j;
+                splitBefore = before;
+                splitTotal = t;
+            }
+        }
+        if (splitTotal <= bound || bound >= longest) {
+            appendAlignment(upper, {b.data, split}, forward[splitBefore], out);
+            appendAlignment(lower, {b.data + split, b.size - split},
+                            backward[characters - splitBefore], out);
+            return;
+        }
+        bound = std::min(2 * bound, longest);
     }
-    appendAlignment(upper, {b.data, split}, out);
-    appendAlignment(lower, {b.data + split, b.size - split}, out);
 }
 
 } // namespace
@@ -168,7 +198,7 @@ std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
         steps.push_back({Kind::Correct, sent[k], copy[k]});
     const Range a{sent.data() + prefix, static_cast<int>(sent.size() - prefix - suffix)};
     const Range b{copy.data() + prefix, static_cast<int>(copy.size() - prefix - suffix)};
-    appendAlignment(a, b, steps);
+    appendAlignment(a, b, -1, steps);
     for (std::size_t k = 0; k < suffix; ++k) {
         const std::size_t s = sent.size() - suffix + k;
         const std::size_t c = copy.size() - suffix + k;

@@ -28,7 +28,9 @@ struct AlignmentStep
 /// gap only separates, so leaving one out or adding one costs nothing, and a gap is never
 /// aligned with a character. The cost is thus the edit distance of the characters alone.
 /// Among equally cheap alignments it takes a substitution before an omission before an
-/// insertion, so the result is the same on every run. Uses memory linear in the lengths (long texts
-/// are split in halves), time proportional to the product of the parts that differ. Any thread.
+/// insertion, so the result is the same on every run (the same as alignCopyCellByCell()). Uses
+/// memory linear in the lengths (long texts are split in halves) and time about the length times
+/// the cost over 64 (64 table rows at a time, only near the diagonal), so a close copy is
+/// aligned in near-linear time. Any thread.
 std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
                                      const std::vector<GradeToken> &copy);

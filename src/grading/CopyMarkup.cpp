@@ -65,18 +65,37 @@ CopyMarkupColours CopyMarkupColours::forDarkBackground()
     return {QStringLiteral("#ffae42"), QStringLiteral("#ff6b6b"), QStringLiteral("#c9a0ff")};
 }
 
-QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColours &colours)
+QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColours &colours,
+                   int paragraphLength)
 {
-    QString html = QStringLiteral("<p style=\"font-family:monospace;white-space:pre-wrap;\">");
+    const QString paragraph
+        = QStringLiteral("<p style=\"font-family:monospace;white-space:pre-wrap;");
+    QString html = paragraph + QStringLiteral("\">");
+    int sinceBreak = 0;
+    // A sent word gap; it ends a paragraph when that has grown long enough.
+    auto gap = [&] {
+        if (paragraphLength > 0 && sinceBreak >= paragraphLength) {
+            html += QStringLiteral("</p>") + paragraph + QStringLiteral("margin-top:0px;\">");
+            sinceBreak = 0;
+        } else {
+            html += plain(GradeTokens::kGap);
+        }
+    };
     for (const AlignmentStep &step : steps) {
+        ++sinceBreak;
         switch (step.kind) {
         case AlignmentStep::Kind::Correct:
-            html += plain(step.sent);
+            if (step.sent == GradeTokens::kGap)
+                gap();
+            else
+                html += plain(step.sent);
             break;
         case AlignmentStep::Kind::Missed:
             // A word gap only separates: one left out of the copy is no error to mark.
-            html += step.sent == GradeTokens::kGap ? plain(step.sent)
-                                                   : missedMark(colours, marked(step.sent));
+            if (step.sent == GradeTokens::kGap)
+                gap();
+            else
+                html += missedMark(colours, marked(step.sent));
             break;
         case AlignmentStep::Kind::Wrong:
             html += wrongMark(colours, marked(step.sent), marked(step.copied));

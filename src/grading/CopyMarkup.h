@@ -22,9 +22,12 @@ struct CopyMarkupColours
 /// sign that needs no colour: a missed character in brackets "[k]", a wrong one underlined
 /// with what was copied in parentheses "k(x)", an extra one struck through in braces "{x}".
 /// Word gaps show as the spaces that were sent; a gap missed or added in the copy is no error
-/// and is not marked. Any thread.
+/// and is not marked. With paragraphLength above 0 a new paragraph starts in place of the
+/// first sent word gap after that many steps, so a long text can be laid out a part at a time.
+/// Any thread.
 QString copyMarkup(const std::vector<AlignmentStep> &steps,
-                   const CopyMarkupColours &colours = CopyMarkupColours::forLightBackground());
+                   const CopyMarkupColours &colours = CopyMarkupColours::forLightBackground(),
+                   int paragraphLength = 0);
 
 /// The legend of the three marks, as rich text. Any thread.
 QString copyMarkupLegend(const CopyMarkupColours &colours

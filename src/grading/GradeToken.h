@@ -18,8 +18,9 @@ inline constexpr GradeToken kForeign = 257;
 /// Number of distinct tokens, for tables indexed by token.
 inline constexpr int kCount = 258;
 /// The longest text (in tokens) that is graded; a session of an hour at the highest speed
-/// stays well below it, and it keeps the alignment to a few seconds at worst.
-inline constexpr int kMaxLength = 50000;
+/// stays well below it. A copy of this length with one error in twenty aligns in about a
+/// second; one that has nothing to do with what was sent takes several.
+inline constexpr int kMaxLength = 200000;
 
 /// The tokens of a single-byte text: A..Z fold to a..z (bytes of 128 and above stay as they
 /// are), every run of bytes 0..32 becomes one word gap, gaps at either end are dropped, and

@@ -129,6 +129,24 @@ TEST(CopyMarkup, MarksCharacterErrorsButNeverWordGaps)
     }
 }
 
+// A long text marked in paragraphs reads the same: each break stands for a sent word gap.
+TEST(CopyMarkup, ParagraphsBreakOnlyAtSentWordGaps)
+{
+    QByteArray sent;
+    for (int group = 0; group < 40; ++group)
+        sent += QByteArray("kmrsu").mid(group % 5) + QByteArray("kmrsu").left(group % 5) + ' ';
+    QByteArray copy = sent;
+    copy.replace("mrsuk", "mrsxuk");
+    const std::vector<AlignmentStep> steps = gradeCopy(sent, copy).steps;
+    const QString whole = copyMarkup(steps);
+    const QString split = copyMarkup(steps, CopyMarkupColours::forLightBackground(), 20);
+    EXPECT_EQ(whole.count("</p>"), 1);
+    EXPECT_GE(split.count("</p>"), 7);
+    QString joined = split;
+    joined.replace(QRegularExpression("</p><p[^>]*>"), " ");
+    EXPECT_EQ(joined.mid(joined.indexOf('>')), whole.mid(whole.indexOf('>')));
+}
+
 TEST(CopyGrade, ErrorsAreTalliedPerCharacter)
 {
     // sent k m r k s m: the second k copied as u, the r missed, an extra x at the end

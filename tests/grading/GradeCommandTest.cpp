@@ -103,7 +103,7 @@ TEST_F(GradeCommandTest, BadArgumentsAndUnreadableFilesGiveOneLineAndStatusTwo)
     const QString sent = write("sent.txt", "kmr");
     const QString missing = m_dir.filePath("missing.txt");
     const QString folder = m_dir.path();
-    const QString huge = write("huge.txt", QByteArray(120000, 'k'));
+    const QString huge = write("huge.txt", QByteArray(200001, 'k'));
     const QStringList cases[] = {
         {},
         {sent},
@@ -125,6 +125,27 @@ TEST_F(GradeCommandTest, BadArgumentsAndUnreadableFilesGiveOneLineAndStatusTwo)
         EXPECT_TRUE(message.endsWith('\n'));
         EXPECT_TRUE(out.text().isEmpty());
     }
+}
+
+// Texts up to the longest that is graded are graded; one character more is refused, and said
+// so in one line.
+TEST_F(GradeCommandTest, GradesTextsUpToTheLongestAndRefusesLonger)
+{
+    QByteArray longest;
+    while (longest.size() + 6 <= 200000)
+        longest += "kmrsu ";
+    longest += QByteArray(200000 - longest.size(), 'k'); // 200000 tokens: a gap is one
+    QByteArray copy = longest;
+    copy[100000] = 'x';
+    EXPECT_EQ(run({write("sent.txt", longest), write("copy.txt", copy)}), 0);
+    EXPECT_TRUE(m_out.text().contains("Correct 166666, wrong 1, missed 0, extra 0"))
+        << m_out.text().toStdString();
+
+    EXPECT_EQ(run({write("long.txt", longest + 'k'), write("copy.txt", copy)}), 2);
+    const QByteArray err = m_err.text();
+    EXPECT_TRUE(err.startsWith("pald-trainer grade: "));
+    EXPECT_TRUE(err.contains("is too long to grade (more than 200000 characters)")) << err.data();
+    EXPECT_EQ(err.count('\n'), 1);
 }
 
 } // namespace

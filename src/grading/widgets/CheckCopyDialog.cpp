@@ -1,15 +1,22 @@
 #include "grading/widgets/CheckCopyDialog.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <memory>
 
 #include "grading/CopyMarkup.h"
 #include "grading/GradedSession.h"
@@ -19,6 +26,12 @@
 namespace {
 
 constexpr int kMissedListLength = 5;
+// Up to this many cells of the cost table a copy is graded at once (a few milliseconds at
+// worst); a longer one goes to a worker thread, so the dialog never stops answering.
+constexpr std::int64_t kGradeAtOnceCells = std::int64_t{1} << 22;
+// The marked text is laid out a paragraph at a time; one of a whole hour would hold the
+// window up.
+constexpr int kMarkupParagraphSteps = 200;
 
 QString missedList(const GradeResult &result)
 {
@@ -44,6 +57,20 @@ CopyMarkupColours markColours(const QWidget *widget, QPalette::ColorRole backgro
 }
 
 } // namespace
+
+CheckedCopy checkCopy(const std::vector<GradeToken> &sent, const std::vector<GradeToken> &copy,
+                      const CopyMarkupColours &colours, const QFont &font, QThread *owner)
+{
+    CheckedCopy checked;
+    checked.result = gradeTokens(sent, copy);
+    // Whichever thread lets go of the document last, it is deleted in its owner's.
+    checked.markup = std::shared_ptr<QTextDocument>(new QTextDocument,
+                                                    [](QTextDocument *d) { d->deleteLater(); });
+    checked.markup->setDefaultFont(font);
+    checked.markup->setHtml(copyMarkup(checked.result.steps, colours, kMarkupParagraphSteps));
+    checked.markup->moveToThread(owner);
+    return checked;
+}
 
 CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *record, QWidget *parent)
     : QDialog(parent)
@@ -105,6 +132,7 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
     connect(m_addCharacterButton, &QPushButton::clicked, this,
             &CheckCopyDialog::acceptNextCharacter);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &CheckCopyDialog::gradingFinished);
 
     const std::vector<GradeToken> sent = GradeTokens::fromBytes(m_context.sentText);
     if (sent.empty()) {
@@ -129,20 +157,65 @@ bool CheckCopyDialog::offersNextCharacter() const
 
 void CheckCopyDialog::gradeCopy()
 {
-    if (!m_gradeButton->isEnabled())
+    if (!m_gradeButton->isEnabled() || isGrading())
         return;
-    const std::vector<GradeToken> copy = GradeTokens::fromText(m_copyEdit->toPlainText());
+    std::vector<GradeToken> copy = GradeTokens::fromText(m_copyEdit->toPlainText());
     if (copy.size() > static_cast<std::size_t>(GradeTokens::kMaxLength)) {
         m_scoreLabel->setText(tr("Your copy is too long to be checked (more than %1 characters).")
                                   .arg(GradeTokens::kMaxLength));
         return;
     }
-    // An hour at the highest speed takes a second or two to align.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const GradeResult result = gradeTokens(GradeTokens::fromBytes(m_context.sentText), copy);
-    QApplication::restoreOverrideCursor();
-    m_result = result;
+    std::vector<GradeToken> sent = GradeTokens::fromBytes(m_context.sentText);
+    const CopyMarkupColours colours = markColours(m_markupView, QPalette::Base);
+    const QFont font = m_markupView->font();
+    if (static_cast<std::int64_t>(sent.size()) * static_cast<std::int64_t>(copy.size())
+        <= kGradeAtOnceCells) {
+        showGrade(checkCopy(sent, copy, colours, font, thread()));
+        return;
+    }
 
+    m_grading = true;
+    m_gradeButton->setEnabled(false);
+    m_addCharacterButton->hide();
+    m_scoreLabel->setText(tr("Grading your copy…"));
+    setCursor(Qt::BusyCursor);
+    // The worker holds its own texts and the promise, and touches nothing of the dialog.
+    auto promise = std::make_shared<QPromise<CheckedCopy>>();
+    m_watcher.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, sent = std::move(sent), copy = std::move(copy), colours, font, owner = thread()] {
+            promise->addResult(checkCopy(sent, copy, colours, font, owner));
+            promise->finish();
+        });
+}
+
+void CheckCopyDialog::gradingFinished()
+{
+    if (!m_grading)
+        return; // dropped when the dialog was closed
+    m_grading = false;
+    unsetCursor();
+    m_gradeButton->setEnabled(true);
+    if (m_watcher.future().resultCount() > 0)
+        showGrade(m_watcher.result());
+}
+
+void CheckCopyDialog::done(int result)
+{
+    if (m_grading) {
+        m_grading = false;
+        unsetCursor();
+        m_gradeButton->setEnabled(true);
+        m_scoreLabel->clear();
+    }
+    QDialog::done(result);
+}
+
+void CheckCopyDialog::showGrade(const CheckedCopy &checked)
+{
+    const GradeResult &result = checked.result;
+    m_result = result;
     const GradeCounts &c = result.counts;
     m_scoreLabel->setText(tr("Score: %1 (%2 of %3 correct; %4 wrong, %5 missed, %6 extra)")
                               .arg(scoreText(c.scorePermille()))
@@ -151,10 +224,12 @@ void CheckCopyDialog::gradeCopy()
                               .arg(c.wrong)
                               .arg(c.missed)
                               .arg(c.extra));
-    m_markupView->setHtml(copyMarkup(result.steps, markColours(m_markupView, QPalette::Base)));
+    m_markupView->setDocument(checked.markup.get());
+    m_markup = checked.markup; // only now may the one shown before go
     m_missedLabel->setText(missedList(result));
     record(result);
     m_addCharacterButton->setVisible(offersNextCharacter());
+    emit graded();
 }
 
 void CheckCopyDialog::record(const GradeResult &result)

@@ -1,17 +1,37 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QDialog>
+#include <QFutureWatcher>
 
 #include "grading/CheckCopyContext.h"
 #include "grading/CopyGrade.h"
+#include "grading/CopyMarkup.h"
 
+class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
+class QTextDocument;
+class QThread;
 class ProgressRecord;
+
+/// A graded copy and the sent text with its errors marked, as a document ready to show.
+struct CheckedCopy
+{
+    GradeResult result;
+    std::shared_ptr<QTextDocument> markup;
+};
+
+/// Grades copy against sent and marks the errors in colours, in a document of the given
+/// font that is handed to the owner thread, where it is shown and deleted. Any thread (no
+/// widget is touched).
+CheckedCopy checkCopy(const std::vector<GradeToken> &sent, const std::vector<GradeToken> &copy,
+                      const CopyMarkupColours &colours, const QFont &font, QThread *owner);
 
 /// "Check Copy": the learner types or pastes what they copied, the dialog grades it against
 /// what was sent, marks every error in the sent text, lists the characters most often missed
@@ -30,8 +50,12 @@ public:
     ~CheckCopyDialog() override;
 
     /// The Grade button: grades the copy as typed, shows the result and records it (a
-    /// regraded copy replaces its earlier entry).
+    /// regraded copy replaces its earlier entry). A long copy is graded on a worker thread
+    /// while the dialog stays responsive; graded() tells when its result is shown. Does
+    /// nothing while a grade is under way.
     void gradeCopy();
+    /// True from the start of a grade on a worker thread until its result is shown.
+    bool isGrading() const { return m_grading; }
     /// The latest grade; none before the first.
     const std::optional<GradeResult> &lastResult() const { return m_result; }
     /// True once the learner has accepted the next character.
@@ -44,9 +68,17 @@ signals:
     void addCharacterAccepted();
     /// The progress record could not be used; the dialog shows the same text.
     void recordProblem(const QString &message);
+    /// A grade's result is shown (and recorded).
+    void graded();
+
+protected:
+    /// Closing drops a grade still under way: it is neither shown nor recorded.
+    void done(int result) override;
 
 private:
     void acceptNextCharacter();
+    void showGrade(const CheckedCopy &checked);
+    void gradingFinished();
     void record(const GradeResult &result);
     void showRecordProblem(const QString &message);
 
@@ -55,6 +87,12 @@ private:
     std::optional<GradeResult> m_result;
     qint64 m_recordedId = 0;
     bool m_addCharacterChosen = false;
+    // A grade on a worker thread; the result of one still under way when the dialog closes
+    // is dropped.
+    QFutureWatcher<CheckedCopy> m_watcher;
+    bool m_grading = false;
+    // The document the markup view shows.
+    std::shared_ptr<QTextDocument> m_markup;
 
     QPlainTextEdit *m_copyEdit;
     QPushButton *m_gradeButton;

@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <random>
+
+#include "grading/CopyGrade.h"
+#include "grading/GradeToken.h"
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/CheckCopyDialog.h"
 
@@ -26,6 +31,37 @@ CheckCopyContext context(int lessonSize, int maxLessonSize)
     c.effectiveWpm = 10;
     c.lengthMinutes = 5;
     return c;
+}
+
+// Groups of five random letters, an hour's worth at a high speed, and a poor copy of them
+// (about one character in four wrong, left out or added), which takes long to grade.
+std::pair<QByteArray, QString> longSessionAndCopy()
+{
+    std::mt19937 random(5);
+    QByteArray sent;
+    QByteArray copy;
+    for (int group = 0; group < 8000; ++group) {
+        for (int k = 0; k < 5; ++k) {
+            const char c = static_cast<char>('a' + random() % 26);
+            sent += c;
+            switch (random() % 12) {
+            case 0: // left out
+                break;
+            case 1:
+                copy += static_cast<char>('a' + random() % 26);
+                break;
+            case 2:
+                copy += c;
+                copy += static_cast<char>('a' + random() % 26);
+                break;
+            default:
+                copy += c;
+            }
+        }
+        sent += ' ';
+        copy += ' ';
+    }
+    return {sent, QString::fromLatin1(copy)};
 }
 
 class CheckCopyDialogTest : public ::testing::Test
@@ -194,6 +230,85 @@ TEST_F(CheckCopyDialogTest, RunCheckCopyReportsTheAcceptedCharacter)
     });
     EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr));
     EXPECT_TRUE(done);
+}
+
+TEST_F(CheckCopyDialogTest, LongCopyIsGradedWhileTheDialogKeepsAnswering)
+{
+    const auto [sent, copy] = longSessionAndCopy();
+    CheckCopyContext c = context(2, 40);
+    c.sentText = sent;
+    ProgressRecord record(m_dir.filePath("progress.sqlite"));
+    open(c, &record);
+    find<QPlainTextEdit>("CopyEdit")->setPlainText(copy);
+    QSignalSpy graded(m_dialog.get(), &CheckCopyDialog::graded);
+
+    // A timer of the test's own, to see the event loop turn while the grade is under way.
+    int ticksWhileGrading = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (m_dialog->isGrading())
+            ++ticksWhileGrading;
+    });
+    ticker.start();
+
+    QTest::mouseClick(find<QPushButton>("GradeButton"), Qt::LeftButton);
+    // The click has returned while the grade goes on.
+    ASSERT_TRUE(m_dialog->isGrading());
+    EXPECT_FALSE(m_dialog->lastResult());
+    EXPECT_FALSE(find<QPushButton>("GradeButton")->isEnabled());
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")->text().startsWith("Grading"));
+    m_dialog->gradeCopy(); // no second grade while one is under way
+
+    ASSERT_TRUE(graded.wait(120000));
+    ticker.stop();
+    EXPECT_GT(ticksWhileGrading, 0);
+    EXPECT_FALSE(m_dialog->isGrading());
+    EXPECT_TRUE(find<QPushButton>("GradeButton")->isEnabled());
+    ASSERT_TRUE(m_dialog->lastResult());
+    const GradeResult direct
+        = gradeTokens(GradeTokens::fromBytes(sent), GradeTokens::fromText(copy));
+    EXPECT_EQ(m_dialog->lastResult()->steps, direct.steps);
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")
+                    ->text()
+                    .startsWith("Score: " + scoreText(direct.counts.scorePermille())));
+    const std::optional<std::vector<GradedSession>> stored = record.sessions();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front().counts, direct.counts);
+
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graded.count(), 1);
+}
+
+TEST_F(CheckCopyDialogTest, ClosingTheDialogWhileGradingDropsTheGrade)
+{
+    const auto [sent, copy] = longSessionAndCopy();
+    CheckCopyContext c = context(2, 40);
+    c.sentText = sent;
+    ProgressRecord record(m_dir.filePath("progress.sqlite"));
+    for (const bool destroy : {false, true}) {
+        open(c, &record);
+        find<QPlainTextEdit>("CopyEdit")->setPlainText(copy);
+        QSignalSpy graded(m_dialog.get(), &CheckCopyDialog::graded);
+        QTest::mouseClick(find<QPushButton>("GradeButton"), Qt::LeftButton);
+        ASSERT_TRUE(m_dialog->isGrading());
+        if (destroy)
+            m_dialog.reset();
+        else
+            QTest::mouseClick(find<QPushButton>("CloseButton"), Qt::LeftButton);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (!destroy) {
+            EXPECT_FALSE(m_dialog->isVisible());
+            EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+        }
+    }
+    // A grade still under way when the learner closes the dialog is neither shown nor kept.
+    const std::optional<std::vector<GradedSession>> stored = record.sessions();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
 }
 
 } // namespace
