@@ -363,7 +363,7 @@ TEST_F(ConfigureFormTest, OkWritesEveryValueInItsOrder)
               QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
                            "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
                            "Session1", "Session2", "Word Filter", "Common Words Size",
-                           "Max Word Length", "Port Device"}));
+                           "Max Word Length", "Port Device", "Timing", "Keying Edge"}));
     const struct
     {
         const IntSetting *setting;
