@@ -1,6 +1,7 @@
 #include "signal/ShapedMorseCode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPeak = 16000.0;
 // Noise is made in runs of this many frames, so that its scratch space stays small.
 constexpr int kNoiseRun = 1024;
+constexpr std::int32_t kSineMargin = 4;
 
 // The straight-key fist's variation: shortened with probability 4/9, kept with 3/9,
 // lengthened with 2/9, by percent.
@@ -28,9 +30,15 @@ double vary(double length, int percent)
     return length;
 }
 
-inline std::int16_t clamped(long v)
+inline std::int16_t clamped(std::int32_t v)
 {
-    return static_cast<std::int16_t>(std::clamp<long>(v, -Pcm::kClamp, Pcm::kClamp));
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
+}
+
+// Nearest whole number, halves away from zero; inline where std::lrint may be a library call.
+inline std::int32_t rounded(double x)
+{
+    return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
 }
 
 struct Element
@@ -122,39 +130,54 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
         return;
     m_samples.reset(new std::int16_t[static_cast<std::size_t>(reserved)]);
     std::fill_n(m_samples.get(), reserved, std::int16_t{0});
-    std::vector<double> sines;
-    for (const Element &e : marks)
-        writeMark(frameOf(e.start), std::min(frameOf(e.end), reserved), edge, sines);
+    std::array<SineRun, 2> runs;
+    std::size_t nextRun = 0;
+    for (const Element &e : marks) {
+        const std::int32_t from = frameOf(e.start);
+        const std::int32_t frames = std::min(frameOf(e.end), reserved) - from;
+        if (frames < 3)
+            continue;
+        // Every mark starts at phase 0, and for the same chirp step passes through the same
+        // phases whatever its length: the marks of a character share their sines.
+        const std::int32_t stepEvery = m_chirp ? (2 * frames) / 50 : 0;
+        SineRun *run = nullptr;
+        for (SineRun &r : runs) {
+            if (r.stepEvery == stepEvery && static_cast<std::int32_t>(r.sines.size()) >= frames)
+                run = &r;
+        }
+        if (run == nullptr) {
+            run = &runs[nextRun];
+            nextRun = (nextRun + 1) % runs.size();
+            // A little longer than asked: the next mark of this kind may round one frame longer.
+            fillSines(*run, frames + kSineMargin, stepEvery);
+        }
+        writeMark(from, frames, edge, run->sines.data());
+    }
 }
 
-void ShapedMorseCode::writeMark(std::int32_t from, std::int32_t to, const KeyingEdge &edge,
-                                std::vector<double> &sines)
+void ShapedMorseCode::fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const
 {
-    const std::int32_t frames = to - from;
-    if (frames < 3)
-        return;
-    // Every mark starts at phase 0; without chirp the marks of a character share their sines.
-    const std::int32_t stepEvery = m_chirp ? (2 * frames) / 50 : 0;
-    if (m_chirp || static_cast<std::int32_t>(sines.size()) < frames) {
-        const std::int32_t known = m_chirp ? 0 : static_cast<std::int32_t>(sines.size());
-        if (m_chirp)
-            sines.clear();
-        sines.resize(static_cast<std::size_t>(frames));
-        std::int32_t frequency = m_pitch;
-        double increment = frequency * kTwoPi / 44100;
-        double phase = known * increment;
-        for (std::int32_t i = known; i < frames; ++i) {
-            sines[static_cast<std::size_t>(i)] = std::sin(phase);
-            if (stepEvery > 0 && (i + 1) % stepEvery == 0) {
-                ++frequency;
-                increment = frequency * kTwoPi / 44100;
-            }
-            phase += increment;
-            if (phase > kTwoPi)
-                phase -= kTwoPi;
+    run.stepEvery = stepEvery;
+    run.sines.resize(static_cast<std::size_t>(frames));
+    std::int32_t frequency = m_pitch;
+    double increment = frequency * kTwoPi / 44100;
+    double phase = 0.0;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        run.sines[static_cast<std::size_t>(i)] = std::sin(phase);
+        // One hertz more every stepEvery frames: about 25 Hz over the mark.
+        if (stepEvery > 0 && (i + 1) % stepEvery == 0) {
+            ++frequency;
+            increment = frequency * kTwoPi / 44100;
         }
+        phase += increment;
+        if (phase > kTwoPi)
+            phase -= kTwoPi;
     }
+}
 
+void ShapedMorseCode::writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
+                                const double *sine)
+{
     // Rise and fall meet in the middle of a mark too short for two whole edges.
     const std::int32_t edgeFrames = edge.frames();
     const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
@@ -165,16 +188,46 @@ void ShapedMorseCode::writeMark(std::int32_t from, std::int32_t to, const Keying
             return rise[k];
         return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
     };
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const std::int32_t fromEnd = frames - 1 - i;
-        double gain = 1.0;
-        if (i < ramp)
-            gain = shaped(i);
-        else if (fromEnd < ramp)
-            gain = shaped(fromEnd);
-        out[i] = clamped(std::lrint(kPeak * gain * sines[static_cast<std::size_t>(i)]));
+    for (std::int32_t i = 0; i < ramp; ++i)
+        out[i] = clamped(rounded(kPeak * shaped(i) * sine[i]));
+    for (std::int32_t i = ramp; i < frames - ramp; ++i)
+        out[i] = clamped(rounded(kPeak * sine[i]));
+    for (std::int32_t i = frames - ramp; i < frames; ++i)
+        out[i] = clamped(rounded(kPeak * shaped(frames - 1 - i) * sine[i]));
+}
+
+namespace {
+
+template <bool kFullLevel>
+void renderTone(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
+                std::int32_t level)
+{
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int16_t v = kFullLevel ? samples[k] : clamped(samples[k] * level / 100);
+        destination[2 * k] = v;
+        destination[2 * k + 1] = v;
     }
 }
+
+template <bool kFullLevel>
+void renderWithNoise(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
+                     std::int32_t level, ReceiverNoise &noise, int amplitude)
+{
+    float run[kNoiseRun];
+    for (std::int32_t start = 0; start < count; start += kNoiseRun) {
+        const std::int32_t n = std::min(kNoiseRun, count - start);
+        noise.generate(run, n, amplitude);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t k = start + i;
+            const std::int32_t tone = kFullLevel ? samples[k] : samples[k] * level / 100;
+            const std::int16_t v = clamped(tone + rounded(run[i]));
+            destination[2 * k] = v;
+            destination[2 * k + 1] = v;
+        }
+    }
+}
+
+} // namespace
 
 void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, int noiseAmplitude,
                              bool joined, int level) const
@@ -183,24 +236,15 @@ void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, in
     if (count <= 0 || !m_samples)
         return;
     const std::int16_t *samples = m_samples.get();
+    // Level 100 leaves every value as it is, so the division is skipped.
     if (noise == nullptr || noiseAmplitude == 0) {
-        for (std::int32_t k = 0; k < count; ++k) {
-            const std::int16_t v = clamped(samples[k] * level / 100);
-            destination[2 * k] = v;
-            destination[2 * k + 1] = v;
-        }
-        return;
-    }
-    float run[kNoiseRun];
-    for (std::int32_t start = 0; start < count; start += kNoiseRun) {
-        const std::int32_t n = std::min(kNoiseRun, count - start);
-        noise->generate(run, n, noiseAmplitude);
-        for (std::int32_t i = 0; i < n; ++i) {
-            const std::int32_t k = start + i;
-            const std::int16_t v
-                = clamped(samples[k] * level / 100 + std::lrint(run[static_cast<std::size_t>(i)]));
-            destination[2 * k] = v;
-            destination[2 * k + 1] = v;
-        }
+        if (level == 100)
+            renderTone<true>(destination, samples, count, level);
+        else
+            renderTone<false>(destination, samples, count, level);
+    } else if (level == 100) {
+        renderWithNoise<true>(destination, samples, count, level, *noise, noiseAmplitude);
+    } else {
+        renderWithNoise<false>(destination, samples, count, level, *noise, noiseAmplitude);
     }
 }

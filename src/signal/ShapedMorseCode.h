@@ -69,8 +69,14 @@ public:
     const MorseCharacter &GetCharacter() const { return *m_character; }
 
 private:
-    void writeMark(std::int32_t from, std::int32_t to, const KeyingEdge &edge,
-                   std::vector<double> &sines);
+    struct SineRun
+    {
+        std::vector<double> sines;
+        std::int32_t stepEvery = -1;
+    };
+    void fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const;
+    void writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
+                   const double *sine);
 
     const MorseCharacter *m_character;
     int m_pitch = 0;
