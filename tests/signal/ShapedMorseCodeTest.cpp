@@ -411,3 +411,26 @@ TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
     // "e", "a", a word space, the filler: 4 + 6 + 4 + 4 units in all.
     EXPECT_NEAR(static_cast<double>(frames), (8 + 4 + 6 + 4 + 4) * unit, 1);
 }
+
+TEST(ShapedMorseCode, RunTogetherLeavesOutTheCharacterGapAndAWordGapCompletesSevenUnits)
+{
+    const MorseCharacter k{"k", "-.-"};
+    const ShapedCharacter s = plain(20);
+    const KeyingEdge edge(5);
+    const double unit = StandardTiming::unitFrames(20);
+    const ShapedMorseCode code(k, s, edge);
+    // Elements with their element spaces: 3 + 1 + 1 + 1 + 3 + 1 units; the gap adds 2.
+    EXPECT_DOUBLE_EQ(code.exactFrames(true), 10 * unit);
+    EXPECT_DOUBLE_EQ(code.exactFrames(false), 12 * unit);
+    EXPECT_EQ(code.PlayedBytes(true), 4 * StandardTiming::frameAt(10 * unit));
+    std::vector<std::int16_t> joined(static_cast<std::size_t>(code.PlayedBytes(true) / 2));
+    code.Render(joined.data(), nullptr, 0, true, 100);
+    EXPECT_EQ(joined.back(), 0);
+
+    const ShapedMorseCode gap(kWordGap, s, edge);
+    EXPECT_DOUBLE_EQ(gap.exactFrames(false), 4 * unit);
+    // At a slower effective speed the word gap completes the character gap to 7·ta/19.
+    const ShapedMorseCode slowGap(kWordGap, plain(20, 10), edge);
+    const double ta = (60 * 20 - 37.2 * 10) / (10.0 * 20);
+    EXPECT_NEAR(slowGap.exactFrames(false), 4 * ta / 19 * 44100, 1e-6);
+}
