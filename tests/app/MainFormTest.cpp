@@ -888,3 +888,14 @@ TEST_F(MainFormTest, ClosingWithoutTheSetupDialogLeavesTheTimingUnwritten)
     EXPECT_FALSE(file.contains(QStringLiteral("Setup/Timing")));
     EXPECT_FALSE(file.contains(QStringLiteral("Setup/Keying Edge")));
 }
+
+TEST_F(MainFormTest, AStoredStandardTimingLabelsTheEffectiveSpeedsFromTheStart)
+{
+    m_store->write(Setting::Timing, 1);
+    m_store->write(Setting::Speed, 0);
+    auto window = shownWindow();
+    EXPECT_TRUE(window->engine().controls().style.standard());
+    auto *effective = child<RadioGroup>(*window, "CodeSpeedRadioGroup");
+    EXPECT_EQ(effective->button(7)->text(), QStringLiteral("2"));
+    EXPECT_EQ(effective->button(1)->text(), QStringLiteral("13"));
+}
