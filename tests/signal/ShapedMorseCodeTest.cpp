@@ -434,3 +434,52 @@ TEST(ShapedMorseCode, RunTogetherLeavesOutTheCharacterGapAndAWordGapCompletesSev
     const double ta = (60 * 20 - 37.2 * 10) / (10.0 * 20);
     EXPECT_NEAR(slowGap.exactFrames(false), 4 * ta / 19 * 44100, 1e-6);
 }
+
+TEST(ShapedMorseCode, FistWeightingAndChirpAreHeardOnTopOfTheShapedKeying)
+{
+    RandomNumber seed(5);
+    const MorseCharacter e{"e", "."};
+    const double unit = StandardTiming::unitFrames(20);
+    const auto dotLengths = [&](ShapedCharacter s) {
+        Stream stream(s);
+        MarkFinder finder;
+        for (int i = 0; i < 200; ++i)
+            stream.play(e, std::ref(finder));
+        double shortest = 1e9, longest = 0;
+        for (const Mark &m : finder.marks()) {
+            shortest = std::min(shortest, static_cast<double>(m.end - m.start));
+            longest = std::max(longest, static_cast<double>(m.end - m.start));
+        }
+        return (longest - shortest) / unit;
+    };
+    EXPECT_LT(dotLengths(plain(20)), 0.01);
+    ShapedCharacter fist = plain(20);
+    fist.straightKey = true;
+    EXPECT_NEAR(dotLengths(fist), 0.4, 0.02); // a good fist: 80, 100 and 120 percent
+    fist.fistPercent = 30;
+    EXPECT_NEAR(dotLengths(fist), 0.6, 0.02);
+    ShapedCharacter weighted = plain(20);
+    weighted.variableWeight = true;
+    // A dot's mark takes 30 to 69 percent of its two units.
+    EXPECT_NEAR(dotLengths(weighted), 2 * 0.39, 0.03);
+
+    // The chirp: about 25 Hz higher at the end of a mark than at its start.
+    ShapedCharacter chirp = plain(20);
+    chirp.chirp = true;
+    const MorseCharacter t{"t", "-"};
+    const std::vector<std::int16_t> out = shaped(t, 5, chirp);
+    const auto hzIn = [&](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> rising;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            if (out[2 * (i - 1)] < 0 && out[2 * i] >= 0)
+                rising.push_back(i);
+        }
+        return 44100.0 * static_cast<double>(rising.size() - 1)
+            / static_cast<double>(rising.back() - rising.front());
+    };
+    const auto mark = static_cast<std::size_t>(3 * unit);
+    const double early = hzIn(300, 1300);
+    const double late = hzIn(mark - 1300, mark - 300);
+    EXPECT_NEAR(early, 702, 2);
+    EXPECT_NEAR(late - early, 25.0 * (mark - 1000) / mark, 2.5);
+}
