@@ -7,6 +7,9 @@
 #include "morse/LearningOrder.h"
 #include "signal/MorseCode.h"
 #include "signal/RandomNumber.h"
+#include "signal/ReceiverNoise.h"
+#include "signal/ShapedMorseCode.h"
+#include "signal/StandardTiming.h"
 
 namespace {
 
@@ -84,9 +87,68 @@ void renderStream(benchmark::State &state, const Effects &effects)
         = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kAvgIterations);
 }
 
+// The same hour in standard timing: exact units carried from character to character,
+// raised-cosine edges of 5 ms and, with noise, the band-limited receiver noise.
+void renderStandardStream(benchmark::State &state, const Effects &effects)
+{
+    const auto sequence = randomGroups();
+    std::vector<std::int16_t> ring(kRingBufferBytes / 2);
+    const KeyingEdge edge(5);
+    ShapedCharacter settings;
+    settings.wpm = kWpm;
+    settings.effectiveWpm = kWpm;
+    settings.pitch = kPitch;
+    settings.straightKey = effects.straightKey;
+    settings.variableWeight = effects.variableWeight;
+    settings.chirp = effects.chirp;
+
+    double audioSeconds = 0;
+    std::int64_t characters = 0;
+    for (auto _ : state) {
+        RandomNumber seed(777);
+        ReceiverNoise noise(777);
+        KeyingTimeline timeline;
+        std::int64_t bytes = 0;
+        for (std::size_t i = 0; i < sequence.size() && bytes < kStreamBytes; ++i) {
+            settings.startFraction = timeline.fraction();
+            const ShapedMorseCode code(*sequence[i], settings, edge);
+            code.Render(ring.data(), &noise, effects.noiseAmplitude, false, effects.level);
+            timeline.advance(code.exactFrames(false));
+            bytes += code.PlayedBytes(false);
+            ++characters;
+            benchmark::DoNotOptimize(ring.data());
+            benchmark::ClobberMemory();
+        }
+        audioSeconds += static_cast<double>(bytes) / Pcm::kBytesPerSecond;
+    }
+    state.counters["realtime_x"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+    state.counters["characters"]
+        = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kAvgIterations);
+}
+
+void BM_HourOfGroupsStandardPlain(benchmark::State &state)
+{
+    renderStandardStream(state, Effects{});
+}
+
+void BM_HourOfGroupsStandardNoise(benchmark::State &state)
+{
+    renderStandardStream(state, Effects{false, false, false, 12800, 75});
+}
+
+void BM_HourOfGroupsStandardAllEffects(benchmark::State &state)
+{
+    renderStandardStream(state, Effects{true, true, true, 12800, 75});
+}
+
 void BM_HourOfGroupsPlain(benchmark::State &state)
 {
     renderStream(state, Effects{});
+}
+
+void BM_HourOfGroupsNoise(benchmark::State &state)
+{
+    renderStream(state, Effects{false, false, false, 12800, 75});
 }
 
 void BM_HourOfGroupsAllEffects(benchmark::State &state)
@@ -97,6 +159,10 @@ void BM_HourOfGroupsAllEffects(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_HourOfGroupsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HourOfGroupsNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourOfGroupsAllEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HourOfGroupsStandardPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HourOfGroupsStandardNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HourOfGroupsStandardAllEffects)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -104,6 +104,10 @@ void applyOptions(const RenderOptions &o, SettingsStore &store)
         store.write(Setting::SpeedStep, 1);
         store.write(Setting::SpeedDitherSize, *o.speedDitherSize);
     }
+    if (o.timing)
+        store.write(Setting::Timing, *o.timing);
+    if (o.keyingEdge)
+        store.write(Setting::KeyingEdge, *o.keyingEdge);
     if (o.chirp)
         store.write(Setting::Chirp, 1);
     if (o.weighting)

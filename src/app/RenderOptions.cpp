@@ -249,6 +249,25 @@ private:
                 return fail(QStringLiteral("--speed-dither needs 5 or 10, not '%1'").arg(text));
             return true;
         }
+        if (m_name == QLatin1String("--timing")) {
+            QString text;
+            if (!value(&text))
+                return false;
+            if (text == QLatin1String("classic"))
+                o.timing = 0;
+            else if (text == QLatin1String("standard"))
+                o.timing = 1;
+            else
+                return fail(
+                    QStringLiteral("--timing needs classic or standard, not '%1'").arg(text));
+            return true;
+        }
+        if (m_name == QLatin1String("--keying-edge")) {
+            if (!number(2, 10, &n, QStringLiteral("a keying edge from 2 to 10 ms")))
+                return false;
+            o.keyingEdge = static_cast<int>(n);
+            return true;
+        }
         if (m_name == QLatin1String("--chirp"))
             return flag(&o.chirp);
         if (m_name == QLatin1String("--weighting"))
@@ -311,6 +330,9 @@ QString renderOptionsHelp()
         "  --weighting              variable weighting\n"
         "  --speed-dither 5|10      speed dither up to 5 or 10 wpm\n"
         "  --pitch-dither           pitch dither\n"
+        "  --timing T               classic or standard (exact units, Farnsworth spacing,\n"
+        "                           shaped keying, receiver noise)\n"
+        "  --keying-edge MS         rise and fall of a mark in standard timing, 2 ... 10\n"
         "  --qrm                    two interfering stations\n"
         "  --alternative-order      the alternative learning order\n"
         "  --favour-recent          favour the characters added last\n"

@@ -61,6 +61,7 @@
 #include "settings/widgets/TConfigureForm.h"
 #include "signal/RandomNumber.h"
 #include "signal/SpeedSelection.h"
+#include "signal/SynthesisStyle.h"
 #include "signal/SynthesisSwitches.h"
 
 namespace {
@@ -837,6 +838,8 @@ void TPaldMainForm::FormCreate()
 
     // The controls start as the layout has them: no character speed chosen yet.
     engine.controls().speed = SpeedState{};
+    // Taken before the speeds are loaded: the effective-speed items are labelled for it.
+    engine.controls().style = SynthesisStyle::fromSettings(store);
 
     // The stored values in the order of the table; the spinners clamp to their ranges.
     PitchSpinner->setValue(store.read(Setting::Pitch));
@@ -977,8 +980,7 @@ void TPaldMainForm::RadioGroup1Click(int index)
         = ::RadioGroup1Click(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
     SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
-    for (int i = 0; i < CodeSpeedRadioGroup->count(); ++i)
-        CodeSpeedRadioGroup->button(i)->setText(change.effectiveLabels.at(i));
+    labelEffectiveItems();
     {
         // The effect of selecting the full effective speed is already in the state.
         const QSignalBlocker blocker(CodeSpeedRadioGroup);
@@ -988,6 +990,14 @@ void TPaldMainForm::RadioGroup1Click(int index)
     syncControls();
     if (change.runModeChange)
         m_engine->lesson().ModeSpinEditChange();
+}
+
+void TPaldMainForm::labelEffectiveItems()
+{
+    const SignalControls &controls = m_engine->controls();
+    const auto labels = effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing);
+    for (int i = 0; i < CodeSpeedRadioGroup->count(); ++i)
+        CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
 }
 
 void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
@@ -1123,6 +1133,11 @@ void TPaldMainForm::SetupButtonClick()
     m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
     m_wordSettings.maxWordLength = m_configureForm->maxWordLength();
     m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
+    // The timing takes effect from the next character; the effective-speed items then show
+    // the speeds it gives.
+    m_engine->controls().style = SynthesisStyle::fromSettings(*m_store);
+    if (m_engine->controls().speed.charSpeedIndex >= 0)
+        labelEffectiveItems();
     m_engine->rebuildCharacters();
 }
 

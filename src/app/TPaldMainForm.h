@@ -201,6 +201,9 @@ private:
     // Control handlers.
     void RadioGroup1Click(int index);
     void CodeSpeedRadioGroupClick(int index);
+    /// Labels the effective-speed items with the speeds they give at the character speed in
+    /// the current timing. Main thread only.
+    void labelEffectiveItems();
     void QSBCheckBoxClick();
     void ChirpCheckBoxClick();
     void WeightingCheckBoxClick();

@@ -9,6 +9,7 @@
 
 #include "audio/AudioBackend.h"
 #include "audio/Clock.h"
+#include "audio/PcmFormat.h"
 #include "recording/Recorder.h"
 #include "session/LessonMasks.h"
 #include "session/RigControl.h"
@@ -227,6 +228,9 @@ void SessionEngine::beginNow()
     m_idle = false;
     m_feed->clearRunTogether();
     SynthesisSwitches::handOverAtSessionBegin(m_controls);
+    m_timeline.reset();
+    if (m_controls.style.standard())
+        m_noise.reseed(static_cast<std::uint64_t>(RandomBelow(0x7fffffff)));
     m_lesson->BuildActiveLessonSet();
     m_sentCounter = -2;
     emit statusTextChanged(QString());
@@ -354,25 +358,72 @@ void SessionEngine::RenderAndQueue(int position)
         runTogether += 1;
 
     const auto render = [&](char *block, std::uint32_t capacity) -> std::uint32_t {
-        const CharacterSignal signal
-            = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
-                              m_randomGroupMode, m_effectiveMode);
-        SynthesisSwitches::handOverForCharacter(m_controls);
-        const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing);
-        const int bytes = std::max(code.PlayedBytes(joined), 0);
-        auto *destination = reinterpret_cast<std::int16_t *>(block);
-        if (static_cast<std::uint32_t>(bytes) <= capacity) {
-            code.Render(destination, signal.noiseAmplitude, joined, signal.level);
-            return static_cast<std::uint32_t>(bytes);
-        }
-        // Longer than a block (only a user-defined character of extreme length at the
-        // slowest speeds): it is cut at the block's end rather than written past it.
-        std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
-        code.Render(whole.data(), signal.noiseAmplitude, joined, signal.level);
-        std::memcpy(block, whole.data(), capacity);
-        return capacity;
+        if (m_controls.style.standard())
+            return renderShapedCharacter(record, masterPosition, joined, block, capacity);
+        return renderCharacter(record, masterPosition, joined, block, capacity);
     };
     m_ring->renderAndQueue(render, text);
+}
+
+std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int masterPosition,
+                                             bool joined, char *block, std::uint32_t capacity)
+{
+    const CharacterSignal signal
+        = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
+                          m_randomGroupMode, m_effectiveMode);
+    SynthesisSwitches::handOverForCharacter(m_controls);
+    const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing);
+    const int bytes = std::max(code.PlayedBytes(joined), 0);
+    auto *destination = reinterpret_cast<std::int16_t *>(block);
+    if (static_cast<std::uint32_t>(bytes) <= capacity) {
+        code.Render(destination, signal.noiseAmplitude, joined, signal.level);
+        return static_cast<std::uint32_t>(bytes);
+    }
+    // Longer than a block (only a user-defined character of extreme length at the
+    // slowest speeds): it is cut at the block's end rather than written past it.
+    std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
+    code.Render(whole.data(), signal.noiseAmplitude, joined, signal.level);
+    std::memcpy(block, whole.data(), capacity);
+    return capacity;
+}
+
+std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record, int masterPosition,
+                                                   bool joined, char *block, std::uint32_t capacity)
+{
+    const CharacterSignal signal
+        = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
+                          m_randomGroupMode, m_effectiveMode);
+    SynthesisSwitches::handOverForCharacter(m_controls);
+    if (m_edge.milliseconds() != m_controls.style.edgeMs)
+        m_edge = KeyingEdge(m_controls.style.edgeMs);
+
+    ShapedCharacter settings;
+    settings.wpm = signal.wpm;
+    // Farnsworth spacing everywhere: the effective speed stretches the gaps between
+    // characters and between words alike, in groups and in every text mode.
+    settings.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
+    settings.pitch = signal.pitch;
+    settings.startFraction = m_timeline.fraction();
+    settings.straightKey = MorseCode::straightKey();
+    settings.fistPercent = MorseCode::fistQuality() == 1 ? 30 : 20;
+    settings.variableWeight = MorseCode::variableWeight();
+    settings.chirp = MorseCode::chirp();
+    const ShapedMorseCode code(record, settings, m_edge);
+
+    const int bytes = std::max(code.PlayedBytes(joined), 0);
+    auto *destination = reinterpret_cast<std::int16_t *>(block);
+    if (static_cast<std::uint32_t>(bytes) <= capacity) {
+        code.Render(destination, &m_noise, signal.noiseAmplitude, joined, signal.level);
+        m_timeline.advance(code.exactFrames(joined));
+        return static_cast<std::uint32_t>(bytes);
+    }
+    // As above, cut at the block's end; the stream goes on from where the cut falls.
+    std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
+    code.Render(whole.data(), &m_noise, signal.noiseAmplitude, joined, signal.level);
+    const std::uint32_t kept = capacity - capacity % Pcm::kBytesPerFrame;
+    std::memcpy(block, whole.data(), kept);
+    m_timeline.advance(static_cast<double>(kept / Pcm::kBytesPerFrame));
+    return kept;
 }
 
 void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)
@@ -467,6 +518,8 @@ void SessionEngine::QRMCheckBoxClick(bool checked)
 
 void SessionEngine::setUpQrm()
 {
+    for (auto &sender : m_senders)
+        sender->setStandardTiming(m_controls.style.standard());
     QrmRules::setUp(*m_senders[0], *m_senders[1], m_controls.pitch, m_controls.speed.charSpeed,
                     [this] { return randomQrmText(); });
 }

@@ -17,7 +17,10 @@
 #include "session/SessionState.h"
 #include "session/TextFeed.h"
 #include "signal/FadingPhases.h"
+#include "signal/ReceiverNoise.h"
+#include "signal/ShapedMorseCode.h"
 #include "signal/SignalControls.h"
+#include "signal/StandardTiming.h"
 
 class AudioBackend;
 class LameLibrary;
@@ -83,6 +86,9 @@ public:
     CopyDisplay &copyDisplay() { return m_copy; }
     Recorder &recorder() { return *m_recorder; }
     FadingPhases &fadingPhases() { return m_phases; }
+    /// Where the practice signal stands in standard timing: whole frames and the fraction of
+    /// the next one since the session began.
+    const KeyingTimeline &timeline() const { return m_timeline; }
     /// The four playback buffers, to look at (tests, diagnostics).
     const PlaybackRing &playbackRing() const { return *m_ring; }
     /// The two interfering stations (QRM).
@@ -195,6 +201,10 @@ private:
     void showMessage(const QString &title, const QString &text);
     void setUpQrm();
     void closeQrm();
+    std::uint32_t renderCharacter(const MorseCharacter &record, int masterPosition, bool joined,
+                                  char *block, std::uint32_t capacity);
+    std::uint32_t renderShapedCharacter(const MorseCharacter &record, int masterPosition,
+                                        bool joined, char *block, std::uint32_t capacity);
     void senderMorseSent(TCWSender *sender);
     QString randomQrmText() const;
 
@@ -204,6 +214,10 @@ private:
     Options m_options;
     SignalControls m_controls;
     FadingPhases m_phases;
+    // Standard timing: the exact position of the practice signal, its noise and edge shape.
+    KeyingTimeline m_timeline;
+    ReceiverNoise m_noise;
+    KeyingEdge m_edge;
     CharacterList m_characters;
     CopyDisplay m_copy;
     std::unique_ptr<LessonSelection> m_lesson;

@@ -68,6 +68,12 @@ inline constexpr IntSetting Session1{kSetup, "Session1", -1};
 inline constexpr IntSetting Session2{kSetup, "Session2", -1};
 // Our own addition: a serial device path that wins over "Port" when set.
 inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
+// Our own addition: 0 the trainer's classic timing and keying, 1 standard timing with shaped
+// keying; and the length of a shaped keying edge in milliseconds.
+inline constexpr IntSetting Timing{kSetup, "Timing", 0};
+inline constexpr IntSetting KeyingEdge{kSetup, "Keying Edge", 5};
+inline constexpr int kShortestKeyingEdgeMs = 2;
+inline constexpr int kLongestKeyingEdgeMs = 10;
 
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};

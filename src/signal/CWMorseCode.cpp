@@ -8,6 +8,7 @@
 #include "audio/PcmFormat.h"
 #include "audio/WaveHeader.h"
 #include "signal/RandomNumber.h"
+#include "signal/StandardTiming.h"
 
 double CWMorseCode::CarrierPhase = 0.0;
 double CWMorseCode::BuzzPhase = 0.0;
@@ -38,6 +39,12 @@ CWMorseCode::CWMorseCode(std::string_view code, const CWBuildSettings &settings)
     m_dashFrames = 3 * m_unitFrames;
     m_units = unitCount(code);
     m_byteLength = m_units * m_unitFrames * Pcm::kBytesPerFrame;
+    if (settings.standardTiming) {
+        m_unitExact = StandardTiming::unitFrames(settings.speed);
+        m_units = standardUnitCount(code);
+        m_exactFrames = m_units * m_unitExact;
+        m_byteLength = frameOf(m_units) * Pcm::kBytesPerFrame;
+    }
     m_noiseSpan = settings.noise * 1600;
     m_noiseCentre = static_cast<std::int16_t>(m_noiseSpan / 2);
 }
@@ -64,6 +71,23 @@ int CWMorseCode::unitCount(std::string_view code)
     if (units > 1)
         units += 2;
     return units;
+}
+
+int CWMorseCode::standardUnitCount(std::string_view code)
+{
+    int units = 0;
+    for (const char c : code)
+        units += c == '-' ? 4 : 2;
+    if (units > 1)
+        units += 2;
+    return units;
+}
+
+int CWMorseCode::frameOf(double units) const
+{
+    const double f0 = m_settings.startFraction;
+    return static_cast<int>(StandardTiming::frameAt(f0 + units * m_unitExact)
+                            - StandardTiming::frameAt(f0));
 }
 
 void CWMorseCode::resetPhases()
@@ -106,6 +130,23 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes)
             if (CarrierPhase > kTwoPi)
                 CarrierPhase -= kTwoPi;
         }
+    }
+
+    if (m_settings.standardTiming) {
+        // Element boundaries rounded from their exact place in the station's stream.
+        int units = 0;
+        for (const char c : m_code) {
+            if (c == '-' || c == '.') {
+                const int length = c == '-' ? 3 : 1;
+                const int start = frameOf(units);
+                WriteMark(block, capacityFrames, start, frameOf(units + length) - start);
+                units += length + 1;
+            } else {
+                units += 2;
+            }
+        }
+        header.bufferLength = static_cast<std::uint32_t>(frames * Pcm::kBytesPerFrame);
+        return;
     }
 
     int position = 0;

@@ -18,6 +18,11 @@ struct CWBuildSettings
     bool buzz = false;
     bool staccato = false;
     bool chirp = false;
+    /// Standard timing: units of exactly 1.2 s / speed placed at their exact position, and a
+    /// word space that completes the character gap to seven units instead of adding seven.
+    bool standardTiming = false;
+    /// Standard timing: where in its first frame the character starts, 0 <= f < 1.
+    double startFraction = 0.0;
 };
 
 /// The builder of one interfering-station character: the background noise, the steady
@@ -48,12 +53,18 @@ public:
     int DashFrames() const { return m_dashFrames; }
     /// Units of the whole character, closing gap included.
     int Units() const { return m_units; }
-    /// Played bytes: Units() × UnitFrames() × 4.
+    /// Played bytes: Units() × UnitFrames() × 4 (in standard timing, four a frame of the
+    /// character's exact length rounded at both ends).
     int ByteLength() const { return m_byteLength; }
+    /// Standard timing: the exact length in frames the station moves on by; 0 otherwise.
+    double ExactFrames() const { return m_exactFrames; }
 
     /// Units that code lasts: "-" 4, "." 2, a space 5, anything else 2, and 2 more for the
     /// closing gap when the sum is above 1. Any thread.
     static int unitCount(std::string_view code);
+    /// As unitCount, in standard timing: a space counts 2, so that a word space after the
+    /// three-unit character gap makes seven units in all. Any thread.
+    static int standardUnitCount(std::string_view code);
 
     /// Phase in radians of the steady interfering tone, shared by every character.
     static double CarrierPhase;
@@ -63,6 +74,7 @@ public:
     static void resetPhases();
 
 private:
+    int frameOf(double units) const;
     void WriteMark(std::int16_t *block, int capacityFrames, int start, int n) const;
 
     std::string_view m_code;
@@ -71,6 +83,8 @@ private:
     int m_dashFrames = 0;
     int m_units = 0;
     int m_byteLength = 0;
+    double m_unitExact = 0.0;
+    double m_exactFrames = 0.0;
     int m_noiseSpan = 0;
     std::int16_t m_noiseCentre = 0;
     std::int16_t m_noiseValue = 0;

@@ -1,5 +1,6 @@
 #include "signal/SignalConditions.h"
 
+#include <algorithm>
 #include <cmath>
 
 int CharacterLevel(const SignalControls &controls, const FadingPhases &phases)
@@ -35,6 +36,14 @@ int CharacterSpacing(int position, const SignalControls &controls, bool randomGr
     if (randomGroupMode || position == 0)
         return controls.speed.spacing;
     return effectiveMode == static_cast<int>(EffectiveMode::Words) ? 1000 : controls.speed.spacing;
+}
+
+int characterEffectiveSpeed(const SignalControls &controls, int wpm)
+{
+    if (controls.speed.effectiveIndex <= 0)
+        return wpm;
+    return std::min(
+        wpm, standardEffectiveSpeed(controls.speed.charSpeed, controls.speed.effectiveIndex));
 }
 
 CharacterSignal characterSignal(int position, const SignalControls &controls,

@@ -44,6 +44,11 @@ int characterPitch(const SignalControls &controls, const DitherValues &dither);
 int CharacterSpacing(int position, const SignalControls &controls, bool randomGroupMode,
                      int effectiveMode);
 
+/// In standard timing, the effective speed of the next character in words per minute: that
+/// of the selected effective-speed item, never above wpm, the character's own speed (with
+/// speed dither the full effective speed follows the reduced character speed).
+int characterEffectiveSpeed(const SignalControls &controls, int wpm);
+
 /// Everything above for one character at once. Main thread only.
 CharacterSignal characterSignal(int position, const SignalControls &controls,
                                 const FadingPhases &phases, const DitherValues &dither,

@@ -37,5 +37,6 @@ SignalControls SignalControls::fromSettings(const SettingsStore &store)
     c.variableWeight = checked(store, Setting::VariableWeighting);
     c.speedDitherSize = store.read(Setting::SpeedDitherSize);
     c.fistQuality = store.read(Setting::StraightKeyFist);
+    c.style = SynthesisStyle::fromSettings(store);
     return c;
 }

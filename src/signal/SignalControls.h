@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signal/SpeedSelection.h"
+#include "signal/SynthesisStyle.h"
 
 class SettingsStore;
 
@@ -33,6 +34,9 @@ struct SignalControls
     int fistQuality = 0;
     /// "Speed Dither Size" as read at creation: 0 up to 5 wpm, otherwise up to 10 wpm.
     int speedDitherSize = 0;
+
+    /// The timing and keying the signal is synthesised with, as stored; Classic by default.
+    SynthesisStyle style;
 
     /// Speed dither is offered (the box is enabled) and asked for (the box is checked).
     bool speedDitherOn() const { return speed.speedStepEnabled && speedStep; }

@@ -11,6 +11,25 @@ std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(i
     return labels;
 }
 
+int standardEffectiveSpeed(int charSpeed, int effectiveIndex)
+{
+    if (effectiveIndex <= 0 || effectiveIndex >= SpeedSelection::kEffectiveSpeedCount)
+        return charSpeed;
+    return std::max(charSpeed * SpeedSelection::kFactors[effectiveIndex] / 1000,
+                    std::min(charSpeed, kSlowestStandardEffectiveWpm));
+}
+
+std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed,
+                                                                               Timing timing)
+{
+    if (timing == Timing::Classic)
+        return effectiveSpeedLabels(charSpeed);
+    std::array<QString, SpeedSelection::kEffectiveSpeedCount> labels;
+    for (int i = 0; i < SpeedSelection::kEffectiveSpeedCount; ++i)
+        labels[i] = QString::asprintf("%d", standardEffectiveSpeed(charSpeed, i));
+    return labels;
+}
+
 EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int newIndex,
                                               bool windowShown)
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "signal/SynthesisStyle.h"
+
 /// The character speed and effective speed choices of the main window and what follows from
 /// them. The window binds its two radio groups to these functions and shows the result; the
 /// command line runs the same functions, so both end in the same state.
@@ -74,6 +76,18 @@ EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int new
 /// The eight effective-speed item texts at a character speed in wpm: the speed each factor
 /// gives, truncated ("20", "17", "15", "12", "10", "7", "5", "2" at 20 wpm).
 std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed);
+
+/// In standard timing: the effective speed in words per minute that an effective-speed item
+/// gives at a character speed: the character speed for item 0, otherwise the speed its factor
+/// gives, truncated to whole words per minute and at least kSlowestStandardEffectiveWpm.
+/// Any thread.
+int standardEffectiveSpeed(int charSpeed, int effectiveIndex);
+inline constexpr int kSlowestStandardEffectiveWpm = 2;
+
+/// The eight effective-speed item texts for a timing: in Classic effectiveSpeedLabels, in
+/// Standard "%d" of the speed each item really gives (standardEffectiveSpeed).
+std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed,
+                                                                               Timing timing);
 
 /// The state the main window reaches at creation from the stored "Speed" and "Delay" item
 /// indices (clamped to the groups' items, as the controls do): the character speed loaded

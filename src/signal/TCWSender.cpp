@@ -104,6 +104,7 @@ void TCWSender::Open()
         m_headers[i].data = m_blocks[i].get();
     }
     ++m_openings;
+    m_timeline.reset();
     m_connected = true;
 }
 
@@ -157,8 +158,9 @@ void TCWSender::SilenceOutput()
 
 void TCWSender::SendCharacter()
 {
-    const CWBuildSettings settings{m_speed,        m_pitch, m_peak,     m_noise, m_qrmToneAmplitude,
-                                   m_qrmTonePitch, m_buzz,  m_staccato, m_chirp};
+    const CWBuildSettings settings{
+        m_speed, m_pitch,    m_peak,  m_noise,          m_qrmToneAmplitude,   m_qrmTonePitch,
+        m_buzz,  m_staccato, m_chirp, m_standardTiming, m_timeline.fraction()};
     if (!m_connected)
         return;
     WaveHeader *header = FindEmptyBuffer();
@@ -178,6 +180,7 @@ void TCWSender::SendCharacter()
 
     CWMorseCode code(character->code, settings);
     code.Build(*header, kBlockBytes);
+    m_timeline.advance(code.ExactFrames());
     // Nothing is built at a speed of 0 or less; an empty buffer would come back at once and
     // spin the chain, so the buffer stays free instead.
     if (header->bufferLength == 0) {

@@ -9,6 +9,7 @@
 
 #include "audio/WaveHeader.h"
 #include "audio/WaveResult.h"
+#include "signal/StandardTiming.h"
 
 class AudioBackend;
 class WaveOut;
@@ -105,6 +106,11 @@ public:
     int Noise() const { return m_noise; }
     /// Background noise level, clamped to 0..9. Main thread only.
     void SetNoiseLevel(int level);
+    bool standardTiming() const { return m_standardTiming; }
+    /// Exact 1.2 s / Speed units and seven-unit word spaces (true) or the classic whole-frame
+    /// units and ten-unit word spaces (false, the default), from the next character built.
+    /// Main thread only.
+    void setStandardTiming(bool on) { m_standardTiming = on; }
     int QRMToneAmplitude() const { return m_qrmToneAmplitude; }
     /// Amplitude of the steady interfering tone (0 for none). Main thread only.
     void SetQRMToneAmplitude(int amplitude) { m_qrmToneAmplitude = amplitude; }
@@ -190,6 +196,8 @@ private:
     bool m_buzz = false;
     bool m_staccato = false;
     bool m_chirp = false;
+    bool m_standardTiming = false;
+    KeyingTimeline m_timeline; // the station's exact position in standard timing
 
     int m_position = 0;
     int m_peak = 16000;

@@ -816,7 +816,7 @@ TEST_F(MainFormTest, RecordAudioFileArmsARecordingOfTheNextSession)
     EXPECT_TRUE(window->recordAudioFile(same, RecordingType::Wav).audioFile.isEmpty());
     EXPECT_FALSE(window->engine().recorder().isArmed());
     // The message comes just after the command has returned, from the event loop.
-    QTest::qWaitFor([this] { return !m_messages.isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.isEmpty(); }, 5000));
     QCoreApplication::processEvents();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().startsWith(QStringLiteral("Record Audio File: ")))
@@ -862,3 +862,61 @@ TEST_F(MainFormTest, HooksRunForAboutAndCheckCopy)
 }
 
 } // namespace
+
+TEST_F(MainFormTest, StandardTimingFromTheSetupDialogReachesTheEngineAndTheEffectiveLabels)
+{
+    auto window = shownWindow();
+    auto *speed = child<RadioGroup>(*window, "RadioGroup1");
+    auto *effective = child<RadioGroup>(*window, "CodeSpeedRadioGroup");
+    speed->button(0)->click(); // 15 wpm: the slowest item gives 1.875 wpm
+    EXPECT_EQ(effective->button(7)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(window->engine().controls().style.standard());
+
+    QTimer::singleShot(0, window.get(), [&] {
+        child<QRadioButton>(window->configureForm(), "TimingRadioGroupItem1")->click();
+        auto *edge = child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit");
+        EXPECT_TRUE(edge->isEnabled());
+        edge->setValue(8);
+        window->configureForm().OkayButtonClick();
+    });
+    window->SetupButtonClick();
+    EXPECT_EQ(m_store->read(Setting::Timing), 1);
+    EXPECT_EQ(m_store->read(Setting::KeyingEdge), 8);
+    const SynthesisStyle &style = window->engine().controls().style;
+    EXPECT_TRUE(style.standard());
+    EXPECT_EQ(style.edgeMs, 8);
+    // In standard timing each item shows the speed it gives; the slowest is 2 wpm.
+    const std::array<const char *, 8> labels{"15", "13", "11", "9", "7", "5", "3", "2"};
+    for (int i = 0; i < effective->count(); ++i)
+        EXPECT_EQ(effective->button(i)->text(), QLatin1String(labels.at(i))) << i;
+
+    // Back to Classic: the labels are the classic ones again.
+    QTimer::singleShot(0, window.get(), [&] {
+        child<QRadioButton>(window->configureForm(), "TimingRadioGroupItem0")->click();
+        EXPECT_FALSE(child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit")->isEnabled());
+        window->configureForm().OkayButtonClick();
+    });
+    window->SetupButtonClick();
+    EXPECT_FALSE(window->engine().controls().style.standard());
+    EXPECT_EQ(effective->button(7)->text(), QStringLiteral("1"));
+}
+
+TEST_F(MainFormTest, ClosingWithoutTheSetupDialogLeavesTheTimingUnwritten)
+{
+    auto window = shownWindow();
+    EXPECT_TRUE(window->close());
+    QSettings file(m_store->fileName(), QSettings::IniFormat);
+    EXPECT_FALSE(file.contains(QStringLiteral("Setup/Timing")));
+    EXPECT_FALSE(file.contains(QStringLiteral("Setup/Keying Edge")));
+}
+
+TEST_F(MainFormTest, AStoredStandardTimingLabelsTheEffectiveSpeedsFromTheStart)
+{
+    m_store->write(Setting::Timing, 1);
+    m_store->write(Setting::Speed, 0);
+    auto window = shownWindow();
+    EXPECT_TRUE(window->engine().controls().style.standard());
+    auto *effective = child<RadioGroup>(*window, "CodeSpeedRadioGroup");
+    EXPECT_EQ(effective->button(7)->text(), QStringLiteral("2"));
+    EXPECT_EQ(effective->button(1)->text(), QStringLiteral("13"));
+}

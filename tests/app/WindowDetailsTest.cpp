@@ -143,7 +143,7 @@ TEST_F(WindowDetailsTest, AnMp3StreamThatCannotBeOpenedIsShownWithTheErrorIcon)
     poll.start();
     window->recordAudioFile(m_dir.filePath(QStringLiteral("no-such-folder/take")),
                             RecordingType::Mp3);
-    QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, QStringLiteral("Cannot continue with MP3 Recording"));
     EXPECT_EQ(icon, QMessageBox::Critical);
 }

@@ -914,3 +914,28 @@ TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
 }
 
 } // namespace
+
+TEST_F(SessionEngineTest, StandardTimingReachesTheStationsAndStartsEverySessionAtFrameZero)
+{
+    m_store.write(Setting::Pause, 0);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    e.controls().qrm = true;
+    e.controls().style.timing = Timing::Standard;
+    e.StartButtonClick();
+    EXPECT_TRUE(e.sender(0).standardTiming());
+    EXPECT_TRUE(e.sender(1).standardTiming());
+    t.runFor(5);
+    // Two characters are queued ahead of the one playing: the stream stands past 5 seconds.
+    EXPECT_GT(e.timeline().wholeFrames(), 5 * 44100);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(30));
+
+    e.controls().style.timing = Timing::Classic;
+    e.StartButtonClick();
+    EXPECT_FALSE(e.sender(0).standardTiming());
+    EXPECT_EQ(e.timeline().wholeFrames(), 0);
+    EXPECT_EQ(e.timeline().fraction(), 0.0);
+    e.StopButtonClick();
+    ASSERT_TRUE(t.runToEnd(30));
+}

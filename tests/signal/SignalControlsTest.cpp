@@ -92,3 +92,22 @@ TEST_F(SignalControlsTest, LowPitchClampsToTheSpinnerMinimum)
 }
 
 } // namespace
+
+TEST_F(SignalControlsTest, TimingAndKeyingEdgeAreReadAsStoredAndClamped)
+{
+    EXPECT_FALSE(SignalControls::fromSettings(m_store).style.standard());
+    EXPECT_EQ(SignalControls::fromSettings(m_store).style.edgeMs, 5);
+    const struct
+    {
+        int timing, edge;
+        bool standard;
+        int edgeMs;
+    } cases[] = {{1, 7, true, 7}, {0, 7, false, 7}, {2, 1, true, 2}, {1, 40, true, 10}};
+    for (const auto &c : cases) {
+        m_store.write(Setting::Timing, c.timing);
+        m_store.write(Setting::KeyingEdge, c.edge);
+        const SynthesisStyle style = SignalControls::fromSettings(m_store).style;
+        EXPECT_EQ(style.standard(), c.standard) << c.timing;
+        EXPECT_EQ(style.edgeMs, c.edgeMs) << c.edge;
+    }
+}

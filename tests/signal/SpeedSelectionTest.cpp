@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "signal/SignalConditions.h"
 #include "signal/SpeedSelection.h"
 
 namespace {
@@ -134,3 +135,40 @@ TEST(LoadSpeedStateTest, ReachesTheStateOfWindowCreation)
 }
 
 } // namespace
+
+TEST(StandardEffectiveSpeedTest, ItemsGiveTheSpeedTheyShow)
+{
+    const struct
+    {
+        int charSpeed;
+        std::array<const char *, 8> labels;
+    } cases[] = {
+        // As the classic labels, but never below 2 wpm, and now the speed that is played.
+        {25, {"25", "21", "18", "15", "12", "9", "6", "3"}},
+        {20, {"20", "17", "15", "12", "10", "7", "5", "2"}},
+        {15, {"15", "13", "11", "9", "7", "5", "3", "2"}},
+        {80, {"80", "70", "60", "50", "40", "30", "20", "10"}},
+    };
+    for (const auto &c : cases) {
+        const auto standard = effectiveSpeedLabels(c.charSpeed, Timing::Standard);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(standard[i], QLatin1String(c.labels[i])) << c.charSpeed << " item " << i;
+            EXPECT_EQ(standardEffectiveSpeed(c.charSpeed, i), standard[i].toInt());
+        }
+        EXPECT_EQ(effectiveSpeedLabels(c.charSpeed, Timing::Classic),
+                  effectiveSpeedLabels(c.charSpeed));
+    }
+}
+
+TEST(StandardEffectiveSpeedTest, TheNextCharacterNeverRunsSlowerThanItsOwnSpeed)
+{
+    SignalControls controls;
+    controls.speed = loadSpeedState(2, 0); // 25 wpm, full
+    // With speed dither at full effective speed the effective speed follows the character.
+    EXPECT_EQ(characterEffectiveSpeed(controls, 25), 25);
+    EXPECT_EQ(characterEffectiveSpeed(controls, 17), 17);
+    controls.speed = loadSpeedState(2, 3); // 25 wpm, item "15"
+    EXPECT_EQ(characterEffectiveSpeed(controls, 25), 15);
+    controls.speed = loadSpeedState(0, 7); // 15 wpm, slowest item
+    EXPECT_EQ(characterEffectiveSpeed(controls, 15), 2);
+}

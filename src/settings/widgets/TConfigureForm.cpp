@@ -154,6 +154,27 @@ QWidget *TConfigureForm::buildGeneralTab()
                          {QStringLiteral("Words"), QStringLiteral("Characters")}, 2, page);
     m_effectiveSpeed->setGroupName(QStringLiteral("EffectiveSpeedRadioGroup"));
 
+    // Our own addition: the timing and keying of the practice signal.
+    m_timing = new RadioGroup(QStringLiteral("Timing"),
+                              {QStringLiteral("Classic"), QStringLiteral("Standard")}, 2, page);
+    m_timing->setGroupName(QStringLiteral("TimingRadioGroup"));
+    m_timing->setToolTip(
+        QStringLiteral("Classic: the trainer's own sound. Standard: exact PARIS speeds, "
+                       "Farnsworth spacing for slower effective speeds, click-free keying and "
+                       "receiver-like noise."));
+    auto *edgeLabel = new QLabel(QStringLiteral("Keying edge (ms)"), m_timing);
+    m_keyingEdge = spinEdit(QStringLiteral("KeyingEdgeSpinEdit"), Setting::kShortestKeyingEdgeMs,
+                            Setting::kLongestKeyingEdgeMs, m_timing);
+    m_keyingEdge->setToolTip(QStringLiteral(
+        "Rise and fall of every mark in Standard timing: shorter sounds crisper, longer softer."));
+    edgeLabel->setBuddy(m_keyingEdge);
+    auto *timingGrid = static_cast<QGridLayout *>(m_timing->layout());
+    const int edgeRow = timingGrid->rowCount();
+    timingGrid->addWidget(edgeLabel, edgeRow, 0);
+    timingGrid->addWidget(m_keyingEdge, edgeRow, 1);
+    connect(m_timing, &RadioGroup::itemIndexChanged, this,
+            [this](int index) { m_keyingEdge->setEnabled(index == 1); });
+
     auto *orderGroup = new QGroupBox(QStringLiteral("Learning Order"), page);
     m_mfjOrder = optionBox(QStringLiteral("MFJOrderCheckBox"),
                            QStringLiteral("Use MFJ 418 Learning Order"), kMfjOrderTag, orderGroup);
@@ -232,6 +253,7 @@ QWidget *TConfigureForm::buildGeneralTab()
     left->addWidget(m_straightKeyFist);
     left->addWidget(m_speedDitherSize);
     left->addWidget(m_effectiveSpeed);
+    left->addWidget(m_timing);
     left->addWidget(mp3Group);
     left->addWidget(orderGroup);
     left->addStretch();
@@ -405,6 +427,9 @@ void TConfigureForm::FormShow()
     const int bitRate = m_store.read(Setting::Mp3BitRate);
     m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
     m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
+    m_timing->setItemIndex(m_store.read(Setting::Timing) == 0 ? 0 : 1);
+    m_keyingEdge->setValue(m_store.read(Setting::KeyingEdge));
+    m_keyingEdge->setEnabled(m_timing->itemIndex() == 1);
     UpdateCharacterBoxes(m_lessonSize);
     m_commonWordsSize->setItemIndex(m_store.read(Setting::CommonWordsSize));
     m_wordFilter = static_cast<std::uint32_t>(m_store.read(Setting::WordFilter));
@@ -582,6 +607,16 @@ int TConfigureForm::effectiveMode() const
     return m_effectiveSpeed->itemIndex();
 }
 
+int TConfigureForm::timing() const
+{
+    return m_timing->itemIndex() == 1 ? 1 : 0;
+}
+
+int TConfigureForm::keyingEdgeMs() const
+{
+    return spinValue(m_keyingEdge);
+}
+
 int TConfigureForm::commonWordsSize() const
 {
     return m_commonWordsSize->itemIndex();
@@ -647,6 +682,8 @@ void TConfigureForm::OkayButtonClick()
         if (m_writeObserver)
             m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
                             QString::fromLatin1(Setting::PortDevice.name));
+        writeInteger(Setting::Timing, timing());
+        writeInteger(Setting::KeyingEdge, keyingEdgeMs());
     }
     m_closingByOk = true;
     accept();

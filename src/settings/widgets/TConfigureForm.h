@@ -89,6 +89,10 @@ public:
     int mp3BitRateIndex() const;
     int effectiveMode() const;
     int commonWordsSize() const;
+    /// "Timing": 0 Classic, 1 Standard.
+    int timing() const;
+    /// "Keying Edge": the rise and fall of a mark in Standard timing, ms (2..10).
+    int keyingEdgeMs() const;
 
     /// The define-characters dialog that the Define button opens.
     TDefineMorseForm *defineForm() const { return m_defineForm; }
@@ -150,6 +154,8 @@ private:
     RadioGroup *m_speedDitherSize = nullptr;
     QComboBox *m_mp3ComboBox = nullptr;
     RadioGroup *m_effectiveSpeed = nullptr;
+    RadioGroup *m_timing = nullptr;
+    QSpinBox *m_keyingEdge = nullptr;
     QCheckBox *m_mfjOrder = nullptr;
     QCheckBox *m_recentAdditions = nullptr;
     RadioGroup *m_comPort = nullptr;

@@ -363,7 +363,7 @@ TEST_F(ConfigureFormTest, OkWritesEveryValueInItsOrder)
               QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
                            "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
                            "Session1", "Session2", "Word Filter", "Common Words Size",
-                           "Max Word Length", "Port Device"}));
+                           "Max Word Length", "Port Device", "Timing", "Keying Edge"}));
     const struct
     {
         const IntSetting *setting;
@@ -627,3 +627,31 @@ TEST_F(ConfigureFormTest, ControlsCarryTheirHintsAndTags)
 }
 
 } // namespace
+
+TEST_F(ConfigureFormTest, TimingAndKeyingEdgeShowAsStoredAndAreWrittenByOk)
+{
+    // Untouched: Classic, and the edge waits disabled at its default.
+    open(2);
+    EXPECT_TRUE(child<QRadioButton>("TimingRadioGroupItem0")->isChecked());
+    auto *edge = child<QSpinBox>("KeyingEdgeSpinEdit");
+    EXPECT_EQ(edge->value(), 5);
+    EXPECT_FALSE(edge->isEnabled());
+    EXPECT_EQ(edge->minimum(), 2);
+    EXPECT_EQ(edge->maximum(), 10);
+    clickOk();
+    EXPECT_EQ(stored(Setting::Timing), 0);
+    EXPECT_EQ(stored(Setting::KeyingEdge), 5);
+
+    m_store->write(Setting::Timing, 1);
+    m_store->write(Setting::KeyingEdge, 7);
+    open(2);
+    EXPECT_TRUE(child<QRadioButton>("TimingRadioGroupItem1")->isChecked());
+    EXPECT_TRUE(edge->isEnabled());
+    EXPECT_EQ(edge->value(), 7);
+    edge->setValue(3);
+    clickOk();
+    EXPECT_EQ(stored(Setting::Timing), 1);
+    EXPECT_EQ(stored(Setting::KeyingEdge), 3);
+    EXPECT_EQ(form().timing(), 1);
+    EXPECT_EQ(form().keyingEdgeMs(), 3);
+}

@@ -1,0 +1,250 @@
+#include "signal/ShapedMorseCode.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "audio/PcmFormat.h"
+#include "signal/RandomNumber.h"
+#include "signal/ReceiverNoise.h"
+#include "signal/StandardTiming.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kPeak = 16000.0;
+// Noise is made in runs of this many frames, so that its scratch space stays small.
+constexpr int kNoiseRun = 1024;
+constexpr std::int32_t kSineMargin = 4;
+
+// The straight-key fist's variation: shortened with probability 4/9, kept with 3/9,
+// lengthened with 2/9, by percent.
+double vary(double length, int percent)
+{
+    const std::int32_t d = RandomBelow(9);
+    if (d >= 7)
+        return (100 + percent) * length / 100;
+    if (d <= 3)
+        return (100 - percent) * length / 100;
+    return length;
+}
+
+inline std::int16_t clamped(std::int32_t v)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
+}
+
+// Nearest whole number, halves away from zero; inline where std::lrint may be a library call.
+inline std::int32_t rounded(double x)
+{
+    return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
+}
+
+struct Element
+{
+    double start; // exact offset of the mark from the character's start, frames
+    double end;
+};
+
+} // namespace
+
+KeyingEdge::KeyingEdge(int edgeMs)
+    : m_ms(edgeMs)
+{
+    const int frames = std::max(1, static_cast<int>(std::lround(edgeMs * 44.1)));
+    m_rise.resize(static_cast<std::size_t>(frames) + 1);
+    for (int k = 0; k <= frames; ++k)
+        m_rise[static_cast<std::size_t>(k)]
+            = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * k / frames));
+    m_rise.front() = 0.0f;
+    m_rise.back() = 1.0f;
+}
+
+ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
+                                 const KeyingEdge &edge)
+    : m_character(&character)
+    , m_pitch(settings.pitch)
+    , m_chirp(settings.chirp)
+{
+    if (!(settings.wpm > 0.0) || !(settings.effectiveWpm > 0.0))
+        return;
+    const double u = StandardTiming::unitFrames(settings.wpm);
+    const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
+    const int weight = settings.variableWeight ? RandomBelow(40) + 30 : 50;
+
+    // First the plan: where every mark starts and ends, exactly.
+    std::vector<Element> marks;
+    marks.reserve(character.code.size());
+    double t = 0.0;
+    bool anyElement = false;
+    for (const char c : character.code) {
+        if (c != '.' && c != '-') {
+            if (c == ' ') {
+                // A word gap completes the gap already left after the last character.
+                double g = gaps.word - gaps.character;
+                if (settings.straightKey)
+                    g = vary(g, 20);
+                t += g;
+            }
+            continue;
+        }
+        anyElement = true;
+        double m = c == '.' ? u : 3 * u;
+        double s = u;
+        if (settings.straightKey) {
+            m = vary(m, settings.fistPercent);
+            s = vary(u, settings.fistPercent);
+        }
+        if (settings.variableWeight) {
+            const double total = m + s;
+            if (c == '.')
+                m = total * weight / 100;
+            else
+                m = m + (u / 2 - u * weight / 100);
+            s = total - m;
+        }
+        marks.push_back({t, t + m});
+        t += m + s;
+    }
+    m_exactJoined = t;
+    if (anyElement) {
+        // The element space after the last mark grows into the character gap.
+        double closing = gaps.character - u;
+        if (settings.straightKey)
+            closing = vary(closing, 20);
+        t += closing;
+    }
+    m_exact = t;
+
+    // Then the frames: every boundary is rounded from the exact position in the stream.
+    const double f0 = settings.startFraction;
+    const std::int64_t origin = StandardTiming::frameAt(f0);
+    const auto frameOf = [&](double offset) {
+        return static_cast<std::int32_t>(StandardTiming::frameAt(f0 + offset) - origin);
+    };
+    m_frames = frameOf(m_exact);
+    m_joinedFrames = frameOf(m_exactJoined);
+    const std::int32_t reserved = std::max(m_frames, m_joinedFrames);
+    if (reserved <= 0)
+        return;
+    m_samples.reset(new std::int16_t[static_cast<std::size_t>(reserved)]);
+    std::fill_n(m_samples.get(), reserved, std::int16_t{0});
+    std::array<SineRun, 2> runs;
+    std::size_t nextRun = 0;
+    for (const Element &e : marks) {
+        const std::int32_t from = frameOf(e.start);
+        const std::int32_t frames = std::min(frameOf(e.end), reserved) - from;
+        if (frames < 3)
+            continue;
+        // Every mark starts at phase 0, and for the same chirp step passes through the same
+        // phases whatever its length: the marks of a character share their sines.
+        const std::int32_t stepEvery = m_chirp ? (2 * frames) / 50 : 0;
+        SineRun *run = nullptr;
+        for (SineRun &r : runs) {
+            if (r.stepEvery == stepEvery && static_cast<std::int32_t>(r.sines.size()) >= frames)
+                run = &r;
+        }
+        if (run == nullptr) {
+            run = &runs[nextRun];
+            nextRun = (nextRun + 1) % runs.size();
+            // A little longer than asked: the next mark of this kind may round one frame longer.
+            fillSines(*run, frames + kSineMargin, stepEvery);
+        }
+        writeMark(from, frames, edge, run->sines.data());
+    }
+}
+
+void ShapedMorseCode::fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const
+{
+    run.stepEvery = stepEvery;
+    run.sines.resize(static_cast<std::size_t>(frames));
+    std::int32_t frequency = m_pitch;
+    double increment = frequency * kTwoPi / 44100;
+    double phase = 0.0;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        run.sines[static_cast<std::size_t>(i)] = std::sin(phase);
+        // One hertz more every stepEvery frames: about 25 Hz over the mark.
+        if (stepEvery > 0 && (i + 1) % stepEvery == 0) {
+            ++frequency;
+            increment = frequency * kTwoPi / 44100;
+        }
+        phase += increment;
+        if (phase > kTwoPi)
+            phase -= kTwoPi;
+    }
+}
+
+void ShapedMorseCode::writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
+                                const double *sine)
+{
+    // Rise and fall meet in the middle of a mark too short for two whole edges.
+    const std::int32_t edgeFrames = edge.frames();
+    const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
+    const float *rise = edge.rise().data();
+    std::int16_t *out = m_samples.get() + from;
+    const auto shaped = [&](std::int32_t k) -> double {
+        if (ramp == edgeFrames)
+            return rise[k];
+        return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
+    };
+    for (std::int32_t i = 0; i < ramp; ++i)
+        out[i] = clamped(rounded(kPeak * shaped(i) * sine[i]));
+    for (std::int32_t i = ramp; i < frames - ramp; ++i)
+        out[i] = clamped(rounded(kPeak * sine[i]));
+    for (std::int32_t i = frames - ramp; i < frames; ++i)
+        out[i] = clamped(rounded(kPeak * shaped(frames - 1 - i) * sine[i]));
+}
+
+namespace {
+
+template <bool kFullLevel>
+void renderTone(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
+                std::int32_t level)
+{
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int16_t v = kFullLevel ? samples[k] : clamped(samples[k] * level / 100);
+        destination[2 * k] = v;
+        destination[2 * k + 1] = v;
+    }
+}
+
+template <bool kFullLevel>
+void renderWithNoise(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
+                     std::int32_t level, ReceiverNoise &noise, int amplitude)
+{
+    float run[kNoiseRun];
+    for (std::int32_t start = 0; start < count; start += kNoiseRun) {
+        const std::int32_t n = std::min(kNoiseRun, count - start);
+        noise.generate(run, n, amplitude);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t k = start + i;
+            const std::int32_t tone = kFullLevel ? samples[k] : samples[k] * level / 100;
+            const std::int16_t v = clamped(tone + rounded(run[i]));
+            destination[2 * k] = v;
+            destination[2 * k + 1] = v;
+        }
+    }
+}
+
+} // namespace
+
+void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, int noiseAmplitude,
+                             bool joined, int level) const
+{
+    const std::int32_t count = joined ? m_joinedFrames : m_frames;
+    if (count <= 0 || !m_samples)
+        return;
+    const std::int16_t *samples = m_samples.get();
+    // Level 100 leaves every value as it is, so the division is skipped.
+    if (noise == nullptr || noiseAmplitude == 0) {
+        if (level == 100)
+            renderTone<true>(destination, samples, count, level);
+        else
+            renderTone<false>(destination, samples, count, level);
+    } else if (level == 100) {
+        renderWithNoise<true>(destination, samples, count, level, *noise, noiseAmplitude);
+    } else {
+        renderWithNoise<false>(destination, samples, count, level, *noise, noiseAmplitude);
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "morse/MorseCharacter.h"
+
+class ReceiverNoise;
+
+/// The rise of a shaped keying edge, 0 to 1 over a whole number of frames (a raised cosine),
+/// worked out once and shared by every mark. Any thread, one owner.
+class KeyingEdge
+{
+public:
+    /// An edge of edgeMs milliseconds (at least one frame).
+    explicit KeyingEdge(int edgeMs = 5);
+    int milliseconds() const { return m_ms; }
+    /// Frames of the rise (and of the fall).
+    int frames() const { return static_cast<int>(m_rise.size()) - 1; }
+    /// The rise: value k of frames() + 1, from exactly 0 to exactly 1.
+    const std::vector<float> &rise() const { return m_rise; }
+
+private:
+    int m_ms = 5;
+    std::vector<float> m_rise;
+};
+
+/// What one character is built with in standard timing.
+struct ShapedCharacter
+{
+    double wpm = 20.0; ///< character speed, words per minute (above 0)
+    double effectiveWpm = 20.0; ///< overall speed; below wpm stretches the gaps (Farnsworth)
+    int pitch = 750; ///< Hz
+    double startFraction = 0.0; ///< where in its first frame the character starts, 0 <= f < 1
+    bool straightKey = false; ///< marks, element spaces and gaps vary at random
+    int fistPercent = 20; ///< how much marks and element spaces vary: 20 good, 30 bad
+    bool variableWeight = false; ///< a mark share drawn from 30..69 percent
+    bool chirp = false; ///< the frequency rises about 25 Hz during every mark
+};
+
+/// One character in standard timing with shaped keying: units of exactly 1200/wpm ms placed
+/// at their exact position and rounded to frames only at element boundaries, raised-cosine
+/// rises and falls that start and end at exactly zero, and band-limited noise that runs on
+/// from the last character. Its interface follows MorseCode's. One object per character.
+/// Main thread only (draws from the process-wide generator).
+class ShapedMorseCode
+{
+public:
+    /// Builds the character. The record and the edge are borrowed for the constructor only.
+    /// Main thread only.
+    ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
+                    const KeyingEdge &edge);
+    ShapedMorseCode(MorseCharacter &&, const ShapedCharacter &, const KeyingEdge &) = delete;
+    ShapedMorseCode(const ShapedMorseCode &) = delete;
+    ShapedMorseCode &operator=(const ShapedMorseCode &) = delete;
+
+    /// Writes PlayedBytes(joined) / 2 values (both channels alike) into destination: the
+    /// waveform scaled by level (percent) plus the next noise of noise at noiseAmplitude (0 or
+    /// a null noise for none), clamped to ±32000. Main thread only.
+    void Render(std::int16_t *destination, ReceiverNoise *noise, int noiseAmplitude, bool joined,
+                int level) const;
+    /// Bytes to queue: four a frame of the joined or the full length. Any thread.
+    int PlayedBytes(bool joined) const { return 4 * (joined ? m_joinedFrames : m_frames); }
+    /// The exact length in frames that the stream moves on by (the joined length leaves out
+    /// the character gap). Any thread.
+    double exactFrames(bool joined) const { return joined ? m_exactJoined : m_exact; }
+    /// The record given at construction. Any thread.
+    const MorseCharacter &GetCharacter() const { return *m_character; }
+
+private:
+    struct SineRun
+    {
+        std::vector<double> sines;
+        std::int32_t stepEvery = -1;
+    };
+    void fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const;
+    void writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
+                   const double *sine);
+
+    const MorseCharacter *m_character;
+    int m_pitch = 0;
+    bool m_chirp = false;
+    std::int32_t m_frames = 0;
+    std::int32_t m_joinedFrames = 0;
+    double m_exact = 0.0;
+    double m_exactJoined = 0.0;
+    std::unique_ptr<std::int16_t[]> m_samples; // one value a frame
+};
