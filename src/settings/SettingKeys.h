@@ -68,6 +68,8 @@ inline constexpr IntSetting Session1{kSetup, "Session1", -1};
 inline constexpr IntSetting Session2{kSetup, "Session2", -1};
 // Our own addition: a serial device path that wins over "Port" when set.
 inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
+// Our own addition: a character added from Check Copy's offer is played to the learner first.
+inline constexpr IntSetting IntroduceNewCharacters{kSetup, "Introduce New Characters", 1};
 
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};

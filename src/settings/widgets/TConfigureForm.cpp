@@ -160,9 +160,15 @@ QWidget *TConfigureForm::buildGeneralTab()
     m_recentAdditions = optionBox(QStringLiteral("RecentAdditionsCheckBox"),
                                   QStringLiteral("Favour Recently Added Characters"),
                                   kRecentAdditionsTag, orderGroup);
+    m_introduceCharacters = new QCheckBox(tr("Introduce New Characters"), orderGroup);
+    m_introduceCharacters->setObjectName(QStringLiteral("IntroduceCharactersCheckBox"));
+    m_introduceCharacters->setToolTip(
+        tr("Play a character added after Check Copy alone and in a short group before the next "
+           "session."));
     auto *orderLayout = new QVBoxLayout(orderGroup);
     orderLayout->addWidget(m_mfjOrder);
     orderLayout->addWidget(m_recentAdditions);
+    orderLayout->addWidget(m_introduceCharacters);
 
     m_comPort
         = new RadioGroup(QStringLiteral("Rig Control Port"),
@@ -402,6 +408,7 @@ void TConfigureForm::FormShow()
     m_speedDitherSize->setItemIndex(m_store.read(Setting::SpeedDitherSize));
     m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
     loadCheckState(m_recentAdditions, m_store.read(Setting::FavourRecent));
+    m_introduceCharacters->setChecked(m_store.read(Setting::IntroduceNewCharacters) != 0);
     const int bitRate = m_store.read(Setting::Mp3BitRate);
     m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
     m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
@@ -536,6 +543,11 @@ bool TConfigureForm::useMfj() const
     return m_mfjOrder->checkState() == Qt::Checked;
 }
 
+bool TConfigureForm::introduceNewCharacters() const
+{
+    return m_introduceCharacters->isChecked();
+}
+
 bool TConfigureForm::favourRecent() const
 {
     return m_recentAdditions->checkState() == Qt::Checked;
@@ -647,6 +659,7 @@ void TConfigureForm::OkayButtonClick()
         if (m_writeObserver)
             m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
                             QString::fromLatin1(Setting::PortDevice.name));
+        writeInteger(Setting::IntroduceNewCharacters, introduceNewCharacters() ? 1 : 0);
     }
     m_closingByOk = true;
     accept();
