@@ -363,7 +363,7 @@ TEST_F(ConfigureFormTest, OkWritesEveryValueInItsOrder)
               QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
                            "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
                            "Session1", "Session2", "Word Filter", "Common Words Size",
-                           "Max Word Length", "Port Device"}));
+                           "Max Word Length", "Port Device", "Introduce New Characters"}));
     const struct
     {
         const IntSetting *setting;
@@ -627,3 +627,16 @@ TEST_F(ConfigureFormTest, ControlsCarryTheirHintsAndTags)
 }
 
 } // namespace
+
+TEST_F(ConfigureFormTest, IntroduceNewCharactersIsOnUntilTheLearnerSwitchesItOff)
+{
+    open(2);
+    auto *box = child<QCheckBox>("IntroduceCharactersCheckBox");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(form().introduceNewCharacters());
+    clickBox(box);
+    clickOk();
+    EXPECT_EQ(m_store->read(Setting::IntroduceNewCharacters), 0);
+    open(2);
+    EXPECT_FALSE(child<QCheckBox>("IntroduceCharactersCheckBox")->isChecked());
+}
