@@ -1,5 +1,6 @@
 #include "app/LessonStrip.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,10 @@ LessonStrip::LessonStrip(QWidget *parent)
     m_buttons->setSpacing(1);
     m_buttons->addStretch();
     scroll->setWidget(holder);
+    // The newest character sits at the end: it stays in view whenever the row changes size.
+    QScrollBar *bar = scroll->horizontalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, bar,
+            [bar](int, int maximum) { bar->setValue(maximum); });
     m_scroll = scroll;
     row->addWidget(scroll, 1);
     m_code = new QLabel(this);
@@ -116,6 +121,8 @@ void LessonStrip::rebuildButtons()
         font.setBold(entry.newest);
         font.setStrikeOut(!entry.enabled);
         button->setFont(font);
+        // Narrow buttons, so that a lesson of forty shows mostly at once.
+        button->setFixedWidth(QFontMetrics(font).horizontalAdvance(button->text()) + 12);
         if (!entry.enabled) {
             QPalette palette = button->palette();
             palette.setColor(QPalette::ButtonText,
@@ -132,7 +139,9 @@ void LessonStrip::rebuildButtons()
         m_buttons->addWidget(button);
     }
     m_buttons->addStretch();
-    const int rowHeight = holder->sizeHint().height();
+    QToolButton probe;
+    probe.setText(QStringLiteral("M"));
+    const int rowHeight = probe.sizeHint().height();
     m_scroll->setFixedHeight(rowHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
     m_introduce->setEnabled(!m_entries.empty());
     m_code->clear();
