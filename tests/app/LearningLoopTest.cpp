@@ -112,6 +112,24 @@ TEST_F(LearningLoopTest, TheStripFollowsTheCharactersControlTheSetupAndTheLearni
     EXPECT_EQ(window->findChildren<QToolButton *>(QStringLiteral("LessonCharacter41")).size(), 1);
 }
 
+TEST_F(LearningLoopTest, CharacterNotesShowInTheTooltipsAndOutliveALessonChange)
+{
+    m_store->write(Setting::Letters, 3);
+    auto window = shownWindow();
+    window->lessonStrip().setCharacterNotes(
+        {{QStringLiteral("m"), QStringLiteral("missed 4 of 9")}});
+    const auto tip = [&window](const char *name) {
+        return child<QToolButton>(*window, name)->toolTip();
+    };
+    EXPECT_TRUE(tip("LessonCharacter2").endsWith(QStringLiteral("\nmissed 4 of 9")));
+    EXPECT_FALSE(tip("LessonCharacter1").contains(QStringLiteral("missed")));
+    EXPECT_TRUE(tip("LessonCharacter3").contains(QStringLiteral("newest")));
+
+    child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(4);
+    EXPECT_TRUE(tip("LessonCharacter2").endsWith(QStringLiteral("\nmissed 4 of 9")));
+    EXPECT_FALSE(tip("LessonCharacter3").contains(QStringLiteral("newest")));
+}
+
 TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASession)
 {
     auto window = shownWindow();
