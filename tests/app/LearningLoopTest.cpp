@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -153,6 +154,14 @@ TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASe
     EXPECT_GE(frames, values / 2);
     EXPECT_GT(heard, 0);
     EXPECT_FALSE(child<QAction>(*window, "ToolButton4")->isEnabled());
+
+    // Chosen with the keyboard: Tab reaches the character, Space plays it.
+    auto *m = child<QToolButton>(*window, "LessonCharacter2");
+    EXPECT_NE(m->focusPolicy() & Qt::TabFocus, 0);
+    m->setFocus();
+    QTest::keyClick(m, Qt::Key_Space);
+    EXPECT_TRUE(engine.playingCharacters());
+    EXPECT_TRUE(window->lessonStrip().codeText().startsWith(QStringLiteral("M")));
 
     // Stop ends the playing at once.
     k->click();
