@@ -39,6 +39,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/LearningLoop.h"
+#include "app/LessonStrip.h"
+#include "app/StatusNotices.h"
 #include "app/ToolbarIcons.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
@@ -412,10 +415,10 @@ void TPaldMainForm::buildMenus()
     setup->setObjectName(QStringLiteral("Setup1"));
     connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
     file->addSeparator();
-    QAction *record = file->addAction(QStringLiteral("Record Audio File"));
-    record->setObjectName(QStringLiteral("RecordAudioFile1"));
-    record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(record, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
+    RecordAudioFile1 = file->addAction(QStringLiteral("Record Audio File"));
+    RecordAudioFile1->setObjectName(QStringLiteral("RecordAudioFile1"));
+    RecordAudioFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(RecordAudioFile1, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(Progress1);
     file->addSeparator();
@@ -597,6 +600,8 @@ void TPaldMainForm::buildCentralWidget()
     WeightingCheckBox = makeCheck("WeightingCheckBox", QStringLiteral("Variable Weight"));
     checks->addStretch();
     layout->addLayout(checks);
+    m_lessonStrip = new LessonStrip(central);
+    layout->addWidget(m_lessonStrip);
 
     // The copy display.
     Sent = new QTextEdit(central);
@@ -687,6 +692,8 @@ void TPaldMainForm::buildCentralWidget()
         underflows->setText(tr("Sound ran dry: %1").arg(count));
         underflows->show();
     });
+    m_notices = new StatusNotices(status);
+    status->addPermanentWidget(m_notices);
 
     showPracticeCommands(false);
 }
@@ -723,6 +730,14 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
+    });
+    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_lessonStrip, *m_notices,
+                                                    *RecordAudioFile1);
+    connect(m_notices, &StatusNotices::checkCopyRequested, this, &TPaldMainForm::CheckCopyClick);
+    // Stop also ends a character or an introduction playing between sessions.
+    connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
+        ToolButton4->setEnabled(playing || !m_controlsIdle);
+        StopButton->setEnabled(playing || !m_controlsIdle);
     });
 
     CopyDisplay &copy = engine->copyDisplay();
@@ -1166,6 +1181,7 @@ void TPaldMainForm::CheckCopyClick()
     const CheckCopyContext context
         = makeCheckCopyContext(m_engine->copyDisplay(), m_engine->characterList(), ended.lessonSize,
                                ended.speed, ended.lengthMinutes, ended.playedSeconds);
+    m_learningLoop->copyChecked();
     if (runCheckCopy(this, context, &progressRecord()))
         addNextCharacter(ended.lessonSize);
 }
@@ -1226,10 +1242,13 @@ void TPaldMainForm::addNextCharacter(int gradedLessonSize)
     const int next = gradedLessonSize + 1;
     if (next > CharacterCountSpinEdit->maximum())
         return;
-    if (CharacterCountSpinEdit->value() == gradedLessonSize)
+    const int before = CharacterCountSpinEdit->value();
+    if (before == gradedLessonSize)
         CharacterCountSpinEdit->stepUp();
     else
         CharacterCountSpinEdit->setValue(next);
+    if (CharacterCountSpinEdit->value() != before)
+        m_learningLoop->characterAdded();
 }
 
 void TPaldMainForm::DecreadFontSize1Click()
@@ -1458,13 +1477,17 @@ void TPaldMainForm::RecordAudioFile1Click()
     QDir::setCurrent(folder);
     if (!chosen.isEmpty())
         recordAudioFile(chosen, type);
+    m_learningLoop->refreshRecording();
 }
 
 RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
 {
     if (type == RecordingType::Mp3 && !m_engine->recorder().mp3Offered())
         type = RecordingType::Wav;
-    return m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
+    const RecordingNames names
+        = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
+    m_learningLoop->recordingArmed(names.audioFile.isEmpty() ? names.textFile : names.audioFile);
+    return names;
 }
 
 // Window events.

@@ -33,12 +33,15 @@ class QToolBar;
 class QToolButton;
 class AudioBackend;
 class DeferredSettingWrites;
+class LearningLoop;
+class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
 class ProgressRecord;
 class RadioGroup;
 class SessionEngine;
 class SettingsStore;
+class StatusNotices;
 class TConfigureForm;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
@@ -90,6 +93,9 @@ public:
     SettingsStore &store() { return *m_store; }
     /// The setup dialog, created with the window.
     TConfigureForm &configureForm() { return *m_configureForm; }
+    /// The row of the lesson's characters above the copy display (character notes are set
+    /// there).
+    LessonStrip &lessonStrip() { return *m_lessonStrip; }
 
     /// What "About" runs (the about box); without one the command does nothing.
     void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
@@ -321,5 +327,9 @@ private:
 
     QTextEdit *Sent = nullptr;
     QLabel *m_statusPanel = nullptr;
+    LessonStrip *m_lessonStrip = nullptr;
+    StatusNotices *m_notices = nullptr;
+    QAction *RecordAudioFile1 = nullptr;
+    std::unique_ptr<LearningLoop> m_learningLoop;
     QSystemTrayIcon *TrayIcon1 = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "audio/Clock.h"
 #include "audio/PcmFormat.h"
 #include "recording/Recorder.h"
+#include "session/CharacterPlayer.h"
 #include "session/LessonMasks.h"
 #include "session/RigControl.h"
 #include "settings/SettingKeys.h"
@@ -85,12 +86,16 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     }
 
     m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { Timer1Timer(); });
+    m_player = std::make_unique<CharacterPlayer>(m_audio);
+    connect(m_player.get(), &CharacterPlayer::playingChanged, this,
+            &SessionEngine::playingCharactersChanged);
     m_constructed = true;
 }
 
 SessionEngine::~SessionEngine()
 {
     m_timer.reset();
+    m_player.reset();
     for (auto &sender : m_senders)
         sender.reset();
     m_ring.reset();
@@ -133,6 +138,7 @@ void SessionEngine::rebuildCharacters()
 
 void SessionEngine::StartButtonClick()
 {
+    m_player->stop();
     const int pause = m_store.read(Setting::Pause);
     m_feed->clearRandomEntryMode();
     if (pause <= 0) {
@@ -150,6 +156,13 @@ void SessionEngine::StartButtonClick()
 }
 
 void SessionEngine::StopButtonClick()
+{
+    m_player->stop();
+    m_stopCommanded = true;
+    windDownOrRestore();
+}
+
+void SessionEngine::windDownOrRestore()
 {
     if (m_controls.qrm)
         closeQrm();
@@ -223,6 +236,8 @@ void SessionEngine::beginNow()
     if (!m_endStepsRan)
         windDownUnfinishedSession();
 
+    m_player->stop();
+    m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
@@ -442,6 +457,7 @@ void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)
     if (!keepControls)
         m_idle = true;
     m_endStepsRan = true;
+    m_endedByItself = !m_stopCommanded;
     m_playedSeconds = std::max(0, elapsedSeconds());
     emit sessionEnded();
 }
@@ -457,6 +473,26 @@ void SessionEngine::windDownUnfinishedSession()
         m_rig->dropLines();
     closeQrm();
     m_endStepsRan = true;
+}
+
+// --- Playing characters outside a session ---------------------------------------------
+
+bool SessionEngine::playCharacters(const std::vector<int> &positions)
+{
+    if (!m_idle || !m_startEnabled || m_deferredBegin)
+        return false;
+    return m_player->play(m_characters, positions, m_controls.speed.charSpeed, m_controls.pitch,
+                          m_controls.speed.spacing);
+}
+
+void SessionEngine::stopPlayingCharacters()
+{
+    m_player->stop();
+}
+
+bool SessionEngine::playingCharacters() const
+{
+    return m_player->isPlaying();
 }
 
 // --- The timer ---------------------------------------------------------------------------
@@ -485,7 +521,8 @@ void SessionEngine::Timer1Timer()
             const int elapsed = elapsedSeconds();
             emit clockTextChanged(QString::asprintf("%02d:%02d", elapsed / 60, elapsed % 60));
             if (m_randomGroupMode && elapsed >= 60 * m_sessionMinutes) {
-                StopButtonClick();
+                // The session's own end, not the learner's Stop.
+                windDownOrRestore();
                 m_timer->stop();
             }
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,7 @@
 #include "signal/StandardTiming.h"
 
 class AudioBackend;
+class CharacterPlayer;
 class LameLibrary;
 class PeriodicTimer;
 class Recorder;
@@ -156,6 +158,20 @@ public:
     /// begins as soon as they have come back.
     bool beginDeferred() const { return m_deferredBegin; }
 
+    /// Plays master positions (0 a word gap) once, outside a session, at the current
+    /// character speed and pitch (CharacterPlayer). Refused (false) while a session or its
+    /// countdown is under way; Start and Stop end the playing. Main thread only.
+    bool playCharacters(const std::vector<int> &positions);
+    /// Stops what playCharacters plays. Main thread only.
+    void stopPlayingCharacters();
+    /// playCharacters is playing.
+    bool playingCharacters() const;
+    /// The player behind playCharacters (tests).
+    const CharacterPlayer &characterPlayer() const { return *m_player; }
+    /// The last session ended by itself (its length reached, the end of its text), not by
+    /// a command. Main thread only.
+    bool endedByItself() const { return m_endedByItself; }
+
     /// Renders the entry at position of the active lesson set into the next playback buffer
     /// with the current signal conditions, hands it to the recorder and queues it; a position
     /// outside the set renders and queues nothing. Called by the next-character request.
@@ -187,10 +203,13 @@ signals:
     void lessonSizeChanged(int lessonSize);
     /// The master list was rebuilt: the lesson-size maximum is its size - 1.
     void characterListBuilt(int maxLessonSize);
+    /// playCharacters began (true) or its playing ended or was stopped (false).
+    void playingCharactersChanged(bool playing);
 
 private:
     void NextCharacterRequest(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
     void Timer1Timer();
+    void windDownOrRestore();
     void beginNow();
     void endOfSession(const std::optional<QByteArray> &returnedText);
     void windDownUnfinishedSession();
@@ -227,6 +246,7 @@ private:
     std::unique_ptr<PlaybackRing> m_ring;
     std::array<std::unique_ptr<TCWSender>, 2> m_senders;
     std::unique_ptr<PeriodicTimer> m_timer;
+    std::unique_ptr<CharacterPlayer> m_player;
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;
@@ -243,5 +263,8 @@ private:
     bool m_deferredBegin = false;
     // False from a session's begin until its end-of-session steps have run.
     bool m_endStepsRan = true;
+    // A command (Stop, the close guard, Setup) has wound the current session down.
+    bool m_stopCommanded = false;
+    bool m_endedByItself = false;
     bool m_constructed = false;
 };

@@ -74,6 +74,8 @@ inline constexpr IntSetting Timing{kSetup, "Timing", 0};
 inline constexpr IntSetting KeyingEdge{kSetup, "Keying Edge", 5};
 inline constexpr int kShortestKeyingEdgeMs = 2;
 inline constexpr int kLongestKeyingEdgeMs = 10;
+// Our own addition: a character added from Check Copy's offer is played to the learner first.
+inline constexpr IntSetting IntroduceNewCharacters{kSetup, "Introduce New Characters", 1};
 
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};

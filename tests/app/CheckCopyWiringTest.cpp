@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,10 +29,12 @@
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/CheckCopyDialog.h"
 #include "grading/widgets/ProgressWindow.h"
+#include "session/CharacterPlayer.h"
 #include "session/LessonMasks.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
+#include "signal/MorseCode.h"
 
 namespace {
 
@@ -381,3 +386,32 @@ TEST_F(CheckCopyWiringTest, RecordKeepsTheTimeEachSessionWasPlayed)
 }
 
 } // namespace
+
+TEST_F(CheckCopyWiringTest, AnAcceptedCharacterIsIntroducedUnlessTheLearnerSwitchedThatOff)
+{
+    for (const int introduce : {1, 0}) {
+        SCOPED_TRACE(introduce);
+        m_store->write(Setting::Letters, 4);
+        m_store->write(Setting::IntroduceNewCharacters, introduce);
+        auto window = shownWindow();
+        SessionEngine &engine = window->engine();
+        const QString sent = playSession(*window);
+        ASSERT_TRUE(gradeInDialog(*window, sent, true).offered);
+        ASSERT_EQ(engine.lesson().lessonSize(), 5);
+        EXPECT_EQ(engine.playingCharacters(), introduce == 1);
+        if (introduce == 1) {
+            // "u", the new fifth character, stands first, alone.
+            const MorseCode u(engine.characterList().at(5), engine.controls().speed.charSpeed,
+                              engine.controls().pitch, engine.controls().speed.spacing);
+            const std::vector<std::int16_t> &played = engine.characterPlayer().lastSamples();
+            std::vector<std::int16_t> first(static_cast<std::size_t>(u.PlayedBytes(false) / 2));
+            u.Render(first.data(), 0, false, 100);
+            ASSERT_GE(played.size(), first.size());
+            EXPECT_TRUE(std::equal(first.begin(), first.end(), played.begin()));
+            // It ends on its own before the next session.
+            EXPECT_TRUE(m_audio.runUntil([&engine] { return !engine.playingCharacters(); },
+                                         60 * kFramesPerSecond));
+        }
+        EXPECT_TRUE(window->close());
+    }
+}

@@ -181,9 +181,15 @@ QWidget *TConfigureForm::buildGeneralTab()
     m_recentAdditions = optionBox(QStringLiteral("RecentAdditionsCheckBox"),
                                   QStringLiteral("Favour Recently Added Characters"),
                                   kRecentAdditionsTag, orderGroup);
+    m_introduceCharacters = new QCheckBox(tr("Introduce New Characters"), orderGroup);
+    m_introduceCharacters->setObjectName(QStringLiteral("IntroduceCharactersCheckBox"));
+    m_introduceCharacters->setToolTip(
+        tr("Play a character added after Check Copy alone and in a short group before the next "
+           "session."));
     auto *orderLayout = new QVBoxLayout(orderGroup);
     orderLayout->addWidget(m_mfjOrder);
     orderLayout->addWidget(m_recentAdditions);
+    orderLayout->addWidget(m_introduceCharacters);
 
     m_comPort
         = new RadioGroup(QStringLiteral("Rig Control Port"),
@@ -424,6 +430,7 @@ void TConfigureForm::FormShow()
     m_speedDitherSize->setItemIndex(m_store.read(Setting::SpeedDitherSize));
     m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
     loadCheckState(m_recentAdditions, m_store.read(Setting::FavourRecent));
+    m_introduceCharacters->setChecked(m_store.read(Setting::IntroduceNewCharacters) != 0);
     const int bitRate = m_store.read(Setting::Mp3BitRate);
     m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
     m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
@@ -561,6 +568,11 @@ bool TConfigureForm::useMfj() const
     return m_mfjOrder->checkState() == Qt::Checked;
 }
 
+bool TConfigureForm::introduceNewCharacters() const
+{
+    return m_introduceCharacters->isChecked();
+}
+
 bool TConfigureForm::favourRecent() const
 {
     return m_recentAdditions->checkState() == Qt::Checked;
@@ -684,6 +696,7 @@ void TConfigureForm::OkayButtonClick()
                             QString::fromLatin1(Setting::PortDevice.name));
         writeInteger(Setting::Timing, timing());
         writeInteger(Setting::KeyingEdge, keyingEdgeMs());
+        writeInteger(Setting::IntroduceNewCharacters, introduceNewCharacters() ? 1 : 0);
     }
     m_closingByOk = true;
     accept();

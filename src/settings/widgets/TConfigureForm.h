@@ -74,6 +74,8 @@ public:
     bool useMfj() const;
     /// True when "Favour Recently Added Characters" is checked.
     bool favourRecent() const;
+    /// True when "Introduce New Characters" is checked.
+    bool introduceNewCharacters() const;
     /// Allowed starting letters of words: bit n for the n-th letter (A = bit 0).
     std::uint32_t wordFilter() const { return m_wordFilter; }
     /// Longest word used, in characters (2..100).
@@ -158,6 +160,7 @@ private:
     QSpinBox *m_keyingEdge = nullptr;
     QCheckBox *m_mfjOrder = nullptr;
     QCheckBox *m_recentAdditions = nullptr;
+    QCheckBox *m_introduceCharacters = nullptr;
     RadioGroup *m_comPort = nullptr;
     QComboBox *m_portDevice = nullptr;
     QSpinBox *m_sessionLength = nullptr;

@@ -359,11 +359,12 @@ TEST_F(ConfigureFormTest, OkWritesEveryValueInItsOrder)
 
     clickOk();
 
-    EXPECT_EQ(written,
-              QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
-                           "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
-                           "Session1", "Session2", "Word Filter", "Common Words Size",
-                           "Max Word Length", "Port Device", "Timing", "Keying Edge"}));
+    EXPECT_EQ(
+        written,
+        QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
+                     "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
+                     "Session1", "Session2", "Word Filter", "Common Words Size", "Max Word Length",
+                     "Port Device", "Timing", "Keying Edge", "Introduce New Characters"}));
     const struct
     {
         const IntSetting *setting;
@@ -654,4 +655,17 @@ TEST_F(ConfigureFormTest, TimingAndKeyingEdgeShowAsStoredAndAreWrittenByOk)
     EXPECT_EQ(stored(Setting::KeyingEdge), 3);
     EXPECT_EQ(form().timing(), 1);
     EXPECT_EQ(form().keyingEdgeMs(), 3);
+}
+
+TEST_F(ConfigureFormTest, IntroduceNewCharactersIsOnUntilTheLearnerSwitchesItOff)
+{
+    open(2);
+    auto *box = child<QCheckBox>("IntroduceCharactersCheckBox");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(form().introduceNewCharacters());
+    clickBox(box);
+    clickOk();
+    EXPECT_EQ(m_store->read(Setting::IntroduceNewCharacters), 0);
+    open(2);
+    EXPECT_FALSE(child<QCheckBox>("IntroduceCharactersCheckBox")->isChecked());
 }

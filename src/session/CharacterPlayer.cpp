@@ -1,0 +1,115 @@
+#include "session/CharacterPlayer.h"
+
+#include <QMetaObject>
+
+#include "audio/WaveFormat.h"
+#include "audio/WaveOut.h"
+#include "morse/CharacterList.h"
+#include "signal/MorseCode.h"
+
+namespace {
+
+// The class-wide sound switches of the session, set aside while the player builds its
+// characters: a learner meeting a character hears it clean, and no random number is drawn.
+class CleanToneSwitches
+{
+public:
+    CleanToneSwitches()
+        : m_straightKey(MorseCode::straightKey())
+        , m_variableWeight(MorseCode::variableWeight())
+        , m_chirp(MorseCode::chirp())
+    {
+        MorseCode::SetStraightKey(false);
+        MorseCode::SetVariableWeight(false);
+        MorseCode::SetChirp(false);
+    }
+    ~CleanToneSwitches()
+    {
+        MorseCode::SetStraightKey(m_straightKey);
+        MorseCode::SetVariableWeight(m_variableWeight);
+        MorseCode::SetChirp(m_chirp);
+    }
+    CleanToneSwitches(const CleanToneSwitches &) = delete;
+    CleanToneSwitches &operator=(const CleanToneSwitches &) = delete;
+
+private:
+    bool m_straightKey;
+    bool m_variableWeight;
+    bool m_chirp;
+};
+
+} // namespace
+
+CharacterPlayer::CharacterPlayer(AudioBackend &backend, QObject *parent)
+    : QObject(parent)
+    , m_waveOut(std::make_unique<WaveOut>(backend))
+{ }
+
+CharacterPlayer::~CharacterPlayer()
+{
+    m_waveOut->close();
+}
+
+bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &positions, int wpm,
+                           int pitch, int spacing)
+{
+    stop();
+    m_samples.clear();
+    {
+        const CleanToneSwitches clean;
+        for (const int position : positions) {
+            if (position < 0 || position >= list.size())
+                continue;
+            const MorseCode code(list.at(position), wpm, pitch, spacing);
+            const int bytes = code.PlayedBytes(false);
+            if (bytes <= 0)
+                continue;
+            const std::size_t at = m_samples.size();
+            m_samples.resize(at + static_cast<std::size_t>(bytes) / 2);
+            code.Render(m_samples.data() + at, 0, false, 100);
+        }
+    }
+    if (m_samples.empty())
+        return false;
+    if (m_waveOut->open(WaveFormat::pcm(), CompletionMode::WindowMessages,
+                        [this](WaveHeader *header) {
+                            // Closed once the notice has been delivered, not inside it.
+                            if (header)
+                                QMetaObject::invokeMethod(this, &CharacterPlayer::finished,
+                                                          Qt::QueuedConnection);
+                        })
+        != WaveResult::Ok)
+        return false;
+    m_header = WaveHeader{};
+    m_header.data = reinterpret_cast<char *>(m_samples.data());
+    m_header.bufferLength = static_cast<std::uint32_t>(m_samples.size() * 2);
+    if (m_waveOut->prepare(&m_header) != WaveResult::Ok
+        || m_waveOut->write(&m_header) != WaveResult::Ok) {
+        m_waveOut->close();
+        return false;
+    }
+    emit playingChanged(true);
+    return true;
+}
+
+void CharacterPlayer::stop()
+{
+    if (!m_waveOut->isOpen())
+        return;
+    m_waveOut->close();
+    emit playingChanged(false);
+}
+
+bool CharacterPlayer::isPlaying() const
+{
+    return m_waveOut->isOpen();
+}
+
+void CharacterPlayer::finished()
+{
+    if (!m_waveOut->isOpen() || !m_header.done)
+        return;
+    m_waveOut->unprepare(&m_header);
+    m_waveOut->close();
+    emit playingChanged(false);
+}
