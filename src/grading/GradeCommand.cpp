@@ -7,6 +7,7 @@
 
 #include "grading/CopyGrade.h"
 #include "grading/GradeToken.h"
+#include "material/TextEncoding.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
         const std::optional<QByteArray> bytes = readFile(args.at(i), &reason);
         if (!bytes)
             return reject(err, QStringLiteral("cannot read %1: %2").arg(args.at(i), reason));
-        texts[i] = GradeTokens::fromBytes(*bytes);
+        // UTF-8, or Latin-1 where the bytes are not UTF-8 (older copy files were Latin-1).
+        texts[i] = GradeTokens::fromText(decodeText(*bytes));
         if (texts[i].size() > static_cast<std::size_t>(GradeTokens::kMaxLength))
             return reject(err,
                           QStringLiteral("%1 is too long to grade (more than %2 characters)")
@@ -93,7 +95,7 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
             anyError = true;
         }
         writeLine(out,
-                  "  " + GradeTokens::displayBytes(t.token)
+                  "  " + GradeTokens::displayName(t.token).toUtf8()
                       + QStringLiteral(": sent %1, missed %2, wrong %3, extra %4")
                             .arg(t.sent)
                             .arg(t.missed)
