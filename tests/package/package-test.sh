@@ -128,9 +128,10 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
         fail "desktop-file-validate"
 fi
 if command -v lintian >/dev/null 2>&1; then
-    lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' ||
-        true
-    [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
+    status=0
+    tags=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+    grep -v 'running with root privileges' <<<"$tags" || true
+    [ "$status" -eq 0 ] || fail "lintian reports errors"
 else
     echo "note: lintian is missing; the package is not checked by it"
 fi
