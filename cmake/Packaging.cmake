@@ -41,11 +41,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pald-trainer.example.org/")
-# The libraries the program links come from dpkg-shlibdeps; the plug-ins Qt loads at run time
-# (the SQLite driver of the progress record, the platform plug-ins that open windows) are
-# named here. LAME is loaded only when present, for MP3 recording.
+# The libraries the program links come from dpkg-shlibdeps. Qt loads its plug-ins at run time,
+# so they are named here: the SQLite driver of the progress record. (Debian ships the platform
+# plug-ins that open windows, xcb and offscreen, in libqt6gui6, which the program links.) LAME
+# is loaded only when present, for MP3 recording.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmp3lame0")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Only what the program installs: never the tests or other tools of the build.

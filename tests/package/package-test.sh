@@ -34,10 +34,11 @@ arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "pald-trainer_${version}_${arch}.deb" ] ||
     fail "package name $(basename "$deb")"
 
-# The control fields: the real Debian names of what the program needs at run time.
+# The control fields: the real Debian names of what the program needs at run time (the Qt
+# platform plug-ins come with libqt6gui6, the SQLite driver does not).
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 \
-    libqt6serialport6 libqt6charts6 libportaudio2 libqt6sql6-sqlite qt6-qpa-plugins; do
+    libqt6serialport6 libqt6charts6 libportaudio2 libqt6sql6-sqlite; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "libmp3lame0" ] || fail "Recommends"
