@@ -6,6 +6,7 @@
 #include "grading/CopyGrade.h"
 #include "grading/GradeToken.h"
 #include "material/MaterialFile.h"
+#include "material/TextEncoding.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
                               .arg(QDir::toNativeSeparators(args.at(i))));
         if (read.status == MaterialFileRead::Status::Unreadable)
             return reject(err, read.message);
-        texts[i] = GradeTokens::fromBytes(read.bytes);
+        // UTF-8, or Latin-1 where the bytes are not UTF-8 (older copy files were Latin-1).
+        texts[i] = GradeTokens::fromText(decodeText(read.bytes));
         if (texts[i].size() > static_cast<std::size_t>(GradeTokens::kMaxLength))
             return reject(err,
                           QStringLiteral("%1 is too long to grade (more than %2 characters)")
@@ -86,7 +88,7 @@ int runGradeCommand(const QStringList &args, FILE *out, FILE *err)
             anyError = true;
         }
         writeLine(out,
-                  "  " + GradeTokens::displayBytes(t.token)
+                  "  " + GradeTokens::displayName(t.token).toUtf8()
                       + QStringLiteral(": sent %1, missed %2, wrong %3, extra %4")
                             .arg(t.sent)
                             .arg(t.missed)

@@ -24,6 +24,8 @@ void appendCode(std::vector<GradeToken> &tokens, unsigned code, bool &gapPending
         tokens.push_back(GradeTokens::kForeign);
     else if (code >= 'A' && code <= 'Z')
         tokens.push_back(static_cast<GradeToken>(code - 'A' + 'a'));
+    else if (code >= 0xC0 && code <= 0xDE && code != 0xD7) // Latin-1 capitals, not the sign ×
+        tokens.push_back(static_cast<GradeToken>(code + 0x20));
     else
         tokens.push_back(static_cast<GradeToken>(code));
 }

@@ -22,9 +22,10 @@ inline constexpr int kCount = 258;
 /// second; one that has nothing to do with what was sent takes several.
 inline constexpr int kMaxLength = 200000;
 
-/// The tokens of a single-byte text: A..Z fold to a..z (bytes of 128 and above stay as they
-/// are), every run of bytes 0..32 becomes one word gap, gaps at either end are dropped, and
-/// the run-together marker "^" is dropped because it is never heard. Any thread.
+/// The tokens of a single-byte (Latin-1) text: A..Z fold to a..z and the accented capitals
+/// À..Þ to à..þ (other bytes of 128 and above stay as they are), every run of bytes 0..32 becomes
+/// one word gap, gaps at either end are dropped, and the run-together marker "^" is dropped because
+/// it is never heard. Any thread.
 std::vector<GradeToken> fromBytes(const QByteArray &text);
 
 /// The same for typed text: U+0000..U+00FF are taken as the byte of that value, anything

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "material/MaterialFile.h"
+#include "material/TextEncoding.h"
 #include "material/TextLines.h"
 
 namespace {
@@ -51,7 +52,8 @@ PracticeLoad loadWordList(const QString &path, const WordListSettings &settings)
     const MaterialFileRead read = readMaterialFile(path);
     if (read.status != MaterialFileRead::Status::Read)
         return failedRead(read);
-    return randomEntryLoad(PracticeStart::Kind::Words, wordListEntries(read.bytes, settings));
+    return randomEntryLoad(PracticeStart::Kind::Words,
+                           wordListEntries(practiceBytesOfFile(read.bytes), settings));
 }
 
 PracticeLoad loadQsoFile(const QString &path)
@@ -61,7 +63,7 @@ PracticeLoad loadQsoFile(const QString &path)
     const MaterialFileRead read = readMaterialFile(path);
     if (read.status != MaterialFileRead::Status::Read)
         return failedRead(read);
-    return randomEntryLoad(PracticeStart::Kind::Qso, qsoEntries(read.bytes));
+    return randomEntryLoad(PracticeStart::Kind::Qso, qsoEntries(practiceBytesOfFile(read.bytes)));
 }
 
 PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings)
@@ -88,6 +90,6 @@ PracticeLoad loadTextFile(const QString &path)
         return load;
     }
     load.status = PracticeLoad::Status::Ready;
-    load.start.entries = textFileEntries(read.bytes);
+    load.start.entries = textFileEntries(practiceBytesOfFile(read.bytes));
     return load;
 }

@@ -16,6 +16,9 @@ QList<QByteArray> qsoEntries(const QByteArray &text);
 /// Pure; safe from any thread.
 QList<QByteArray> textFileEntries(const QByteArray &text);
 
+// The loaders read a file as UTF-8, taking bytes that are not UTF-8 as Latin-1, and hand the
+// entries on as single bytes (see practiceBytesOfFile).
+
 /// Loads a word list for a word session (words flag on, QSO flag off, random entries).
 /// NoFile when no file is at path (a folder is no file), Empty when every line was filtered
 /// out.

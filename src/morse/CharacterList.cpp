@@ -20,6 +20,11 @@ std::string firstBytes(const QString &text)
         std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kMaxTextBytes));
 }
 
+char16_t latin1Lower(char c)
+{
+    return QChar(static_cast<char16_t>(static_cast<unsigned char>(c))).toLower().unicode();
+}
+
 } // namespace
 
 std::vector<MorseCharacter> readUserCharacters(const SettingsStore &store)
@@ -47,6 +52,16 @@ std::optional<int> CharacterList::FindUserCharacter(char c) const
     for (int position = LearningOrder::kBuiltInCount; position < size(); ++position) {
         const std::string &display = m_entries[position].display;
         if (!display.empty() && display.front() == c)
+            return position;
+    }
+    if (static_cast<unsigned char>(c) < 128)
+        return std::nullopt;
+    // An accented letter in the other case: "É" in a text sends the learner's "é", as "A"
+    // sends the built-in "a".
+    const char16_t folded = latin1Lower(c);
+    for (int position = LearningOrder::kBuiltInCount; position < size(); ++position) {
+        const std::string &display = m_entries[position].display;
+        if (!display.empty() && latin1Lower(display.front()) == folded)
             return position;
     }
     return std::nullopt;

@@ -32,7 +32,9 @@ public:
     bool useMfj() const { return m_useMfj; }
 
     /// Position of the first user-defined character (41 onwards) whose display text begins
-    /// with c; none if there is none. Empty display texts never match.
+    /// with c; none if there is none. Empty display texts never match. For a byte of 128 and
+    /// above (a Latin-1 letter) a display text beginning with the same letter in the other
+    /// case is found when none begins with c itself.
     std::optional<int> FindUserCharacter(char c) const;
 
     /// 1 to 8 characters, each the first character of the display text of a random entry

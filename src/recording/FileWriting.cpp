@@ -39,9 +39,9 @@ bool writeCopyText(const QString &path, const QString &copyText, QString *reason
 
 bool writeCopyText(QFile &file, const QString &copyText, QString *reason)
 {
-    // Saved line by line, each line ended, as a list of lines is saved; Latin-1 gives back
-    // the bytes sent.
-    QByteArray bytes = copyText.toLatin1();
+    // Saved line by line, each line ended, as a list of lines is saved; in UTF-8, so the
+    // accented letters of the learner's own characters read back as they were shown.
+    QByteArray bytes = copyText.toUtf8();
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes.append('\n');
     bool ok = writeAll(file, bytes.constData(), bytes.size(), reason);

@@ -146,7 +146,7 @@ bool CopyDisplay::SingleWordsOnly1Click()
 
 bool CopyDisplay::saveToFile(const QString &path, QString *errorMessage) const
 {
-    QByteArray bytes = m_text.toLatin1();
+    QByteArray bytes = m_text.toUtf8(); // plain ASCII unless the copy holds accented letters
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes.append('\n');
 

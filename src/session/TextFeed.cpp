@@ -51,8 +51,6 @@ std::optional<int> TextFeed::NextTextCharacter(const std::optional<QByteArray> &
 
 int TextFeed::lookUp(char c) const
 {
-    if (static_cast<unsigned char>(c) >= 128)
-        return LearningOrder::kNoPosition;
     const int m = LookupTextCharacter(c, m_masterList.useMfj());
     if (m != LearningOrder::kNoPosition)
         return m;

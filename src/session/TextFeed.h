@@ -56,7 +56,8 @@ public:
 
     /// The position of text byte c: 0..40 built in, 41 onwards user-defined (first display
     /// byte, lowest position wins), LearningOrder::kRunTogether or LearningOrder::kNoPosition.
-    /// Bytes of 128 and above have no position.
+    /// The text is Latin-1: a byte of 128 and above has a position only when it begins the
+    /// display text of a user-defined character (an accented letter of the learner's own).
     int lookUp(char c) const;
 
     /// The run-together counter: 0 normal gaps; set to 1 by the marker. The playback ring

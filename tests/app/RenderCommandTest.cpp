@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -234,6 +235,48 @@ TEST_F(RenderCommandTest, Mp3RenderHasFramesAndTheTag)
     const QByteArray recorded = readBytes(path(QStringLiteral("recorded.mp3")));
     EXPECT_TRUE(mp3.chopped(128) == recorded.chopped(128));
     EXPECT_EQ(recorded.right(128).mid(3, 30), QByteArray("recorded").leftJustified(30, '\0'));
+}
+
+// A learner who defined "é" hears it in a text file whether the file is UTF-8 or Latin-1: it
+// is sent with the code of that character, exactly as a "!" defined with the same code; "ß",
+// which no one defined, parts the words as a word gap. The copy text is UTF-8.
+TEST_F(RenderCommandTest, AccentedLetterOfTheLearnerIsSentFromUtf8AndLatin1Files)
+{
+    const auto define = [](const QString &display) {
+        QSettings settings = userSettings();
+        settings.setValue(QStringLiteral("MorseLetter1/Content"), QStringLiteral("..-.."));
+        settings.setValue(QStringLiteral("MorseLetter1/Display"), display);
+        settings.sync();
+    };
+    const auto renderText = [this](const QString &name, const QByteArray &bytes) {
+        const QString text = writeText(name + QStringLiteral("-sent.txt"), bytes);
+        const RenderResult r = render({QStringLiteral("-o"), path(name + QStringLiteral(".wav")),
+                                       QStringLiteral("--text"), text});
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.message);
+        return std::make_pair(readBytes(r.audioFile), readBytes(r.textFile));
+    };
+
+    define(QStringLiteral("\u00e9"));
+    const auto utf8 = renderText(QStringLiteral("utf8"), "Caf\xc3\xa9\xc3\x9fok\n");
+    const auto latin1 = renderText(QStringLiteral("latin1"), "CAF\xc9\xdfOK\r\n");
+    EXPECT_EQ(utf8.second, QByteArray("caf\xc3\xa9 ok\n"));
+    EXPECT_EQ(latin1.second, utf8.second);
+    ASSERT_GT(utf8.first.size(), kWavHeader + 44100);
+    EXPECT_TRUE(latin1.first == utf8.first);
+
+    define(QStringLiteral("!"));
+    const auto mark = renderText(QStringLiteral("mark"), "caf! ok\n");
+    EXPECT_EQ(mark.second, QByteArray("caf! ok\n"));
+    EXPECT_TRUE(mark.first == utf8.first) << "the accented letter must sound as its code";
+
+    // Undefined, the accented letter is no character either: a gap, like the "ß".
+    {
+        QSettings settings = userSettings();
+        settings.remove(QStringLiteral("MorseLetter1"));
+        settings.sync();
+    }
+    EXPECT_EQ(renderText(QStringLiteral("plain"), "Caf\xc3\xa9\xc3\x9fok\n").second,
+              QByteArray("caf ok\n"));
 }
 
 TEST_F(RenderCommandTest, UserSettingsAreNeverWrittenBack)

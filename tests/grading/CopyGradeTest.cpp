@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         AlignmentCase{"UpperCaseIsLowerCase", "kmr ksm", "KMR kSm", {6, 6, 6, 0, 0, 0}, 1000},
         AlignmentCase{"RunTogetherMarkerIsNotSent", "^sk kmr", "sk kmr", {5, 5, 5, 0, 0, 0}, 1000},
         AlignmentCase{
-            "HighBytesAreOwnCharacters", "k\xe9m \xc9", "k\xc9m \xc9", {4, 4, 3, 1, 0, 0}, 750},
+            "AccentedCapitalIsLowerCase", "k\xe9m \xc9", "k\xc9m \xe9", {4, 4, 4, 0, 0, 0}, 1000},
+        AlignmentCase{"AccentedLettersAreOwnCharacters",
+                      "k\xe9m \xe9",
+                      "k\xe8m \xe9",
+                      {4, 4, 3, 1, 0, 0},
+                      750},
         AlignmentCase{"EmptySent", "", "kmr", {0, 3, 0, 0, 0, 3}, 0},
         AlignmentCase{"BothEmpty", " \n ", "", {0, 0, 0, 0, 0, 0}, 0}),
     [](const ::testing::TestParamInfo<AlignmentCase> &info) { return info.param.name; });
@@ -270,10 +275,12 @@ TEST(CopyGrade, LongCopiesAreAlignedOptimallyInParts)
     }
 }
 
-TEST(GradeTokens, FoldsCaseOnlyForAsciiAndKeepsHighBytes)
+TEST(GradeTokens, FoldsCaseOfLatin1LettersAndKeepsOtherHighBytes)
 {
-    const std::vector<GradeToken> tokens = GradeTokens::fromBytes("\tAb\xc4\xe4 \x80\xff\n");
-    const std::vector<GradeToken> expected{'a', 'b', 0xc4, 0xe4, GradeTokens::kGap, 0x80, 0xff};
+    // \xc4 is Ä, \xd7 the sign × (no letter, so no case).
+    const std::vector<GradeToken> tokens = GradeTokens::fromBytes("\tAb\xc4\xe4 \x80\xff\xd7\n");
+    const std::vector<GradeToken> expected{'a',  'b',  0xe4, 0xe4, GradeTokens::kGap,
+                                           0x80, 0xff, 0xd7};
     EXPECT_EQ(tokens, expected);
     EXPECT_EQ(GradeTokens::displayName(0xe9), QString(QChar(0xe9)));
     EXPECT_EQ(GradeTokens::displayBytes(0xe9), QByteArray("\xe9"));

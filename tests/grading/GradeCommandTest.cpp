@@ -55,22 +55,26 @@ protected:
     Capture m_err;
 };
 
-TEST_F(GradeCommandTest, PrintsScoreAndErrorsOfHighBytesAsTheyAre)
+TEST_F(GradeCommandTest, PrintsScoreAndErrorsOfAccentedLettersInUtf8)
 {
-    // é (0xe9) sent twice, copied once as É (0xc9, another character) and once right; ÿ missed
+    // é sent twice, copied once as È (another letter) and once as É (the same letter in
+    // capitals); ÿ missed. The sent file is Latin-1, the copy UTF-8 or Latin-1: both read alike.
     const QString sent = write("sent.txt", "k\xe9m \xe9\xff\r\n");
-    const QString copy = write("copy.txt", "K\xc9M \xe9\n");
-    EXPECT_EQ(run({sent, copy}), 0);
-    const QByteArray out = m_out.text();
-    EXPECT_TRUE(out.startsWith("Score: 60.0%\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("Sent 5 characters, copied 4")) << out.toStdString();
-    EXPECT_TRUE(out.contains("Correct 3, wrong 1, missed 1, extra 0"));
-    EXPECT_TRUE(out.contains("\n  \xe9: sent 2, missed 0, wrong 1, extra 0\n"))
-        << out.toStdString();
-    EXPECT_TRUE(out.contains("\n  \xff: sent 1, missed 1, wrong 0, extra 0\n"))
-        << out.toStdString();
-    EXPECT_FALSE(out.contains("\n  k:")); // no errors, not listed
-    EXPECT_FALSE(out.contains("  word gap:"));
+    for (const char *copyText : {"K\xc3\x88M \xc3\x89\n", "K\xc8M \xc9\n"}) {
+        const QString copy = write("copy.txt", copyText);
+        Capture out;
+        EXPECT_EQ(runGradeCommand({sent, copy}, out.stream(), m_err.stream()), 0);
+        const QByteArray text = out.text();
+        EXPECT_TRUE(text.startsWith("Score: 60.0%\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Sent 5 characters, copied 4")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Correct 3, wrong 1, missed 1, extra 0"));
+        EXPECT_TRUE(text.contains("\n  \xc3\xa9: sent 2, missed 0, wrong 1, extra 0\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("\n  \xc3\xbf: sent 1, missed 1, wrong 0, extra 0\n"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("\n  k:")); // no errors, not listed
+        EXPECT_FALSE(text.contains("  word gap:"));
+    }
     EXPECT_TRUE(m_err.text().isEmpty());
 }
 

@@ -7,25 +7,34 @@
 #include "material/MaterialFile.h"
 #include "material/MaterialLocator.h"
 #include "material/PracticeLoader.h"
+#include "material/TextEncoding.h"
 #include "morse/LearningOrder.h"
 
 namespace {
 
 const QString kShippedData = QStringLiteral(PALD_SOURCE_DIR "/data");
 
-// Every byte of the shipped material is a character the trainer sends (a built-in character,
-// the word gap or the run-together marker) in both learning orders.
+// The lists of other languages: their accented letters sound once the learner defines them.
+const QString kAccentedLetters = QStringLiteral("äöüßáéíóúñ");
+
+// Every character of the shipped material is one the trainer sends (a built-in character, the
+// word gap or the run-together marker) in both learning orders, or one of the accented letters
+// of the lists of other languages; files are UTF-8.
 void expectSendable(const QString &path)
 {
     const MaterialFileRead read = readMaterialFile(path);
     ASSERT_EQ(read.status, MaterialFileRead::Status::Read) << path.toStdString();
     ASSERT_FALSE(read.bytes.isEmpty()) << path.toStdString();
+    ASSERT_EQ(QString::fromUtf8(read.bytes).toUtf8(), read.bytes)
+        << "not UTF-8: " << path.toStdString();
     int line = 1;
-    for (const char c : read.bytes) {
+    for (const char c : practiceBytesOfFile(read.bytes)) {
         if (c == '\n') {
             ++line;
             continue;
         }
+        if (kAccentedLetters.contains(QChar(static_cast<unsigned char>(c))))
+            continue;
         for (const bool useMfj : {false, true}) {
             EXPECT_NE(LookupTextCharacter(c, useMfj), LearningOrder::kNoPosition)
                 << path.toStdString() << " line " << line << " byte " << int(c);
@@ -69,6 +78,31 @@ TEST(ShippedMaterial, CommonWordsHoldAThousandDistinctWords)
     EXPECT_GT(
         loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", {}).start.entries.size(),
         950);
+}
+
+// The German and Spanish lists: a thousand distinct words each, most frequent first, that the
+// default settings keep almost whole (accented first letters count as their base letter).
+TEST(ShippedMaterial, GermanAndSpanishListsHoldAThousandWords)
+{
+    const struct
+    {
+        const char *name;
+        const char *first; // the most frequent word, in UTF-8
+        const char *accented; // a frequent word with an accented letter
+    } lists[] = {{"1000 German Words.txt", "ich", "f\xc3\xbcr"},
+                 {"1000 Spanish Words.txt", "que", "s\xc3\xad"}};
+    for (const auto &list : lists) {
+        const QString path = kShippedData + "/Word Files/" + list.name;
+        WordListSettings all;
+        all.maxWordLength = 100;
+        const PracticeLoad load = loadWordList(path, all);
+        ASSERT_EQ(load.status, PracticeLoad::Status::Ready) << list.name;
+        EXPECT_EQ(load.start.entries.size(), 1000) << list.name;
+        EXPECT_EQ(load.start.entries.front(), QByteArray(list.first)) << list.name;
+        EXPECT_TRUE(load.start.entries.contains(QString::fromUtf8(list.accented).toLatin1()))
+            << list.name;
+        EXPECT_GT(loadWordList(path, {}).start.entries.size(), 990) << list.name;
+    }
 }
 
 TEST(ShippedMaterial, AmateurWordListsPassTheDefaultFilter)

@@ -48,11 +48,11 @@ TEST(WordList, DuplicatesAreFoundBeforeTrimming)
               (QList<QByteArray>{"the", "the", "THE"}));
 }
 
-TEST(WordList, CaseFoldingLeavesHighBytesAlone)
+TEST(WordList, CaseFoldingCoversLatin1Letters)
 {
-    // \xe9 and \xc9 are é and É in Latin-1; only ASCII letters fold.
-    EXPECT_EQ(wordListEntries("caf\xe9\nCAF\xc9\nCAF\xe9\n", allWords()),
-              (QList<QByteArray>{"caf\xe9", "CAF\xc9"}));
+    // \xe9 and \xc9 are é and É in Latin-1, \xe8 is è: a letter of its own.
+    EXPECT_EQ(wordListEntries("caf\xe9\nCAF\xc9\nCAF\xe9\ncaf\xe8\n", allWords()),
+              (QList<QByteArray>{"caf\xe9", "caf\xe8"}));
 }
 
 TEST(WordList, FilterBitFollowsTheByteArithmetic)

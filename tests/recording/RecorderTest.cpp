@@ -92,8 +92,8 @@ TEST_F(RecorderTest, Mp3RecordingEndsWithTheTagAndWritesTheText)
     FrameHeader first;
     ASSERT_TRUE(parseFrame(mp3, 0, &first));
     EXPECT_EQ(first.bitRate, 128);
-    // The copy text keeps its single-byte characters.
-    EXPECT_EQ(readAll(path("LESSON.txt")), QByteArray("CQ DE \xC4\xD6\n"));
+    // The copy text is written in UTF-8, accented letters included.
+    EXPECT_EQ(readAll(path("LESSON.txt")), QByteArray("CQ DE \xC3\x84\xC3\x96\n"));
 }
 
 TEST_F(RecorderTest, ArmingAgainFinishesTheEarlierFileFirst)

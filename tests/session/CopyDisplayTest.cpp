@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SaveToFile,
     ::testing::Values(SaveCase{"Copy", false, {"a", "b", " ", "c"}, "ab c\n"},
                       SaveCase{"Empty", false, {}, ""},
-                      SaveCase{"SingleBytesKept", false, {"\xe9", "\xb0"}, "\xe9\xb0\n"},
+                      SaveCase{"AccentsInUtf8", false, {"\xe9", "\xb0"}, "\xc3\xa9\xc2\xb0\n"},
                       SaveCase{"HideNotice",
                                true,
                                {"a"},

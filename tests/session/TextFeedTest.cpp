@@ -337,6 +337,36 @@ TEST_F(TextFeedTest, UserDefinedCharactersAreFoundByTheirFirstByte)
     EXPECT_EQ(m_copy.text(), QStringLiteral("k!a# k"));
 }
 
+// Texts are Latin-1 by now (the loaders decode UTF-8): an accented letter the learner has
+// defined is sent in either case, one no one defined is no character.
+TEST_F(TextFeedTest, AccentedLettersOfTheLearnerAreSent)
+{
+    build(false, {{"\xe9", "..-.."}, {"\xf1", "--.--"}}); // é and ñ
+    const LookUpCase cases[] = {
+        {static_cast<char>(0xe9), 41}, // é
+        {static_cast<char>(0xc9), 41}, // É
+        {static_cast<char>(0xf1), 42}, // ñ
+        {static_cast<char>(0xd1), 42}, // Ñ
+        {static_cast<char>(0xdf), LearningOrder::kNoPosition}, // ß
+        {static_cast<char>(0x81), LearningOrder::kNoPosition}, // beyond Latin-1
+    };
+    for (const LookUpCase &c : cases)
+        EXPECT_EQ(m_feed.lookUp(c.byte), c.expected) << static_cast<int>(c.byte);
+
+    m_feed.startSequential(lines({"Caf\xe9 \xdf\xc9\xd1o"}));
+    const SessionRun text = run();
+    EXPECT_EQ(text.sent, QByteArray("caf\xe9 \xe9\xf1o")); // ß becomes the word gap
+    EXPECT_EQ(m_copy.text(), QStringLiteral("caf\u00e9 \u00e9\u00f1o"));
+
+    m_feed.startRandomEntries(lines({"\xdf\xe9"
+                                     "a"}),
+                              true, true);
+    const SessionRun word = run();
+    EXPECT_EQ(word.sent,
+              QByteArray(" \xe9"
+                         "a ")); // ß is left out of the word
+}
+
 TEST_F(TextFeedTest, WordSessionPutsExactlyOneGapBeforeEachWord)
 {
     build();
