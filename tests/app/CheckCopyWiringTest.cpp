@@ -240,7 +240,13 @@ TEST_F(CheckCopyWiringTest, ProgressShowsTheGradedSessionAsItWasPlayed)
     // A speed chosen after the session does not change what is recorded for it.
     child<RadioGroup>(*window, "RadioGroup1")->button(1)->click();
     ASSERT_EQ(window->engine().controls().speed.charSpeed, 20);
-    m_store->sync();
+    // The window stores the changed speed a moment later; the snapshot is taken after that.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            m_store->sync();
+            return m_store->read(Setting::Speed) == 1;
+        },
+        10000));
     const QByteArray settingsBefore = [this] {
         QFile file(m_store->fileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
