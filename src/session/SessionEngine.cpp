@@ -218,6 +218,7 @@ void SessionEngine::beginNow()
         windDownUnfinishedSession();
 
     m_startMs = m_audio.clock().elapsedMs();
+    m_soundEnds.clear();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
@@ -237,6 +238,11 @@ void SessionEngine::beginNow()
     if (m_controls.qrm)
         setUpQrm();
     emit sessionBegun();
+}
+
+std::int64_t SessionEngine::soundClockMs() const
+{
+    return m_audio.clock().elapsedMs();
 }
 
 // --- Practice sessions -------------------------------------------------------------------
@@ -302,8 +308,11 @@ void SessionEngine::NextCharacterRequest(
         m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter) : QString());
 
     std::optional<QByteArray> text;
-    if (returned)
+    if (returned) {
         text = returned->text;
+        // The buffer comes back when its sound has played: the end of that character.
+        m_soundEnds.push_back(SoundEnd{returned->text, m_audio.clock().elapsedMs()});
+    }
 
     switch (m_state) {
     case SessionState::Running:

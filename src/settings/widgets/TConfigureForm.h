@@ -74,6 +74,10 @@ public:
     bool useMfj() const;
     /// True when "Favour Recently Added Characters" is checked.
     bool favourRecent() const;
+    /// True when "Favour Weak Characters" is checked.
+    bool favourWeak() const;
+    /// True when "Type while listening" is checked.
+    bool typeWhileListening() const;
     /// Allowed starting letters of words: bit n for the n-th letter (A = bit 0).
     std::uint32_t wordFilter() const { return m_wordFilter; }
     /// Longest word used, in characters (2..100).
@@ -152,6 +156,8 @@ private:
     RadioGroup *m_effectiveSpeed = nullptr;
     QCheckBox *m_mfjOrder = nullptr;
     QCheckBox *m_recentAdditions = nullptr;
+    QCheckBox *m_favourWeak = nullptr;
+    QCheckBox *m_typeWhileListening = nullptr;
     RadioGroup *m_comPort = nullptr;
     QComboBox *m_portDevice = nullptr;
     QSpinBox *m_sessionLength = nullptr;
