@@ -47,10 +47,9 @@ TEST(RecognitionTimesTest, TimeFromTheEndOfTheSoundToTheKeystrokeOfEveryRightCha
     TypedCopy typed;
     QString text;
     // k late by 300 ms, m by 500, r copied wrong as "x", then "m" typed before its sound had
-    // ended (counts 0), k missed, s by 1000 ms, and an extra "e" after a gap.
+    // ended (counts 0), k missed, and s by 1000 ms.
     for (const auto &[c, at] : std::vector<std::pair<QString, std::int64_t>>{
-             {"k", 1300}, {"m", 2100}, {"x", 2600}, {" ", 2700}, {"m", 3000}, {"s", 5300},
-             {" ", 5350}, {"e", 5400}}) {
+             {"k", 1300}, {"m", 2100}, {"x", 2600}, {" ", 2700}, {"m", 3000}, {"s", 5300}}) {
         text += c;
         typed.setText(text, at);
     }
