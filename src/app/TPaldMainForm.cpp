@@ -701,7 +701,9 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::clockTextChanged, Label1, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
-    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] { Sent->setFocus(); });
+    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
+        (m_typedCopyBox->taking() ? static_cast<QWidget *>(m_typedCopyBox) : Sent)->setFocus();
+    });
     connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
     // Queued: the close runs once the Finish command has returned.
     connect(engine, &SessionEngine::closeRequested, this, &QWidget::close, Qt::QueuedConnection);

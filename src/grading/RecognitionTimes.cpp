@@ -14,6 +14,8 @@ struct TimedTokens
 {
     std::vector<GradeToken> tokens;
     std::vector<qint64> times;
+    /// Sent text only: when the sound of each token began (the end of the one before).
+    std::vector<qint64> starts;
 };
 
 bool counts(unsigned code)
@@ -37,16 +39,23 @@ void attachTimes(TimedTokens &timed, const std::vector<qint64> &characterTimes)
 TimedTokens sentTokens(const std::vector<SoundEnd> &sent)
 {
     QByteArray text;
-    std::vector<qint64> times;
+    std::vector<qint64> ends;
+    std::vector<qint64> starts;
+    qint64 previousEnd = 0;
     for (const SoundEnd &end : sent) {
         text += end.text;
         for (const char c : end.text) {
-            if (counts(static_cast<unsigned char>(c)))
-                times.push_back(end.endMs);
+            if (counts(static_cast<unsigned char>(c))) {
+                ends.push_back(end.endMs);
+                starts.push_back(previousEnd);
+            }
         }
+        previousEnd = end.endMs;
     }
-    TimedTokens timed{GradeTokens::fromBytes(text), {}};
-    attachTimes(timed, times);
+    TimedTokens timed{GradeTokens::fromBytes(text), {}, {}};
+    attachTimes(timed, starts);
+    timed.starts = timed.times;
+    attachTimes(timed, ends);
     return timed;
 }
 
@@ -58,7 +67,7 @@ TimedTokens typedTokens(const TypedCopy &typed)
         if (counts(text.at(i).unicode()))
             times.push_back(typed.keyTimes()[static_cast<std::size_t>(i)]);
     }
-    TimedTokens timed{GradeTokens::fromText(text), {}};
+    TimedTokens timed{GradeTokens::fromText(text), {}, {}};
     attachTimes(timed, times);
     return timed;
 }
@@ -68,15 +77,28 @@ TimedTokens typedTokens(const TypedCopy &typed)
 std::vector<RecognitionTally> measureRecognition(const std::vector<SoundEnd> &sent,
                                                  const TypedCopy &typed)
 {
-    const TimedTokens s = sentTokens(sent);
+    TimedTokens s = sentTokens(sent);
     const TimedTokens c = typedTokens(typed);
+    // What began to sound after the last keystroke cannot be in the copy. Left in, it would
+    // let the alignment pair earlier keystrokes with later sounds at no extra cost.
+    qint64 lastKey = 0;
+    for (const qint64 t : c.times)
+        lastKey = std::max(lastKey, t);
+    std::size_t heard = s.tokens.size();
+    while (heard > 0 && (s.tokens[heard - 1] == GradeTokens::kGap || s.starts[heard - 1] > lastKey))
+        --heard;
+    s.tokens.resize(heard);
+    s.times.resize(heard);
+    s.starts.resize(heard);
     std::map<GradeToken, RecognitionTally> tallies;
     std::size_t i = 0;
     std::size_t j = 0;
     for (const AlignmentStep &step : alignCopy(s.tokens, c.tokens)) {
         switch (step.kind) {
         case AlignmentStep::Kind::Correct:
-            if (step.sent != GradeTokens::kGap && i < s.times.size() && j < c.times.size()) {
+            // A keystroke before the sound began is no recognition of it.
+            if (step.sent != GradeTokens::kGap && i < s.times.size() && j < c.times.size()
+                && c.times[j] >= s.starts[i]) {
                 RecognitionTally &t = tallies[step.sent];
                 t.token = step.sent;
                 t.count += 1;

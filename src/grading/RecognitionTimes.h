@@ -22,6 +22,8 @@ struct RecognitionTally
 /// The recognition times of a copy typed while listening. The sent characters (from the ends
 /// of their sounds) and the typed ones are aligned as grading aligns them; every character
 /// copied right counts the time from the end of its sound to its keystroke (0 when it was
-/// typed before its sound had ended). Ordered by token; word gaps are left out. Any thread.
+/// typed while it sounded). Characters that began to sound after the last keystroke are left
+/// out of the alignment, and a keystroke from before its character began to sound is not
+/// counted. Ordered by token; word gaps are left out. Any thread.
 std::vector<RecognitionTally> measureRecognition(const std::vector<SoundEnd> &sent,
                                                  const TypedCopy &typed);
