@@ -15,8 +15,8 @@ std::vector<Confusion> confusionTotals(const std::vector<GradedSession> &session
     std::vector<Confusion> totals;
     totals.reserve(sums.size());
     for (const auto &[pair, count] : sums) {
-        totals.push_back(Confusion{pair.first, pair.second,
-                                   static_cast<int>(std::min<qint64>(count, INT_MAX))});
+        totals.push_back(
+            Confusion{pair.first, pair.second, static_cast<int>(std::min<qint64>(count, INT_MAX))});
     }
     // The map is ordered by sent and copied token, so a stable sort keeps that for ties.
     std::stable_sort(totals.begin(), totals.end(),
@@ -36,12 +36,10 @@ std::optional<int> RecentCharacter::meanRecognitionMs() const
     return static_cast<int>(totalMs / timed);
 }
 
-std::vector<RecentCharacter> recentCharacters(const std::vector<GradedSession> &sessions,
-                                              int count)
+std::vector<RecentCharacter> recentCharacters(const std::vector<GradedSession> &sessions, int count)
 {
     std::map<GradeToken, RecentCharacter> byToken;
-    const std::size_t first
-        = sessions.size() > static_cast<std::size_t>(std::max(count, 0))
+    const std::size_t first = sessions.size() > static_cast<std::size_t>(std::max(count, 0))
         ? sessions.size() - static_cast<std::size_t>(std::max(count, 0))
         : 0;
     for (std::size_t i = first; i < sessions.size(); ++i) {

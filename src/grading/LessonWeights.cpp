@@ -31,9 +31,9 @@ std::vector<int> forLessonSet(const ActiveLessonSet &set,
                 errors += found->second.errors;
             }
         }
-        weights[static_cast<std::size_t>(i)]
-            = sent > 0 ? kFloor + static_cast<int>(std::clamp<qint64>(errors, 0, sent) * 1000 / sent)
-                       : kMost;
+        weights[static_cast<std::size_t>(i)] = sent > 0
+            ? kFloor + static_cast<int>(std::clamp<qint64>(errors, 0, sent) * 1000 / sent)
+            : kMost;
     }
     return weights;
 }

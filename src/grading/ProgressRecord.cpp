@@ -203,8 +203,7 @@ bool ProgressRecord::createSchema()
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(errorText(query.lastError()));
     const auto rollBack = [this, &query](const QString &reason) {
-        QSqlQuery(QSqlDatabase::database(m_connectionName, false))
-            .exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
         return fail(reason);
     };
     const std::optional<int> version = readVersion();
@@ -445,7 +444,9 @@ bool ProgressRecord::readDetails(QSqlDatabase &db, std::vector<GradedSession> &s
     times.setForwardOnly(true);
     times.prepare(QStringLiteral("SELECT character, count, total_ms FROM recognition_times"
                                  " WHERE session_id = ? ORDER BY character"));
-    const auto isToken = [](qint64 token) { return token >= 0 && token < GradeTokens::kCount; };
+    const auto isToken = [](qint64 token) {
+        return token >= 0 && token < GradeTokens::kCount;
+    };
     for (GradedSession &s : sessions) {
         pairs.bindValue(0, s.id);
         if (!pairs.exec())

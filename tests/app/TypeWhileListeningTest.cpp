@@ -92,9 +92,9 @@ TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
     int typedCharacters = 0;
     QString sentText;
     while (!engine.idle()) {
-        ASSERT_TRUE(m_audio.runUntil(
-            [&] { return engine.soundEnds().size() > seen || engine.idle(); },
-            90 * kFramesPerSecond));
+        ASSERT_TRUE(
+            m_audio.runUntil([&] { return engine.soundEnds().size() > seen || engine.idle(); },
+                             90 * kFramesPerSecond));
         if (engine.soundEnds().size() <= seen)
             break;
         const SoundEnd end = engine.soundEnds()[seen++];

@@ -142,8 +142,8 @@ TEST_F(WeakCharacterTest, WeightsFollowTheRecentErrorRatesAndTheDrawFollowsTheWe
     for (std::size_t p = 1; p < 5; ++p)
         EXPECT_NEAR(static_cast<double>(counts[p]) / drawn, expected[p], 0.006) << p;
 
-    const QString tip = LessonWeights::describe(selection.activeLessonSet(),
-                                                selection.characterWeights());
+    const QString tip
+        = LessonWeights::describe(selection.activeLessonSet(), selection.characterWeights());
     EXPECT_TRUE(tip.contains(QString::fromLatin1(a).toUpper() + " 7%")) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QString::fromLatin1(c).toUpper() + " 39%")) << tip.toStdString();
 }

@@ -445,9 +445,9 @@ TEST_F(ProgressRecordTest, RecordOfANewerVersionIsRefusedAndLeftUntouched)
         ProgressRecord record(dbPath());
         ASSERT_TRUE(record.addSession(session("kmr ksm", "kms ksm", m_start, 2)));
     }
-    runSql(dbPath(), {"PRAGMA user_version = 3",
-                      "CREATE TABLE layout_three (anything INTEGER)",
-                      "INSERT INTO layout_three VALUES (3)"});
+    runSql(dbPath(),
+           {"PRAGMA user_version = 3", "CREATE TABLE layout_three (anything INTEGER)",
+            "INSERT INTO layout_three VALUES (3)"});
     const QByteArray before = fileBytes(dbPath());
     ASSERT_FALSE(before.isEmpty());
 

@@ -170,11 +170,10 @@ void CheckCopyDialog::record(const GradeResult &result)
             showRecordProblem(*notice);
         return;
     }
-    const GradedSession session
-        = makeGradedSession(result, QDateTime::currentDateTime(), m_context.kind,
-                            m_context.lessonSize, m_context.characterWpm, m_context.effectiveWpm,
-                            m_context.lengthMinutes, m_context.playedSeconds,
-                            m_context.recognition);
+    const GradedSession session = makeGradedSession(
+        result, QDateTime::currentDateTime(), m_context.kind, m_context.lessonSize,
+        m_context.characterWpm, m_context.effectiveWpm, m_context.lengthMinutes,
+        m_context.playedSeconds, m_context.recognition);
     const std::optional<qint64> id = m_recordedId > 0
         ? m_record->replaceSession(m_recordedId, session)
         : m_record->addSession(session);

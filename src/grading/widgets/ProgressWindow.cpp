@@ -235,8 +235,7 @@ QTableWidget *recentTable(const std::vector<GradedSession> &sessions, QWidget *p
     auto *table = new QTableWidget(static_cast<int>(recent.size()), 4, parent);
     table->setObjectName(QStringLiteral("RecentTable"));
     table->setHorizontalHeaderLabels({QObject::tr("Character"), QObject::tr("Sent"),
-                                      QObject::tr("Accuracy"),
-                                      QObject::tr("Recognition time")});
+                                      QObject::tr("Accuracy"), QObject::tr("Recognition time")});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -245,13 +244,14 @@ QTableWidget *recentTable(const std::vector<GradedSession> &sessions, QWidget *p
         const QString accuracy
             = r.sent > 0 ? scoreText(r.accuracyPermille()) : QStringLiteral("\u2013");
         const std::optional<int> ms = r.meanRecognitionMs();
-        const QString time = ms ? QObject::tr("%1 s").arg(*ms / 1000.0, 0, 'f', 2)
-                                : QStringLiteral("\u2013");
+        const QString time
+            = ms ? QObject::tr("%1 s").arg(*ms / 1000.0, 0, 'f', 2) : QStringLiteral("\u2013");
         const QString cells[] = {GradeTokens::displayName(r.token).toUpper(),
                                  QString::number(r.sent), accuracy, time};
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
-            item->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(column == 0 ? Qt::AlignCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(row, column, item);
         }
         ++row;
