@@ -45,6 +45,21 @@ std::vector<int> fromRecord(const ActiveLessonSet &set, ProgressRecord &record)
     return forLessonSet(set, record.sessions().value_or(std::vector<GradedSession>{}));
 }
 
+QString describeCharacter(const std::vector<int> &weights, int index)
+{
+    if (index < 1 || static_cast<std::size_t>(index) >= weights.size())
+        return QString();
+    qint64 total = 0;
+    for (std::size_t i = 1; i < weights.size(); ++i)
+        total += weights[i];
+    if (total <= 0)
+        return QString();
+    const int weight = weights[static_cast<std::size_t>(index)];
+    return QCoreApplication::translate("LessonWeights", "Drawn %1% of the time (weight %2)")
+        .arg((weight * 1000 / total + 5) / 10)
+        .arg(weight / 1000.0, 0, 'f', 2);
+}
+
 QString describe(const ActiveLessonSet &set, const std::vector<int> &weights)
 {
     if (set.size() < 2 || weights.size() != static_cast<std::size_t>(set.size()))

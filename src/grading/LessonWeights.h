@@ -35,6 +35,10 @@ std::vector<int> forLessonSet(const ActiveLessonSet &set,
 /// (every character then counts as not practised). Main thread only.
 std::vector<int> fromRecord(const ActiveLessonSet &set, ProgressRecord &record);
 
+/// The tooltip note of entry index (1..size-1) of the set: "Drawn 12% of the time (weight
+/// 0.45)"; empty when weights is empty or index is outside it. Any thread.
+QString describeCharacter(const std::vector<int> &weights, int index);
+
 /// The chance of every character of set under weights, for a tooltip:
 /// "Chance of each character in the next groups: E 20%, T 15%, ...", most likely first.
 /// Empty when weights does not fit set. Main thread only.

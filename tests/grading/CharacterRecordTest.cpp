@@ -146,6 +146,9 @@ TEST_F(WeakCharacterTest, WeightsFollowTheRecentErrorRatesAndTheDrawFollowsTheWe
         = LessonWeights::describe(selection.activeLessonSet(), selection.characterWeights());
     EXPECT_TRUE(tip.contains(QString::fromLatin1(a).toUpper() + " 7%")) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QString::fromLatin1(c).toUpper() + " 39%")) << tip.toStdString();
+    EXPECT_EQ(LessonWeights::describeCharacter(selection.characterWeights(), 2),
+              "Drawn 15% of the time (weight 0.45)");
+    EXPECT_EQ(LessonWeights::describeCharacter({}, 2), QString());
 }
 
 TEST_F(WeakCharacterTest, RecentFiguresTakeTheLatestSessionsWithTheirRecognitionTimes)
