@@ -42,6 +42,9 @@ std::optional<TypedSessionCopy> TypedCopyBox::sessionEnded()
         return std::nullopt;
     m_taking = false;
     setReadOnly(true);
+    // Nothing typed (the copy went on paper, say): no grade of an empty copy in the record.
+    if (m_copy.text().trimmed().isEmpty())
+        return std::nullopt;
     return TypedSessionCopy{m_copy.text(), measureRecognition(m_engine.soundEnds(), m_copy)};
 }
 

@@ -34,7 +34,8 @@ public:
     /// otherwise it hides.
     void sessionBegun();
     /// The session has ended: the box stops taking keystrokes (its text stays) and hands back
-    /// the copy with its recognition times; none when it was not taking the copy.
+    /// the copy with its recognition times; none when it was not taking the copy or nothing
+    /// but blanks was typed.
     std::optional<TypedSessionCopy> sessionEnded();
     /// True while it takes the copy of a running session.
     bool taking() const { return m_taking; }

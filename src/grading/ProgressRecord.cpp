@@ -202,7 +202,7 @@ bool ProgressRecord::createSchema()
     // waits, then finds the new layout and does nothing.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(errorText(query.lastError()));
-    const auto rollBack = [this, &query](const QString &reason) {
+    const auto rollBack = [this](const QString &reason) {
         QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
         return fail(reason);
     };

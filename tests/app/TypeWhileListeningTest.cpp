@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -172,6 +173,7 @@ TEST_F(TypeWhileListeningTest, WithTheNewOptionsOffASessionSoundsAsItAlwaysDid)
             EXPECT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
                                          90 * kFramesPerSecond));
             EXPECT_TRUE(child<TypedCopyBox>(*window, "TypedCopyBox")->isHidden());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             trace.copy = child<QTextEdit>(*window, "Sent")->toPlainText();
         }
         m_audio.setMixSink({});
@@ -190,6 +192,38 @@ TEST_F(TypeWhileListeningTest, WithTheNewOptionsOffASessionSoundsAsItAlwaysDid)
     EXPECT_FALSE(usual.copy.trimmed().isEmpty());
     EXPECT_EQ(off.copy, usual.copy);
     EXPECT_EQ(off.samples, usual.samples);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TypeWhileListeningTest, NothingTypedLeavesCheckCopyToTheLearner)
+{
+    m_store->write(Setting::TypeWhileListening, 1);
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    int opened = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&opened] {
+        if (auto *dialog = QApplication::activeModalWidget()) {
+            ++opened;
+            dialog->close();
+        }
+    });
+    watcher.start();
+    child<QAction>(*window, "ToolButton3")->trigger();
+    auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+    EXPECT_TRUE(box->isVisible());
+    m_audio.runFor(5 * kFramesPerSecond);
+    QTest::keyClicks(box, "  ");
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 90 * kFramesPerSecond));
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(m_recordPath));
 }
 
 } // namespace
