@@ -235,6 +235,9 @@ TEST_F(CheckCopyWiringTest, ProgressShowsTheGradedSessionAsItWasPlayed)
     // A speed chosen after the session does not change what is recorded for it.
     child<RadioGroup>(*window, "RadioGroup1")->button(1)->click();
     ASSERT_EQ(window->engine().controls().speed.charSpeed, 20);
+    // The window stores the new speed a moment later; on a loaded machine that moment may
+    // otherwise fall into the grading below.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_store->read(Setting::Speed) == 1; }, 10000));
     m_store->sync();
     const QByteArray settingsBefore = [this] {
         QFile file(m_store->fileName());
