@@ -6,6 +6,7 @@
 
 #include "app/LessonStrip.h"
 #include "app/StatusNotices.h"
+#include "grading/LessonWeights.h"
 #include "recording/Recorder.h"
 #include "recording/RecordingNames.h"
 #include "session/CharacterIntroduction.h"
@@ -31,6 +32,7 @@ LearningLoop::LearningLoop(SessionEngine &engine, SettingsStore &store, LessonSt
         refreshRecording();
     });
     connect(&engine, &SessionEngine::sessionEnded, this, &LearningLoop::sessionEnded);
+    engine.lesson().setBuiltListener([this] { refreshWeightNotes(); });
     // A write failure ends a recording during its session.
     connect(&engine, &SessionEngine::statusTextChanged, this, &LearningLoop::refreshRecording);
     connect(&strip, &LessonStrip::characterChosen, this,
@@ -38,10 +40,34 @@ LearningLoop::LearningLoop(SessionEngine &engine, SettingsStore &store, LessonSt
     connect(&strip, &LessonStrip::introductionRequested, this, &LearningLoop::introduceNewest);
 }
 
+LearningLoop::~LearningLoop()
+{
+    m_engine.lesson().setBuiltListener({});
+}
+
 void LearningLoop::refreshStrip()
 {
     m_strip.setEntries(lessonStripEntries(m_engine.characterList(), m_engine.lesson().lessonSize(),
                                           LessonMasks::read(m_store)));
+}
+
+void LearningLoop::refreshWeightNotes()
+{
+    // The weights in use come with each build of the active set; without "Favour Weak
+    // Characters" there are none and every note is empty.
+    const ActiveLessonSet &set = m_engine.lesson().activeLessonSet();
+    const std::vector<int> &weights = m_engine.lesson().characterWeights();
+    // Notes given by others stay while no weights were ever shown.
+    if (weights.empty() && !m_weightNotesShown)
+        return;
+    m_weightNotesShown = !weights.empty();
+    QHash<QString, QString> notes;
+    for (int i = 1; i < set.size(); ++i) {
+        const std::string &display = set.at(i).display;
+        notes.insert(QString::fromLatin1(display.data(), static_cast<qsizetype>(display.size())),
+                     LessonWeights::describeCharacter(weights, i));
+    }
+    m_strip.setCharacterNotes(std::move(notes));
 }
 
 void LearningLoop::characterAdded()

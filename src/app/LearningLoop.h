@@ -22,9 +22,13 @@ public:
     /// item, checked while a recording is armed.
     LearningLoop(SessionEngine &engine, SettingsStore &store, LessonStrip &strip,
                  StatusNotices &notices, QAction &recordAction, QObject *parent = nullptr);
+    ~LearningLoop() override;
 
     /// Shows the lesson as it stands now on the strip.
     void refreshStrip();
+    /// Puts the draw weights of "Favour Weak Characters" into the strip's tooltips (empty
+    /// while that option is off). Main thread only.
+    void refreshWeightNotes();
     /// The lesson has gained its newest character through Check Copy's offer: introduced at
     /// once when "Introduce New Characters" is on.
     void characterAdded();
@@ -46,4 +50,5 @@ private:
     StatusNotices &m_notices;
     QAction &m_recordAction;
     QString m_recordingName;
+    bool m_weightNotesShown = false;
 };

@@ -46,6 +46,7 @@
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "grading/CheckCopyContext.h"
+#include "grading/LessonWeights.h"
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/CheckCopyDialog.h"
 #include "grading/widgets/ProgressWindow.h"
@@ -628,6 +629,8 @@ void TPaldMainForm::buildCentralWidget()
     copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
     copyArea->addWidget(Sent, 0, 0);
     layout->addLayout(copyArea, 1);
+    m_typedCopyBox = new TypedCopyBox(*m_engine, *m_store, central);
+    layout->addWidget(m_typedCopyBox);
     const auto makeButton = [&](const char *name, const QString &caption) {
         auto *button = new QPushButton(caption, legacyRow);
         button->setObjectName(QLatin1String(name));
@@ -719,7 +722,9 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::clockTextChanged, Label1, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
-    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] { Sent->setFocus(); });
+    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
+        (m_typedCopyBox->taking() ? static_cast<QWidget *>(m_typedCopyBox) : Sent)->setFocus();
+    });
     connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
     // Queued: the close runs once the Finish command has returned.
     connect(engine, &SessionEngine::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
@@ -727,6 +732,7 @@ void TPaldMainForm::connectEngine()
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
     connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
+    connect(engine, &SessionEngine::sessionBegun, m_typedCopyBox, &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
@@ -883,6 +889,10 @@ void TPaldMainForm::FormCreate()
     engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
     engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
     engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
+    engine.lesson().setFavourWeak(store.read(Setting::FavourWeak) != 0);
+    engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
+        return LessonWeights::fromRecord(set, progressRecord());
+    });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
     const bool singleWordsOnly = store.read(Setting::SingleWordOnly) != 0;
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
@@ -1145,6 +1155,7 @@ void TPaldMainForm::SetupButtonClick()
 
     m_engine->setUseMfj(m_configureForm->useMfj());
     m_engine->lesson().setFavourRecent(m_configureForm->favourRecent());
+    m_engine->lesson().setFavourWeak(m_configureForm->favourWeak());
     m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
     m_wordSettings.maxWordLength = m_configureForm->maxWordLength();
     m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
@@ -1178,10 +1189,16 @@ void TPaldMainForm::CheckCopyClick()
     }
     // The session is graded as it was played, whatever the controls show now.
     const EndedSession ended = *m_endedSession;
-    const CheckCopyContext context
+    CheckCopyContext context
         = makeCheckCopyContext(m_engine->copyDisplay(), m_engine->characterList(), ended.lessonSize,
                                ended.speed, ended.lengthMinutes, ended.playedSeconds);
     m_learningLoop->copyChecked();
+    // A copy typed while listening is graded once, as the dialog opens after the session.
+    if (ended.typed) {
+        context.typedCopy = ended.typed->text;
+        context.recognition = ended.typed->recognition;
+        m_endedSession->typed.reset();
+    }
     if (runCheckCopy(this, context, &progressRecord()))
         addNextCharacter(ended.lessonSize);
 }
@@ -1224,8 +1241,11 @@ ProgressRecord &TPaldMainForm::progressRecord()
 void TPaldMainForm::takeEndedSession()
 {
     m_endedSession = EndedSession{CharacterCountSpinEdit->value(), m_engine->controls().speed,
-                                  m_engine->sessionLengthMinutes(), m_engine->playedSeconds()};
+                                  m_engine->sessionLengthMinutes(), m_engine->playedSeconds(),
+                                  m_typedCopyBox->sessionEnded()};
     updateCheckCopyCommands();
+    if (m_endedSession->typed)
+        QTimer::singleShot(0, this, &TPaldMainForm::CheckCopyClick);
 }
 
 void TPaldMainForm::updateCheckCopyCommands()

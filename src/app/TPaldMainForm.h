@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/TypedCopyBox.h"
 #include "material/DropState.h"
 #include "material/PracticeLoader.h"
 #include "material/WordListFilter.h"
@@ -256,6 +257,7 @@ private:
     QString m_audioOpenError;
 
     TConfigureForm *m_configureForm = nullptr;
+    TypedCopyBox *m_typedCopyBox = nullptr;
     std::function<void()> m_aboutHandler;
     std::function<void()> m_checkCopyHandler;
     WordListSettings m_wordSettings;
@@ -270,6 +272,8 @@ private:
         SpeedState speed;
         int lengthMinutes = 0;
         int playedSeconds = 0;
+        /// The copy typed while listening, until Check Copy has graded it.
+        std::optional<TypedSessionCopy> typed;
     };
     std::optional<EndedSession> m_endedSession;
     bool m_controlsIdle = true;

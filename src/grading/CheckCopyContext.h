@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
 
+#include "grading/RecognitionTimes.h"
 #include "session/SessionState.h"
 
 class CharacterList;
@@ -29,6 +31,11 @@ struct CheckCopyContext
     /// Seconds the session actually ran (less than its length when stopped early); none
     /// when not known.
     std::optional<int> playedSeconds;
+    /// The copy typed while listening; the dialog opens with it and grades it at once. None
+    /// when the copy was not typed during the session.
+    std::optional<QString> typedCopy;
+    /// Recognition times measured while the copy was typed; stored with the grade.
+    std::vector<RecognitionTally> recognition;
 };
 
 /// The context from the main window's state after a session: the copy display's text (none

@@ -7,7 +7,22 @@
 #include <QString>
 
 #include "grading/CopyGrade.h"
+#include "grading/RecognitionTimes.h"
 #include "session/SessionState.h"
+
+/// A sent character that the copy held as another one, and how often.
+struct Confusion
+{
+    GradeToken sent = 0;
+    GradeToken copied = 0;
+    int count = 0;
+
+    bool operator==(const Confusion &) const = default;
+};
+
+/// The substitutions of a graded copy (sent character taken for another), ordered by sent and
+/// then copied token. Any thread.
+std::vector<Confusion> confusionsOf(const GradeResult &result);
 
 /// One graded session as the progress record keeps it.
 struct GradedSession
@@ -29,6 +44,10 @@ struct GradedSession
     GradeCounts counts;
     /// Error counts per character, ordered by token.
     std::vector<CharacterTally> tallies;
+    /// Which characters were copied as which, ordered by sent and then copied token.
+    std::vector<Confusion> confusions;
+    /// Recognition times of a copy typed while listening, ordered by token; empty otherwise.
+    std::vector<RecognitionTally> recognition;
 
     bool operator==(const GradedSession &) const = default;
 };
@@ -44,4 +63,5 @@ std::optional<SessionKind> sessionKindFromName(const QString &name);
 GradedSession makeGradedSession(const GradeResult &result, const QDateTime &gradedAt,
                                 SessionKind kind, int lessonSize, int characterWpm,
                                 int effectiveWpm, int lengthMinutes,
-                                std::optional<int> playedSeconds = std::nullopt);
+                                std::optional<int> playedSeconds = std::nullopt,
+                                std::vector<RecognitionTally> recognition = {});

@@ -16,7 +16,14 @@
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// The layout of the record, kept in SQLite's user_version:
+//   0  an empty file: everything is made at once
+//   1  sessions and their per-character counts (played_seconds added later, on open)
+//   2  also the substitution pairs and the recognition times of every session
+// A record of an older layout is upgraded in place, in one transaction, keeping every entry.
+// A record of a newer layout is refused and left untouched: this program cannot know what it
+// would break.
+constexpr int kSchemaVersion = 2;
 
 QString nextConnectionName()
 {
@@ -52,8 +59,23 @@ const char *const kCreateStatements[] = {
     " PRIMARY KEY (session_id, character))",
 };
 
-// Added to records of the first layout when they are opened. Older programs write the
-// columns they know and leave this one empty, so the record stays theirs to use too.
+// Added by layout 2.
+const char *const kVersion2Statements[] = {
+    "CREATE TABLE IF NOT EXISTS confusions ("
+    " session_id INTEGER NOT NULL REFERENCES graded_session(id) ON DELETE CASCADE,"
+    " sent_character INTEGER NOT NULL CHECK (sent_character BETWEEN 0 AND 257),"
+    " copied_character INTEGER NOT NULL CHECK (copied_character BETWEEN 0 AND 257),"
+    " count INTEGER NOT NULL CHECK (count > 0),"
+    " PRIMARY KEY (session_id, sent_character, copied_character))",
+    "CREATE TABLE IF NOT EXISTS recognition_times ("
+    " session_id INTEGER NOT NULL REFERENCES graded_session(id) ON DELETE CASCADE,"
+    " character INTEGER NOT NULL CHECK (character BETWEEN 0 AND 257),"
+    " count INTEGER NOT NULL CHECK (count > 0),"
+    " total_ms INTEGER NOT NULL CHECK (total_ms >= 0),"
+    " PRIMARY KEY (session_id, character))",
+};
+
+// Added to records of the first layout when they are upgraded (some already have it).
 const char *const kPlayedSecondsColumn = "played_seconds";
 const char *const kAddPlayedSeconds = "ALTER TABLE graded_session ADD COLUMN played_seconds INTEGER"
                                       " CHECK (played_seconds IS NULL OR played_seconds >= 0)";
@@ -154,52 +176,75 @@ bool ProgressRecord::createSchema()
         if (!query.exec(QString::fromLatin1(pragma)))
             return fail(errorText(query.lastError()));
     }
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+    const auto readVersion = [&query]() -> std::optional<int> {
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+            return std::nullopt;
+        const int version = query.value(0).toInt();
+        query.finish();
+        return version;
+    };
+    const auto newerNotice = [](int version) {
+        return QStringLiteral("it was written by a newer version of the program (record layout "
+                              "%1; this version knows layouts up to %2). It was left as it is; "
+                              "use the newer version to open it")
+            .arg(version)
+            .arg(kSchemaVersion);
+    };
+    const std::optional<int> seen = readVersion();
+    if (!seen)
         return fail(errorText(query.lastError()));
-    const int version = query.value(0).toInt();
-    if (version > kSchemaVersion)
-        return fail(QStringLiteral("it was written by a newer version of the program"));
-    if (version == kSchemaVersion)
-        return addMissingColumns();
+    if (*seen > kSchemaVersion)
+        return fail(newerNotice(*seen));
+    if (*seen == kSchemaVersion)
+        return true;
 
-    if (!db.transaction())
-        return fail(errorText(db.lastError()));
-    for (const char *statement : kCreateStatements) {
-        if (!query.exec(QString::fromLatin1(statement))) {
-            const QString reason = errorText(query.lastError());
-            db.rollback();
-            return fail(reason);
-        }
-    }
-    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))
-        || !db.commit()) {
-        const QString reason = errorText(query.lastError());
-        db.rollback();
+    // An immediate transaction: a second trainer upgrading the same record at the same moment
+    // waits, then finds the new layout and does nothing.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(errorText(query.lastError()));
+    const auto rollBack = [this](const QString &reason) {
+        QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
         return fail(reason);
+    };
+    const std::optional<int> version = readVersion();
+    if (!version)
+        return rollBack(errorText(query.lastError()));
+    if (*version > kSchemaVersion)
+        return rollBack(newerNotice(*version));
+    if (*version < kSchemaVersion) {
+        if (*version == 0) {
+            for (const char *statement : kCreateStatements) {
+                if (!query.exec(QString::fromLatin1(statement)))
+                    return rollBack(errorText(query.lastError()));
+            }
+        }
+        if (!addMissingColumns())
+            return rollBack(m_lastError);
+        for (const char *statement : kVersion2Statements) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return rollBack(errorText(query.lastError()));
+        }
+        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)))
+            return rollBack(errorText(query.lastError()));
     }
-    return addMissingColumns();
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return rollBack(errorText(query.lastError()));
+    return true;
 }
 
 bool ProgressRecord::addMissingColumns()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
-    const auto hasColumn = [&query] {
-        if (!query.exec(QStringLiteral("PRAGMA table_info(graded_session)")))
-            return false;
-        while (query.next()) {
-            if (query.value(1).toString() == QLatin1String(kPlayedSecondsColumn))
-                return true;
-        }
-        return false;
-    };
-    if (hasColumn())
-        return true;
-    // Another trainer opening the same record at the same moment may have added it first.
-    if (!query.exec(QString::fromLatin1(kAddPlayedSeconds))) {
-        const QString reason = errorText(query.lastError());
-        return hasColumn() || fail(reason);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(graded_session)")))
+        return fail(errorText(query.lastError()));
+    while (query.next()) {
+        if (query.value(1).toString() == QLatin1String(kPlayedSecondsColumn))
+            return true;
     }
+    query.finish();
+    if (!query.exec(QString::fromLatin1(kAddPlayedSeconds)))
+        return fail(errorText(query.lastError()));
     return true;
 }
 
@@ -240,6 +285,30 @@ bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
         tally.bindValue(5, t.extra);
         if (!tally.exec())
             return fail(errorText(tally.lastError()));
+    }
+
+    QSqlQuery pair(db);
+    pair.prepare(QStringLiteral("INSERT INTO confusions (session_id, sent_character,"
+                                " copied_character, count) VALUES (?, ?, ?, ?)"));
+    for (const Confusion &c : session.confusions) {
+        pair.bindValue(0, *id);
+        pair.bindValue(1, c.sent);
+        pair.bindValue(2, c.copied);
+        pair.bindValue(3, c.count);
+        if (!pair.exec())
+            return fail(errorText(pair.lastError()));
+    }
+
+    QSqlQuery time(db);
+    time.prepare(QStringLiteral("INSERT INTO recognition_times (session_id, character, count,"
+                                " total_ms) VALUES (?, ?, ?, ?)"));
+    for (const RecognitionTally &r : session.recognition) {
+        time.bindValue(0, *id);
+        time.bindValue(1, r.token);
+        time.bindValue(2, r.count);
+        time.bindValue(3, r.totalMs);
+        if (!time.exec())
+            return fail(errorText(time.lastError()));
     }
     return true;
 }
@@ -356,8 +425,56 @@ std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
             s.tallies.push_back(t);
         }
     }
+    if (!readDetails(db, result)) {
+        db.rollback();
+        return std::nullopt;
+    }
     db.commit();
     return result;
+}
+
+bool ProgressRecord::readDetails(QSqlDatabase &db, std::vector<GradedSession> &sessions)
+{
+    QSqlQuery pairs(db);
+    pairs.setForwardOnly(true);
+    pairs.prepare(QStringLiteral("SELECT sent_character, copied_character, count FROM confusions"
+                                 " WHERE session_id = ? ORDER BY sent_character,"
+                                 " copied_character"));
+    QSqlQuery times(db);
+    times.setForwardOnly(true);
+    times.prepare(QStringLiteral("SELECT character, count, total_ms FROM recognition_times"
+                                 " WHERE session_id = ? ORDER BY character"));
+    const auto isToken = [](qint64 token) {
+        return token >= 0 && token < GradeTokens::kCount;
+    };
+    for (GradedSession &s : sessions) {
+        pairs.bindValue(0, s.id);
+        if (!pairs.exec())
+            return fail(errorText(pairs.lastError()));
+        while (pairs.next()) {
+            const qint64 sent = pairs.value(0).toLongLong();
+            const qint64 copied = pairs.value(1).toLongLong();
+            if (!isToken(sent) || !isToken(copied))
+                continue;
+            s.confusions.push_back(Confusion{static_cast<GradeToken>(sent),
+                                             static_cast<GradeToken>(copied),
+                                             bounded(pairs.value(2), GradeTokens::kMaxLength)});
+        }
+        times.bindValue(0, s.id);
+        if (!times.exec())
+            return fail(errorText(times.lastError()));
+        while (times.next()) {
+            const qint64 token = times.value(0).toLongLong();
+            if (!isToken(token))
+                continue;
+            RecognitionTally r{static_cast<GradeToken>(token)};
+            r.count = bounded(times.value(1), GradeTokens::kMaxLength);
+            r.totalMs = std::clamp<qint64>(times.value(2).toLongLong(), 0,
+                                           kMaxStoredSeconds * 1000 * qint64{r.count});
+            s.recognition.push_back(r);
+        }
+    }
+    return true;
 }
 
 std::optional<QString> ProgressRecord::takeOpenFailureNotice()

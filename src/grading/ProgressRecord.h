@@ -12,6 +12,8 @@
 /// write is one transaction, so a crash, a killed process or a full disk leaves the record
 /// as it was before that write. Opens the database at first use; when it cannot be opened,
 /// the failure is kept for the window to show once and grading goes on without a record.
+/// Records of an older layout are upgraded in place on open; one written by a newer version
+/// of the program is refused with a message saying so, and left untouched.
 /// Main thread only.
 class ProgressRecord
 {
@@ -49,6 +51,7 @@ public:
 private:
     bool createSchema();
     bool addMissingColumns();
+    bool readDetails(QSqlDatabase &db, std::vector<GradedSession> &sessions);
     bool insertSession(const GradedSession &session, qint64 *id);
     std::optional<qint64> write(qint64 replacedId, const GradedSession &session);
     bool fail(const QString &message);

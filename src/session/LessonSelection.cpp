@@ -1,5 +1,7 @@
 #include "session/LessonSelection.h"
 
+#include <algorithm>
+
 #include "morse/CharacterList.h"
 #include "session/LessonMasks.h"
 #include "settings/SettingsStore.h"
@@ -15,6 +17,16 @@ LessonSelection::LessonSelection(const CharacterList &list, SettingsStore &store
 void LessonSelection::BuildActiveLessonSet()
 {
     m_set.BuildActiveLessonSet(m_list, m_lessonSize, m_store);
+    m_weights.clear();
+    if (m_favourWeak && m_weightSource) {
+        m_weights = m_weightSource(m_set);
+        if (m_weights.size() != static_cast<std::size_t>(m_set.size()))
+            m_weights.clear();
+        for (std::size_t i = 1; i < m_weights.size(); ++i)
+            m_weights[i] = std::max(m_weights[i], 0);
+    }
+    if (m_builtListener)
+        m_builtListener();
 }
 
 void LessonSelection::CharacterCountSpinEditChange(int n)
@@ -55,11 +67,32 @@ int LessonSelection::NextGroupCharacter(const SignalControls &controls)
     } else if (const int s = m_set.size(); s >= 2) {
         // Without a character to draw the session start refuses the set; should a request
         // come anyway it gets a word gap rather than a position outside the set.
-        const int r = RandomBelow(s - 1) + 1;
-        position = m_favourRecent ? s - 1 - RandomBelow(r) : r;
+        int total = 0;
+        if (m_favourWeak && m_weights.size() == static_cast<std::size_t>(s)) {
+            for (int i = 1; i < s; ++i)
+                total += m_weights[static_cast<std::size_t>(i)];
+        }
+        if (total > 0) {
+            // One draw of the shared generator over the summed weights.
+            position = weightedPosition(total);
+        } else {
+            const int r = RandomBelow(s - 1) + 1;
+            position = m_favourRecent ? s - 1 - RandomBelow(r) : r;
+        }
     }
     DrawDither(controls);
     return position;
+}
+
+int LessonSelection::weightedPosition(int total) const
+{
+    int x = RandomBelow(total);
+    for (std::size_t i = 1; i < m_weights.size(); ++i) {
+        if (x < m_weights[i])
+            return static_cast<int>(i);
+        x -= m_weights[i];
+    }
+    return static_cast<int>(m_weights.size()) - 1;
 }
 
 void LessonSelection::DrawDither(const SignalControls &controls)

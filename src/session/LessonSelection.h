@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "session/ActiveLessonSet.h"
 #include "signal/DitherValues.h"
@@ -40,6 +41,24 @@ public:
     void setFavourRecent(bool on) { m_favourRecent = on; }
     bool favourRecent() const { return m_favourRecent; }
 
+    /// "Favour Weak Characters": draw each character of a random group with the weight the
+    /// weight source gives it for the set just built (one weight per entry, entry 0 unused).
+    /// When off, or without a fitting set of weights, the draw is exactly the one above.
+    void setFavourWeak(bool on) { m_favourWeak = on; }
+    bool favourWeak() const { return m_favourWeak; }
+    /// Where the weights of "Favour Weak Characters" come from; asked at every build of the
+    /// active lesson set while that option is on.
+    void setWeightSource(std::function<std::vector<int>(const ActiveLessonSet &)> source)
+    {
+        m_weightSource = std::move(source);
+    }
+    /// Called after every build of the active lesson set (the windows show the weights in
+    /// use). Main thread only.
+    void setBuiltListener(std::function<void()> listener) { m_builtListener = std::move(listener); }
+    /// The weights in use (one per entry of the set), or empty while not favouring weak
+    /// characters.
+    const std::vector<int> &characterWeights() const { return m_weights; }
+
     /// The main window has been shown for the first time; before that ModeSpinEditChange
     /// does nothing.
     void setWindowShown() { m_windowShown = true; }
@@ -75,7 +94,8 @@ public:
 
     /// The next position in the active lesson set (0 = word gap) of a random-group session:
     /// a word gap after every group of 1..8 characters, otherwise a character drawn
-    /// uniformly from 1..S-1, or with "Favour Recent" again among the top r of the set.
+    /// uniformly from 1..S-1, or with "Favour Recent" again among the top r of the set, or
+    /// with "Favour Weak Characters" by the weights (which then take precedence).
     /// Draws the dither values on every call. A set without characters gives only word gaps.
     int NextGroupCharacter(const SignalControls &controls);
 
@@ -88,13 +108,19 @@ public:
     void resetDither() { m_dither = DitherValues{}; }
 
 private:
+    int weightedPosition(int total) const;
+
     const CharacterList &m_list;
     SettingsStore &m_store;
     ActiveLessonSet m_set;
     LessonChangeListeners m_listeners;
+    std::function<std::vector<int>(const ActiveLessonSet &)> m_weightSource;
+    std::function<void()> m_builtListener;
+    std::vector<int> m_weights;
     DitherValues m_dither;
     int m_lessonSize = 2;
     int m_groupCounter = 0;
     bool m_favourRecent = false;
+    bool m_favourWeak = false;
     bool m_windowShown = false;
 };

@@ -239,6 +239,7 @@ void SessionEngine::beginNow()
     m_player->stop();
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
+    m_soundEnds.clear();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
@@ -261,6 +262,11 @@ void SessionEngine::beginNow()
     if (m_controls.qrm)
         setUpQrm();
     emit sessionBegun();
+}
+
+std::int64_t SessionEngine::soundClockMs() const
+{
+    return m_audio.clock().elapsedMs();
 }
 
 // --- Practice sessions -------------------------------------------------------------------
@@ -326,8 +332,11 @@ void SessionEngine::NextCharacterRequest(
         m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter) : QString());
 
     std::optional<QByteArray> text;
-    if (returned)
+    if (returned) {
         text = returned->text;
+        // The buffer comes back when its sound has played: the end of that character.
+        m_soundEnds.push_back(SoundEnd{returned->text, m_audio.clock().elapsedMs()});
+    }
 
     switch (m_state) {
     case SessionState::Running:

@@ -17,6 +17,7 @@
 #include "session/LessonSelection.h"
 #include "session/SessionState.h"
 #include "session/TextFeed.h"
+#include "session/TypedCopy.h"
 #include "signal/FadingPhases.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/ShapedMorseCode.h"
@@ -71,6 +72,11 @@ public:
     /// than its length when it was stopped early); 0 before any session has ended.
     /// Main thread only.
     int playedSeconds() const { return m_playedSeconds; }
+    /// Every buffer of the current (or last) session that came back with a text, in the order
+    /// they played, with the time its sound ended. Emptied at session begin. Main thread only.
+    const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
+    /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
+    std::int64_t soundClockMs() const;
     /// The learning order for the next BuildCharacterList.
     void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
     bool useMfj() const { return m_useMfj; }
@@ -247,6 +253,7 @@ private:
     std::array<std::unique_ptr<TCWSender>, 2> m_senders;
     std::unique_ptr<PeriodicTimer> m_timer;
     std::unique_ptr<CharacterPlayer> m_player;
+    std::vector<SoundEnd> m_soundEnds;
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;

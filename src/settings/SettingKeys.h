@@ -66,6 +66,12 @@ inline constexpr IntSetting Mp3BitRate{kSetup, "MP3 Bit Rate", 1};
 inline constexpr IntSetting CommonWordsSize{kSetup, "Common Words Size", 0};
 inline constexpr IntSetting Session1{kSetup, "Session1", -1};
 inline constexpr IntSetting Session2{kSetup, "Session2", -1};
+// Our own additions, written only once they differ from what is stored, so a learner who
+// never uses them keeps the settings file as it was.
+/// Random groups favour the characters with the most recent errors.
+inline constexpr IntSetting FavourWeak{kSetup, "Favour Weak Characters", 0};
+/// A copy box takes the copy while a random-group or word session plays.
+inline constexpr IntSetting TypeWhileListening{kSetup, "Type While Listening", 0};
 // Our own addition: a serial device path that wins over "Port" when set.
 inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
 // Our own addition: 0 the trainer's classic timing and keying, 1 standard timing with shaped

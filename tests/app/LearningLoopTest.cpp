@@ -131,6 +131,27 @@ TEST_F(LearningLoopTest, CharacterNotesShowInTheTooltipsAndOutliveALessonChange)
     EXPECT_FALSE(tip("LessonCharacter3").contains(QStringLiteral("newest")));
 }
 
+TEST_F(LearningLoopTest, TheWeakCharacterWeightsShowInTheTooltipsOnlyWhileFavoured)
+{
+    m_store->write(Setting::Letters, 3);
+    const auto tip = [](TPaldMainForm &window, const char *name) {
+        return child<QToolButton>(window, name)->toolTip();
+    };
+    {
+        auto window = shownWindow();
+        EXPECT_FALSE(tip(*window, "LessonCharacter1").contains(QStringLiteral("Drawn")));
+    }
+    // Nothing graded yet: every character counts as not practised, so all weigh the same.
+    m_store->write(Setting::FavourWeak, 1);
+    auto window = shownWindow();
+    for (const char *name : {"LessonCharacter1", "LessonCharacter2", "LessonCharacter3"})
+        EXPECT_TRUE(tip(*window, name).contains(QStringLiteral("Drawn 33% of the time")))
+            << qPrintable(tip(*window, name));
+    child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(4);
+    EXPECT_TRUE(tip(*window, "LessonCharacter4").contains(QStringLiteral("Drawn 25% of the time")))
+        << qPrintable(tip(*window, "LessonCharacter4"));
+}
+
 TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASession)
 {
     auto window = shownWindow();

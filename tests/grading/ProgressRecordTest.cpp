@@ -310,3 +310,155 @@ TEST_F(ProgressRecordTest, RecordThatCannotBeOpenedIsReportedOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A record exactly as the program wrote it before substitutions and recognition times were
+// kept: layout 1 with the time played.
+const char *const kLayoutOneWithTimePlayed[] = {
+    "CREATE TABLE IF NOT EXISTS graded_session ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " graded_at TEXT NOT NULL,"
+    " session_kind TEXT NOT NULL,"
+    " lesson_size INTEGER NOT NULL CHECK (lesson_size >= 0),"
+    " character_wpm INTEGER NOT NULL CHECK (character_wpm >= 0),"
+    " effective_wpm INTEGER NOT NULL CHECK (effective_wpm >= 0),"
+    " length_minutes INTEGER NOT NULL CHECK (length_minutes >= 0),"
+    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
+    " copied_count INTEGER NOT NULL CHECK (copied_count >= 0),"
+    " correct_count INTEGER NOT NULL CHECK (correct_count >= 0),"
+    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
+    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
+    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
+    " score_permille INTEGER NOT NULL CHECK (score_permille BETWEEN 0 AND 1000))",
+    "CREATE TABLE IF NOT EXISTS character_errors ("
+    " session_id INTEGER NOT NULL REFERENCES graded_session(id) ON DELETE CASCADE,"
+    " character INTEGER NOT NULL CHECK (character BETWEEN 0 AND 257),"
+    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
+    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
+    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
+    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
+    " PRIMARY KEY (session_id, character))",
+    "PRAGMA user_version = 1",
+    "ALTER TABLE graded_session ADD COLUMN played_seconds INTEGER"
+    " CHECK (played_seconds IS NULL OR played_seconds >= 0)",
+    "INSERT INTO graded_session VALUES (1, '2024-03-01T18:30:15.250Z', 'random groups', 2, 20,"
+    " 15, 5, 7, 7, 6, 1, 0, 0, 857, 300)",
+    "INSERT INTO character_errors VALUES (1, 107, 4, 0, 1, 0)",
+    "INSERT INTO character_errors VALUES (1, 109, 3, 0, 0, 0)",
+    "INSERT INTO character_errors VALUES (1, 256, 1, 0, 0, 0)",
+    "INSERT INTO graded_session VALUES (2, '2024-03-02T09:00:00.000Z', 'text file', 40, 25,"
+    " 12, 60, 3, 3, 3, 0, 0, 0, 1000, NULL)",
+    "INSERT INTO character_errors VALUES (2, 101, 3, 0, 0, 0)",
+};
+
+int userVersion(const QString &path)
+{
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-check");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("PRAGMA user_version") && query.next())
+                version = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase("version-check");
+    return version;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ProgressRecordTest, TodaysRecordIsUpgradedInPlaceWithNothingLost)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dbPath()).absolutePath()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture-one");
+        db.setDatabaseName(dbPath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const char *statement : kLayoutOneWithTimePlayed)
+            ASSERT_TRUE(query.exec(statement)) << statement;
+    }
+    QSqlDatabase::removeDatabase("fixture-one");
+
+    GradedSession first;
+    first.id = 1;
+    first.gradedAt = QDateTime::fromString("2024-03-01T18:30:15.250Z", Qt::ISODateWithMs);
+    first.lessonSize = 2;
+    first.characterWpm = 20;
+    first.effectiveWpm = 15;
+    first.lengthMinutes = 5;
+    first.playedSeconds = 300;
+    first.counts = GradeCounts{7, 7, 6, 1, 0, 0};
+    first.tallies = {{'k', 4, 0, 1, 0}, {'m', 3, 0, 0, 0}, {GradeTokens::kGap, 1, 0, 0, 0}};
+    GradedSession second;
+    second.id = 2;
+    second.gradedAt = QDateTime::fromString("2024-03-02T09:00:00.000Z", Qt::ISODateWithMs);
+    second.kind = SessionKind::TextFile;
+    second.lessonSize = 40;
+    second.characterWpm = 25;
+    second.effectiveWpm = 12;
+    second.lengthMinutes = 60;
+    second.counts = GradeCounts{3, 3, 3, 0, 0, 0};
+    second.tallies = {{'e', 3, 0, 0, 0}};
+
+    GradedSession added
+        = makeGradedSession(gradeCopy("kmr kms", "kmk kms"), m_start.addDays(2),
+                            SessionKind::RandomGroups, 3, 20, 20, 5, 61, {{'k', 2, 900}});
+    ASSERT_EQ(added.confusions, (std::vector<Confusion>{{'r', 'k', 1}}));
+    {
+        ProgressRecord record(dbPath());
+        ASSERT_TRUE(record.open()) << record.lastError().toStdString();
+        EXPECT_EQ(userVersion(dbPath()), 2);
+        const std::optional<std::vector<GradedSession>> before = record.sessions();
+        ASSERT_TRUE(before) << record.lastError().toStdString();
+        ASSERT_EQ(before->size(), 2u);
+        EXPECT_EQ(before->at(0), first);
+        EXPECT_EQ(before->at(1), second);
+        const std::optional<qint64> id = record.addSession(added);
+        ASSERT_TRUE(id) << record.lastError().toStdString();
+        added.id = *id;
+    }
+    // Opened again, the upgraded record is taken as it is, the new entry with its details.
+    ProgressRecord reopened(dbPath());
+    const std::optional<std::vector<GradedSession>> after = reopened.sessions();
+    ASSERT_TRUE(after) << reopened.lastError().toStdString();
+    ASSERT_EQ(after->size(), 3u);
+    EXPECT_EQ(after->at(0).tallies, first.tallies);
+    EXPECT_EQ(after->at(2).confusions, added.confusions);
+    EXPECT_EQ(after->at(2).recognition, (std::vector<RecognitionTally>{{'k', 2, 900}}));
+    EXPECT_EQ(after->at(2).playedSeconds, 61);
+    EXPECT_EQ(userVersion(dbPath()), 2);
+}
+
+TEST_F(ProgressRecordTest, RecordOfANewerVersionIsRefusedAndLeftUntouched)
+{
+    {
+        ProgressRecord record(dbPath());
+        ASSERT_TRUE(record.addSession(session("kmr ksm", "kms ksm", m_start, 2)));
+    }
+    runSql(dbPath(),
+           {"PRAGMA user_version = 3", "CREATE TABLE layout_three (anything INTEGER)",
+            "INSERT INTO layout_three VALUES (3)"});
+    const QByteArray before = fileBytes(dbPath());
+    ASSERT_FALSE(before.isEmpty());
+
+    ProgressRecord record(dbPath());
+    EXPECT_FALSE(record.open());
+    EXPECT_FALSE(record.addSession(session("kmr", "kmr", m_start.addDays(1), 2)));
+    EXPECT_FALSE(record.sessions());
+    const std::optional<QString> notice = record.takeOpenFailureNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains("newer version of the program")) << notice->toStdString();
+    EXPECT_TRUE(notice->contains("left as it is")) << notice->toStdString();
+    EXPECT_EQ(fileBytes(dbPath()), before);
+    EXPECT_EQ(userVersion(dbPath()), 3);
+}

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -349,3 +350,80 @@ TEST_F(LessonSelectionTest, FavourRecentComesFromTheStoreAtStart)
 }
 
 } // namespace
+
+TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
+{
+    m_controls.speed = loadSpeedState(2, 0);
+    m_controls.speedStep = true;
+    m_controls.pitchDither = true;
+    // Weights that would change every draw, were they used.
+    const auto skewed = [](const ActiveLessonSet &set) {
+        std::vector<int> weights(static_cast<std::size_t>(set.size()), 1);
+        weights.back() = 100000;
+        return weights;
+    };
+    const auto draws = [this](LessonSelection &s) {
+        std::vector<int> seen;
+        s.startRandomGroups();
+        for (int i = 0; i < 5000; ++i) {
+            seen.push_back(s.NextGroupCharacter(m_controls));
+            seen.push_back(s.dither().speedReduction);
+            seen.push_back(s.dither().pitchDraw);
+        }
+        seen.push_back(RandomBelow(1000000)); // the generator is left where it was
+        return seen;
+    };
+    for (const bool favourRecent : {false, true}) {
+        SCOPED_TRACE(favourRecent ? "favour recent" : "uniform");
+        LessonSelection plain(m_list, m_store);
+        plain.setLessonSize(6);
+        plain.setFavourRecent(favourRecent);
+        m_store.EraseSection("Setup");
+        plain.BuildActiveLessonSet();
+        RandomNumber seedA(777u);
+        const std::vector<int> usual = draws(plain);
+
+        // The option off with a source of weights, and on with weights that do not fit the
+        // set: both draw as usual.
+        for (const bool on : {false, true}) {
+            LessonSelection weighted(m_list, m_store);
+            weighted.setLessonSize(6);
+            weighted.setFavourRecent(favourRecent);
+            weighted.setFavourWeak(on);
+            weighted.setWeightSource(on ? std::function([](const ActiveLessonSet &) {
+                return std::vector<int>{0, 5, 5};
+            })
+                                        : std::function(skewed));
+            weighted.BuildActiveLessonSet();
+            EXPECT_TRUE(weighted.characterWeights().empty());
+            RandomNumber seedB(777u);
+            EXPECT_EQ(draws(weighted), usual);
+        }
+    }
+}
+
+TEST_F(LessonSelectionTest, FavourWeakDrawsByTheWeightsWithOneDrawPerCharacter)
+{
+    LessonSelection &s = lessonOf(3, true); // the weights take precedence over "Favour Recent"
+    s.setFavourWeak(true);
+    s.setWeightSource([](const ActiveLessonSet &set) {
+        EXPECT_EQ(set.size(), 4);
+        return std::vector<int>{0, 200, 700, 1200};
+    });
+    s.BuildActiveLessonSet();
+    ASSERT_EQ(s.characterWeights(), (std::vector<int>{0, 200, 700, 1200}));
+    RandomNumber seed(31337u);
+    s.startRandomGroups();
+    const std::vector<double> shares = characterShares(s, kDraws);
+    EXPECT_NEAR(shares[1], 200.0 / 2100, kTolerance);
+    EXPECT_NEAR(shares[2], 700.0 / 2100, kTolerance);
+    EXPECT_NEAR(shares[3], 1200.0 / 2100, kTolerance);
+
+    // One draw of the generator over the summed weights picks the character.
+    RandomNumber seedA(5u);
+    s.setGroupCounter(3);
+    const int position = s.NextGroupCharacter(m_controls);
+    RandomNumber seedB(5u);
+    const int x = RandomBelow(2100);
+    EXPECT_EQ(position, x < 200 ? 1 : x < 900 ? 2 : 3);
+}

@@ -338,6 +338,10 @@ int main(int argc, char **argv)
                                 main.get());
         progress.show();
         shooter.shoot(&progress, QStringLiteral("progress"));
+        if (auto *tabs = progress.findChild<QTabWidget *>(QStringLiteral("ChartTabs"))) {
+            tabs->setCurrentIndex(3);
+            shooter.shoot(&progress, QStringLiteral("progress-confusions"));
+        }
         progress.hide();
     }
 

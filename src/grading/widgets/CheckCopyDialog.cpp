@@ -145,6 +145,10 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
                                   .arg(GradeTokens::kMaxLength));
         m_gradeButton->setEnabled(false);
     }
+    if (m_context.typedCopy) {
+        m_copyEdit->setPlainText(*m_context.typedCopy);
+        gradeCopy();
+    }
 }
 
 CheckCopyDialog::~CheckCopyDialog() = default;
@@ -241,10 +245,10 @@ void CheckCopyDialog::record(const GradeResult &result)
             showRecordProblem(*notice);
         return;
     }
-    const GradedSession session
-        = makeGradedSession(result, QDateTime::currentDateTime(), m_context.kind,
-                            m_context.lessonSize, m_context.characterWpm, m_context.effectiveWpm,
-                            m_context.lengthMinutes, m_context.playedSeconds);
+    const GradedSession session = makeGradedSession(
+        result, QDateTime::currentDateTime(), m_context.kind, m_context.lessonSize,
+        m_context.characterWpm, m_context.effectiveWpm, m_context.lengthMinutes,
+        m_context.playedSeconds, m_context.recognition);
     const std::optional<qint64> id = m_recordedId > 0
         ? m_record->replaceSession(m_recordedId, session)
         : m_record->addSession(session);

@@ -38,7 +38,8 @@ CheckedCopy checkCopy(const std::vector<GradeToken> &sent, const std::vector<Gra
 /// and keeps the graded session in the progress record. A copy of 90 percent or more in a
 /// lesson that does not yet hold every character offers the next character; accepting emits
 /// addCharacterAccepted() and closes the dialog, and the main window raises the lesson size
-/// by one through its own control. Main thread only.
+/// by one through its own control. A copy typed while listening comes in with the context and
+/// is graded as soon as the dialog opens. Main thread only.
 class CheckCopyDialog : public QDialog
 {
     Q_OBJECT

@@ -12,15 +12,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "grading/CharacterHistory.h"
 #include "grading/ProgressCsv.h"
 #include "grading/ProgressRecord.h"
 #include "grading/ProgressSummary.h"
@@ -29,6 +33,8 @@ namespace {
 
 constexpr qint64 kOneHourMs = 3600 * 1000;
 constexpr qint64 kMostLessonTicks = 10;
+// The confusion chart shows this many of the most frequent pairs.
+constexpr int kConfusionBars = 15;
 
 // A chart in the colours of the window's palette, light or dark.
 QChart *newChart()
@@ -182,6 +188,77 @@ QChart *accuracyChart(const std::vector<GradedSession> &sessions)
     return chart;
 }
 
+QChart *confusionChart(const std::vector<GradedSession> &sessions)
+{
+    auto *chart = newChart();
+    chart->setTitle(QObject::tr("Characters taken for others (sent \u2192 copied)"));
+    chart->legend()->hide();
+    auto *set = new QBarSet(QObject::tr("Times"));
+    QStringList categories;
+    std::vector<Confusion> totals = confusionTotals(sessions);
+    if (totals.size() > static_cast<std::size_t>(kConfusionBars))
+        totals.resize(kConfusionBars);
+    int most = 1;
+    // A horizontal bar chart draws its first category at the bottom: most frequent on top.
+    for (auto it = totals.rbegin(); it != totals.rend(); ++it) {
+        categories << QStringLiteral("%1 \u2192 %2")
+                          .arg(GradeTokens::displayName(it->sent).toUpper(),
+                               GradeTokens::displayName(it->copied).toUpper());
+        *set << it->count;
+        most = std::max(most, it->count);
+    }
+    auto *bars = new QHorizontalBarSeries;
+    bars->setObjectName(QStringLiteral("ConfusionSeries"));
+    bars->append(set);
+    auto *axisY = new QBarCategoryAxis;
+    axisY->append(categories);
+    auto *axisX = new QValueAxis;
+    const qint64 step = wholeTickStep(most);
+    axisX->setRange(0, static_cast<qreal>((most + step - 1) / step * step));
+    axisX->setTickType(QValueAxis::TicksDynamic);
+    axisX->setTickAnchor(0);
+    axisX->setTickInterval(static_cast<qreal>(step));
+    axisX->setLabelFormat(QStringLiteral("%d"));
+    axisX->setTitleText(QObject::tr("Times"));
+    chart->addSeries(bars);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    bars->attachAxis(axisY);
+    bars->attachAxis(axisX);
+    return chart;
+}
+
+// Each character over the latest sessions: accuracy and recognition time.
+QTableWidget *recentTable(const std::vector<GradedSession> &sessions, QWidget *parent)
+{
+    const std::vector<RecentCharacter> recent = recentCharacters(sessions);
+    auto *table = new QTableWidget(static_cast<int>(recent.size()), 4, parent);
+    table->setObjectName(QStringLiteral("RecentTable"));
+    table->setHorizontalHeaderLabels({QObject::tr("Character"), QObject::tr("Sent"),
+                                      QObject::tr("Accuracy"), QObject::tr("Recognition time")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    int row = 0;
+    for (const RecentCharacter &r : recent) {
+        const QString accuracy
+            = r.sent > 0 ? scoreText(r.accuracyPermille()) : QStringLiteral("\u2013");
+        const std::optional<int> ms = r.meanRecognitionMs();
+        const QString time
+            = ms ? QObject::tr("%1 s").arg(*ms / 1000.0, 0, 'f', 2) : QStringLiteral("\u2013");
+        const QString cells[] = {GradeTokens::displayName(r.token).toUpper(),
+                                 QString::number(r.sent), accuracy, time};
+        for (int column = 0; column < 4; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == 0 ? Qt::AlignCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+        ++row;
+    }
+    return table;
+}
+
 QString askSavePath(QWidget *parent)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -223,6 +300,18 @@ ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QStrin
     tabs->addTab(m_scoreView, tr("Score"));
     tabs->addTab(m_lessonView, tr("Lesson size"));
     tabs->addTab(m_accuracyView, tr("Characters"));
+    tabs->addTab(makeView(confusionChart(m_sessions), QStringLiteral("ConfusionChart"), this),
+                 tr("Confusions"));
+    auto *recentPage = new QWidget(this);
+    auto *recentLayout = new QVBoxLayout(recentPage);
+    recentLayout->addWidget(
+        new QLabel(tr("Each character over the last %n graded sessions (recognition time: from "
+                      "the end of its sound to your keystroke, when typed while listening).",
+                      nullptr, kRecentSessionCount),
+                   recentPage));
+    recentLayout->itemAt(0)->widget()->setProperty("wordWrap", true);
+    recentLayout->addWidget(recentTable(m_sessions, recentPage), 1);
+    tabs->addTab(recentPage, tr("Recent"));
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_statusLabel, 1);

@@ -13,8 +13,9 @@ class QPushButton;
 class ProgressRecord;
 
 /// "Progress": the score of every graded session over time with the 90 percent line, the
-/// lesson size over time, the accuracy per character as bars, and a button that exports the
-/// record as CSV. Main thread only.
+/// lesson size over time, the accuracy per character as bars, the characters most often taken
+/// for others, each character's accuracy and recognition time over the last sessions, and a
+/// button that exports the record as CSV. Main thread only.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "settings/widgets/TConfigureForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -190,6 +191,11 @@ QWidget *TConfigureForm::buildGeneralTab()
     orderLayout->addWidget(m_mfjOrder);
     orderLayout->addWidget(m_recentAdditions);
     orderLayout->addWidget(m_introduceCharacters);
+    m_favourWeak = new QCheckBox(tr("Favour Weak Characters"), orderGroup);
+    m_favourWeak->setObjectName(QStringLiteral("FavourWeakCheckBox"));
+    m_favourWeak->setToolTip(tr("Random groups bring the characters you got wrong lately more "
+                                "often; every character still comes up."));
+    orderLayout->addWidget(m_favourWeak);
 
     m_comPort
         = new RadioGroup(QStringLiteral("Rig Control Port"),
@@ -225,6 +231,12 @@ QWidget *TConfigureForm::buildGeneralTab()
         = new QLabel(QStringLiteral("5 Minutes is the recommended study interval"), sessionGroup);
     sessionNote->setWordWrap(true);
     sessionLayout->addWidget(sessionNote, 1, 0, 1, 2);
+    m_typeWhileListening = new QCheckBox(tr("Type while listening"), sessionGroup);
+    m_typeWhileListening->setObjectName(QStringLiteral("TypeWhileListeningCheckBox"));
+    m_typeWhileListening->setToolTip(tr("Type your copy in a box under the copy display while "
+                                        "random groups or words play; it is checked when the "
+                                        "session ends."));
+    sessionLayout->addWidget(m_typeWhileListening, 2, 0, 1, 2);
 
     auto *pauseGroup = new QGroupBox(QStringLiteral("Starting Delay"), page);
     m_startingPause = spinEdit(QStringLiteral("StartingPauseSpinEdit"), 1, 60, pauseGroup);
@@ -431,6 +443,8 @@ void TConfigureForm::FormShow()
     m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
     loadCheckState(m_recentAdditions, m_store.read(Setting::FavourRecent));
     m_introduceCharacters->setChecked(m_store.read(Setting::IntroduceNewCharacters) != 0);
+    m_favourWeak->setChecked(m_store.read(Setting::FavourWeak) != 0);
+    m_typeWhileListening->setChecked(m_store.read(Setting::TypeWhileListening) != 0);
     const int bitRate = m_store.read(Setting::Mp3BitRate);
     m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
     m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
@@ -634,6 +648,16 @@ int TConfigureForm::commonWordsSize() const
     return m_commonWordsSize->itemIndex();
 }
 
+bool TConfigureForm::favourWeak() const
+{
+    return m_favourWeak->isChecked();
+}
+
+bool TConfigureForm::typeWhileListening() const
+{
+    return m_typeWhileListening->isChecked();
+}
+
 int TConfigureForm::okValue(const IntSetting &s) const
 {
     if (&s == &Setting::Session1 || &s == &Setting::Session2) {
@@ -697,6 +721,14 @@ void TConfigureForm::OkayButtonClick()
         writeInteger(Setting::Timing, timing());
         writeInteger(Setting::KeyingEdge, keyingEdgeMs());
         writeInteger(Setting::IntroduceNewCharacters, introduceNewCharacters() ? 1 : 0);
+        // Written only when changed, so the settings of a learner who leaves them alone stay
+        // as they were.
+        for (const auto &[setting, value] :
+             {std::pair{&Setting::FavourWeak, favourWeak() ? 1 : 0},
+              std::pair{&Setting::TypeWhileListening, typeWhileListening() ? 1 : 0}}) {
+            if (m_store.read(*setting) != value)
+                writeInteger(*setting, value);
+        }
     }
     m_closingByOk = true;
     accept();

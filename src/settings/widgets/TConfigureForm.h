@@ -76,6 +76,10 @@ public:
     bool favourRecent() const;
     /// True when "Introduce New Characters" is checked.
     bool introduceNewCharacters() const;
+    /// True when "Favour Weak Characters" is checked.
+    bool favourWeak() const;
+    /// True when "Type while listening" is checked.
+    bool typeWhileListening() const;
     /// Allowed starting letters of words: bit n for the n-th letter (A = bit 0).
     std::uint32_t wordFilter() const { return m_wordFilter; }
     /// Longest word used, in characters (2..100).
@@ -161,6 +165,8 @@ private:
     QCheckBox *m_mfjOrder = nullptr;
     QCheckBox *m_recentAdditions = nullptr;
     QCheckBox *m_introduceCharacters = nullptr;
+    QCheckBox *m_favourWeak = nullptr;
+    QCheckBox *m_typeWhileListening = nullptr;
     RadioGroup *m_comPort = nullptr;
     QComboBox *m_portDevice = nullptr;
     QSpinBox *m_sessionLength = nullptr;

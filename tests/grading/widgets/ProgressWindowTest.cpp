@@ -8,11 +8,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -261,6 +263,47 @@ TEST_F(ProgressWindowTest, DamagedRecordOpensWithValuesWithinBounds)
         EXPECT_LE(set->at(i), 100.0);
     }
     window->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgressWindowDetails, ConfusionsMostFrequentOnTopAndRecentCharactersWithTheirTimes)
+{
+    const QDateTime start(QDate(2024, 3, 1), QTime(18, 0));
+    std::vector<GradedSession> sessions{
+        makeGradedSession(gradeCopy("kmr kmr", "kmk kmk"), start, SessionKind::RandomGroups, 3, 20,
+                          20, 5),
+        makeGradedSession(gradeCopy("kmr kmr", "kms kmr"), start.addDays(1),
+                          SessionKind::RandomGroups, 3, 20, 20, 5, 300,
+                          {{'k', 2, 1500}, {'m', 2, 700}}),
+    };
+    ProgressWindow window(sessions);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto *view = window.findChild<QChartView *>("ConfusionChart");
+    ASSERT_NE(view, nullptr);
+    auto *bars = qobject_cast<QHorizontalBarSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    auto *axis = qobject_cast<QBarCategoryAxis *>(bars->attachedAxes().value(0));
+    if (!axis)
+        axis = qobject_cast<QBarCategoryAxis *>(bars->attachedAxes().value(1));
+    ASSERT_NE(axis, nullptr);
+    // Drawn from the bottom up: the most frequent pair is the last category, at the top.
+    EXPECT_EQ(axis->categories(), (QStringList{"R \u2192 S", "R \u2192 K"}));
+    EXPECT_EQ(bars->barSets().value(0)->at(1), 2);
+
+    auto *table = window.findChild<QTableWidget *>("RecentTable");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(0, 0)->text(), "K");
+    EXPECT_EQ(table->item(0, 2)->text(), "100.0%");
+    EXPECT_EQ(table->item(0, 3)->text(), "0.75 s");
+    EXPECT_EQ(table->item(2, 0)->text(), "R");
+    EXPECT_EQ(table->item(2, 2)->text(), "25.0%");
+    EXPECT_EQ(table->item(2, 3)->text(), "\u2013");
 }
 
 } // namespace

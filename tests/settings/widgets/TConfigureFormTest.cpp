@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -669,3 +670,43 @@ TEST_F(ConfigureFormTest, IntroduceNewCharactersIsOnUntilTheLearnerSwitchesItOff
     open(2);
     EXPECT_FALSE(child<QCheckBox>("IntroduceCharactersCheckBox")->isChecked());
 }
+
+namespace {
+
+TEST_F(ConfigureFormTest, NewOptionsAreStoredOnlyOnceTheyDifferFromWhatIsStored)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("setup.ini"));
+    // The keys in the settings file itself.
+    const auto fileText = [this, &ini] {
+        m_store->sync();
+        return QSettings(ini, QSettings::IniFormat).allKeys().join(QLatin1Char('\n'));
+    };
+    open(10);
+    auto *weak = child<QCheckBox>("FavourWeakCheckBox");
+    auto *typing = child<QCheckBox>("TypeWhileListeningCheckBox");
+    EXPECT_FALSE(weak->isChecked());
+    EXPECT_FALSE(typing->isChecked());
+    clickOk();
+    // Left alone, they leave the settings file as it always was.
+    EXPECT_FALSE(fileText().contains(QLatin1String(Setting::FavourWeak.name)));
+    EXPECT_FALSE(fileText().contains(QLatin1String(Setting::TypeWhileListening.name)));
+    EXPECT_TRUE(fileText().contains(QLatin1String(Setting::FavourRecent.name)));
+
+    open(10);
+    clickBox(weak);
+    clickBox(typing);
+    clickOk();
+    EXPECT_EQ(stored(Setting::FavourWeak), 1);
+    EXPECT_EQ(stored(Setting::TypeWhileListening), 1);
+
+    open(10);
+    EXPECT_TRUE(weak->isChecked());
+    EXPECT_TRUE(typing->isChecked());
+    clickBox(weak);
+    clickOk();
+    EXPECT_EQ(stored(Setting::FavourWeak), 0);
+    EXPECT_EQ(stored(Setting::TypeWhileListening), 1);
+    EXPECT_TRUE(fileText().contains(QLatin1String(Setting::FavourWeak.name)));
+}
+
+} // namespace

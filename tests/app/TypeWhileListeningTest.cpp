@@ -1,0 +1,229 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "TrainerWindowFixture.h"
+#include "app/TPaldMainForm.h"
+#include "app/TypedCopyBox.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/CheckCopyDialog.h"
+#include "session/CopyDisplay.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+constexpr std::int64_t kTypingDelayMs = 250;
+
+class TypeWhileListeningTest : public TrainerWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        TrainerWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_recordPath = m_dir.filePath(QStringLiteral("data/progress.sqlite"));
+        m_store->write(Setting::Session, 1);
+        m_store->write(Setting::Pause, 0);
+    }
+
+    std::unique_ptr<TPaldMainForm> shownWindow(std::uint32_t seed = 5)
+    {
+        TPaldMainForm::Options options = windowOptions(seed);
+        options.progressRecordPath = m_recordPath;
+        auto window = std::make_unique<TPaldMainForm>(options);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    QString m_recordPath;
+};
+
+/// What the learner found in the Check Copy dialog that opened by itself.
+struct OpenedDialog
+{
+    int times = 0;
+    QString copy;
+    QString score;
+};
+
+TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
+{
+    m_store->write(Setting::TypeWhileListening, 1);
+    m_store->write(Setting::DisplayDelay, 0); // "Hide": the answer stays hidden
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isHidden());
+
+    OpenedDialog opened;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&opened] {
+        auto *dialog = qobject_cast<CheckCopyDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++opened.times;
+        opened.copy = dialog->findChild<QPlainTextEdit *>("CopyEdit")->toPlainText();
+        opened.score = dialog->findChild<QLabel *>("ScoreLabel")->text();
+        dialog->reject();
+    });
+    watcher.start();
+
+    child<QAction>(*window, "ToolButton3")->trigger();
+    ASSERT_FALSE(engine.idle());
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(window->focusWidget(), box);
+
+    // Type each character a fixed time after its sound has ended; the third one wrong.
+    std::size_t seen = 0;
+    int typedCharacters = 0;
+    QString sentText;
+    while (!engine.idle()) {
+        ASSERT_TRUE(
+            m_audio.runUntil([&] { return engine.soundEnds().size() > seen || engine.idle(); },
+                             90 * kFramesPerSecond));
+        if (engine.soundEnds().size() <= seen)
+            break;
+        const SoundEnd end = engine.soundEnds()[seen++];
+        sentText += QString::fromLatin1(end.text);
+        if (engine.state() != SessionState::Running)
+            continue;
+        EXPECT_EQ(child<QTextEdit>(*window, "Sent")->toPlainText(), CopyDisplay::hideNotice());
+        m_audio.runFor(kTypingDelayMs * kFramesPerSecond / 1000);
+        ASSERT_FALSE(engine.idle());
+        QString key = QString::fromLatin1(end.text).toLower();
+        if (key != QLatin1String(" ") && ++typedCharacters == 3)
+            key = QStringLiteral("5");
+        QTest::keyClicks(box, key);
+    }
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 30 * kFramesPerSecond));
+    QApplication::processEvents();
+    watcher.stop();
+    ASSERT_GT(typedCharacters, 10);
+
+    EXPECT_EQ(opened.times, 1) << "Check Copy opens once, by itself";
+    EXPECT_EQ(opened.copy, box->toPlainText());
+    EXPECT_TRUE(opened.score.startsWith(QLatin1String("Score: "))) << opened.score.toStdString();
+    EXPECT_TRUE(box->isReadOnly());
+
+    ProgressRecord record(m_recordPath);
+    const std::optional<std::vector<GradedSession>> sessions = record.sessions();
+    ASSERT_TRUE(sessions) << record.lastError().toStdString();
+    ASSERT_EQ(sessions->size(), 1u);
+    const GradedSession &graded = sessions->front();
+    EXPECT_EQ(graded.counts.wrong, 1);
+    ASSERT_EQ(graded.confusions.size(), 1u);
+    EXPECT_EQ(graded.confusions.front().copied, '5');
+    // Every character copied right was typed kTypingDelayMs after its sound ended, in the
+    // session's own (virtual) time.
+    ASSERT_FALSE(graded.recognition.empty());
+    int timed = 0;
+    for (const RecognitionTally &t : graded.recognition) {
+        EXPECT_NEAR(t.meanMs(), kTypingDelayMs, 1) << char(t.token);
+        timed += t.count;
+    }
+    EXPECT_EQ(timed, graded.counts.correct);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+/// The mixed sound of one whole session, as a digest, and the settings file after it.
+struct SessionTrace
+{
+    QByteArray samples;
+    QString copy;
+};
+
+TEST_F(TypeWhileListeningTest, WithTheNewOptionsOffASessionSoundsAsItAlwaysDid)
+{
+    const auto playSession = [this](bool storeOptionsOff) {
+        m_store->EraseSection(QLatin1String(Setting::kSetup));
+        m_store->write(Setting::Session, 1);
+        m_store->write(Setting::Pause, 0);
+        m_store->write(Setting::Letters, 6);
+        m_store->write(Setting::PitchDither, 1);
+        if (storeOptionsOff) {
+            m_store->write(Setting::FavourWeak, 0);
+            m_store->write(Setting::TypeWhileListening, 0);
+        }
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        m_audio.setMixSink([&hash](const std::int16_t *samples, int frames) {
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(samples),
+                                        qsizetype(frames) * 2 * qsizetype(sizeof(std::int16_t))));
+        });
+        SessionTrace trace;
+        {
+            auto window = shownWindow(2024);
+            SessionEngine &engine = window->engine();
+            child<QAction>(*window, "ToolButton3")->trigger();
+            EXPECT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                         90 * kFramesPerSecond));
+            EXPECT_TRUE(child<TypedCopyBox>(*window, "TypedCopyBox")->isHidden());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            trace.copy = child<QTextEdit>(*window, "Sent")->toPlainText();
+        }
+        m_audio.setMixSink({});
+        trace.samples = hash.result();
+        return trace;
+    };
+    const SessionTrace usual = playSession(false);
+    // A record full of errors, which the weak-character weights would read were they on.
+    {
+        ProgressRecord record(m_recordPath);
+        ASSERT_TRUE(record.addSession(makeGradedSession(
+            gradeCopy(usual.copy.toLatin1(), QByteArray("eeee")), QDateTime::currentDateTime(),
+            SessionKind::RandomGroups, 6, 20, 20, 1)));
+    }
+    const SessionTrace off = playSession(true);
+    EXPECT_FALSE(usual.copy.trimmed().isEmpty());
+    EXPECT_EQ(off.copy, usual.copy);
+    EXPECT_EQ(off.samples, usual.samples);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TypeWhileListeningTest, NothingTypedLeavesCheckCopyToTheLearner)
+{
+    m_store->write(Setting::TypeWhileListening, 1);
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    int opened = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&opened] {
+        if (auto *dialog = QApplication::activeModalWidget()) {
+            ++opened;
+            dialog->close();
+        }
+    });
+    watcher.start();
+    child<QAction>(*window, "ToolButton3")->trigger();
+    auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+    EXPECT_TRUE(box->isVisible());
+    m_audio.runFor(5 * kFramesPerSecond);
+    QTest::keyClicks(box, "  ");
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 90 * kFramesPerSecond));
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(m_recordPath));
+}
+
+} // namespace
