@@ -26,17 +26,21 @@ QTranslator *loadInto(QCoreApplication &app, const QLocale &locale, const QStrin
 
 namespace Translations {
 
-bool install(QCoreApplication &app, const QLocale &locale)
+QList<QTranslator *> install(QCoreApplication &app, const QLocale &locale)
 {
+    QList<QTranslator *> installed;
     // English is the language of the code itself: no translator at all, so the captions
     // stay exactly as written.
     if (locale.language() == QLocale::English || locale.language() == QLocale::C)
-        return false;
-    const bool own = loadInto(app, locale, QStringLiteral("pald"), kResourceFolder) != nullptr;
-    if (own)
-        loadInto(app, locale, QStringLiteral("qtbase"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    return own;
+        return installed;
+    QTranslator *own = loadInto(app, locale, QStringLiteral("pald"), kResourceFolder);
+    if (!own)
+        return installed;
+    installed << own;
+    if (QTranslator *qt = loadInto(app, locale, QStringLiteral("qtbase"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installed << qt;
+    return installed;
 }
 
 } // namespace Translations
