@@ -53,8 +53,8 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Label2->setAlignment(Qt::AlignHCenter);
     layout->addWidget(Label2);
 
-    Label1 = new QLabel(QStringLiteral("Based on the incremental-character method of learning "
-                                       "Morse by ear, as written up in the Pald method notes"),
+    Label1 = new QLabel(tr("Based on the incremental-character method of learning "
+                           "Morse by ear, as written up in the Pald method notes"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(pixelFont(font(), true));
@@ -111,7 +111,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Image2->setFixedSize(kImage2Size);
     Image2->setPixmap(contactPicture());
     Image2->setToolTip(
-        QStringLiteral("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
+        tr("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
     contact->addWidget(Image2, 0, Qt::AlignHCenter);
     layout->addLayout(contact);
 
@@ -179,7 +179,7 @@ QPixmap TAboutForm::contactPicture()
 
 QString TAboutForm::methodText()
 {
-    return QStringLiteral(
+    return tr(
         "How the method works\n"
         "\n"
         "You learn to copy Morse by ear at the speed you finally want, one character at a "

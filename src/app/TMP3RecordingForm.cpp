@@ -37,7 +37,7 @@ TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
 
 QString TMP3RecordingForm::noteText()
 {
-    return QStringLiteral(
+    return tr(
         "Recording to MP3 files\n"
         "\n"
         "The trainer can record a training session to a WAV file at any time. It can also "

@@ -462,8 +462,8 @@ void TPaldMainForm::buildCentralWidget()
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setToolTip(QStringLiteral("Countdown to the start of a training session or the "
-                                      "elapsed time into this session."));
+    Label1->setToolTip(tr("Countdown to the start of a training session or the "
+                          "elapsed time into this session."));
     row->addWidget(titledGroup(tr("Time"), Label1, central));
 
     DisplayDelayComboBox = new QComboBox(central);
@@ -579,7 +579,7 @@ void TPaldMainForm::buildCentralWidget()
         return box;
     };
     ChirpCheckBox = makeCheck("ChirpCheckBox", tr("Chirp"));
-    HandSentCheckBox = makeCheck("HandSentCheckBox", QStringLiteral("Straight Key"));
+    HandSentCheckBox = makeCheck("HandSentCheckBox", tr("Straight Key"));
     QRMCheckBox = makeCheck("QRMCheckBox", tr("QRM"));
     SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", tr("Speed Dither"));
     PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", tr("Pitch Dither"));

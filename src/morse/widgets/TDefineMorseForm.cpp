@@ -106,10 +106,10 @@ QGroupBox *TDefineMorseForm::buildStepOne()
     row->addWidget(new QLabel(tr("Select"), group));
     row->addWidget(m_definedComboBox, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(
-        QStringLiteral("Select the character you wish to modfy or delete from the dropdown "
-                       "list. To create a new character click on the 'New' button"),
-        group));
+    layout->addWidget(
+        wrappedLabel(tr("Select the character you wish to modfy or delete from the dropdown "
+                        "list. To create a new character click on the 'New' button"),
+                     group));
     layout->addLayout(row);
     return group;
 }
@@ -128,9 +128,9 @@ QGroupBox *TDefineMorseForm::buildStepTwo()
     row->addWidget(new QLabel(tr("Displayed Character"), group));
     row->addWidget(m_displayEdit, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(QStringLiteral("In the box below type in the characters(s) "
-                                                  "that you want to see when the Morse is "
-                                                  "generated"),
+    layout->addWidget(wrappedLabel(tr("In the box below type in the characters(s) "
+                                      "that you want to see when the Morse is "
+                                      "generated"),
                                    group));
     layout->addLayout(row);
     return group;
@@ -149,10 +149,10 @@ QGroupBox *TDefineMorseForm::buildStepThree()
     row->addWidget(new QLabel(tr("Code To Generate (use . and - only)"), group));
     row->addWidget(m_contentEdit, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(
-        QStringLiteral("In the box below enter the Morse code for the new character, use minus "
-                       "for a dash and full stop (period) for a dot"),
-        group));
+    layout->addWidget(
+        wrappedLabel(tr("In the box below enter the Morse code for the new character, use minus "
+                        "for a dash and full stop (period) for a dot"),
+                     group));
     layout->addLayout(row);
     return group;
 }

@@ -175,9 +175,9 @@ QWidget *TConfigureForm::buildGeneralTab()
     m_portDevice->setObjectName(QStringLiteral("PortDeviceComboBox"));
     m_portDevice->setEditable(true);
     m_portDevice->setInsertPolicy(QComboBox::NoInsert);
-    m_portDevice->setToolTip(QStringLiteral("A serial device for the rig control signal, for "
-                                            "example /dev/ttyUSB0. Leave it empty to use the "
-                                            "COM port above."));
+    m_portDevice->setToolTip(tr("A serial device for the rig control signal, for "
+                                "example /dev/ttyUSB0. Leave it empty to use the "
+                                "COM port above."));
     m_portDevice->lineEdit()->setPlaceholderText(tr("(as the COM port)"));
     deviceLabel->setBuddy(m_portDevice);
     auto *portGrid = static_cast<QGridLayout *>(m_comPort->layout());
@@ -208,13 +208,13 @@ QWidget *TConfigureForm::buildGeneralTab()
     auto *soundGroup = new QGroupBox(tr("Sound Card Setup"), page);
     m_callback = optionBox(QStringLiteral("CallbackCheckBox"), tr("Use Windows Callbacks"),
                            kCallbackTag, soundGroup);
-    m_callback->setToolTip(QStringLiteral(
-        "Change this setting if you cannot hear Morse or there are clicks in the audio."));
-    auto *soundNote = boldLabel(
-        QStringLiteral("Change the setting of this box and restart the application if you only "
+    m_callback->setToolTip(
+        tr("Change this setting if you cannot hear Morse or there are clicks in the audio."));
+    auto *soundNote
+        = boldLabel(tr("Change the setting of this box and restart the application if you only "
                        "hear a couple of Morse characters after pressing the Start button or you "
                        "get clicks on the audio or you get an error in RichEdit.DLL."),
-        soundGroup);
+                    soundGroup);
     soundNote->setStyleSheet(QStringLiteral("color: red;"));
     auto *soundLayout = new QVBoxLayout(soundGroup);
     soundLayout->addWidget(m_callback);
