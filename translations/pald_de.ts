@@ -267,6 +267,70 @@
         <source>Issue tracker:</source>
         <translation>Fehlerverfolgung:</translation>
     </message>
+    <message>
+        <source>Based on the incremental-character method of learning Morse by ear, as written up in the Pald method notes</source>
+        <translation>Beruht auf der Methode, Morsen Zeichen für Zeichen nach Gehör zu lernen, wie sie in den Notizen zur Pald-Methode beschrieben ist</translation>
+    </message>
+    <message>
+        <source>Issue tracker: %1</source>
+        <translation>Fehlerverfolgung: %1</translation>
+    </message>
+    <message>
+        <source>How the method works
+
+You learn to copy Morse by ear at the speed you finally want, one character at a time. There are no slow characters to unlearn and no tables to look up: every character is heard as one sound, at full speed, from the first day.
+
+1. Choose your target speed. Set the character speed to the speed you want to reach (20 wpm is a good choice for most learners) and leave it there. If the gaps feel too short at first, stretch them with the effective speed, but keep the characters themselves at full speed.
+
+2. Start with two characters. A new lesson holds the first two characters of the learning order. Press Start and listen.
+
+3. Copy on paper for five minutes. Write down every character you hear, as you hear it. Do not stop to think about one you missed: leave a gap or write a dash and go on with the next. Writing by hand keeps you relaxed and away from the keyboard.
+
+4. Grade your copy. When the session ends the trainer shows what was sent. Compare it with your paper and count the characters you got right.
+
+5. Add a character at 90 percent. When 90 percent or more of your copy is right, raise the number of characters in the lesson by one. Below that, stay with the lesson you have and try another session; a bad day is normal and passes.
+
+Why it works
+
+Copying by ear is a reflex, not a calculation. At full speed there is no time to count dits and dahs, so your ear learns each character as a whole sound pattern, the way it will meet it on the air. Random groups stop you from guessing from context, and because the lesson grows only once you copy it well, every session practises characters you already know while adding just one new one. You always work at the edge of what you can do, which is where learning is fastest.
+
+How long it takes
+
+Two or three short sessions a day are better than one long one. Most learners add a new character every one to three days, so the whole set of letters, figures and punctuation takes a few weeks to a few months. Some characters are harder than others; it is quite usual to stay on one for a while and then move through the next few quickly.
+
+Words and QSOs
+
+Once the lesson holds every character, the buttons for words, QSOs and text files appear in the toolbar. Practise with random common words to learn to hear whole words, and with sample QSOs to get used to the shape of a real contact: call signs, signal reports, names and the usual abbreviations. The signal options (noise, fading, chirp, a hand-keyed rhythm and interfering stations) prepare you for copying on a busy band.
+
+Good luck, and enjoy the journey to your target speed.</source>
+        <translation>Wie die Methode funktioniert
+
+Sie lernen, Morse nach Gehör mitzuschreiben, und zwar gleich in dem Tempo, das Sie am Ende erreichen wollen, ein Zeichen nach dem anderen. Es gibt keine langsamen Zeichen, die Sie wieder verlernen müssten, und keine Tabellen zum Nachschlagen: Jedes Zeichen hören Sie vom ersten Tag an als einen Klang, in vollem Tempo.
+
+1. Wählen Sie Ihr Zieltempo. Stellen Sie das Zeichentempo auf das Tempo ein, das Sie erreichen wollen (20 WPM sind für die meisten eine gute Wahl), und lassen Sie es dort. Wenn Ihnen die Pausen anfangs zu kurz sind, dehnen Sie sie mit dem effektiven Tempo, aber lassen Sie die Zeichen selbst in vollem Tempo.
+
+2. Beginnen Sie mit zwei Zeichen. Eine neue Lektion enthält die ersten beiden Zeichen der Lernreihenfolge. Klicken Sie auf Start und hören Sie zu.
+
+3. Schreiben Sie fünf Minuten lang auf Papier mit. Notieren Sie jedes Zeichen, das Sie hören, sobald Sie es hören. Denken Sie nicht über ein verpasstes nach: Lassen Sie eine Lücke oder machen Sie einen Strich und hören Sie auf das nächste. Das Schreiben von Hand hält Sie entspannt und weg von der Tastatur.
+
+4. Bewerten Sie Ihre Mitschrift. Am Ende der Übung zeigt der Trainer, was gesendet wurde. Vergleichen Sie es mit Ihrem Papier und zählen Sie die richtig aufgenommenen Zeichen.
+
+5. Nehmen Sie bei 90 Prozent ein Zeichen hinzu. Wenn 90 Prozent oder mehr Ihrer Mitschrift stimmen, erhöhen Sie die Zahl der Zeichen in der Lektion um eins. Darunter bleiben Sie bei Ihrer Lektion und versuchen eine weitere Übung; ein schlechter Tag ist normal und geht vorbei.
+
+Warum es funktioniert
+
+Mitschreiben nach Gehör ist ein Reflex, keine Rechnung. In vollem Tempo bleibt keine Zeit, Dits und Dahs zu zählen, also lernt Ihr Ohr jedes Zeichen als ganzes Klangbild, so wie es ihm auf dem Band begegnen wird. Zufällige Gruppen verhindern, dass Sie aus dem Zusammenhang raten, und weil die Lektion erst wächst, wenn Sie sie gut mitschreiben, übt jede Übung die Zeichen, die Sie schon kennen, und fügt nur ein neues hinzu. Sie arbeiten immer an der Grenze Ihres Könnens, und dort lernt man am schnellsten.
+
+Wie lange es dauert
+
+Zwei oder drei kurze Übungen am Tag sind besser als eine lange. Die meisten nehmen alle ein bis drei Tage ein neues Zeichen hinzu, sodass der ganze Satz aus Buchstaben, Ziffern und Satzzeichen einige Wochen bis einige Monate dauert. Manche Zeichen sind schwerer als andere; es ist ganz üblich, eine Weile bei einem zu bleiben und dann die nächsten rasch zu schaffen.
+
+Wörter und QSOs
+
+Sobald die Lektion alle Zeichen enthält, erscheinen in der Werkzeugleiste die Knöpfe für Wörter, QSOs und Textdateien. Üben Sie mit zufälligen häufigen Wörtern, um ganze Wörter hören zu lernen, und mit Beispiel-QSOs, um sich an die Form einer echten Verbindung zu gewöhnen: Rufzeichen, Rapporte, Namen und die üblichen Abkürzungen. Die Signaloptionen (Rauschen, Schwund, Chirp, ein von Hand getasteter Rhythmus und störende Stationen) bereiten Sie auf das Mitschreiben auf einem vollen Band vor.
+
+Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
+    </message>
 </context>
 <context>
     <name>TConfigureForm</name>
@@ -450,6 +514,18 @@
         <source>Maximum Word Length</source>
         <translation>Maximale Wortlänge</translation>
     </message>
+    <message>
+        <source>A serial device for the rig control signal, for example /dev/ttyUSB0. Leave it empty to use the COM port above.</source>
+        <translation>Ein serielles Gerät für das Steuersignal des Funkgeräts, zum Beispiel /dev/ttyUSB0. Leer lassen, um den COM-Anschluss oben zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Change this setting if you cannot hear Morse or there are clicks in the audio.</source>
+        <translation>Ändern Sie diese Einstellung, wenn Sie kein Morse hören oder der Ton knackt.</translation>
+    </message>
+    <message>
+        <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
+        <translation>Ändern Sie die Einstellung dieses Kästchens und starten Sie das Programm neu, wenn Sie nach dem Klick auf Start nur ein paar Morsezeichen hören, der Ton knackt oder ein Fehler in RichEdit.DLL erscheint.</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>
@@ -517,6 +593,18 @@
         <source>Code To Generate (use . and - only)</source>
         <translation>Zu erzeugender Code (nur . und - verwenden)</translation>
     </message>
+    <message>
+        <source>Select the character you wish to modfy or delete from the dropdown list. To create a new character click on the &apos;New&apos; button</source>
+        <translation>Wählen Sie in der Liste das Zeichen, das Sie ändern oder löschen wollen. Für ein neues Zeichen klicken Sie auf „Neu“.</translation>
+    </message>
+    <message>
+        <source>In the box below type in the characters(s) that you want to see when the Morse is generated</source>
+        <translation>Tippen Sie in das Feld unten die Zeichen, die beim Erzeugen des Morsecodes angezeigt werden sollen</translation>
+    </message>
+    <message>
+        <source>In the box below enter the Morse code for the new character, use minus for a dash and full stop (period) for a dot</source>
+        <translation>Geben Sie in das Feld unten den Morsecode des neuen Zeichens ein: ein Minus für einen Strich, einen Punkt für einen Punkt</translation>
+    </message>
 </context>
 <context>
     <name>TMP3RecordingForm</name>
@@ -531,6 +619,34 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Recording to MP3 files
+
+The trainer can record a training session to a WAV file at any time. It can also record to the smaller MP3 format, but it does not contain an MP3 encoder of its own: it uses the LAME encoder library when that is installed on the computer.
+
+The trainer looks for the library (libmp3lame.so.0) once, when it starts. If it is found, the Record Audio File dialog offers &quot;MP3 Audio Files&quot; first; if not, every recording is a WAV file and nothing else changes.
+
+To make MP3 recording available on Debian or Ubuntu, install the package libmp3lame0 (for example with &quot;sudo apt install libmp3lame0&quot;) and start the trainer again. Other systems have the same library in a package of their own; it is found wherever the system keeps its shared libraries.
+
+The bit rate of MP3 recordings is chosen in Setup; 32 kbit/s is plenty for Morse and keeps an hour of practice at about 14 MB.
+
+More about the encoder is in the documentation of your system&apos;s LAME package (on Debian under /usr/share/doc/libmp3lame0).
+
+MP3 encoding in this trainer is done by the LAME encoder library, which is free software under the GNU Lesser General Public License. Thanks to its authors.</source>
+        <translation>Aufnahme in MP3-Dateien
+
+Der Trainer kann eine Übung jederzeit in eine WAV-Datei aufnehmen. Er kann auch in das kleinere MP3-Format aufnehmen, enthält aber keinen eigenen MP3-Encoder: Er verwendet die LAME-Encoder-Bibliothek, wenn sie auf dem Rechner installiert ist.
+
+Der Trainer sucht die Bibliothek (libmp3lame.so.0) einmal beim Start. Wird sie gefunden, bietet der Dialog „Audiodatei aufnehmen“ zuerst &quot;MP3-Audiodateien&quot; an; wenn nicht, wird jede Aufnahme eine WAV-Datei, und sonst ändert sich nichts.
+
+Um MP3-Aufnahmen unter Debian oder Ubuntu zu ermöglichen, installieren Sie das Paket libmp3lame0 (zum Beispiel mit &quot;sudo apt install libmp3lame0&quot;) und starten den Trainer neu. Andere Systeme haben dieselbe Bibliothek in einem eigenen Paket; sie wird überall gefunden, wo das System seine gemeinsamen Bibliotheken ablegt.
+
+Die Bitrate der MP3-Aufnahmen wird in den Einstellungen gewählt; 32 kbit/s reichen für Morse völlig und halten eine Stunde Übung bei etwa 14 MB.
+
+Mehr über den Encoder steht in der Dokumentation des LAME-Pakets Ihres Systems (unter Debian in /usr/share/doc/libmp3lame0).
+
+Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, freie Software unter der GNU Lesser General Public License. Dank an ihre Autoren.</translation>
     </message>
 </context>
 <context>
@@ -822,6 +938,14 @@
     <message>
         <source>Create Audio File</source>
         <translation>Audiodatei anlegen</translation>
+    </message>
+    <message>
+        <source>Countdown to the start of a training session or the elapsed time into this session.</source>
+        <translation>Countdown bis zum Beginn einer Übung oder die seit Beginn der Übung verstrichene Zeit.</translation>
+    </message>
+    <message>
+        <source>Straight Key</source>
+        <translation>Handtaste</translation>
     </message>
 </context>
 <context>

@@ -267,6 +267,70 @@
         <source>Issue tracker:</source>
         <translation>Suivi des problèmes :</translation>
     </message>
+    <message>
+        <source>Based on the incremental-character method of learning Morse by ear, as written up in the Pald method notes</source>
+        <translation>Fondé sur la méthode d&apos;apprentissage du Morse à l&apos;oreille caractère par caractère, telle que décrite dans les notes sur la méthode Pald</translation>
+    </message>
+    <message>
+        <source>Issue tracker: %1</source>
+        <translation>Suivi des problèmes : %1</translation>
+    </message>
+    <message>
+        <source>How the method works
+
+You learn to copy Morse by ear at the speed you finally want, one character at a time. There are no slow characters to unlearn and no tables to look up: every character is heard as one sound, at full speed, from the first day.
+
+1. Choose your target speed. Set the character speed to the speed you want to reach (20 wpm is a good choice for most learners) and leave it there. If the gaps feel too short at first, stretch them with the effective speed, but keep the characters themselves at full speed.
+
+2. Start with two characters. A new lesson holds the first two characters of the learning order. Press Start and listen.
+
+3. Copy on paper for five minutes. Write down every character you hear, as you hear it. Do not stop to think about one you missed: leave a gap or write a dash and go on with the next. Writing by hand keeps you relaxed and away from the keyboard.
+
+4. Grade your copy. When the session ends the trainer shows what was sent. Compare it with your paper and count the characters you got right.
+
+5. Add a character at 90 percent. When 90 percent or more of your copy is right, raise the number of characters in the lesson by one. Below that, stay with the lesson you have and try another session; a bad day is normal and passes.
+
+Why it works
+
+Copying by ear is a reflex, not a calculation. At full speed there is no time to count dits and dahs, so your ear learns each character as a whole sound pattern, the way it will meet it on the air. Random groups stop you from guessing from context, and because the lesson grows only once you copy it well, every session practises characters you already know while adding just one new one. You always work at the edge of what you can do, which is where learning is fastest.
+
+How long it takes
+
+Two or three short sessions a day are better than one long one. Most learners add a new character every one to three days, so the whole set of letters, figures and punctuation takes a few weeks to a few months. Some characters are harder than others; it is quite usual to stay on one for a while and then move through the next few quickly.
+
+Words and QSOs
+
+Once the lesson holds every character, the buttons for words, QSOs and text files appear in the toolbar. Practise with random common words to learn to hear whole words, and with sample QSOs to get used to the shape of a real contact: call signs, signal reports, names and the usual abbreviations. The signal options (noise, fading, chirp, a hand-keyed rhythm and interfering stations) prepare you for copying on a busy band.
+
+Good luck, and enjoy the journey to your target speed.</source>
+        <translation>Comment fonctionne la méthode
+
+Vous apprenez à copier le Morse à l&apos;oreille directement à la vitesse que vous voulez atteindre, un caractère à la fois. Il n&apos;y a pas de caractères lents à désapprendre ni de tableaux à consulter : dès le premier jour, chaque caractère s&apos;entend comme un seul son, à pleine vitesse.
+
+1. Choisissez votre vitesse cible. Réglez la vitesse des caractères sur la vitesse que vous voulez atteindre (20 WPM est un bon choix pour la plupart) et n&apos;y touchez plus. Si les espaces vous semblent trop courts au début, allongez-les avec la vitesse effective, mais gardez les caractères eux-mêmes à pleine vitesse.
+
+2. Commencez avec deux caractères. Une nouvelle leçon contient les deux premiers caractères de l&apos;ordre d&apos;apprentissage. Appuyez sur Démarrer et écoutez.
+
+3. Copiez sur papier pendant cinq minutes. Notez chaque caractère entendu, au moment où vous l&apos;entendez. Ne vous arrêtez pas sur un caractère manqué : laissez un blanc ou tracez un tiret et passez au suivant. Écrire à la main vous garde détendu et loin du clavier.
+
+4. Évaluez votre copie. À la fin de la séance, l&apos;entraîneur affiche ce qui a été envoyé. Comparez-le avec votre papier et comptez les caractères justes.
+
+5. Ajoutez un caractère à 90 pour cent. Quand 90 pour cent ou plus de votre copie est juste, augmentez d&apos;un le nombre de caractères de la leçon. En dessous, gardez votre leçon et faites une autre séance ; un mauvais jour est normal et passe.
+
+Pourquoi cela fonctionne
+
+Copier à l&apos;oreille est un réflexe, pas un calcul. À pleine vitesse, il n&apos;y a pas le temps de compter les points et les traits : votre oreille apprend chaque caractère comme un motif sonore entier, tel qu&apos;elle le rencontrera sur l&apos;air. Les groupes aléatoires vous empêchent de deviner d&apos;après le contexte, et comme la leçon ne grandit que lorsque vous la copiez bien, chaque séance exerce les caractères déjà connus en n&apos;en ajoutant qu&apos;un seul nouveau. Vous travaillez toujours à la limite de vos capacités, là où l&apos;on apprend le plus vite.
+
+Combien de temps cela prend
+
+Deux ou trois courtes séances par jour valent mieux qu&apos;une longue. La plupart ajoutent un nouveau caractère tous les un à trois jours, si bien que l&apos;ensemble des lettres, chiffres et signes de ponctuation demande de quelques semaines à quelques mois. Certains caractères sont plus difficiles que d&apos;autres ; il est tout à fait habituel de rester un moment sur l&apos;un puis de passer rapidement les suivants.
+
+Mots et QSO
+
+Dès que la leçon contient tous les caractères, les boutons des mots, des QSO et des fichiers texte apparaissent dans la barre d&apos;outils. Entraînez-vous avec des mots courants aléatoires pour apprendre à entendre des mots entiers, et avec des exemples de QSO pour vous habituer à la forme d&apos;un vrai contact : indicatifs, reports, prénoms et abréviations usuelles. Les options du signal (bruit, fading, chirp, rythme manipulé à la main et stations brouilleuses) vous préparent à copier sur une bande chargée.
+
+Bonne chance, et bon chemin vers votre vitesse cible.</translation>
+    </message>
 </context>
 <context>
     <name>TConfigureForm</name>
@@ -450,6 +514,18 @@
         <source>Maximum Word Length</source>
         <translation>Longueur maximale des mots</translation>
     </message>
+    <message>
+        <source>A serial device for the rig control signal, for example /dev/ttyUSB0. Leave it empty to use the COM port above.</source>
+        <translation>Un périphérique série pour le signal de commande du poste, par exemple /dev/ttyUSB0. Laissez vide pour utiliser le port COM ci-dessus.</translation>
+    </message>
+    <message>
+        <source>Change this setting if you cannot hear Morse or there are clicks in the audio.</source>
+        <translation>Modifiez ce réglage si vous n&apos;entendez pas le Morse ou si le son présente des clics.</translation>
+    </message>
+    <message>
+        <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
+        <translation>Modifiez le réglage de cette case et redémarrez l&apos;application si vous n&apos;entendez que quelques caractères Morse après avoir appuyé sur Démarrer, si le son présente des clics ou si une erreur apparaît dans RichEdit.DLL.</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>
@@ -517,6 +593,18 @@
         <source>Code To Generate (use . and - only)</source>
         <translation>Code à générer (utilisez uniquement . et -)</translation>
     </message>
+    <message>
+        <source>Select the character you wish to modfy or delete from the dropdown list. To create a new character click on the &apos;New&apos; button</source>
+        <translation>Choisissez dans la liste le caractère à modifier ou à supprimer. Pour créer un nouveau caractère, cliquez sur « Nouveau ».</translation>
+    </message>
+    <message>
+        <source>In the box below type in the characters(s) that you want to see when the Morse is generated</source>
+        <translation>Tapez dans la case ci-dessous le ou les caractères à afficher lorsque le Morse est généré</translation>
+    </message>
+    <message>
+        <source>In the box below enter the Morse code for the new character, use minus for a dash and full stop (period) for a dot</source>
+        <translation>Saisissez dans la case ci-dessous le code Morse du nouveau caractère : un signe moins pour un trait, un point pour un point</translation>
+    </message>
 </context>
 <context>
     <name>TMP3RecordingForm</name>
@@ -531,6 +619,34 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Recording to MP3 files
+
+The trainer can record a training session to a WAV file at any time. It can also record to the smaller MP3 format, but it does not contain an MP3 encoder of its own: it uses the LAME encoder library when that is installed on the computer.
+
+The trainer looks for the library (libmp3lame.so.0) once, when it starts. If it is found, the Record Audio File dialog offers &quot;MP3 Audio Files&quot; first; if not, every recording is a WAV file and nothing else changes.
+
+To make MP3 recording available on Debian or Ubuntu, install the package libmp3lame0 (for example with &quot;sudo apt install libmp3lame0&quot;) and start the trainer again. Other systems have the same library in a package of their own; it is found wherever the system keeps its shared libraries.
+
+The bit rate of MP3 recordings is chosen in Setup; 32 kbit/s is plenty for Morse and keeps an hour of practice at about 14 MB.
+
+More about the encoder is in the documentation of your system&apos;s LAME package (on Debian under /usr/share/doc/libmp3lame0).
+
+MP3 encoding in this trainer is done by the LAME encoder library, which is free software under the GNU Lesser General Public License. Thanks to its authors.</source>
+        <translation>Enregistrement en fichiers MP3
+
+L&apos;entraîneur peut enregistrer une séance dans un fichier WAV à tout moment. Il peut aussi enregistrer au format MP3, plus compact, mais il ne contient pas d&apos;encodeur MP3 propre : il utilise la bibliothèque d&apos;encodage LAME lorsqu&apos;elle est installée sur l&apos;ordinateur.
+
+L&apos;entraîneur cherche la bibliothèque (libmp3lame.so.0) une fois, au démarrage. S&apos;il la trouve, la boîte de dialogue « Enregistrer un fichier audio » propose d&apos;abord &quot;Fichiers audio MP3&quot; ; sinon, chaque enregistrement est un fichier WAV et rien d&apos;autre ne change.
+
+Pour activer l&apos;enregistrement MP3 sous Debian ou Ubuntu, installez le paquet libmp3lame0 (par exemple avec &quot;sudo apt install libmp3lame0&quot;) et redémarrez l&apos;entraîneur. Les autres systèmes fournissent la même bibliothèque dans leur propre paquet ; elle est trouvée là où le système range ses bibliothèques partagées.
+
+Le débit des enregistrements MP3 se choisit dans la configuration ; 32 kbit/s suffisent largement pour le Morse et gardent une heure d&apos;entraînement à environ 14 Mo.
+
+Pour en savoir plus sur l&apos;encodeur, consultez la documentation du paquet LAME de votre système (sous Debian dans /usr/share/doc/libmp3lame0).
+
+L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;encodage LAME, logiciel libre sous la GNU Lesser General Public License. Merci à ses auteurs.</translation>
     </message>
 </context>
 <context>
@@ -822,6 +938,14 @@
     <message>
         <source>Create Audio File</source>
         <translation>Créer un fichier audio</translation>
+    </message>
+    <message>
+        <source>Countdown to the start of a training session or the elapsed time into this session.</source>
+        <translation>Compte à rebours jusqu&apos;au début d&apos;une séance ou temps écoulé depuis son début.</translation>
+    </message>
+    <message>
+        <source>Straight Key</source>
+        <translation>Pioche</translation>
     </message>
 </context>
 <context>
