@@ -37,13 +37,13 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About Pald Method Trainer"));
+    setWindowTitle(tr("About Pald Method Trainer"));
     setFixedSize(kClientWidth, kClientHeight);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);
 
-    Label2 = new QLabel(QStringLiteral("A Pald Method CW Trainer by Orvan"), this);
+    Label2 = new QLabel(tr("A Pald Method CW Trainer by Orvan"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(pixelFont(font(), true));
     // The one fixed colour of the dialog; everything else follows the palette.
@@ -53,8 +53,8 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Label2->setAlignment(Qt::AlignHCenter);
     layout->addWidget(Label2);
 
-    Label1 = new QLabel(QStringLiteral("Based on the incremental-character method of learning "
-                                       "Morse by ear, as written up in the Pald method notes"),
+    Label1 = new QLabel(tr("Based on the incremental-character method of learning "
+                           "Morse by ear, as written up in the Pald method notes"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(pixelFont(font(), true));
@@ -68,7 +68,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     QPalette link = Label4->palette();
     link.setColor(QPalette::WindowText, link.color(QPalette::Link));
     Label4->setPalette(link);
-    Label4->setToolTip(QStringLiteral("Click here to see the Website"));
+    Label4->setToolTip(tr("Click here to see the Website"));
     Label4->setAlignment(Qt::AlignHCenter);
     connect(Label4, &LinkLabel::clicked, this, &TAboutForm::Label4Click);
     layout->addWidget(Label4);
@@ -91,7 +91,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Memo1->setPlainText(methodText());
     layout->addWidget(Memo1, 1);
 
-    Button1 = new QPushButton(QStringLiteral("MP3 Recording"), this);
+    Button1 = new QPushButton(tr("MP3 Recording"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
@@ -99,7 +99,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     // The note over the address picture: side by side they are wider than the dialog.
     auto *contact = new QVBoxLayout;
     contact->setSpacing(2);
-    Label5 = new QLabel(QStringLiteral("Comments and Bug Reports to:"), this);
+    Label5 = new QLabel(tr("Comments and Bug Reports to:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     QFont plain = font();
     plain.setPixelSize(kTextPixels);
@@ -111,11 +111,11 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     Image2->setFixedSize(kImage2Size);
     Image2->setPixmap(contactPicture());
     Image2->setToolTip(
-        QStringLiteral("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
+        tr("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
     contact->addWidget(Image2, 0, Qt::AlignHCenter);
     layout->addLayout(contact);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -168,7 +168,7 @@ QPixmap TAboutForm::contactPicture()
     font.setBold(true);
     painter.setFont(font);
     const QRect top(4, 3, kImage2Size.width() - 8, 16);
-    painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Issue tracker:"));
+    painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, tr("Issue tracker:"));
     font.setBold(false);
     painter.setFont(font);
     const QRect bottom(4, 20, kImage2Size.width() - 8, 16);
@@ -179,7 +179,7 @@ QPixmap TAboutForm::contactPicture()
 
 QString TAboutForm::methodText()
 {
-    return QStringLiteral(
+    return tr(
         "How the method works\n"
         "\n"
         "You learn to copy Morse by ear at the speed you finally want, one character at a "

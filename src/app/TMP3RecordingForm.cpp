@@ -10,12 +10,12 @@ TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("MP3RecordingForm"));
-    setWindowTitle(QStringLiteral("MP3 Recording Support"));
+    setWindowTitle(tr("MP3 Recording Support"));
     setFixedSize(kClientWidth, kClientHeight);
 
     auto *layout = new QVBoxLayout(this);
 
-    Label1 = new QLabel(QStringLiteral("MP3 Support"), this);
+    Label1 = new QLabel(tr("MP3 Support"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont titleFont = Label1->font();
     titleFont.setPixelSize(18);
@@ -28,7 +28,7 @@ TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(Memo1, 1);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -37,7 +37,7 @@ TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
 
 QString TMP3RecordingForm::noteText()
 {
-    return QStringLiteral(
+    return tr(
         "Recording to MP3 files\n"
         "\n"
         "The trainer can record a training session to a WAV file at any time. It can also "

@@ -70,9 +70,9 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Pald Method CW Trainer - Orvan");
-const QString kWavFilter = QStringLiteral("Audio WAV Files (*.wav)");
-const QString kMp3Filter = QStringLiteral("MP3 Audio Files (*.mp3)");
+const char *const kCaption = QT_TRANSLATE_NOOP("TPaldMainForm", "Pald Method CW Trainer - Orvan");
+const char *const kWavFilter = QT_TRANSLATE_NOOP("TPaldMainForm", "Audio WAV Files (*.wav)");
+const char *const kMp3Filter = QT_TRANSLATE_NOOP("TPaldMainForm", "MP3 Audio Files (*.mp3)");
 
 /// A spin box whose Page Up and Page Down move by a page step of its own.
 class PageStepSpinBox : public QSpinBox
@@ -239,7 +239,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     m_engine = std::make_unique<SessionEngine>(*m_store, *m_audio, engineOptions);
 
     setObjectName(QStringLiteral("PaldMainForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     else
@@ -294,7 +294,7 @@ TPaldMainForm::~TPaldMainForm()
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
-    ToolBar1 = addToolBar(QStringLiteral("Commands"));
+    ToolBar1 = addToolBar(tr("Commands"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(32, 32));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -324,58 +324,52 @@ void TPaldMainForm::buildToolBar()
     };
 
     ToolButton3 = makeAction(
-        "ToolButton3", QStringLiteral("Start"),
-        QStringLiteral("Click here to listen to random groups of Morse"),
+        "ToolButton3", tr("Start"), tr("Click here to listen to random groups of Morse"),
         themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()),
         QKeySequence(Qt::Key_F5));
     ToolButton12 = makeSeparator("ToolButton12");
     ToolButton6 = makeAction(
-        "ToolButton6", QStringLiteral("Text FIle"),
-        QStringLiteral("Click here to listen to a text file in Morse"),
+        "ToolButton6", tr("Text FIle"), tr("Click here to listen to a text file in Morse"),
         themedIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, style()),
         QKeySequence(Qt::CTRL | Qt::Key_O));
     ToolButton13 = makeSeparator("ToolButton13");
-    ToolButton7 = makeAction("ToolButton7", QStringLiteral("Words"),
-                             QStringLiteral("Click here to listen to random words"),
+    ToolButton7 = makeAction("ToolButton7", tr("Words"), tr("Click here to listen to random words"),
                              themedIcon(QStringLiteral("accessories-dictionary"),
                                         QStyle::SP_FileDialogDetailedView, style()),
                              QKeySequence(Qt::Key_F7));
     ToolButton14 = makeSeparator("ToolButton14");
     ToolButton8 = makeAction(
-        "ToolButton8", QStringLiteral("QSO's"),
-        QStringLiteral("Click here to listen to random QSO's"),
+        "ToolButton8", tr("QSO's"), tr("Click here to listen to random QSO's"),
         themedIcon(QStringLiteral("network-wireless"), QStyle::SP_DriveNetIcon, style()),
         QKeySequence(Qt::Key_F8));
     ToolBar1->addSeparator();
     ToolButton4 = makeAction(
-        "ToolButton4", QStringLiteral("Stop"),
-        QStringLiteral("Click here to stop the current operation"),
+        "ToolButton4", tr("Stop"), tr("Click here to stop the current operation"),
         themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()),
         QKeySequence(Qt::Key_F6));
     ToolButton4->setEnabled(false);
     ToolBar1->addSeparator();
     ToolButtonCheckCopy = makeAction(
-        "ToolButtonCheckCopy", QStringLiteral("Check Copy"),
-        QStringLiteral("Click here to grade your copy of the last session"),
+        "ToolButtonCheckCopy", tr("Check Copy"),
+        tr("Click here to grade your copy of the last session"),
         themedIcon(QStringLiteral("tools-check-spelling"), QStyle::SP_DialogApplyButton, style()),
         QKeySequence(Qt::CTRL | Qt::Key_G));
     // Nothing to grade until a session has ended.
     ToolButtonCheckCopy->setEnabled(false);
-    Progress1 = makeAction("Progress1", QStringLiteral("Progress"),
-                           QStringLiteral("Click here to see your graded sessions over time"),
+    Progress1 = makeAction("Progress1", tr("Progress"),
+                           tr("Click here to see your graded sessions over time"),
                            themedIcon(QStringLiteral("x-office-spreadsheet"),
                                       QStyle::SP_FileDialogContentsView, style()),
                            QKeySequence());
     ToolBar1->addSeparator();
     ToolButton1 = makeAction(
-        "ToolButton1", QStringLiteral("Setup"),
-        QStringLiteral("Click here to configure the software"),
+        "ToolButton1", tr("Setup"), tr("Click here to configure the software"),
         themedIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogInfoView, style()),
         QKeySequence(Qt::CTRL | Qt::Key_Comma));
     ToolBar1->addSeparator();
     ToolButton10 = makeAction(
-        "ToolButton10", QStringLiteral("Finish"),
-        QStringLiteral("Click here to stop the current session or close the application"),
+        "ToolButton10", tr("Finish"),
+        tr("Click here to stop the current session or close the application"),
         themedIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton, style()),
         QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -410,47 +404,47 @@ void TPaldMainForm::buildToolBar()
 void TPaldMainForm::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    QAction *setup = file->addAction(QStringLiteral("&Setup"));
+    QAction *setup = file->addAction(tr("&Setup"));
     setup->setObjectName(QStringLiteral("Setup1"));
     connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
     file->addSeparator();
-    RecordAudioFile1 = file->addAction(QStringLiteral("Record Audio File"));
+    RecordAudioFile1 = file->addAction(tr("Record Audio File"));
     RecordAudioFile1->setObjectName(QStringLiteral("RecordAudioFile1"));
     RecordAudioFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(RecordAudioFile1, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(Progress1);
     file->addSeparator();
-    QAction *exit = file->addAction(QStringLiteral("&Exit"));
+    QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
     connect(exit, &QAction::triggered, this, &TPaldMainForm::Exit1Click);
 
-    QAction *about = menuBar()->addAction(QStringLiteral("About"));
+    QAction *about = menuBar()->addAction(tr("About"));
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, &TPaldMainForm::About1Click);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *font = PopupMenu1->addAction(QStringLiteral("Select Font"));
+    QAction *font = PopupMenu1->addAction(tr("Select Font"));
     font->setObjectName(QStringLiteral("DecreadFontSize1"));
     connect(font, &QAction::triggered, this, &TPaldMainForm::DecreadFontSize1Click);
     PopupMenu1->addSeparator();
-    SingleWordsOnly1 = PopupMenu1->addAction(QStringLiteral("Single Words Only"));
+    SingleWordsOnly1 = PopupMenu1->addAction(tr("Single Words Only"));
     SingleWordsOnly1->setObjectName(QStringLiteral("SingleWordsOnly1"));
     SingleWordsOnly1->setCheckable(true);
     connect(SingleWordsOnly1, &QAction::triggered, this, &TPaldMainForm::SingleWordsOnly1Click);
     PopupMenu1->addSeparator();
-    QAction *clear = PopupMenu1->addAction(QStringLiteral("Clear "));
+    QAction *clear = PopupMenu1->addAction(tr("Clear "));
     clear->setObjectName(QStringLiteral("Clear1"));
     connect(clear, &QAction::triggered, this, &TPaldMainForm::Clear1Click);
     PopupMenu1->addSeparator();
-    QAction *save = PopupMenu1->addAction(QStringLiteral("Save To File"));
+    QAction *save = PopupMenu1->addAction(tr("Save To File"));
     save->setObjectName(QStringLiteral("SaveToFile1"));
     connect(save, &QAction::triggered, this, &TPaldMainForm::SaveToFile1Click);
     PopupMenu1->addSeparator();
-    CheckCopy1 = PopupMenu1->addAction(QStringLiteral("Check Copy"));
+    CheckCopy1 = PopupMenu1->addAction(tr("Check Copy"));
     CheckCopy1->setObjectName(QStringLiteral("CheckCopy1"));
     CheckCopy1->setEnabled(false);
     connect(CheckCopy1, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
@@ -473,62 +467,59 @@ void TPaldMainForm::buildCentralWidget()
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setToolTip(QStringLiteral("Countdown to the start of a training session or the "
-                                      "elapsed time into this session."));
-    row->addWidget(titledGroup(QStringLiteral("Time"), Label1, central));
+    Label1->setToolTip(tr("Countdown to the start of a training session or the "
+                          "elapsed time into this session."));
+    row->addWidget(titledGroup(tr("Time"), Label1, central));
 
     DisplayDelayComboBox = new QComboBox(central);
     DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
-    QStringList delays{QStringLiteral("Hide")};
+    QStringList delays{tr("Hide")};
     for (int i = 0; i <= 10; ++i)
         delays << QString::number(i);
     delays << QStringLiteral("20");
     DisplayDelayComboBox->addItems(delays);
-    DisplayDelayComboBox->setAccessibleName(QStringLiteral("Display Delay"));
-    row->addWidget(titledGroup(QStringLiteral("Display Delay"), DisplayDelayComboBox, central));
+    DisplayDelayComboBox->setAccessibleName(tr("Display Delay"));
+    row->addWidget(titledGroup(tr("Display Delay"), DisplayDelayComboBox, central));
 
     PitchSpinner = new PageStepSpinBox(50, central);
     PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
     PitchSpinner->setRange(350, 1500);
     PitchSpinner->setValue(750);
-    PitchSpinner->setAccessibleName(QStringLiteral("Pitch"));
-    row->addWidget(titledGroup(QStringLiteral("Pitch"), PitchSpinner, central));
+    PitchSpinner->setAccessibleName(tr("Pitch"));
+    row->addWidget(titledGroup(tr("Pitch"), PitchSpinner, central));
 
     CharacterCountSpinEdit = new PageStepSpinBox(1, central);
     CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
     // The largest lesson is known once the master list is built at the first show.
     CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
-    CharacterCountSpinEdit->setAccessibleName(QStringLiteral("Characters"));
-    row->addWidget(titledGroup(QStringLiteral("Characters"), CharacterCountSpinEdit, central));
+    CharacterCountSpinEdit->setAccessibleName(tr("Characters"));
+    row->addWidget(titledGroup(tr("Characters"), CharacterCountSpinEdit, central));
 
-    NoiseRadioGroup
-        = new RadioGroup(QStringLiteral("Noise Level"),
-                         {QStringLiteral("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
-                          QStringLiteral("S7"), QStringLiteral("S9")},
-                         5, central);
+    NoiseRadioGroup = new RadioGroup(tr("Noise Level"),
+                                     {tr("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
+                                      QStringLiteral("S7"), QStringLiteral("S9")},
+                                     5, central);
     NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
 
     QStringList signalItems;
     for (int i = 1; i <= 7; ++i)
         signalItems << QStringLiteral("S%1").arg(i);
     signalItems << QStringLiteral("S9");
-    SignalRadioGroup = new RadioGroup(QStringLiteral("Signal Strength"), signalItems,
+    SignalRadioGroup = new RadioGroup(tr("Signal Strength"), signalItems,
                                       static_cast<int>(signalItems.size()), central);
     SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
 
-    auto *qsbGroup = new QGroupBox(QStringLiteral("QSB"), central);
+    auto *qsbGroup = new QGroupBox(tr("QSB"), central);
     qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
     auto *qsbLayout = new QGridLayout(qsbGroup);
-    QSBCheckBox = new QCheckBox(QStringLiteral("Enable"), qsbGroup);
+    QSBCheckBox = new QCheckBox(tr("Enable"), qsbGroup);
     QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
-    auto *qsbMode = new PlainRadioGroup(QStringLiteral("Speed"),
-                                        {QStringLiteral("Fast"), QStringLiteral("Slow")},
-                                        QStringLiteral("QSB Speed"), qsbGroup);
+    auto *qsbMode
+        = new PlainRadioGroup(tr("Speed"), {tr("Fast"), tr("Slow")}, tr("QSB Speed"), qsbGroup);
     QSBModeRadioGroup = qsbMode;
     QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
-    auto *qsbType = new PlainRadioGroup(QStringLiteral("Type"),
-                                        {QStringLiteral("Shallow"), QStringLiteral("Deep")},
-                                        QStringLiteral("QSB Type"), qsbGroup);
+    auto *qsbType
+        = new PlainRadioGroup(tr("Type"), {tr("Shallow"), tr("Deep")}, tr("QSB Type"), qsbGroup);
     QSBTypeRadioGroup = qsbType;
     QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
     QSBModeRadioGroup->setItemIndex(0);
@@ -571,13 +562,12 @@ void TPaldMainForm::buildCentralWidget()
     QStringList speeds;
     for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
         speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
-    RadioGroup1
-        = new RadioGroup(QStringLiteral("Actual Character Speed (WPM)"), speeds, 7, central);
+    RadioGroup1 = new RadioGroup(tr("Actual Character Speed (WPM)"), speeds, 7, central);
     RadioGroup1->setGroupName(QStringLiteral("RadioGroup1"));
     layout->addWidget(RadioGroup1);
     CodeSpeedRadioGroup
-        = new RadioGroup(QStringLiteral("Effective Code Speed (WPM)"),
-                         {QStringLiteral("Full"), QStringLiteral("7/8"), QStringLiteral("3/4"),
+        = new RadioGroup(tr("Effective Code Speed (WPM)"),
+                         {tr("Full"), QStringLiteral("7/8"), QStringLiteral("3/4"),
                           QStringLiteral("5/8"), QStringLiteral("1/2"), QStringLiteral("3/8"),
                           QStringLiteral("1/4"), QStringLiteral("1/8")},
                          8, central);
@@ -593,12 +583,12 @@ void TPaldMainForm::buildCentralWidget()
         checks->addWidget(box);
         return box;
     };
-    ChirpCheckBox = makeCheck("ChirpCheckBox", QStringLiteral("Chirp"));
-    HandSentCheckBox = makeCheck("HandSentCheckBox", QStringLiteral("Straight Key"));
-    QRMCheckBox = makeCheck("QRMCheckBox", QStringLiteral("QRM"));
-    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", QStringLiteral("Speed Dither"));
-    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", QStringLiteral("Pitch Dither"));
-    WeightingCheckBox = makeCheck("WeightingCheckBox", QStringLiteral("Variable Weight"));
+    ChirpCheckBox = makeCheck("ChirpCheckBox", tr("Chirp"));
+    HandSentCheckBox = makeCheck("HandSentCheckBox", tr("Straight Key"));
+    QRMCheckBox = makeCheck("QRMCheckBox", tr("QRM"));
+    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", tr("Speed Dither"));
+    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", tr("Pitch Dither"));
+    WeightingCheckBox = makeCheck("WeightingCheckBox", tr("Variable Weight"));
     checks->addStretch();
     layout->addLayout(checks);
     m_lessonStrip = new LessonStrip(central);
@@ -611,8 +601,8 @@ void TPaldMainForm::buildCentralWidget()
     Sent->setAcceptRichText(false);
     Sent->setAcceptDrops(false);
     Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Sent->setToolTip(QStringLiteral("Right-Click here for options."));
-    Sent->setAccessibleName(QStringLiteral("Sent Morse text"));
+    Sent->setToolTip(tr("Right-Click here for options."));
+    Sent->setAccessibleName(tr("Sent Morse text"));
     Sent->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont copyFont(QStringLiteral("Arial"), 10);
     copyFont.setBold(true);
@@ -640,14 +630,14 @@ void TPaldMainForm::buildCentralWidget()
         legacy->addWidget(button);
         return button;
     };
-    StartButton = makeButton("StartButton", QStringLiteral("&Start"));
-    StopButton = makeButton("StopButton", QStringLiteral("Sto&p"));
+    StartButton = makeButton("StartButton", tr("&Start"));
+    StopButton = makeButton("StopButton", tr("Sto&p"));
     StopButton->setEnabled(false);
-    SendFile = makeButton("SendFile", QStringLiteral("Play Text File"));
-    CommonWords = makeButton("CommonWords", QStringLiteral("Common Words"));
-    QSOFiles = makeButton("QSOFiles", QStringLiteral("Sample QSO"));
-    SetupButton = makeButton("SetupButton", QStringLiteral("Setu&p"));
-    FinishButton = makeButton("FinishButton", QStringLiteral("Finish"));
+    SendFile = makeButton("SendFile", tr("Play Text File"));
+    CommonWords = makeButton("CommonWords", tr("Common Words"));
+    QSOFiles = makeButton("QSOFiles", tr("Sample QSO"));
+    SetupButton = makeButton("SetupButton", tr("Setu&p"));
+    FinishButton = makeButton("FinishButton", tr("Finish"));
     Sent->raise();
 
     SessionEngine *engine = m_engine.get();
@@ -707,7 +697,7 @@ void TPaldMainForm::buildTrayIcon()
         return;
     TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(kCaption);
+    TrayIcon1->setToolTip(tr(kCaption));
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -1275,7 +1265,7 @@ void TPaldMainForm::DecreadFontSize1Click()
 {
     QFontDialog dialog(Sent->font(), this);
     dialog.setObjectName(QStringLiteral("FontDialog"));
-    dialog.setWindowTitle(QStringLiteral("Select Font"));
+    dialog.setWindowTitle(tr("Select Font"));
     if (dialog.exec() == QDialog::Accepted)
         applyCopyFont(dialog.selectedFont());
 }
@@ -1289,10 +1279,10 @@ void TPaldMainForm::applyCopyFont(const QFont &font)
 
 void TPaldMainForm::SaveToFile1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Save To File"));
+    QFileDialog dialog(this, tr("Save To File"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Text Files (*.txt)"));
+    dialog.setNameFilter(tr("Text Files (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -1305,9 +1295,9 @@ bool TPaldMainForm::saveCopyTo(const QString &path)
     QString error;
     if (m_engine->copyDisplay().saveToFile(path, &error))
         return true;
-    showMessage(QStringLiteral("Save To File"),
-                QStringLiteral("The copy could not be saved to %1: %2")
-                    .arg(QDir::toNativeSeparators(path), error));
+    showMessage(
+        tr("Save To File"),
+        tr("The copy could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 
@@ -1349,7 +1339,7 @@ void TPaldMainForm::startPractice(const PracticeLoad &load)
         break;
     case PracticeLoad::Status::Unreadable:
         // Nothing was switched for a session yet; the idle controls stay as they are.
-        showMessage(QStringLiteral("Text File"), load.message);
+        showMessage(tr("Text File"), load.message);
         showIdleControls(m_engine->idle() && m_engine->startEnabled());
         break;
     }
@@ -1419,7 +1409,7 @@ void TPaldMainForm::QSOPopupMenu1Click(const QString &caption)
 void TPaldMainForm::SendFileClick()
 {
     const QString folder = QDir::currentPath();
-    QFileDialog dialog(this, QStringLiteral("Open"), folder, QStringLiteral("Text Files (*.txt)"));
+    QFileDialog dialog(this, tr("Open"), folder, tr("Text Files (*.txt)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -1477,22 +1467,23 @@ void TPaldMainForm::RecordAudioFile1Click()
     const QString folder = QDir::currentPath();
     // No folder of its own: always the process's current folder, never the folder the last
     // file dialog ended in.
-    QFileDialog dialog(this, QStringLiteral("Create Audio File"), folder);
+    QFileDialog dialog(this, tr("Create Audio File"), folder);
     dialog.setObjectName(QStringLiteral("WaveSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setSizeGripEnabled(true);
-    QStringList filters{kWavFilter};
+    QStringList filters{tr(kWavFilter)};
     if (mp3)
-        filters << kMp3Filter;
+        filters << tr(kMp3Filter);
     dialog.setNameFilters(filters);
     if (mp3)
-        dialog.selectNameFilter(kMp3Filter);
+        dialog.selectNameFilter(tr(kMp3Filter));
     dialog.selectFile(defaultRecordingName());
     QString chosen;
     RecordingType type = RecordingType::Wav;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         chosen = dialog.selectedFiles().constFirst();
-        type = dialog.selectedNameFilter() == kWavFilter ? RecordingType::Wav : RecordingType::Mp3;
+        type = dialog.selectedNameFilter() == tr(kWavFilter) ? RecordingType::Wav
+                                                             : RecordingType::Mp3;
     }
     QDir::setCurrent(folder);
     if (!chosen.isEmpty())

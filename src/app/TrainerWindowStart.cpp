@@ -15,6 +15,7 @@
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerApplication.h"
+#include "app/Translations.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 
@@ -92,6 +93,7 @@ int runTrainerWindow(int &argc, char **argv)
 {
     TrainerApplication app(argc, argv);
     AppIdentity::applyToApplication();
+    Translations::install(app);
     const QStringList rest = QCoreApplication::arguments().mid(1);
     if (!rest.isEmpty()) {
         std::fprintf(stderr, "pald-trainer: unknown option '%s' %s\n", qPrintable(rest.first()),
@@ -115,7 +117,8 @@ int runTrainerWindow(int &argc, char **argv)
     } catch (const std::exception &e) {
         TrainerApplication::showFatalError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        TrainerApplication::showFatalError(QStringLiteral("An unexpected error occurred."));
+        TrainerApplication::showFatalError(
+            QCoreApplication::translate("TrainerWindowStart", "An unexpected error occurred."));
     }
     return 1;
 }

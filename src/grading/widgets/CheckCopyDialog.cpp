@@ -1,5 +1,6 @@
 #include "grading/widgets/CheckCopyDialog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFont>
@@ -37,15 +38,16 @@ QString missedList(const GradeResult &result)
 {
     const std::vector<CharacterTally> missed = mostMissed(result, kMissedListLength);
     if (missed.empty())
-        return QStringLiteral("No character was missed.");
+        return QCoreApplication::translate("CheckCopyDialog", "No character was missed.");
     QStringList entries;
     for (const CharacterTally &t : missed) {
-        entries << QStringLiteral("%1 (%2 of %3)")
+        entries << QCoreApplication::translate("CheckCopyDialog", "%1 (%2 of %3)")
                        .arg(GradeTokens::displayName(t.token).toUpper())
                        .arg(t.errors())
                        .arg(t.sent);
     }
-    return QStringLiteral("Most often missed: ") + entries.join(QStringLiteral(", "));
+    return QCoreApplication::translate("CheckCopyDialog", "Most often missed: ")
+        + entries.join(QStringLiteral(", "));
 }
 
 // Marks that read on the background they are drawn on.

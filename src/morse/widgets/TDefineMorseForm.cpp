@@ -57,15 +57,15 @@ TDefineMorseForm::TDefineMorseForm(SettingsStore &store, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_store(store)
 {
-    setWindowTitle(QStringLiteral("Define New Morse Characters"));
+    setWindowTitle(tr("Define New Morse Characters"));
     setModal(true);
 
-    m_newButton = button(QStringLiteral("NewButton"), QStringLiteral("New"),
-                         QStringLiteral("Define a new Morse character"), this);
-    m_deleteButton = button(QStringLiteral("DeleteButton"), QStringLiteral("Delete"),
-                            QStringLiteral("Delete currently displayed Morse definition"), this);
-    m_doneButton = button(QStringLiteral("DoneButton"), QStringLiteral("Finish"),
-                          QStringLiteral("Finished defining Morse characters"), this);
+    m_newButton
+        = button(QStringLiteral("NewButton"), tr("New"), tr("Define a new Morse character"), this);
+    m_deleteButton = button(QStringLiteral("DeleteButton"), tr("Delete"),
+                            tr("Delete currently displayed Morse definition"), this);
+    m_doneButton = button(QStringLiteral("DoneButton"), tr("Finish"),
+                          tr("Finished defining Morse characters"), this);
     connect(m_newButton, &QPushButton::clicked, this, &TDefineMorseForm::NewButtonClick);
     connect(m_deleteButton, &QPushButton::clicked, this, &TDefineMorseForm::DeleteButtonClick);
     connect(m_doneButton, &QPushButton::clicked, this, &TDefineMorseForm::DoneButtonClick);
@@ -92,45 +92,45 @@ TDefineMorseForm::~TDefineMorseForm() = default;
 
 QGroupBox *TDefineMorseForm::buildStepOne()
 {
-    auto *group = new QGroupBox(QStringLiteral("Step One"), this);
+    auto *group = new QGroupBox(tr("Step One"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     m_definedComboBox = new QComboBox(group);
     m_definedComboBox->setObjectName(QStringLiteral("DefinedComboBox"));
     m_definedComboBox->setEditable(false);
-    m_definedComboBox->setToolTip(QStringLiteral("Select the Morse definition to work on"));
+    m_definedComboBox->setToolTip(tr("Select the Morse definition to work on"));
     // Only the user's choice counts as a selection; refilling selects through the handler.
     connect(m_definedComboBox, &QComboBox::activated, this,
             &TDefineMorseForm::DefinedComboBoxChange);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Select"), group));
+    row->addWidget(new QLabel(tr("Select"), group));
     row->addWidget(m_definedComboBox, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(
-        QStringLiteral("Select the character you wish to modfy or delete from the dropdown "
-                       "list. To create a new character click on the 'New' button"),
-        group));
+    layout->addWidget(
+        wrappedLabel(tr("Select the character you wish to modfy or delete from the dropdown "
+                        "list. To create a new character click on the 'New' button"),
+                     group));
     layout->addLayout(row);
     return group;
 }
 
 QGroupBox *TDefineMorseForm::buildStepTwo()
 {
-    auto *group = new QGroupBox(QStringLiteral("Step Two"), this);
+    auto *group = new QGroupBox(tr("Step Two"), this);
     group->setObjectName(QStringLiteral("GroupBox2"));
-    m_displayEdit = largeEdit(
-        QStringLiteral("DisplayEdit"),
-        QStringLiteral("Enter the visual representation of the Morse Character here"), group);
+    m_displayEdit
+        = largeEdit(QStringLiteral("DisplayEdit"),
+                    tr("Enter the visual representation of the Morse Character here"), group);
     m_displayEdit->setMaxLength(kDisplayMaxLength);
     connect(m_displayEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::DisplayEditChange);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Displayed Character"), group));
+    row->addWidget(new QLabel(tr("Displayed Character"), group));
     row->addWidget(m_displayEdit, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(QStringLiteral("In the box below type in the characters(s) "
-                                                  "that you want to see when the Morse is "
-                                                  "generated"),
+    layout->addWidget(wrappedLabel(tr("In the box below type in the characters(s) "
+                                      "that you want to see when the Morse is "
+                                      "generated"),
                                    group));
     layout->addLayout(row);
     return group;
@@ -138,21 +138,21 @@ QGroupBox *TDefineMorseForm::buildStepTwo()
 
 QGroupBox *TDefineMorseForm::buildStepThree()
 {
-    auto *group = new QGroupBox(QStringLiteral("Step Three"), this);
+    auto *group = new QGroupBox(tr("Step Three"), this);
     group->setObjectName(QStringLiteral("GroupBox3"));
-    m_contentEdit = largeEdit(
-        QStringLiteral("ContentEdit"),
-        QStringLiteral("Enter the dots and dashes here to sound out the character here"), group);
+    m_contentEdit
+        = largeEdit(QStringLiteral("ContentEdit"),
+                    tr("Enter the dots and dashes here to sound out the character here"), group);
     connect(m_contentEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::ContentEditChange);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Code To Generate (use . and - only)"), group));
+    row->addWidget(new QLabel(tr("Code To Generate (use . and - only)"), group));
     row->addWidget(m_contentEdit, 1);
     auto *layout = new QVBoxLayout(group);
-    layout->addWidget(wrappedLabel(
-        QStringLiteral("In the box below enter the Morse code for the new character, use minus "
-                       "for a dash and full stop (period) for a dot"),
-        group));
+    layout->addWidget(
+        wrappedLabel(tr("In the box below enter the Morse code for the new character, use minus "
+                        "for a dash and full stop (period) for a dot"),
+                     group));
     layout->addLayout(row);
     return group;
 }

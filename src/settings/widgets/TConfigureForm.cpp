@@ -80,19 +80,19 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
 {
-    setWindowTitle(QStringLiteral("Configure Codes"));
+    setWindowTitle(tr("Configure Codes"));
     setModal(true);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
-    m_pages->addTab(buildGeneralTab(), QStringLiteral("General Setup"));
-    m_pages->addTab(buildCharacterTab(), QStringLiteral("Morse Character Setup"));
-    m_commonWordsTab = m_pages->addTab(buildCommonWordsTab(), QStringLiteral("Common Words"));
+    m_pages->addTab(buildGeneralTab(), tr("General Setup"));
+    m_pages->addTab(buildCharacterTab(), tr("Morse Character Setup"));
+    m_commonWordsTab = m_pages->addTab(buildCommonWordsTab(), tr("Common Words"));
     m_pages->setCurrentIndex(0);
 
-    m_okayButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okayButton = new QPushButton(tr("OK"), this);
     m_okayButton->setObjectName(QStringLiteral("OkayButton"));
-    m_okayButton->setToolTip(QStringLiteral("Finished!"));
+    m_okayButton->setToolTip(tr("Finished!"));
     m_okayButton->setDefault(true);
     connect(m_okayButton, &QPushButton::clicked, this, &TConfigureForm::OkayButtonClick);
 
@@ -130,16 +130,15 @@ QWidget *TConfigureForm::buildGeneralTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("GeneralSetupTab"));
 
-    m_straightKeyFist = new RadioGroup(QStringLiteral("Straight key Fist"),
-                                       {QStringLiteral("Good"), QStringLiteral("Bad")}, 2, page);
+    m_straightKeyFist
+        = new RadioGroup(QStringLiteral("Straight key Fist"), {tr("Good"), tr("Bad")}, 2, page);
     m_straightKeyFist->setGroupName(QStringLiteral("StraightKeyFistRadioGroup"));
 
-    m_speedDitherSize
-        = new RadioGroup(QStringLiteral("Speed Dither"),
-                         {QStringLiteral("5 WPM"), QStringLiteral("10 WPM")}, 2, page);
+    m_speedDitherSize = new RadioGroup(
+        tr("Speed Dither"), {QStringLiteral("5 WPM"), QStringLiteral("10 WPM")}, 2, page);
     m_speedDitherSize->setGroupName(QStringLiteral("SpeedDitherSize"));
 
-    auto *mp3Group = new QGroupBox(QStringLiteral("MP3 Recording Bit Rate"), page);
+    auto *mp3Group = new QGroupBox(tr("MP3 Recording Bit Rate"), page);
     m_mp3ComboBox = new QComboBox(mp3Group);
     m_mp3ComboBox->setObjectName(QStringLiteral("MP3ComboBox"));
     m_mp3ComboBox->setEditable(true);
@@ -151,22 +150,19 @@ QWidget *TConfigureForm::buildGeneralTab()
     (new QVBoxLayout(mp3Group))->addWidget(m_mp3ComboBox);
 
     m_effectiveSpeed
-        = new RadioGroup(QStringLiteral("Effective Speed"),
-                         {QStringLiteral("Words"), QStringLiteral("Characters")}, 2, page);
+        = new RadioGroup(tr("Effective Speed"), {tr("Words"), tr("Characters")}, 2, page);
     m_effectiveSpeed->setGroupName(QStringLiteral("EffectiveSpeedRadioGroup"));
 
     // Our own addition: the timing and keying of the practice signal.
-    m_timing = new RadioGroup(QStringLiteral("Timing"),
-                              {QStringLiteral("Classic"), QStringLiteral("Standard")}, 2, page);
+    m_timing = new RadioGroup(tr("Timing"), {tr("Classic"), tr("Standard")}, 2, page);
     m_timing->setGroupName(QStringLiteral("TimingRadioGroup"));
-    m_timing->setToolTip(
-        QStringLiteral("Classic: the trainer's own sound. Standard: exact PARIS speeds, "
-                       "Farnsworth spacing for slower effective speeds, click-free keying and "
-                       "receiver-like noise."));
-    auto *edgeLabel = new QLabel(QStringLiteral("Keying edge (ms)"), m_timing);
+    m_timing->setToolTip(tr("Classic: the trainer's own sound. Standard: exact PARIS speeds, "
+                            "Farnsworth spacing for slower effective speeds, click-free keying and "
+                            "receiver-like noise."));
+    auto *edgeLabel = new QLabel(tr("Keying edge (ms)"), m_timing);
     m_keyingEdge = spinEdit(QStringLiteral("KeyingEdgeSpinEdit"), Setting::kShortestKeyingEdgeMs,
                             Setting::kLongestKeyingEdgeMs, m_timing);
-    m_keyingEdge->setToolTip(QStringLiteral(
+    m_keyingEdge->setToolTip(tr(
         "Rise and fall of every mark in Standard timing: shorter sounds crisper, longer softer."));
     edgeLabel->setBuddy(m_keyingEdge);
     auto *timingGrid = static_cast<QGridLayout *>(m_timing->layout());
@@ -176,12 +172,12 @@ QWidget *TConfigureForm::buildGeneralTab()
     connect(m_timing, &RadioGroup::itemIndexChanged, this,
             [this](int index) { m_keyingEdge->setEnabled(index == 1); });
 
-    auto *orderGroup = new QGroupBox(QStringLiteral("Learning Order"), page);
-    m_mfjOrder = optionBox(QStringLiteral("MFJOrderCheckBox"),
-                           QStringLiteral("Use MFJ 418 Learning Order"), kMfjOrderTag, orderGroup);
-    m_recentAdditions = optionBox(QStringLiteral("RecentAdditionsCheckBox"),
-                                  QStringLiteral("Favour Recently Added Characters"),
-                                  kRecentAdditionsTag, orderGroup);
+    auto *orderGroup = new QGroupBox(tr("Learning Order"), page);
+    m_mfjOrder = optionBox(QStringLiteral("MFJOrderCheckBox"), tr("Use MFJ 418 Learning Order"),
+                           kMfjOrderTag, orderGroup);
+    m_recentAdditions
+        = optionBox(QStringLiteral("RecentAdditionsCheckBox"),
+                    tr("Favour Recently Added Characters"), kRecentAdditionsTag, orderGroup);
     m_introduceCharacters = new QCheckBox(tr("Introduce New Characters"), orderGroup);
     m_introduceCharacters->setObjectName(QStringLiteral("IntroduceCharactersCheckBox"));
     m_introduceCharacters->setToolTip(
@@ -197,38 +193,36 @@ QWidget *TConfigureForm::buildGeneralTab()
                                 "often; every character still comes up."));
     orderLayout->addWidget(m_favourWeak);
 
-    m_comPort
-        = new RadioGroup(QStringLiteral("Rig Control Port"),
-                         {QStringLiteral("Off"), QStringLiteral("COM1"), QStringLiteral("COM2"),
-                          QStringLiteral("COM3"), QStringLiteral("COM4")},
-                         3, page);
+    m_comPort = new RadioGroup(tr("Rig Control Port"),
+                               {tr("Off"), QStringLiteral("COM1"), QStringLiteral("COM2"),
+                                QStringLiteral("COM3"), QStringLiteral("COM4")},
+                               3, page);
     m_comPort->setGroupName(QStringLiteral("ComPortRadioGroup"));
-    m_comPort->setToolTip(QStringLiteral("Select a COM port to provide the rig control sginal."));
+    m_comPort->setToolTip(tr("Select a COM port to provide the rig control sginal."));
     // Any other serial device (a USB adapter, say) can be named here; it wins over the COM
     // buttons when set.
-    auto *deviceLabel = new QLabel(QStringLiteral("Port Device"), m_comPort);
+    auto *deviceLabel = new QLabel(tr("Port Device"), m_comPort);
     m_portDevice = new QComboBox(m_comPort);
     m_portDevice->setObjectName(QStringLiteral("PortDeviceComboBox"));
     m_portDevice->setEditable(true);
     m_portDevice->setInsertPolicy(QComboBox::NoInsert);
-    m_portDevice->setToolTip(QStringLiteral("A serial device for the rig control signal, for "
-                                            "example /dev/ttyUSB0. Leave it empty to use the "
-                                            "COM port above."));
-    m_portDevice->lineEdit()->setPlaceholderText(QStringLiteral("(as the COM port)"));
+    m_portDevice->setToolTip(tr("A serial device for the rig control signal, for "
+                                "example /dev/ttyUSB0. Leave it empty to use the "
+                                "COM port above."));
+    m_portDevice->lineEdit()->setPlaceholderText(tr("(as the COM port)"));
     deviceLabel->setBuddy(m_portDevice);
     auto *portGrid = static_cast<QGridLayout *>(m_comPort->layout());
     const int deviceRow = portGrid->rowCount();
     portGrid->addWidget(deviceLabel, deviceRow, 0);
     portGrid->addWidget(m_portDevice, deviceRow, 1, 1, 2);
 
-    auto *sessionGroup = new QGroupBox(QStringLiteral("Session Length"), page);
+    auto *sessionGroup = new QGroupBox(tr("Session Length"), page);
     m_sessionLength = spinEdit(QStringLiteral("SessionLengthSpinEdit"), 1, 60, sessionGroup);
-    m_sessionLength->setToolTip(QStringLiteral("Set the length of the training sessions"));
+    m_sessionLength->setToolTip(tr("Set the length of the training sessions"));
     auto *sessionLayout = new QGridLayout(sessionGroup);
     sessionLayout->addWidget(m_sessionLength, 0, 0);
-    sessionLayout->addWidget(new QLabel(QStringLiteral("Minutes"), sessionGroup), 0, 1);
-    auto *sessionNote
-        = new QLabel(QStringLiteral("5 Minutes is the recommended study interval"), sessionGroup);
+    sessionLayout->addWidget(new QLabel(tr("Minutes"), sessionGroup), 0, 1);
+    auto *sessionNote = new QLabel(tr("5 Minutes is the recommended study interval"), sessionGroup);
     sessionNote->setWordWrap(true);
     sessionLayout->addWidget(sessionNote, 1, 0, 1, 2);
     m_typeWhileListening = new QCheckBox(tr("Type while listening"), sessionGroup);
@@ -238,28 +232,26 @@ QWidget *TConfigureForm::buildGeneralTab()
                                         "session ends."));
     sessionLayout->addWidget(m_typeWhileListening, 2, 0, 1, 2);
 
-    auto *pauseGroup = new QGroupBox(QStringLiteral("Starting Delay"), page);
+    auto *pauseGroup = new QGroupBox(tr("Starting Delay"), page);
     m_startingPause = spinEdit(QStringLiteral("StartingPauseSpinEdit"), 1, 60, pauseGroup);
-    m_startingPause->setToolTip(
-        QStringLiteral("Set the time you need to get ready before the Morse starts."));
+    m_startingPause->setToolTip(tr("Set the time you need to get ready before the Morse starts."));
     auto *pauseLayout = new QGridLayout(pauseGroup);
     pauseLayout->addWidget(m_startingPause, 0, 0);
-    pauseLayout->addWidget(new QLabel(QStringLiteral("Seconds"), pauseGroup), 0, 1);
-    auto *pauseNote
-        = new QLabel(QStringLiteral("Delay after Clicking Start before Morse Starts"), pauseGroup);
+    pauseLayout->addWidget(new QLabel(tr("Seconds"), pauseGroup), 0, 1);
+    auto *pauseNote = new QLabel(tr("Delay after Clicking Start before Morse Starts"), pauseGroup);
     pauseNote->setWordWrap(true);
     pauseLayout->addWidget(pauseNote, 1, 0, 1, 2);
 
-    auto *soundGroup = new QGroupBox(QStringLiteral("Sound Card Setup"), page);
-    m_callback = optionBox(QStringLiteral("CallbackCheckBox"),
-                           QStringLiteral("Use Windows Callbacks"), kCallbackTag, soundGroup);
-    m_callback->setToolTip(QStringLiteral(
-        "Change this setting if you cannot hear Morse or there are clicks in the audio."));
-    auto *soundNote = boldLabel(
-        QStringLiteral("Change the setting of this box and restart the application if you only "
+    auto *soundGroup = new QGroupBox(tr("Sound Card Setup"), page);
+    m_callback = optionBox(QStringLiteral("CallbackCheckBox"), tr("Use Windows Callbacks"),
+                           kCallbackTag, soundGroup);
+    m_callback->setToolTip(
+        tr("Change this setting if you cannot hear Morse or there are clicks in the audio."));
+    auto *soundNote
+        = boldLabel(tr("Change the setting of this box and restart the application if you only "
                        "hear a couple of Morse characters after pressing the Start button or you "
                        "get clicks on the audio or you get an error in RichEdit.DLL."),
-        soundGroup);
+                    soundGroup);
     soundNote->setStyleSheet(QStringLiteral("color: red;"));
     auto *soundLayout = new QVBoxLayout(soundGroup);
     soundLayout->addWidget(m_callback);
@@ -301,12 +293,12 @@ QWidget *TConfigureForm::buildCharacterTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("MorseCharacterSetupTab"));
 
-    auto *group = new QGroupBox(QStringLiteral("Morse Characters"), page);
+    auto *group = new QGroupBox(tr("Morse Characters"), page);
     group->setObjectName(QStringLiteral("MorseCharactersGroupBox"));
-    group->setToolTip(QStringLiteral("Uncheck a character to exclude it from a training session."));
+    group->setToolTip(tr("Uncheck a character to exclude it from a training session."));
     auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(boldLabel(
-        QStringLiteral("Uncheck characters here to remove them from a training session."), group));
+    groupLayout->addWidget(
+        boldLabel(tr("Uncheck characters here to remove them from a training session."), group));
     auto *boxes = new QGridLayout;
     for (int tag = 0; tag < kCharacterBoxes; ++tag) {
         // Until the master list names the characters, a box shows its number.
@@ -322,17 +314,17 @@ QWidget *TConfigureForm::buildCharacterTab()
     groupLayout->addLayout(boxes);
     groupLayout->addStretch();
 
-    auto *uncheck = new QPushButton(QStringLiteral("Uncheck All"), page);
+    auto *uncheck = new QPushButton(tr("Uncheck All"), page);
     uncheck->setObjectName(QStringLiteral("UncheckButton"));
-    uncheck->setToolTip(QStringLiteral("Turn off all characters from the session"));
+    uncheck->setToolTip(tr("Turn off all characters from the session"));
     connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::UncheckButtonClick);
-    auto *check = new QPushButton(QStringLiteral("Check All"), page);
+    auto *check = new QPushButton(tr("Check All"), page);
     check->setObjectName(QStringLiteral("CheckButton"));
-    check->setToolTip(QStringLiteral("Turn on all characters in the session"));
+    check->setToolTip(tr("Turn on all characters in the session"));
     connect(check, &QPushButton::clicked, this, &TConfigureForm::CheckButtonClick);
-    auto *define = new QPushButton(QStringLiteral("Define"), page);
+    auto *define = new QPushButton(tr("Define"), page);
     define->setObjectName(QStringLiteral("BitBtn2"));
-    define->setToolTip(QStringLiteral("Define new Morse Characters"));
+    define->setToolTip(tr("Define new Morse Characters"));
     define->setAutoDefault(false);
     connect(define, &QPushButton::clicked, this, &TConfigureForm::BitBtn2Click);
     for (QPushButton *b : {uncheck, check})
@@ -355,12 +347,11 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("CommonWordsTab"));
 
-    auto *group = new QGroupBox(QStringLiteral("Starting Letter of Words"), page);
-    group->setToolTip(QStringLiteral("Uncheck a character to exclude it from a training session."));
+    auto *group = new QGroupBox(tr("Starting Letter of Words"), page);
+    group->setToolTip(tr("Uncheck a character to exclude it from a training session."));
     auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(boldLabel(
-        QStringLiteral("Uncheck the starting letter of words you do not want in the lesson"),
-        group));
+    groupLayout->addWidget(
+        boldLabel(tr("Uncheck the starting letter of words you do not want in the lesson"), group));
     auto *boxes = new QGridLayout;
     for (int tag = 0; tag < kLetterBoxes; ++tag) {
         auto *box = new QCheckBox(QString(QLatin1Char(static_cast<char>('A' + tag))), group);
@@ -372,15 +363,15 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     }
     groupLayout->addLayout(boxes);
 
-    auto *uncheck = new QPushButton(QStringLiteral("Uncheck All"), group);
+    auto *uncheck = new QPushButton(tr("Uncheck All"), group);
     uncheck->setObjectName(QStringLiteral("CommonWordsUncheckAllButton"));
-    uncheck->setToolTip(QStringLiteral("Turn off all characters from the session"));
+    uncheck->setToolTip(tr("Turn off all characters from the session"));
     uncheck->setAutoDefault(false);
     connect(uncheck, &QPushButton::clicked, this,
             &TConfigureForm::CommonWordsUncheckAllButtonClick);
-    auto *check = new QPushButton(QStringLiteral("Check All"), group);
+    auto *check = new QPushButton(tr("Check All"), group);
     check->setObjectName(QStringLiteral("Button2"));
-    check->setToolTip(QStringLiteral("Turn on all characters in the session"));
+    check->setToolTip(tr("Turn on all characters in the session"));
     check->setAutoDefault(false);
     connect(check, &QPushButton::clicked, this, &TConfigureForm::Button2Click);
     auto *buttons = new QHBoxLayout;
@@ -389,13 +380,12 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     buttons->addStretch();
     groupLayout->addLayout(buttons);
 
-    m_commonWordsSize = new RadioGroup(QStringLiteral("Number of Words"),
-                                       {QStringLiteral("All"), QStringLiteral("500"),
-                                        QStringLiteral("250"), QStringLiteral("100")},
-                                       1, page);
+    m_commonWordsSize = new RadioGroup(
+        tr("Number of Words"),
+        {tr("All"), QStringLiteral("500"), QStringLiteral("250"), QStringLiteral("100")}, 1, page);
     m_commonWordsSize->setGroupName(QStringLiteral("CommonWordsGroupBox"));
 
-    auto *lengthLabel = new QLabel(QStringLiteral("Maximum Word Length"), page);
+    auto *lengthLabel = new QLabel(tr("Maximum Word Length"), page);
     m_wordLength = spinEdit(QStringLiteral("WordLengthSpinEdit"), 2, 100, page);
     lengthLabel->setBuddy(m_wordLength);
     auto *lengthLayout = new QVBoxLayout;

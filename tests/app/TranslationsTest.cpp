@@ -1,0 +1,247 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include "TrainerWindowFixture.h"
+#include "app/TPaldMainForm.h"
+#include "app/Translations.h"
+#include "grading/CheckCopyContext.h"
+#include "grading/widgets/CheckCopyDialog.h"
+#include "settings/widgets/RadioGroup.h"
+#include "settings/widgets/TConfigureForm.h"
+
+namespace {
+
+/// The captions a learner meets first, with the object names that find them.
+struct Captions
+{
+    QString window;
+    QString setupCommand;
+    QString checkCopyCommand;
+    QString setup;
+    QStringList setupTabs;
+    QString checkCopy;
+};
+
+class TranslationsTest : public TrainerWindowFixture
+{
+protected:
+    void TearDown() override { useLocale({}); }
+
+    /// Installs the program's translators for locale; an empty name removes them.
+    void useLocale(const QString &name)
+    {
+        for (QTranslator *t : std::as_const(m_translators)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        m_translators.clear();
+        if (!name.isEmpty())
+            m_translators = Translations::install(*qApp, QLocale(name));
+    }
+
+    /// Opens the window and its setup and Check Copy dialogs; what they are called. The
+    /// window stays open in m_window.
+    Captions captions()
+    {
+        m_window = std::make_unique<TPaldMainForm>(windowOptions(3));
+        m_window->show();
+        QApplication::processEvents();
+        Captions c;
+        c.window = m_window->windowTitle();
+        c.setupCommand = child<QAction>(*m_window, "ToolButton1")->text();
+        c.checkCopyCommand = child<QAction>(*m_window, "ToolButtonCheckCopy")->text();
+        QTimer::singleShot(0, m_window.get(), [this, &c] {
+            TConfigureForm &form = m_window->configureForm();
+            c.setup = form.windowTitle();
+            auto *pages = child<QTabWidget>(form, "PageControl");
+            for (int i = 0; pages && i < pages->count(); ++i)
+                c.setupTabs << pages->tabText(i);
+            form.OkayButtonClick();
+        });
+        m_window->SetupButtonClick();
+        const CheckCopyDialog dialog(CheckCopyContext{}, nullptr, m_window.get());
+        c.checkCopy = dialog.windowTitle();
+        return c;
+    }
+
+    /// Changes two radio groups and closes the window; every stored value but the window's
+    /// placement (wider captions make a wider window), as "group/key=value" lines.
+    QStringList settingsAfterUse()
+    {
+        child<RadioGroup>(*m_window, "NoiseRadioGroup")->button(0)->click();
+        child<RadioGroup>(*m_window, "CodeSpeedRadioGroup")->button(0)->click();
+        EXPECT_TRUE(m_window->close());
+        m_window.reset();
+        const QString path = m_dir.filePath(QStringLiteral("trainer.ini"));
+        QStringList values;
+        {
+            const QSettings stored(path, QSettings::IniFormat);
+            for (const QString &key : stored.allKeys()) {
+                if (!key.startsWith(QLatin1String("FormState/")))
+                    values << key + QLatin1Char('=') + stored.value(key).toString();
+            }
+        }
+        QFile::remove(path);
+        return values;
+    }
+
+    QList<QTranslator *> m_translators;
+    std::unique_ptr<TPaldMainForm> m_window;
+};
+
+TEST_F(TranslationsTest, EnglishAndTheCLocaleKeepTheCaptionsAsWritten)
+{
+    for (const char *locale : {"en_US", "en_GB", "C"}) {
+        useLocale(QString::fromLatin1(locale));
+        EXPECT_TRUE(m_translators.isEmpty()) << locale;
+        const Captions c = captions();
+        EXPECT_EQ(c.window, QStringLiteral("Pald Method CW Trainer - Orvan")) << locale;
+        EXPECT_EQ(c.setupCommand, QStringLiteral("Setup"));
+        EXPECT_EQ(c.checkCopyCommand, QStringLiteral("Check Copy"));
+        EXPECT_EQ(c.setup, QStringLiteral("Configure Codes"));
+        EXPECT_EQ(
+            c.setupTabs,
+            (QStringList{QStringLiteral("General Setup"), QStringLiteral("Morse Character Setup"),
+                         QStringLiteral("Common Words")}));
+        EXPECT_EQ(c.checkCopy, QStringLiteral("Check Copy"));
+        m_window.reset();
+    }
+}
+
+TEST_F(TranslationsTest, UnderAGermanLocaleTheWindowsSpeakGerman)
+{
+    useLocale(QStringLiteral("de_DE"));
+    ASSERT_FALSE(m_translators.isEmpty());
+    const Captions c = captions();
+    EXPECT_EQ(c.window, QStringLiteral("CW-Trainer nach der Pald-Methode - Orvan"));
+    EXPECT_EQ(c.setupCommand, QStringLiteral("Einstellungen"));
+    EXPECT_EQ(c.checkCopyCommand, QStringLiteral("Mitschrift prüfen"));
+    EXPECT_EQ(c.setup, QStringLiteral("Codes einrichten"));
+    EXPECT_EQ(c.setupTabs,
+              (QStringList{QStringLiteral("Allgemeine Einstellungen"),
+                           QStringLiteral("Morsezeichen"), QStringLiteral("Häufige Wörter")}));
+    EXPECT_EQ(c.checkCopy, QStringLiteral("Mitschrift prüfen"));
+    // The names scripts and tests find the controls by stay as they are.
+    EXPECT_NE(m_window->findChild<RadioGroup *>(QStringLiteral("NoiseRadioGroup")), nullptr);
+    EXPECT_EQ(child<QAction>(*m_window, "ToolButton1")->objectName(),
+              QStringLiteral("ToolButton1"));
+}
+
+TEST_F(TranslationsTest, FrenchIsTheSecondLanguageAndOthersFallBackToEnglish)
+{
+    useLocale(QStringLiteral("fr_FR"));
+    ASSERT_FALSE(m_translators.isEmpty());
+    EXPECT_EQ(captions().setup, QStringLiteral("Configurer les codes"));
+    m_window.reset();
+    useLocale(QStringLiteral("ja_JP"));
+    EXPECT_TRUE(m_translators.isEmpty());
+    EXPECT_EQ(captions().setup, QStringLiteral("Configure Codes"));
+}
+
+TEST_F(TranslationsTest, TranslatedCaptionsStoreTheSameSettings)
+{
+    useLocale(QStringLiteral("en_US"));
+    captions();
+    const QStringList english = settingsAfterUse();
+    ASSERT_GT(english.size(), 20);
+    useLocale(QStringLiteral("de_DE"));
+    captions();
+    EXPECT_EQ(settingsAfterUse(), english);
+}
+
+/// The messages of a Linguist file whose translation is missing or broken.
+QStringList faultsIn(const QString &path)
+{
+    QStringList faults;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {path + QStringLiteral(": cannot be read")};
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            QStringList forms;
+            const bool unfinished = type == QLatin1String("unfinished");
+            while (xml.readNext() != QXmlStreamReader::EndElement
+                   || xml.name() != QLatin1String("translation")) {
+                if (xml.isCharacters() && !xml.isWhitespace())
+                    forms << xml.text().toString();
+                else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    forms << xml.readElementText();
+                if (xml.atEnd())
+                    break;
+            }
+            if (unfinished || forms.isEmpty())
+                faults << QStringLiteral("untranslated: ") + source;
+            for (const QString &form : std::as_const(forms)) {
+                if (form.trimmed().isEmpty() || placeholders(form) != placeholders(source))
+                    faults << QStringLiteral("broken: ") + source + QStringLiteral(" -> ") + form;
+            }
+        }
+    }
+    if (xml.hasError())
+        faults << path + QStringLiteral(": ") + xml.errorString();
+    return faults;
+}
+
+TEST(TranslationFiles, EveryStringOfTheSourcesIsTranslatedInEveryLanguage)
+{
+    const QDir folder(QStringLiteral(PALD_TRANSLATIONS_DIR));
+    const QStringList files = folder.entryList({QStringLiteral("pald_*.ts")}, QDir::Files);
+    ASSERT_GE(files.size(), 2) << "German and French at least";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    for (const QString &name : files) {
+        // The files as they stand, and as lupdate would bring them up to the sources: a
+        // string added to the code without a translation shows as unfinished.
+        const QString current = scratch.filePath(name);
+        ASSERT_TRUE(QFile::copy(folder.filePath(name), current));
+        QProcess lupdate;
+        lupdate.start(QStringLiteral(PALD_LUPDATE),
+                      {QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
+                       QStringLiteral("-locations"), QStringLiteral("none"),
+                       QStringLiteral(PALD_SOURCE_DIR "/src"), QStringLiteral("-ts"), current});
+        ASSERT_TRUE(lupdate.waitForFinished(120000)) << qPrintable(name);
+        EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().constData();
+        for (const QString &path : {folder.filePath(name), current}) {
+            const QStringList faults = faultsIn(path);
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(name) << ":\n"
+                                          << qPrintable(faults.join(QLatin1Char('\n')));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,997 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CheckCopyDialog</name>
+    <message>
+        <source>No character was missed.</source>
+        <translation>Kein Zeichen wurde verpasst.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 von %3)</translation>
+    </message>
+    <message>
+        <source>Most often missed: </source>
+        <translation>Am häufigsten verpasst: </translation>
+    </message>
+    <message>
+        <source>&amp;Grade</source>
+        <translation>&amp;Bewerten</translation>
+    </message>
+    <message>
+        <source>Check Copy</source>
+        <translation>Mitschrift prüfen</translation>
+    </message>
+    <message>
+        <source>Type or paste what you copied</source>
+        <translation>Tippen oder fügen Sie ein, was Sie mitgeschrieben haben</translation>
+    </message>
+    <message>
+        <source>&amp;Add the next character: %1</source>
+        <translation>Nächstes Zeichen &amp;hinzufügen: %1</translation>
+    </message>
+    <message>
+        <source>What you copied:</source>
+        <translation>Ihre Mitschrift:</translation>
+    </message>
+    <message>
+        <source>What was sent, with your errors marked:</source>
+        <translation>Was gesendet wurde, mit Ihren Fehlern markiert:</translation>
+    </message>
+    <message>
+        <source>Nothing was sent in the last session, so there is nothing to check.</source>
+        <translation>In der letzten Übung wurde nichts gesendet, es gibt also nichts zu prüfen.</translation>
+    </message>
+    <message>
+        <source>The session is too long to be checked here (more than %1 characters).</source>
+        <translation>Die Übung ist zu lang, um hier geprüft zu werden (mehr als %1 Zeichen).</translation>
+    </message>
+    <message>
+        <source>Your copy is too long to be checked (more than %1 characters).</source>
+        <translation>Ihre Mitschrift ist zu lang, um geprüft zu werden (mehr als %1 Zeichen).</translation>
+    </message>
+    <message>
+        <source>Score: %1 (%2 of %3 correct; %4 wrong, %5 missed, %6 extra)</source>
+        <translation>Ergebnis: %1 (%2 von %3 richtig; %4 falsch, %5 verpasst, %6 zusätzlich)</translation>
+    </message>
+    <message>
+        <source>This result was not added to the progress record: %1</source>
+        <translation>Dieses Ergebnis wurde nicht in den Fortschritt aufgenommen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSocketListener</name>
+    <message>
+        <source>the socket name %1 is too long</source>
+        <translation>der Socket-Name %1 ist zu lang</translation>
+    </message>
+    <message>
+        <source>cannot make a socket: %1</source>
+        <translation>Socket kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1: %2</source>
+        <translation>auf %1 kann nicht gelauscht werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>CSV &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>No graded sessions yet. Use Check Copy after a session.</source>
+        <translation>Noch keine bewerteten Übungen. Nutzen Sie nach einer Übung „Mitschrift prüfen“.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n graded session.</source>
+        <translation>
+            <numerusform>%n bewertete Übung.</numerusform>
+            <numerusform>%n bewertete Übungen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n graded sessions.</source>
+        <translation>
+            <numerusform>%n bewertete Übung.</numerusform>
+            <numerusform>%n bewertete Übungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Lesson size</source>
+        <translation>Lektionsumfang</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>The record was not exported to %1: %2</source>
+        <translation>Der Fortschritt wurde nicht nach %1 exportiert: %2</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Nach %1 exportiert</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>No sound device could be opened.</source>
+        <translation>Kein Audiogerät konnte geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Sessions go on without sound; recording to a file and &quot;pald-trainer render&quot; still work.</source>
+        <translation>Übungen laufen ohne Ton weiter; die Aufnahme in eine Datei und &quot;pald-trainer render&quot; funktionieren weiterhin.</translation>
+    </message>
+    <message>
+        <source>All %1 sound streams are in use.</source>
+        <translation>Alle %1 Audiokanäle sind belegt.</translation>
+    </message>
+    <message>
+        <source>The sound configuration cannot be read (%1).</source>
+        <translation>Die Audiokonfiguration kann nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>Device unavailable (%1).</source>
+        <translation>Gerät nicht verfügbar (%1).</translation>
+    </message>
+    <message>
+        <source>Graded</source>
+        <translation>Bewertet</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Score (%)</source>
+        <translation>Ergebnis (%)</translation>
+    </message>
+    <message>
+        <source>90% (next character)</source>
+        <translation>90 % (nächstes Zeichen)</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Lesson size</source>
+        <translation>Lektionsumfang</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Accuracy per character</source>
+        <translation>Genauigkeit je Zeichen</translation>
+    </message>
+    <message>
+        <source>Accuracy (%)</source>
+        <translation>Genauigkeit (%)</translation>
+    </message>
+    <message>
+        <source>Percent copied right</source>
+        <translation>Prozent richtig mitgeschrieben</translation>
+    </message>
+    <message>
+        <source>Export Progress</source>
+        <translation>Fortschritt exportieren</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteControlServer</name>
+    <message>
+        <source>another trainer already takes the remote commands</source>
+        <translation>ein anderer Trainer nimmt die Fernbefehle bereits entgegen</translation>
+    </message>
+</context>
+<context>
+    <name>RuntimeFolder</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>der Ordner %1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot open the folder %1: %2</source>
+        <translation>der Ordner %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the folder %1: %2</source>
+        <translation>der Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot close the folder %1 to others: %2</source>
+        <translation>der Ordner %1 kann nicht für andere gesperrt werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 is open to other users</source>
+        <translation>der Ordner %1 ist für andere Benutzer offen</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About Pald Method Trainer</source>
+        <translation>Über Pald Method Trainer</translation>
+    </message>
+    <message>
+        <source>A Pald Method CW Trainer by Orvan</source>
+        <translation>Ein CW-Trainer nach der Pald-Methode von Orvan</translation>
+    </message>
+    <message>
+        <source>Click here to see the Website</source>
+        <translation>Hier klicken, um die Website zu öffnen</translation>
+    </message>
+    <message>
+        <source>MP3 Recording</source>
+        <translation>MP3-Aufnahme</translation>
+    </message>
+    <message>
+        <source>Comments and Bug Reports to:</source>
+        <translation>Kommentare und Fehlerberichte an:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Issue tracker:</source>
+        <translation>Fehlerverfolgung:</translation>
+    </message>
+    <message>
+        <source>Based on the incremental-character method of learning Morse by ear, as written up in the Pald method notes</source>
+        <translation>Beruht auf der Methode, Morsen Zeichen für Zeichen nach Gehör zu lernen, wie sie in den Notizen zur Pald-Methode beschrieben ist</translation>
+    </message>
+    <message>
+        <source>Issue tracker: %1</source>
+        <translation>Fehlerverfolgung: %1</translation>
+    </message>
+    <message>
+        <source>How the method works
+
+You learn to copy Morse by ear at the speed you finally want, one character at a time. There are no slow characters to unlearn and no tables to look up: every character is heard as one sound, at full speed, from the first day.
+
+1. Choose your target speed. Set the character speed to the speed you want to reach (20 wpm is a good choice for most learners) and leave it there. If the gaps feel too short at first, stretch them with the effective speed, but keep the characters themselves at full speed.
+
+2. Start with two characters. A new lesson holds the first two characters of the learning order. Press Start and listen.
+
+3. Copy on paper for five minutes. Write down every character you hear, as you hear it. Do not stop to think about one you missed: leave a gap or write a dash and go on with the next. Writing by hand keeps you relaxed and away from the keyboard.
+
+4. Grade your copy. When the session ends the trainer shows what was sent. Compare it with your paper and count the characters you got right.
+
+5. Add a character at 90 percent. When 90 percent or more of your copy is right, raise the number of characters in the lesson by one. Below that, stay with the lesson you have and try another session; a bad day is normal and passes.
+
+Why it works
+
+Copying by ear is a reflex, not a calculation. At full speed there is no time to count dits and dahs, so your ear learns each character as a whole sound pattern, the way it will meet it on the air. Random groups stop you from guessing from context, and because the lesson grows only once you copy it well, every session practises characters you already know while adding just one new one. You always work at the edge of what you can do, which is where learning is fastest.
+
+How long it takes
+
+Two or three short sessions a day are better than one long one. Most learners add a new character every one to three days, so the whole set of letters, figures and punctuation takes a few weeks to a few months. Some characters are harder than others; it is quite usual to stay on one for a while and then move through the next few quickly.
+
+Words and QSOs
+
+Once the lesson holds every character, the buttons for words, QSOs and text files appear in the toolbar. Practise with random common words to learn to hear whole words, and with sample QSOs to get used to the shape of a real contact: call signs, signal reports, names and the usual abbreviations. The signal options (noise, fading, chirp, a hand-keyed rhythm and interfering stations) prepare you for copying on a busy band.
+
+Good luck, and enjoy the journey to your target speed.</source>
+        <translation>Wie die Methode funktioniert
+
+Sie lernen, Morse nach Gehör mitzuschreiben, und zwar gleich in dem Tempo, das Sie am Ende erreichen wollen, ein Zeichen nach dem anderen. Es gibt keine langsamen Zeichen, die Sie wieder verlernen müssten, und keine Tabellen zum Nachschlagen: Jedes Zeichen hören Sie vom ersten Tag an als einen Klang, in vollem Tempo.
+
+1. Wählen Sie Ihr Zieltempo. Stellen Sie das Zeichentempo auf das Tempo ein, das Sie erreichen wollen (20 WPM sind für die meisten eine gute Wahl), und lassen Sie es dort. Wenn Ihnen die Pausen anfangs zu kurz sind, dehnen Sie sie mit dem effektiven Tempo, aber lassen Sie die Zeichen selbst in vollem Tempo.
+
+2. Beginnen Sie mit zwei Zeichen. Eine neue Lektion enthält die ersten beiden Zeichen der Lernreihenfolge. Klicken Sie auf Start und hören Sie zu.
+
+3. Schreiben Sie fünf Minuten lang auf Papier mit. Notieren Sie jedes Zeichen, das Sie hören, sobald Sie es hören. Denken Sie nicht über ein verpasstes nach: Lassen Sie eine Lücke oder machen Sie einen Strich und hören Sie auf das nächste. Das Schreiben von Hand hält Sie entspannt und weg von der Tastatur.
+
+4. Bewerten Sie Ihre Mitschrift. Am Ende der Übung zeigt der Trainer, was gesendet wurde. Vergleichen Sie es mit Ihrem Papier und zählen Sie die richtig aufgenommenen Zeichen.
+
+5. Nehmen Sie bei 90 Prozent ein Zeichen hinzu. Wenn 90 Prozent oder mehr Ihrer Mitschrift stimmen, erhöhen Sie die Zahl der Zeichen in der Lektion um eins. Darunter bleiben Sie bei Ihrer Lektion und versuchen eine weitere Übung; ein schlechter Tag ist normal und geht vorbei.
+
+Warum es funktioniert
+
+Mitschreiben nach Gehör ist ein Reflex, keine Rechnung. In vollem Tempo bleibt keine Zeit, Dits und Dahs zu zählen, also lernt Ihr Ohr jedes Zeichen als ganzes Klangbild, so wie es ihm auf dem Band begegnen wird. Zufällige Gruppen verhindern, dass Sie aus dem Zusammenhang raten, und weil die Lektion erst wächst, wenn Sie sie gut mitschreiben, übt jede Übung die Zeichen, die Sie schon kennen, und fügt nur ein neues hinzu. Sie arbeiten immer an der Grenze Ihres Könnens, und dort lernt man am schnellsten.
+
+Wie lange es dauert
+
+Zwei oder drei kurze Übungen am Tag sind besser als eine lange. Die meisten nehmen alle ein bis drei Tage ein neues Zeichen hinzu, sodass der ganze Satz aus Buchstaben, Ziffern und Satzzeichen einige Wochen bis einige Monate dauert. Manche Zeichen sind schwerer als andere; es ist ganz üblich, eine Weile bei einem zu bleiben und dann die nächsten rasch zu schaffen.
+
+Wörter und QSOs
+
+Sobald die Lektion alle Zeichen enthält, erscheinen in der Werkzeugleiste die Knöpfe für Wörter, QSOs und Textdateien. Üben Sie mit zufälligen häufigen Wörtern, um ganze Wörter hören zu lernen, und mit Beispiel-QSOs, um sich an die Form einer echten Verbindung zu gewöhnen: Rufzeichen, Rapporte, Namen und die üblichen Abkürzungen. Die Signaloptionen (Rauschen, Schwund, Chirp, ein von Hand getasteter Rhythmus und störende Stationen) bereiten Sie auf das Mitschreiben auf einem vollen Band vor.
+
+Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
+    </message>
+</context>
+<context>
+    <name>TConfigureForm</name>
+    <message>
+        <source>Configure Codes</source>
+        <translation>Codes einrichten</translation>
+    </message>
+    <message>
+        <source>General Setup</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
+        <source>Morse Character Setup</source>
+        <translation>Morsezeichen</translation>
+    </message>
+    <message>
+        <source>Common Words</source>
+        <translation>Häufige Wörter</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Finished!</source>
+        <translation>Fertig!</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Gut</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Schlecht</translation>
+    </message>
+    <message>
+        <source>Speed Dither</source>
+        <translation>Tempo-Schwankung</translation>
+    </message>
+    <message>
+        <source>MP3 Recording Bit Rate</source>
+        <translation>Bitrate der MP3-Aufnahme</translation>
+    </message>
+    <message>
+        <source>Effective Speed</source>
+        <translation>Effektives Tempo</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Learning Order</source>
+        <translation>Lernreihenfolge</translation>
+    </message>
+    <message>
+        <source>Use MFJ 418 Learning Order</source>
+        <translation>Lernreihenfolge des MFJ 418 verwenden</translation>
+    </message>
+    <message>
+        <source>Favour Recently Added Characters</source>
+        <translation>Zuletzt hinzugefügte Zeichen bevorzugen</translation>
+    </message>
+    <message>
+        <source>Rig Control Port</source>
+        <translation>Anschluss zur Funkgerätesteuerung</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Select a COM port to provide the rig control sginal.</source>
+        <translation>Wählen Sie einen COM-Anschluss für das Steuersignal des Funkgeräts.</translation>
+    </message>
+    <message>
+        <source>Port Device</source>
+        <translation>Anschlussgerät</translation>
+    </message>
+    <message>
+        <source>(as the COM port)</source>
+        <translation>(wie der COM-Anschluss)</translation>
+    </message>
+    <message>
+        <source>Session Length</source>
+        <translation>Übungsdauer</translation>
+    </message>
+    <message>
+        <source>Set the length of the training sessions</source>
+        <translation>Legen Sie die Dauer der Übungen fest</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>5 Minutes is the recommended study interval</source>
+        <translation>5 Minuten sind die empfohlene Übungsdauer</translation>
+    </message>
+    <message>
+        <source>Starting Delay</source>
+        <translation>Startverzögerung</translation>
+    </message>
+    <message>
+        <source>Set the time you need to get ready before the Morse starts.</source>
+        <translation>Legen Sie fest, wie viel Zeit Sie brauchen, bevor das Morsen beginnt.</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Delay after Clicking Start before Morse Starts</source>
+        <translation>Verzögerung zwischen dem Klick auf Start und dem Beginn des Morsens</translation>
+    </message>
+    <message>
+        <source>Sound Card Setup</source>
+        <translation>Soundkarte</translation>
+    </message>
+    <message>
+        <source>Use Windows Callbacks</source>
+        <translation>Windows-Callbacks verwenden</translation>
+    </message>
+    <message>
+        <source>Morse Characters</source>
+        <translation>Morsezeichen</translation>
+    </message>
+    <message>
+        <source>Uncheck a character to exclude it from a training session.</source>
+        <translation>Entfernen Sie das Häkchen bei einem Zeichen, um es von einer Übung auszuschließen.</translation>
+    </message>
+    <message>
+        <source>Uncheck characters here to remove them from a training session.</source>
+        <translation>Entfernen Sie hier Häkchen, um Zeichen aus einer Übung zu nehmen.</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Turn off all characters from the session</source>
+        <translation>Alle Zeichen aus der Übung nehmen</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Turn on all characters in the session</source>
+        <translation>Alle Zeichen in die Übung aufnehmen</translation>
+    </message>
+    <message>
+        <source>Define</source>
+        <translation>Festlegen</translation>
+    </message>
+    <message>
+        <source>Define new Morse Characters</source>
+        <translation>Neue Morsezeichen festlegen</translation>
+    </message>
+    <message>
+        <source>Starting Letter of Words</source>
+        <translation>Anfangsbuchstabe der Wörter</translation>
+    </message>
+    <message>
+        <source>Uncheck the starting letter of words you do not want in the lesson</source>
+        <translation>Entfernen Sie das Häkchen beim Anfangsbuchstaben der Wörter, die Sie nicht in der Lektion wollen</translation>
+    </message>
+    <message>
+        <source>Number of Words</source>
+        <translation>Anzahl der Wörter</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Maximum Word Length</source>
+        <translation>Maximale Wortlänge</translation>
+    </message>
+    <message>
+        <source>A serial device for the rig control signal, for example /dev/ttyUSB0. Leave it empty to use the COM port above.</source>
+        <translation>Ein serielles Gerät für das Steuersignal des Funkgeräts, zum Beispiel /dev/ttyUSB0. Leer lassen, um den COM-Anschluss oben zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Change this setting if you cannot hear Morse or there are clicks in the audio.</source>
+        <translation>Ändern Sie diese Einstellung, wenn Sie kein Morse hören oder der Ton knackt.</translation>
+    </message>
+    <message>
+        <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
+        <translation>Ändern Sie die Einstellung dieses Kästchens und starten Sie das Programm neu, wenn Sie nach dem Klick auf Start nur ein paar Morsezeichen hören, der Ton knackt oder ein Fehler in RichEdit.DLL erscheint.</translation>
+    </message>
+</context>
+<context>
+    <name>TDefineMorseForm</name>
+    <message>
+        <source>Define New Morse Characters</source>
+        <translation>Neue Morsezeichen festlegen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Define a new Morse character</source>
+        <translation>Ein neues Morsezeichen festlegen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete currently displayed Morse definition</source>
+        <translation>Die angezeigte Morsedefinition löschen</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Finished defining Morse characters</source>
+        <translation>Festlegen der Morsezeichen beenden</translation>
+    </message>
+    <message>
+        <source>Step One</source>
+        <translation>Schritt eins</translation>
+    </message>
+    <message>
+        <source>Select the Morse definition to work on</source>
+        <translation>Wählen Sie die Morsedefinition, die Sie bearbeiten wollen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Step Two</source>
+        <translation>Schritt zwei</translation>
+    </message>
+    <message>
+        <source>Enter the visual representation of the Morse Character here</source>
+        <translation>Geben Sie hier die Darstellung des Morsezeichens ein</translation>
+    </message>
+    <message>
+        <source>Displayed Character</source>
+        <translation>Angezeigtes Zeichen</translation>
+    </message>
+    <message>
+        <source>Step Three</source>
+        <translation>Schritt drei</translation>
+    </message>
+    <message>
+        <source>Enter the dots and dashes here to sound out the character here</source>
+        <translation>Geben Sie hier die Punkte und Striche ein, mit denen das Zeichen ertönt</translation>
+    </message>
+    <message>
+        <source>Code To Generate (use . and - only)</source>
+        <translation>Zu erzeugender Code (nur . und - verwenden)</translation>
+    </message>
+    <message>
+        <source>Select the character you wish to modfy or delete from the dropdown list. To create a new character click on the &apos;New&apos; button</source>
+        <translation>Wählen Sie in der Liste das Zeichen, das Sie ändern oder löschen wollen. Für ein neues Zeichen klicken Sie auf „Neu“.</translation>
+    </message>
+    <message>
+        <source>In the box below type in the characters(s) that you want to see when the Morse is generated</source>
+        <translation>Tippen Sie in das Feld unten die Zeichen, die beim Erzeugen des Morsecodes angezeigt werden sollen</translation>
+    </message>
+    <message>
+        <source>In the box below enter the Morse code for the new character, use minus for a dash and full stop (period) for a dot</source>
+        <translation>Geben Sie in das Feld unten den Morsecode des neuen Zeichens ein: ein Minus für einen Strich, einen Punkt für einen Punkt</translation>
+    </message>
+</context>
+<context>
+    <name>TMP3RecordingForm</name>
+    <message>
+        <source>MP3 Recording Support</source>
+        <translation>Unterstützung für MP3-Aufnahmen</translation>
+    </message>
+    <message>
+        <source>MP3 Support</source>
+        <translation>MP3-Unterstützung</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Recording to MP3 files
+
+The trainer can record a training session to a WAV file at any time. It can also record to the smaller MP3 format, but it does not contain an MP3 encoder of its own: it uses the LAME encoder library when that is installed on the computer.
+
+The trainer looks for the library (libmp3lame.so.0) once, when it starts. If it is found, the Record Audio File dialog offers &quot;MP3 Audio Files&quot; first; if not, every recording is a WAV file and nothing else changes.
+
+To make MP3 recording available on Debian or Ubuntu, install the package libmp3lame0 (for example with &quot;sudo apt install libmp3lame0&quot;) and start the trainer again. Other systems have the same library in a package of their own; it is found wherever the system keeps its shared libraries.
+
+The bit rate of MP3 recordings is chosen in Setup; 32 kbit/s is plenty for Morse and keeps an hour of practice at about 14 MB.
+
+More about the encoder is in the documentation of your system&apos;s LAME package (on Debian under /usr/share/doc/libmp3lame0).
+
+MP3 encoding in this trainer is done by the LAME encoder library, which is free software under the GNU Lesser General Public License. Thanks to its authors.</source>
+        <translation>Aufnahme in MP3-Dateien
+
+Der Trainer kann eine Übung jederzeit in eine WAV-Datei aufnehmen. Er kann auch in das kleinere MP3-Format aufnehmen, enthält aber keinen eigenen MP3-Encoder: Er verwendet die LAME-Encoder-Bibliothek, wenn sie auf dem Rechner installiert ist.
+
+Der Trainer sucht die Bibliothek (libmp3lame.so.0) einmal beim Start. Wird sie gefunden, bietet der Dialog „Audiodatei aufnehmen“ zuerst &quot;MP3-Audiodateien&quot; an; wenn nicht, wird jede Aufnahme eine WAV-Datei, und sonst ändert sich nichts.
+
+Um MP3-Aufnahmen unter Debian oder Ubuntu zu ermöglichen, installieren Sie das Paket libmp3lame0 (zum Beispiel mit &quot;sudo apt install libmp3lame0&quot;) und starten den Trainer neu. Andere Systeme haben dieselbe Bibliothek in einem eigenen Paket; sie wird überall gefunden, wo das System seine gemeinsamen Bibliotheken ablegt.
+
+Die Bitrate der MP3-Aufnahmen wird in den Einstellungen gewählt; 32 kbit/s reichen für Morse völlig und halten eine Stunde Übung bei etwa 14 MB.
+
+Mehr über den Encoder steht in der Dokumentation des LAME-Pakets Ihres Systems (unter Debian in /usr/share/doc/libmp3lame0).
+
+Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, freie Software unter der GNU Lesser General Public License. Dank an ihre Autoren.</translation>
+    </message>
+</context>
+<context>
+    <name>TPaldMainForm</name>
+    <message>
+        <source>Pald Method CW Trainer - Orvan</source>
+        <translation>CW-Trainer nach der Pald-Methode - Orvan</translation>
+    </message>
+    <message>
+        <source>Audio WAV Files (*.wav)</source>
+        <translation>WAV-Audiodateien (*.wav)</translation>
+    </message>
+    <message>
+        <source>MP3 Audio Files (*.mp3)</source>
+        <translation>MP3-Audiodateien (*.mp3)</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random groups of Morse</source>
+        <translation>Hier klicken, um zufällige Morsegruppen zu hören</translation>
+    </message>
+    <message>
+        <source>Text FIle</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Click here to listen to a text file in Morse</source>
+        <translation>Hier klicken, um eine Textdatei als Morse zu hören</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random words</source>
+        <translation>Hier klicken, um zufällige Wörter zu hören</translation>
+    </message>
+    <message>
+        <source>QSO&apos;s</source>
+        <translation>QSOs</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random QSO&apos;s</source>
+        <translation>Hier klicken, um zufällige QSOs zu hören</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Click here to stop the current operation</source>
+        <translation>Hier klicken, um den laufenden Vorgang anzuhalten</translation>
+    </message>
+    <message>
+        <source>Check Copy</source>
+        <translation>Mitschrift prüfen</translation>
+    </message>
+    <message>
+        <source>Click here to grade your copy of the last session</source>
+        <translation>Hier klicken, um Ihre Mitschrift der letzten Übung zu bewerten</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Click here to see your graded sessions over time</source>
+        <translation>Hier klicken, um Ihre bewerteten Übungen im Zeitverlauf zu sehen</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Click here to configure the software</source>
+        <translation>Hier klicken, um das Programm einzurichten</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Click here to stop the current session or close the application</source>
+        <translation>Hier klicken, um die laufende Übung anzuhalten oder das Programm zu schließen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>Record Audio File</source>
+        <translation>Audiodatei aufnehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Select Font</source>
+        <translation>Schriftart wählen</translation>
+    </message>
+    <message>
+        <source>Single Words Only</source>
+        <translation>Nur einzelne Wörter</translation>
+    </message>
+    <message>
+        <source>Clear </source>
+        <translation>Leeren </translation>
+    </message>
+    <message>
+        <source>Save To File</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message>
+        <source>Display Delay</source>
+        <translation>Anzeigeverzögerung</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Tonhöhe</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Noise Level</source>
+        <translation>Rauschpegel</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>Signalstärke</translation>
+    </message>
+    <message>
+        <source>QSB</source>
+        <translation>QSB</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>QSB Speed</source>
+        <translation>QSB-Tempo</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>Tief</translation>
+    </message>
+    <message>
+        <source>QSB Type</source>
+        <translation>QSB-Art</translation>
+    </message>
+    <message>
+        <source>Actual Character Speed (WPM)</source>
+        <translation>Tatsächliches Zeichentempo (WPM)</translation>
+    </message>
+    <message>
+        <source>Effective Code Speed (WPM)</source>
+        <translation>Effektives Codetempo (WPM)</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Voll</translation>
+    </message>
+    <message>
+        <source>Chirp</source>
+        <translation>Chirp</translation>
+    </message>
+    <message>
+        <source>QRM</source>
+        <translation>QRM</translation>
+    </message>
+    <message>
+        <source>Speed Dither</source>
+        <translation>Tempo-Schwankung</translation>
+    </message>
+    <message>
+        <source>Pitch Dither</source>
+        <translation>Tonhöhen-Schwankung</translation>
+    </message>
+    <message>
+        <source>Variable Weight</source>
+        <translation>Variable Gewichtung</translation>
+    </message>
+    <message>
+        <source>Right-Click here for options.</source>
+        <translation>Rechtsklick hier für Optionen.</translation>
+    </message>
+    <message>
+        <source>Sent Morse text</source>
+        <translation>Gesendeter Morsetext</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Sto&amp;pp</translation>
+    </message>
+    <message>
+        <source>Play Text File</source>
+        <translation>Textdatei abspielen</translation>
+    </message>
+    <message>
+        <source>Common Words</source>
+        <translation>Häufige Wörter</translation>
+    </message>
+    <message>
+        <source>Sample QSO</source>
+        <translation>Beispiel-QSO</translation>
+    </message>
+    <message>
+        <source>Setu&amp;p</source>
+        <translation>Ein&amp;stellungen</translation>
+    </message>
+    <message>
+        <source>The sound device was not fed in time and played silence. A busy machine causes this.</source>
+        <translation>Das Audiogerät wurde nicht rechtzeitig versorgt und spielte Stille. Das kommt von einem ausgelasteten Rechner.</translation>
+    </message>
+    <message>
+        <source>Sound ran dry: %1</source>
+        <translation>Ton ausgesetzt: %1</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>The copy could not be saved to %1: %2</source>
+        <translation>Die Mitschrift konnte nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Text File</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Create Audio File</source>
+        <translation>Audiodatei anlegen</translation>
+    </message>
+    <message>
+        <source>Countdown to the start of a training session or the elapsed time into this session.</source>
+        <translation>Countdown bis zum Beginn einer Übung oder die seit Beginn der Übung verstrichene Zeit.</translation>
+    </message>
+    <message>
+        <source>Straight Key</source>
+        <translation>Handtaste</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerWindowStart</name>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>WaveOut</name>
+    <message>
+        <source>The operation succeeded.</source>
+        <translation>Der Vorgang war erfolgreich.</translation>
+    </message>
+    <message>
+        <source>The sound device is not open.</source>
+        <translation>Das Audiogerät ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The sound device is already open.</source>
+        <translation>Das Audiogerät ist bereits geöffnet.</translation>
+    </message>
+    <message>
+        <source>The sound device does not play this format.</source>
+        <translation>Das Audiogerät spielt dieses Format nicht.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is not valid.</source>
+        <translation>Der Audiopuffer ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is not prepared.</source>
+        <translation>Der Audiopuffer ist nicht vorbereitet.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is still playing.</source>
+        <translation>Der Audiopuffer spielt noch.</translation>
+    </message>
+    <message>
+        <source>Too many sound buffers are queued.</source>
+        <translation>Zu viele Audiopuffer stehen an.</translation>
+    </message>
+    <message>
+        <source>The sound device failed.</source>
+        <translation>Das Audiogerät ist ausgefallen.</translation>
+    </message>
+</context>
+</TS>

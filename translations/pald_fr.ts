@@ -1,0 +1,997 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>CheckCopyDialog</name>
+    <message>
+        <source>No character was missed.</source>
+        <translation>Aucun caractère n&apos;a été manqué.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 sur %3)</translation>
+    </message>
+    <message>
+        <source>Most often missed: </source>
+        <translation>Les plus souvent manqués : </translation>
+    </message>
+    <message>
+        <source>&amp;Grade</source>
+        <translation>&amp;Évaluer</translation>
+    </message>
+    <message>
+        <source>Check Copy</source>
+        <translation>Vérifier la copie</translation>
+    </message>
+    <message>
+        <source>Type or paste what you copied</source>
+        <translation>Tapez ou collez ce que vous avez copié</translation>
+    </message>
+    <message>
+        <source>&amp;Add the next character: %1</source>
+        <translation>&amp;Ajouter le caractère suivant : %1</translation>
+    </message>
+    <message>
+        <source>What you copied:</source>
+        <translation>Ce que vous avez copié :</translation>
+    </message>
+    <message>
+        <source>What was sent, with your errors marked:</source>
+        <translation>Ce qui a été envoyé, avec vos erreurs marquées :</translation>
+    </message>
+    <message>
+        <source>Nothing was sent in the last session, so there is nothing to check.</source>
+        <translation>Rien n&apos;a été envoyé lors de la dernière séance, il n&apos;y a donc rien à vérifier.</translation>
+    </message>
+    <message>
+        <source>The session is too long to be checked here (more than %1 characters).</source>
+        <translation>La séance est trop longue pour être vérifiée ici (plus de %1 caractères).</translation>
+    </message>
+    <message>
+        <source>Your copy is too long to be checked (more than %1 characters).</source>
+        <translation>Votre copie est trop longue pour être vérifiée (plus de %1 caractères).</translation>
+    </message>
+    <message>
+        <source>Score: %1 (%2 of %3 correct; %4 wrong, %5 missed, %6 extra)</source>
+        <translation>Score : %1 (%2 sur %3 justes ; %4 faux, %5 manqués, %6 en trop)</translation>
+    </message>
+    <message>
+        <source>This result was not added to the progress record: %1</source>
+        <translation>Ce résultat n&apos;a pas été ajouté au suivi des progrès : %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSocketListener</name>
+    <message>
+        <source>the socket name %1 is too long</source>
+        <translation>le nom de socket %1 est trop long</translation>
+    </message>
+    <message>
+        <source>cannot make a socket: %1</source>
+        <translation>impossible de créer un socket : %1</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1: %2</source>
+        <translation>impossible d&apos;écouter sur %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>&amp;Exporter en CSV...</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progrès</translation>
+    </message>
+    <message>
+        <source>No graded sessions yet. Use Check Copy after a session.</source>
+        <translation>Aucune séance évaluée pour l’instant. Utilisez « Vérifier la copie » après une séance.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n graded session.</source>
+        <translation>
+            <numerusform>%n séance évaluée.</numerusform>
+            <numerusform>%n séances évaluées.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n graded sessions.</source>
+        <translation>
+            <numerusform>%n séance évaluée.</numerusform>
+            <numerusform>%n séances évaluées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Lesson size</source>
+        <translation>Taille de la leçon</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caractères</translation>
+    </message>
+    <message>
+        <source>The record was not exported to %1: %2</source>
+        <translation>Le suivi n&apos;a pas été exporté vers %1 : %2</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exporté vers %1</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>No sound device could be opened.</source>
+        <translation>Aucun périphérique audio n&apos;a pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>Sessions go on without sound; recording to a file and &quot;pald-trainer render&quot; still work.</source>
+        <translation>Les séances continuent sans son ; l’enregistrement dans un fichier et &quot;pald-trainer render&quot; fonctionnent toujours.</translation>
+    </message>
+    <message>
+        <source>All %1 sound streams are in use.</source>
+        <translation>Les %1 flux audio sont tous utilisés.</translation>
+    </message>
+    <message>
+        <source>The sound configuration cannot be read (%1).</source>
+        <translation>La configuration audio ne peut pas être lue (%1).</translation>
+    </message>
+    <message>
+        <source>Device unavailable (%1).</source>
+        <translation>Périphérique indisponible (%1).</translation>
+    </message>
+    <message>
+        <source>Graded</source>
+        <translation>Évaluée</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Score (%)</source>
+        <translation>Score (%)</translation>
+    </message>
+    <message>
+        <source>90% (next character)</source>
+        <translation>90 % (caractère suivant)</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Pourcentage</translation>
+    </message>
+    <message>
+        <source>Lesson size</source>
+        <translation>Taille de la leçon</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caractères</translation>
+    </message>
+    <message>
+        <source>Accuracy per character</source>
+        <translation>Précision par caractère</translation>
+    </message>
+    <message>
+        <source>Accuracy (%)</source>
+        <translation>Précision (%)</translation>
+    </message>
+    <message>
+        <source>Percent copied right</source>
+        <translation>Pourcentage copié correctement</translation>
+    </message>
+    <message>
+        <source>Export Progress</source>
+        <translation>Exporter les progrès</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteControlServer</name>
+    <message>
+        <source>another trainer already takes the remote commands</source>
+        <translation>un autre entraîneur reçoit déjà les commandes à distance</translation>
+    </message>
+</context>
+<context>
+    <name>RuntimeFolder</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>le dossier %1 appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1: %2</source>
+        <translation>impossible de créer le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot open the folder %1: %2</source>
+        <translation>impossible d&apos;ouvrir le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot read the folder %1: %2</source>
+        <translation>impossible de lire le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot close the folder %1 to others: %2</source>
+        <translation>impossible de fermer le dossier %1 aux autres : %2</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>the folder %1 is open to other users</source>
+        <translation>le dossier %1 est ouvert aux autres utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About Pald Method Trainer</source>
+        <translation>À propos de Pald Method Trainer</translation>
+    </message>
+    <message>
+        <source>A Pald Method CW Trainer by Orvan</source>
+        <translation>Un entraîneur CW selon la méthode Pald, par Orvan</translation>
+    </message>
+    <message>
+        <source>Click here to see the Website</source>
+        <translation>Cliquez ici pour voir le site web</translation>
+    </message>
+    <message>
+        <source>MP3 Recording</source>
+        <translation>Enregistrement MP3</translation>
+    </message>
+    <message>
+        <source>Comments and Bug Reports to:</source>
+        <translation>Commentaires et rapports de bogues à :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Issue tracker:</source>
+        <translation>Suivi des problèmes :</translation>
+    </message>
+    <message>
+        <source>Based on the incremental-character method of learning Morse by ear, as written up in the Pald method notes</source>
+        <translation>Fondé sur la méthode d&apos;apprentissage du Morse à l&apos;oreille caractère par caractère, telle que décrite dans les notes sur la méthode Pald</translation>
+    </message>
+    <message>
+        <source>Issue tracker: %1</source>
+        <translation>Suivi des problèmes : %1</translation>
+    </message>
+    <message>
+        <source>How the method works
+
+You learn to copy Morse by ear at the speed you finally want, one character at a time. There are no slow characters to unlearn and no tables to look up: every character is heard as one sound, at full speed, from the first day.
+
+1. Choose your target speed. Set the character speed to the speed you want to reach (20 wpm is a good choice for most learners) and leave it there. If the gaps feel too short at first, stretch them with the effective speed, but keep the characters themselves at full speed.
+
+2. Start with two characters. A new lesson holds the first two characters of the learning order. Press Start and listen.
+
+3. Copy on paper for five minutes. Write down every character you hear, as you hear it. Do not stop to think about one you missed: leave a gap or write a dash and go on with the next. Writing by hand keeps you relaxed and away from the keyboard.
+
+4. Grade your copy. When the session ends the trainer shows what was sent. Compare it with your paper and count the characters you got right.
+
+5. Add a character at 90 percent. When 90 percent or more of your copy is right, raise the number of characters in the lesson by one. Below that, stay with the lesson you have and try another session; a bad day is normal and passes.
+
+Why it works
+
+Copying by ear is a reflex, not a calculation. At full speed there is no time to count dits and dahs, so your ear learns each character as a whole sound pattern, the way it will meet it on the air. Random groups stop you from guessing from context, and because the lesson grows only once you copy it well, every session practises characters you already know while adding just one new one. You always work at the edge of what you can do, which is where learning is fastest.
+
+How long it takes
+
+Two or three short sessions a day are better than one long one. Most learners add a new character every one to three days, so the whole set of letters, figures and punctuation takes a few weeks to a few months. Some characters are harder than others; it is quite usual to stay on one for a while and then move through the next few quickly.
+
+Words and QSOs
+
+Once the lesson holds every character, the buttons for words, QSOs and text files appear in the toolbar. Practise with random common words to learn to hear whole words, and with sample QSOs to get used to the shape of a real contact: call signs, signal reports, names and the usual abbreviations. The signal options (noise, fading, chirp, a hand-keyed rhythm and interfering stations) prepare you for copying on a busy band.
+
+Good luck, and enjoy the journey to your target speed.</source>
+        <translation>Comment fonctionne la méthode
+
+Vous apprenez à copier le Morse à l&apos;oreille directement à la vitesse que vous voulez atteindre, un caractère à la fois. Il n&apos;y a pas de caractères lents à désapprendre ni de tableaux à consulter : dès le premier jour, chaque caractère s&apos;entend comme un seul son, à pleine vitesse.
+
+1. Choisissez votre vitesse cible. Réglez la vitesse des caractères sur la vitesse que vous voulez atteindre (20 WPM est un bon choix pour la plupart) et n&apos;y touchez plus. Si les espaces vous semblent trop courts au début, allongez-les avec la vitesse effective, mais gardez les caractères eux-mêmes à pleine vitesse.
+
+2. Commencez avec deux caractères. Une nouvelle leçon contient les deux premiers caractères de l&apos;ordre d&apos;apprentissage. Appuyez sur Démarrer et écoutez.
+
+3. Copiez sur papier pendant cinq minutes. Notez chaque caractère entendu, au moment où vous l&apos;entendez. Ne vous arrêtez pas sur un caractère manqué : laissez un blanc ou tracez un tiret et passez au suivant. Écrire à la main vous garde détendu et loin du clavier.
+
+4. Évaluez votre copie. À la fin de la séance, l&apos;entraîneur affiche ce qui a été envoyé. Comparez-le avec votre papier et comptez les caractères justes.
+
+5. Ajoutez un caractère à 90 pour cent. Quand 90 pour cent ou plus de votre copie est juste, augmentez d&apos;un le nombre de caractères de la leçon. En dessous, gardez votre leçon et faites une autre séance ; un mauvais jour est normal et passe.
+
+Pourquoi cela fonctionne
+
+Copier à l&apos;oreille est un réflexe, pas un calcul. À pleine vitesse, il n&apos;y a pas le temps de compter les points et les traits : votre oreille apprend chaque caractère comme un motif sonore entier, tel qu&apos;elle le rencontrera sur l&apos;air. Les groupes aléatoires vous empêchent de deviner d&apos;après le contexte, et comme la leçon ne grandit que lorsque vous la copiez bien, chaque séance exerce les caractères déjà connus en n&apos;en ajoutant qu&apos;un seul nouveau. Vous travaillez toujours à la limite de vos capacités, là où l&apos;on apprend le plus vite.
+
+Combien de temps cela prend
+
+Deux ou trois courtes séances par jour valent mieux qu&apos;une longue. La plupart ajoutent un nouveau caractère tous les un à trois jours, si bien que l&apos;ensemble des lettres, chiffres et signes de ponctuation demande de quelques semaines à quelques mois. Certains caractères sont plus difficiles que d&apos;autres ; il est tout à fait habituel de rester un moment sur l&apos;un puis de passer rapidement les suivants.
+
+Mots et QSO
+
+Dès que la leçon contient tous les caractères, les boutons des mots, des QSO et des fichiers texte apparaissent dans la barre d&apos;outils. Entraînez-vous avec des mots courants aléatoires pour apprendre à entendre des mots entiers, et avec des exemples de QSO pour vous habituer à la forme d&apos;un vrai contact : indicatifs, reports, prénoms et abréviations usuelles. Les options du signal (bruit, fading, chirp, rythme manipulé à la main et stations brouilleuses) vous préparent à copier sur une bande chargée.
+
+Bonne chance, et bon chemin vers votre vitesse cible.</translation>
+    </message>
+</context>
+<context>
+    <name>TConfigureForm</name>
+    <message>
+        <source>Configure Codes</source>
+        <translation>Configurer les codes</translation>
+    </message>
+    <message>
+        <source>General Setup</source>
+        <translation>Configuration générale</translation>
+    </message>
+    <message>
+        <source>Morse Character Setup</source>
+        <translation>Caractères Morse</translation>
+    </message>
+    <message>
+        <source>Common Words</source>
+        <translation>Mots courants</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Finished!</source>
+        <translation>Terminé !</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Bon</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Mauvais</translation>
+    </message>
+    <message>
+        <source>Speed Dither</source>
+        <translation>Variation de vitesse</translation>
+    </message>
+    <message>
+        <source>MP3 Recording Bit Rate</source>
+        <translation>Débit de l&apos;enregistrement MP3</translation>
+    </message>
+    <message>
+        <source>Effective Speed</source>
+        <translation>Vitesse effective</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Mots</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caractères</translation>
+    </message>
+    <message>
+        <source>Learning Order</source>
+        <translation>Ordre d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Use MFJ 418 Learning Order</source>
+        <translation>Utiliser l&apos;ordre d&apos;apprentissage du MFJ 418</translation>
+    </message>
+    <message>
+        <source>Favour Recently Added Characters</source>
+        <translation>Favoriser les caractères ajoutés récemment</translation>
+    </message>
+    <message>
+        <source>Rig Control Port</source>
+        <translation>Port de commande du poste</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Select a COM port to provide the rig control sginal.</source>
+        <translation>Choisissez un port COM pour fournir le signal de commande du poste.</translation>
+    </message>
+    <message>
+        <source>Port Device</source>
+        <translation>Périphérique du port</translation>
+    </message>
+    <message>
+        <source>(as the COM port)</source>
+        <translation>(comme le port COM)</translation>
+    </message>
+    <message>
+        <source>Session Length</source>
+        <translation>Durée de la séance</translation>
+    </message>
+    <message>
+        <source>Set the length of the training sessions</source>
+        <translation>Réglez la durée des séances d’entraînement</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>5 Minutes is the recommended study interval</source>
+        <translation>5 minutes est la durée d’étude recommandée</translation>
+    </message>
+    <message>
+        <source>Starting Delay</source>
+        <translation>Délai de départ</translation>
+    </message>
+    <message>
+        <source>Set the time you need to get ready before the Morse starts.</source>
+        <translation>Réglez le temps dont vous avez besoin avant que le Morse commence.</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Secondes</translation>
+    </message>
+    <message>
+        <source>Delay after Clicking Start before Morse Starts</source>
+        <translation>Délai entre le clic sur Démarrer et le début du Morse</translation>
+    </message>
+    <message>
+        <source>Sound Card Setup</source>
+        <translation>Carte son</translation>
+    </message>
+    <message>
+        <source>Use Windows Callbacks</source>
+        <translation>Utiliser les rappels Windows</translation>
+    </message>
+    <message>
+        <source>Morse Characters</source>
+        <translation>Caractères Morse</translation>
+    </message>
+    <message>
+        <source>Uncheck a character to exclude it from a training session.</source>
+        <translation>Décochez un caractère pour l’exclure d’une séance d’entraînement.</translation>
+    </message>
+    <message>
+        <source>Uncheck characters here to remove them from a training session.</source>
+        <translation>Décochez ici des caractères pour les retirer d’une séance d’entraînement.</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Tout décocher</translation>
+    </message>
+    <message>
+        <source>Turn off all characters from the session</source>
+        <translation>Retirer tous les caractères de la séance</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Tout cocher</translation>
+    </message>
+    <message>
+        <source>Turn on all characters in the session</source>
+        <translation>Inclure tous les caractères dans la séance</translation>
+    </message>
+    <message>
+        <source>Define</source>
+        <translation>Définir</translation>
+    </message>
+    <message>
+        <source>Define new Morse Characters</source>
+        <translation>Définir de nouveaux caractères Morse</translation>
+    </message>
+    <message>
+        <source>Starting Letter of Words</source>
+        <translation>Première lettre des mots</translation>
+    </message>
+    <message>
+        <source>Uncheck the starting letter of words you do not want in the lesson</source>
+        <translation>Décochez la première lettre des mots que vous ne voulez pas dans la leçon</translation>
+    </message>
+    <message>
+        <source>Number of Words</source>
+        <translation>Nombre de mots</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Maximum Word Length</source>
+        <translation>Longueur maximale des mots</translation>
+    </message>
+    <message>
+        <source>A serial device for the rig control signal, for example /dev/ttyUSB0. Leave it empty to use the COM port above.</source>
+        <translation>Un périphérique série pour le signal de commande du poste, par exemple /dev/ttyUSB0. Laissez vide pour utiliser le port COM ci-dessus.</translation>
+    </message>
+    <message>
+        <source>Change this setting if you cannot hear Morse or there are clicks in the audio.</source>
+        <translation>Modifiez ce réglage si vous n&apos;entendez pas le Morse ou si le son présente des clics.</translation>
+    </message>
+    <message>
+        <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
+        <translation>Modifiez le réglage de cette case et redémarrez l&apos;application si vous n&apos;entendez que quelques caractères Morse après avoir appuyé sur Démarrer, si le son présente des clics ou si une erreur apparaît dans RichEdit.DLL.</translation>
+    </message>
+</context>
+<context>
+    <name>TDefineMorseForm</name>
+    <message>
+        <source>Define New Morse Characters</source>
+        <translation>Définir de nouveaux caractères Morse</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Define a new Morse character</source>
+        <translation>Définir un nouveau caractère Morse</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete currently displayed Morse definition</source>
+        <translation>Supprimer la définition Morse affichée</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Finished defining Morse characters</source>
+        <translation>Fin de la définition des caractères Morse</translation>
+    </message>
+    <message>
+        <source>Step One</source>
+        <translation>Étape un</translation>
+    </message>
+    <message>
+        <source>Select the Morse definition to work on</source>
+        <translation>Choisissez la définition Morse à modifier</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Step Two</source>
+        <translation>Étape deux</translation>
+    </message>
+    <message>
+        <source>Enter the visual representation of the Morse Character here</source>
+        <translation>Saisissez ici la représentation visuelle du caractère Morse</translation>
+    </message>
+    <message>
+        <source>Displayed Character</source>
+        <translation>Caractère affiché</translation>
+    </message>
+    <message>
+        <source>Step Three</source>
+        <translation>Étape trois</translation>
+    </message>
+    <message>
+        <source>Enter the dots and dashes here to sound out the character here</source>
+        <translation>Saisissez ici les points et les traits qui font entendre le caractère</translation>
+    </message>
+    <message>
+        <source>Code To Generate (use . and - only)</source>
+        <translation>Code à générer (utilisez uniquement . et -)</translation>
+    </message>
+    <message>
+        <source>Select the character you wish to modfy or delete from the dropdown list. To create a new character click on the &apos;New&apos; button</source>
+        <translation>Choisissez dans la liste le caractère à modifier ou à supprimer. Pour créer un nouveau caractère, cliquez sur « Nouveau ».</translation>
+    </message>
+    <message>
+        <source>In the box below type in the characters(s) that you want to see when the Morse is generated</source>
+        <translation>Tapez dans la case ci-dessous le ou les caractères à afficher lorsque le Morse est généré</translation>
+    </message>
+    <message>
+        <source>In the box below enter the Morse code for the new character, use minus for a dash and full stop (period) for a dot</source>
+        <translation>Saisissez dans la case ci-dessous le code Morse du nouveau caractère : un signe moins pour un trait, un point pour un point</translation>
+    </message>
+</context>
+<context>
+    <name>TMP3RecordingForm</name>
+    <message>
+        <source>MP3 Recording Support</source>
+        <translation>Prise en charge de l&apos;enregistrement MP3</translation>
+    </message>
+    <message>
+        <source>MP3 Support</source>
+        <translation>Prise en charge MP3</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Recording to MP3 files
+
+The trainer can record a training session to a WAV file at any time. It can also record to the smaller MP3 format, but it does not contain an MP3 encoder of its own: it uses the LAME encoder library when that is installed on the computer.
+
+The trainer looks for the library (libmp3lame.so.0) once, when it starts. If it is found, the Record Audio File dialog offers &quot;MP3 Audio Files&quot; first; if not, every recording is a WAV file and nothing else changes.
+
+To make MP3 recording available on Debian or Ubuntu, install the package libmp3lame0 (for example with &quot;sudo apt install libmp3lame0&quot;) and start the trainer again. Other systems have the same library in a package of their own; it is found wherever the system keeps its shared libraries.
+
+The bit rate of MP3 recordings is chosen in Setup; 32 kbit/s is plenty for Morse and keeps an hour of practice at about 14 MB.
+
+More about the encoder is in the documentation of your system&apos;s LAME package (on Debian under /usr/share/doc/libmp3lame0).
+
+MP3 encoding in this trainer is done by the LAME encoder library, which is free software under the GNU Lesser General Public License. Thanks to its authors.</source>
+        <translation>Enregistrement en fichiers MP3
+
+L&apos;entraîneur peut enregistrer une séance dans un fichier WAV à tout moment. Il peut aussi enregistrer au format MP3, plus compact, mais il ne contient pas d&apos;encodeur MP3 propre : il utilise la bibliothèque d&apos;encodage LAME lorsqu&apos;elle est installée sur l&apos;ordinateur.
+
+L&apos;entraîneur cherche la bibliothèque (libmp3lame.so.0) une fois, au démarrage. S&apos;il la trouve, la boîte de dialogue « Enregistrer un fichier audio » propose d&apos;abord &quot;Fichiers audio MP3&quot; ; sinon, chaque enregistrement est un fichier WAV et rien d&apos;autre ne change.
+
+Pour activer l&apos;enregistrement MP3 sous Debian ou Ubuntu, installez le paquet libmp3lame0 (par exemple avec &quot;sudo apt install libmp3lame0&quot;) et redémarrez l&apos;entraîneur. Les autres systèmes fournissent la même bibliothèque dans leur propre paquet ; elle est trouvée là où le système range ses bibliothèques partagées.
+
+Le débit des enregistrements MP3 se choisit dans la configuration ; 32 kbit/s suffisent largement pour le Morse et gardent une heure d&apos;entraînement à environ 14 Mo.
+
+Pour en savoir plus sur l&apos;encodeur, consultez la documentation du paquet LAME de votre système (sous Debian dans /usr/share/doc/libmp3lame0).
+
+L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;encodage LAME, logiciel libre sous la GNU Lesser General Public License. Merci à ses auteurs.</translation>
+    </message>
+</context>
+<context>
+    <name>TPaldMainForm</name>
+    <message>
+        <source>Pald Method CW Trainer - Orvan</source>
+        <translation>Entraîneur CW méthode Pald - Orvan</translation>
+    </message>
+    <message>
+        <source>Audio WAV Files (*.wav)</source>
+        <translation>Fichiers audio WAV (*.wav)</translation>
+    </message>
+    <message>
+        <source>MP3 Audio Files (*.mp3)</source>
+        <translation>Fichiers audio MP3 (*.mp3)</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random groups of Morse</source>
+        <translation>Cliquez ici pour écouter des groupes Morse aléatoires</translation>
+    </message>
+    <message>
+        <source>Text FIle</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Click here to listen to a text file in Morse</source>
+        <translation>Cliquez ici pour écouter un fichier texte en Morse</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Mots</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random words</source>
+        <translation>Cliquez ici pour écouter des mots aléatoires</translation>
+    </message>
+    <message>
+        <source>QSO&apos;s</source>
+        <translation>QSO</translation>
+    </message>
+    <message>
+        <source>Click here to listen to random QSO&apos;s</source>
+        <translation>Cliquez ici pour écouter des QSO aléatoires</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Click here to stop the current operation</source>
+        <translation>Cliquez ici pour arrêter l&apos;opération en cours</translation>
+    </message>
+    <message>
+        <source>Check Copy</source>
+        <translation>Vérifier la copie</translation>
+    </message>
+    <message>
+        <source>Click here to grade your copy of the last session</source>
+        <translation>Cliquez ici pour évaluer votre copie de la dernière séance</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progrès</translation>
+    </message>
+    <message>
+        <source>Click here to see your graded sessions over time</source>
+        <translation>Cliquez ici pour voir vos séances évaluées au fil du temps</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Click here to configure the software</source>
+        <translation>Cliquez ici pour configurer le logiciel</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Click here to stop the current session or close the application</source>
+        <translation>Cliquez ici pour arrêter la séance en cours ou fermer l&apos;application</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>&amp;Configuration</translation>
+    </message>
+    <message>
+        <source>Record Audio File</source>
+        <translation>Enregistrer un fichier audio</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Select Font</source>
+        <translation>Choisir la police</translation>
+    </message>
+    <message>
+        <source>Single Words Only</source>
+        <translation>Mots isolés uniquement</translation>
+    </message>
+    <message>
+        <source>Clear </source>
+        <translation>Effacer </translation>
+    </message>
+    <message>
+        <source>Save To File</source>
+        <translation>Enregistrer dans un fichier</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Temps</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Display Delay</source>
+        <translation>Délai d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Tonalité</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caractères</translation>
+    </message>
+    <message>
+        <source>Noise Level</source>
+        <translation>Niveau de bruit</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>Force du signal</translation>
+    </message>
+    <message>
+        <source>QSB</source>
+        <translation>QSB</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lent</translation>
+    </message>
+    <message>
+        <source>QSB Speed</source>
+        <translation>Vitesse du QSB</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>Faible</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>Profond</translation>
+    </message>
+    <message>
+        <source>QSB Type</source>
+        <translation>Type de QSB</translation>
+    </message>
+    <message>
+        <source>Actual Character Speed (WPM)</source>
+        <translation>Vitesse réelle des caractères (WPM)</translation>
+    </message>
+    <message>
+        <source>Effective Code Speed (WPM)</source>
+        <translation>Vitesse effective du code (WPM)</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Pleine</translation>
+    </message>
+    <message>
+        <source>Chirp</source>
+        <translation>Chirp</translation>
+    </message>
+    <message>
+        <source>QRM</source>
+        <translation>QRM</translation>
+    </message>
+    <message>
+        <source>Speed Dither</source>
+        <translation>Variation de vitesse</translation>
+    </message>
+    <message>
+        <source>Pitch Dither</source>
+        <translation>Variation de tonalité</translation>
+    </message>
+    <message>
+        <source>Variable Weight</source>
+        <translation>Pondération variable</translation>
+    </message>
+    <message>
+        <source>Right-Click here for options.</source>
+        <translation>Clic droit ici pour les options.</translation>
+    </message>
+    <message>
+        <source>Sent Morse text</source>
+        <translation>Texte Morse envoyé</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Play Text File</source>
+        <translation>Lire un fichier texte</translation>
+    </message>
+    <message>
+        <source>Common Words</source>
+        <translation>Mots courants</translation>
+    </message>
+    <message>
+        <source>Sample QSO</source>
+        <translation>Exemple de QSO</translation>
+    </message>
+    <message>
+        <source>Setu&amp;p</source>
+        <translation>Confi&amp;guration</translation>
+    </message>
+    <message>
+        <source>The sound device was not fed in time and played silence. A busy machine causes this.</source>
+        <translation>Le périphérique audio n&apos;a pas été alimenté à temps et a joué du silence. Une machine surchargée en est la cause.</translation>
+    </message>
+    <message>
+        <source>Sound ran dry: %1</source>
+        <translation>Son interrompu : %1</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Fichiers texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>The copy could not be saved to %1: %2</source>
+        <translation>La copie n&apos;a pas pu être enregistrée dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>Text File</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Create Audio File</source>
+        <translation>Créer un fichier audio</translation>
+    </message>
+    <message>
+        <source>Countdown to the start of a training session or the elapsed time into this session.</source>
+        <translation>Compte à rebours jusqu&apos;au début d&apos;une séance ou temps écoulé depuis son début.</translation>
+    </message>
+    <message>
+        <source>Straight Key</source>
+        <translation>Pioche</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerWindowStart</name>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Une erreur inattendue s&apos;est produite.</translation>
+    </message>
+</context>
+<context>
+    <name>WaveOut</name>
+    <message>
+        <source>The operation succeeded.</source>
+        <translation>L&apos;opération a réussi.</translation>
+    </message>
+    <message>
+        <source>The sound device is not open.</source>
+        <translation>Le périphérique audio n&apos;est pas ouvert.</translation>
+    </message>
+    <message>
+        <source>The sound device is already open.</source>
+        <translation>Le périphérique audio est déjà ouvert.</translation>
+    </message>
+    <message>
+        <source>The sound device does not play this format.</source>
+        <translation>Le périphérique audio ne lit pas ce format.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is not valid.</source>
+        <translation>Le tampon audio n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is not prepared.</source>
+        <translation>Le tampon audio n&apos;est pas préparé.</translation>
+    </message>
+    <message>
+        <source>The sound buffer is still playing.</source>
+        <translation>Le tampon audio est encore en lecture.</translation>
+    </message>
+    <message>
+        <source>Too many sound buffers are queued.</source>
+        <translation>Trop de tampons audio sont en file d&apos;attente.</translation>
+    </message>
+    <message>
+        <source>The sound device failed.</source>
+        <translation>Le périphérique audio a échoué.</translation>
+    </message>
+</context>
+</TS>
