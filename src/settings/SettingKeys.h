@@ -68,6 +68,11 @@ inline constexpr IntSetting Session1{kSetup, "Session1", -1};
 inline constexpr IntSetting Session2{kSetup, "Session2", -1};
 // Our own addition: a serial device path that wins over "Port" when set.
 inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
+// Our own addition: the sound output device by the name PortAudio gives it; empty: the
+// system's default device.
+inline constexpr StringSetting SoundDevice{kSetup, "Sound Device", ""};
+// Our own addition: the windows' colours, 0 as the desktop prefers, 1 light, 2 dark.
+inline constexpr IntSetting Theme{kSetup, "Theme", 0};
 
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};
