@@ -102,22 +102,24 @@ DesktopColorScheme::Preference DesktopColorScheme::fromKdeGlobals(const QString 
     return byColour;
 }
 
-void DesktopColorScheme::start()
+void DesktopColorScheme::start(const QString &busAddress)
 {
-    askPortal();
+    askPortal(busAddress);
 }
 
-void DesktopColorScheme::askPortal()
+void DesktopColorScheme::askPortal(const QString &busAddress)
 {
 #if defined(PALD_HAVE_DBUS)
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = busAddress.isEmpty()
+        ? QDBusConnection::sessionBus()
+        : QDBusConnection::connectToBus(busAddress, QStringLiteral("pald-desktop-colours"));
     if (!bus.isConnected()) {
         askFallbacks();
         return;
     }
     bus.connect(QLatin1String(kPortalService), QLatin1String(kPortalPath),
                 QLatin1String(kPortalSettings), QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QVariant)));
+                SLOT(portalSettingChanged(QDBusMessage)));
     QDBusMessage call
         = QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
                                          QLatin1String(kPortalSettings), QStringLiteral("ReadOne"));
@@ -160,17 +162,24 @@ void DesktopColorScheme::askPortal()
                     });
         });
 #else
+    (void)busAddress;
     askFallbacks();
 #endif
 }
 
-void DesktopColorScheme::portalSettingChanged(const QString &group, const QString &key,
-                                              const QVariant &value)
+void DesktopColorScheme::portalSettingChanged(const QDBusMessage &message)
 {
-    if (group != QLatin1String(kAppearance) || key != QLatin1String(kColorScheme))
+#if defined(PALD_HAVE_DBUS)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 3 || arguments[0].toString() != QLatin1String(kAppearance)
+        || arguments[1].toString() != QLatin1String(kColorScheme))
         return;
-    const Preference p = fromPortalValue(unwrapped(value).toUInt());
+    const Preference p = fromPortalValue(unwrapped(arguments[2]).toUInt());
+    // "No preference" after a dark one is the desktop's default look: light.
     set(p == Preference::Unknown ? Preference::Light : p);
+#else
+    (void)message;
+#endif
 }
 
 void DesktopColorScheme::askFallbacks()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QDBusMessage;
 class QFileSystemWatcher;
 class QProcess;
 
@@ -25,8 +26,9 @@ public:
     explicit DesktopColorScheme(QObject *parent = nullptr);
     ~DesktopColorScheme() override;
 
-    /// Starts asking the desktop; changed() follows once it answers. Main thread only.
-    void start();
+    /// Starts asking the desktop, over the session bus or the bus at busAddress (tests);
+    /// changed() follows once it answers. Main thread only.
+    void start(const QString &busAddress = QString());
     /// What the desktop prefers as far as it has answered.
     Preference preference() const { return m_preference; }
 
@@ -42,10 +44,11 @@ signals:
     void changed();
 
 private slots:
-    void portalSettingChanged(const QString &group, const QString &key, const QVariant &value);
+    // Takes the whole message: the value is a variant, which a typed slot would not match.
+    void portalSettingChanged(const QDBusMessage &message);
 
 private:
-    void askPortal();
+    void askPortal(const QString &busAddress);
     void askFallbacks();
     void readKdeGlobals();
     void set(Preference preference);
