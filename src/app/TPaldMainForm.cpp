@@ -39,12 +39,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AppTheme.h"
 #include "app/LearningLoop.h"
 #include "app/LessonStrip.h"
 #include "app/StatusNotices.h"
 #include "app/ToolbarIcons.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
+#include "audio/OutputDevices.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/LessonWeights.h"
 #include "grading/ProgressRecord.h"
@@ -73,6 +75,8 @@ namespace {
 const char *const kCaption = QT_TRANSLATE_NOOP("TPaldMainForm", "Pald Method CW Trainer - Orvan");
 const char *const kWavFilter = QT_TRANSLATE_NOOP("TPaldMainForm", "Audio WAV Files (*.wav)");
 const char *const kMp3Filter = QT_TRANSLATE_NOOP("TPaldMainForm", "MP3 Audio Files (*.mp3)");
+// How long a word on the sound device stays in the status bar.
+constexpr int kNoticeMs = 20000;
 
 /// A spin box whose Page Up and Page Down move by a page step of its own.
 class PageStepSpinBox : public QSpinBox
@@ -219,10 +223,12 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     if (m_options.audio) {
         m_audio = m_options.audio;
     } else {
-        OpenedAudioBackend opened = openAudioBackend();
+        m_soundDevice = m_store->read(Setting::SoundDevice);
+        OpenedAudioBackend opened = openAudioBackend(m_soundDevice);
         m_ownAudio = std::move(opened.backend);
         m_audio = m_ownAudio.get();
         m_audioOpenError = opened.errorText;
+        m_audioNotice = opened.notice;
     }
     const LameLibrary *lame = m_options.lame;
     if (!lame) {
@@ -265,6 +271,11 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     m_configureForm = new TConfigureForm(*m_store, this);
     m_configureForm->setObjectName(QStringLiteral("ConfigureForm"));
     m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
+
+    m_theme = std::make_unique<AppTheme>();
+    m_theme->setChoice(m_store->read(Setting::Theme));
+    if (!m_audioNotice.isEmpty())
+        statusBar()->showMessage(m_audioNotice, kNoticeMs);
 
     if (!m_audioOpenError.isEmpty()) {
         // Shown once, after the window is up, so that the failure does not block creation.
@@ -1141,7 +1152,12 @@ void TPaldMainForm::SetupButtonClick()
     m_engine->StopButtonClick();
     m_configureForm->setLessonSize(CharacterCountSpinEdit->value());
     m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
+    if (m_audio->kind() == AudioBackendKind::PortAudio)
+        m_configureForm->setSoundDevices(OutputDevices::names());
     m_configureForm->exec();
+
+    m_theme->setChoice(m_store->read(Setting::Theme));
+    applySoundDevice();
 
     m_engine->setUseMfj(m_configureForm->useMfj());
     m_engine->lesson().setFavourRecent(m_configureForm->favourRecent());
@@ -1155,6 +1171,20 @@ void TPaldMainForm::SetupButtonClick()
     if (m_engine->controls().speed.charSpeedIndex >= 0)
         labelEffectiveItems();
     m_engine->rebuildCharacters();
+}
+
+void TPaldMainForm::applySoundDevice()
+{
+    const QString wanted = m_store->read(Setting::SoundDevice);
+    if (wanted == m_soundDevice)
+        return;
+    m_soundDevice = wanted;
+    QString notice;
+    QString error;
+    if (!m_audio->switchDevice(wanted, &notice, &error))
+        showMessage(QStringLiteral("waveOutOpen"), error);
+    else if (!notice.isEmpty())
+        statusBar()->showMessage(notice, kNoticeMs);
 }
 
 void TPaldMainForm::Exit1Click()

@@ -19,6 +19,7 @@
 #include "settings/SettingKeys.h"
 #include "signal/SpeedSelection.h"
 
+class AppTheme;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -109,6 +110,9 @@ public:
     // Commands, as the controls and menus run them. Main thread only.
 
     void SetupButtonClick();
+    /// Plays on the stored sound device from now on, when it is not the one in use; a device
+    /// that is not there is told once in the status bar. Main thread only.
+    void applySoundDevice();
     void Exit1Click();
     void About1Click();
     /// "Check Copy": grades the copy of the session that has just ended (the Check Copy
@@ -255,6 +259,9 @@ private:
     // While stored values are put into the controls, their changes are not written back.
     bool m_loadingSettings = false;
     QString m_audioOpenError;
+    QString m_audioNotice; // the chosen device was not there
+    QString m_soundDevice; // the stored device name the back end was opened on
+    std::unique_ptr<AppTheme> m_theme;
 
     TConfigureForm *m_configureForm = nullptr;
     TypedCopyBox *m_typedCopyBox = nullptr;

@@ -14,6 +14,7 @@
 #include "app/RemoteControl.h"
 #include "app/RenderCommand.h"
 #include "app/TrainerWindowStart.h"
+#include "audio/OutputDevices.h"
 #include "grading/GradeCommand.h"
 
 namespace {
@@ -78,6 +79,16 @@ int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes,
                                                            : RemoteControl::kStopCommand);
 }
 
+// One output device a line, the system's default first: the names the setup dialog offers.
+int listDevices(int &argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("%s\n", qPrintable(QCoreApplication::translate("OutputDevices", "System default")));
+    for (const QString &name : OutputDevices::names())
+        std::printf("%s\n", qPrintable(name));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,7 +106,8 @@ int main(int argc, char **argv)
 
     const QString &first = args.first();
     if (first == QLatin1String("--version") || first == QLatin1String("--help")
-        || first == QLatin1String("--start") || first == QLatin1String("--stop")) {
+        || first == QLatin1String("--list-devices") || first == QLatin1String("--start")
+        || first == QLatin1String("--stop")) {
         if (args.size() > 1)
             return badUsage(
                 QStringLiteral("%1 takes no arguments, not '%2'").arg(first, args.at(1)));
@@ -108,6 +120,8 @@ int main(int argc, char **argv)
         std::printf("%s", qPrintable(commandLineHelp()));
         return 0;
     }
+    if (first == QLatin1String("--list-devices"))
+        return listDevices(argc, argv);
     if (first != QLatin1String("render") && first != QLatin1String("grade")
         && first != QLatin1String("--start") && first != QLatin1String("--stop")) {
         return badUsage(first.startsWith(QLatin1Char('-'))

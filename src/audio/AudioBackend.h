@@ -28,4 +28,15 @@ public:
     /// Where a new underflow count is reported, on the main thread; the back ends without a
     /// device never call it. Main thread only.
     virtual void setUnderflowListener(std::function<void(std::uint64_t count)>) { }
+    /// Plays on the output device of that name from now on (empty: the system default); a
+    /// name that is not there gives the default and a text for the user in notice. False
+    /// with the reason when no device opens. The back ends without a device ignore it. Main
+    /// thread only.
+    virtual bool switchDevice(const QString &deviceName, QString *notice, QString *errorText)
+    {
+        (void)deviceName;
+        (void)notice;
+        (void)errorText;
+        return true;
+    }
 };

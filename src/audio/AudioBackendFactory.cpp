@@ -4,10 +4,10 @@
 #include "audio/SilentBackend.h"
 #include <cstdio>
 
-OpenedAudioBackend openAudioBackend()
+OpenedAudioBackend openAudioBackend(const QString &deviceName)
 {
     OpenedAudioBackend opened;
-    opened.backend = PortAudioBackend::create(&opened.errorText);
+    opened.backend = PortAudioBackend::create(&opened.errorText, deviceName, &opened.notice);
     if (!opened.backend) {
         if (opened.errorText.isEmpty())
             opened.errorText = QObject::tr("No sound device could be opened.");

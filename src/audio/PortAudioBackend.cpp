@@ -10,6 +10,7 @@
 #include <pa_linux_alsa.h>
 #include <portaudio.h>
 
+#include "audio/OutputDevices.h"
 #include "audio/PcmFormat.h"
 #include "audio/SoundSystemProbe.h"
 
@@ -83,11 +84,12 @@ PortAudioBackend::PortAudioBackend()
     QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { idleTimeout(); });
 }
 
-std::unique_ptr<PortAudioBackend> PortAudioBackend::create(QString *errorText)
+std::unique_ptr<PortAudioBackend>
+PortAudioBackend::create(QString *errorText, const QString &deviceName, QString *notice)
 {
     std::unique_ptr<PortAudioBackend> backend(new PortAudioBackend);
     QString error;
-    if (!backend->start(&error)) {
+    if (!backend->start(deviceName, notice, &error)) {
         if (errorText)
             *errorText = error;
         return nullptr;
@@ -95,7 +97,7 @@ std::unique_ptr<PortAudioBackend> PortAudioBackend::create(QString *errorText)
     return backend;
 }
 
-bool PortAudioBackend::start(QString *errorText)
+bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString *errorText)
 {
     if (!m_waker.isValid()) {
         *errorText = m_waker.errorText();
@@ -110,7 +112,28 @@ bool PortAudioBackend::start(QString *errorText)
         return false;
     }
     m_initialised = true;
-    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+    m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
+                            &m_waker);
+    if (!openStream(deviceName, notice, errorText))
+        return false;
+    if (!ensureRunning(errorText))
+        return false;
+    stopWhenIdle();
+    return true;
+}
+
+bool PortAudioBackend::openStream(const QString &deviceName, QString *notice, QString *errorText)
+{
+    PaDeviceIndex device = paNoDevice;
+    if (!deviceName.isEmpty()) {
+        device = OutputDevices::indexOf(deviceName);
+        if (device < 0 && notice)
+            *notice = QObject::tr("The sound device \"%1\" is not available; the system "
+                                  "default device plays instead.")
+                          .arg(deviceName);
+    }
+    if (device < 0)
+        device = Pa_GetDefaultOutputDevice();
     const PaDeviceInfo *info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
         *errorText = paText(paDeviceUnavailable);
@@ -123,10 +146,8 @@ bool PortAudioBackend::start(QString *errorText)
     out.channelCount = Pcm::kChannels;
     out.sampleFormat = paInt16;
     out.suggestedLatency = std::max(info->defaultHighOutputLatency, kSuggestedLatency);
-    m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
-                            &m_waker);
     PaStream *stream = nullptr;
-    error
+    const PaError error
         = Pa_OpenStream(&stream, nullptr, &out, Pcm::kFramesPerSecond, paFramesPerBufferUnspecified,
                         paNoFlag, &PortAudioBackend::streamCallback, this);
     if (error != paNoError) {
@@ -139,11 +160,39 @@ bool PortAudioBackend::start(QString *errorText)
     const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
     if (api && api->type == paALSA)
         PaAlsa_EnableRealtimeScheduling(stream, 1);
-    if (!ensureRunning(errorText))
-        return false;
     if (const PaStreamInfo *streamInfo = Pa_GetStreamInfo(stream))
         m_latency = streamInfo->outputLatency;
-    stopWhenIdle();
+    return true;
+}
+
+bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, QString *errorText)
+{
+    if (m_stream) {
+        // What the device still holds is cut off; the queued buffers play on the new one.
+        if (m_running)
+            Pa_AbortStream(m_stream);
+        m_running = false;
+        Pa_CloseStream(m_stream);
+        m_stream = nullptr;
+    }
+    // A fresh scan, so that a device plugged in since the start is found.
+    Pa_Terminate();
+    const PaError error = Pa_Initialize();
+    m_initialised = error == paNoError;
+    bool opened = false;
+    QString why;
+    if (!m_initialised)
+        why = paText(error);
+    else
+        opened = openStream(deviceName, notice, &why)
+            || (!deviceName.isEmpty() && openStream(QString(), nullptr, &why));
+    if (!opened) {
+        if (errorText)
+            *errorText = why;
+        return false;
+    }
+    if (anythingQueued())
+        return ensureRunning(errorText);
     return true;
 }
 
@@ -152,6 +201,11 @@ bool PortAudioBackend::ensureRunning(QString *errorText)
     m_idle.stop();
     if (m_running)
         return true;
+    if (!m_stream) {
+        if (errorText)
+            *errorText = paText(paDeviceUnavailable);
+        return false;
+    }
     const PaError error = Pa_StartStream(m_stream);
     if (error != paNoError) {
         if (errorText)

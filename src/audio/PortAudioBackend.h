@@ -16,7 +16,7 @@
 
 class PortAudioVoice;
 
-/// One PortAudio output stream for the whole program (default device, 44100 frames/s,
+/// One PortAudio output stream for the whole program (a chosen device, 44100 frames/s,
 /// 16-bit stereo). Every voice is mixed into it by the stream's callback, which only
 /// renders the Mixer; finished headers go back through the Mixer's queues and a
 /// MainThreadWaker. The stream runs while anything is queued and stops a while after the
@@ -25,16 +25,24 @@ class PortAudioVoice;
 class PortAudioBackend final : public AudioBackend
 {
 public:
-    /// Opens and starts the stream; nullptr with PortAudio's (or the system's) text in
-    /// errorText when there is no default output device or the stream fails. Main thread
-    /// only.
-    static std::unique_ptr<PortAudioBackend> create(QString *errorText);
+    /// Opens and starts the stream on the output device of that name (empty: the default
+    /// device); nullptr with PortAudio's (or the system's) text in errorText when there is no
+    /// default output device or the stream fails. A named device that is not there gives the
+    /// default device and a text for the user in notice. Main thread only.
+    static std::unique_ptr<PortAudioBackend>
+    create(QString *errorText, const QString &deviceName = QString(), QString *notice = nullptr);
     /// Stops and closes the stream. Every WaveOut on it must be closed first.
     ~PortAudioBackend() override;
 
     AudioBackendKind kind() const override { return AudioBackendKind::PortAudio; }
     Clock &clock() override { return m_clock; }
     std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) override;
+
+    /// Moves the stream to the output device of that name (empty: the default device), after
+    /// a fresh scan of the devices; every voice stays open and what is queued plays on. A
+    /// name that is not there gives the default device and a text in notice; false with the
+    /// reason when no device opens. Main thread only.
+    bool switchDevice(const QString &deviceName, QString *notice, QString *errorText) override;
 
     /// The name of the device that plays.
     QString deviceName() const { return m_deviceName; }
@@ -61,7 +69,8 @@ private:
     friend class PortAudioVoice;
     PortAudioBackend();
 
-    bool start(QString *errorText);
+    bool start(const QString &deviceName, QString *notice, QString *errorText);
+    bool openStream(const QString &deviceName, QString *notice, QString *errorText);
     bool ensureRunning(QString *errorText);
     bool anythingQueued() const;
     void stopWhenIdle();

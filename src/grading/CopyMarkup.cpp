@@ -57,7 +57,7 @@ QString extraMark(const CopyMarkupColours &c, const QString &copied)
 
 CopyMarkupColours CopyMarkupColours::forLightBackground()
 {
-    return {QStringLiteral("#b35900"), QStringLiteral("#c00000"), QStringLiteral("#7030a0")};
+    return {QStringLiteral("#9a4d00"), QStringLiteral("#c00000"), QStringLiteral("#7030a0")};
 }
 
 CopyMarkupColours CopyMarkupColours::forDarkBackground()

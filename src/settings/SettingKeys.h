@@ -82,6 +82,11 @@ inline constexpr int kShortestKeyingEdgeMs = 2;
 inline constexpr int kLongestKeyingEdgeMs = 10;
 // Our own addition: a character added from Check Copy's offer is played to the learner first.
 inline constexpr IntSetting IntroduceNewCharacters{kSetup, "Introduce New Characters", 1};
+// Our own addition: the sound output device by the name PortAudio gives it; empty: the
+// system's default device.
+inline constexpr StringSetting SoundDevice{kSetup, "Sound Device", ""};
+// Our own addition: the windows' colours, 0 as the desktop prefers, 1 light, 2 dark.
+inline constexpr IntSetting Theme{kSetup, "Theme", 0};
 
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};

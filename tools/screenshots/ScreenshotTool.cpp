@@ -26,6 +26,7 @@
 
 #include "app/AppIcon.h"
 #include "app/AppIdentity.h"
+#include "app/AppTheme.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TPaldMainForm.h"
@@ -48,43 +49,12 @@ namespace {
 constexpr std::int64_t kFramesPerSecond = 44100;
 constexpr int kSessionLesson = 12;
 
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2e);
-    const QColor base(0x1e, 0x1e, 0x20);
-    const QColor text(0xe6, 0xe6, 0xe6);
-    const QColor disabled(0x80, 0x80, 0x80);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, disabled);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x38));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x54));
-    p.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x44));
-    p.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
-    p.setColor(QPalette::LinkVisited, QColor(0xb0, 0x8c, 0xff));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
-    return p;
-}
-
 class Shooter
 {
 public:
-    explicit Shooter(QString folder)
+    explicit Shooter(QString folder, QString suffix)
         : m_folder(std::move(folder))
+        , m_suffix(std::move(suffix))
     { }
 
     /// Lets the window lay itself out and paint, then saves it as name.png.
@@ -92,7 +62,7 @@ public:
     {
         settle();
         const QPixmap picture = window->grab();
-        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        const QString path = QDir(m_folder).filePath(name + m_suffix + QStringLiteral(".png"));
         if (!picture.save(path)) {
             std::fprintf(stderr, "pald-screenshots: cannot write %s\n", qPrintable(path));
             m_failed = true;
@@ -112,6 +82,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_suffix;
     bool m_failed = false;
 };
 
@@ -199,7 +170,9 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Where the PNG files are written."));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use a dark palette."));
+    const QCommandLineOption dark(
+        QStringLiteral("dark"),
+        QStringLiteral("Use the trainer's Dark theme; the files are named NAME-dark.png."));
     const QCommandLineOption minimum(
         QStringLiteral("minimum"),
         QStringLiteral("Also grab the main window at its smallest size."));
@@ -214,12 +187,13 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (parser.isSet(dark))
-        QApplication::setPalette(darkPalette());
 
     SettingsStore store;
     storeExampleDefinitions(store);
     store.write(Setting::Letters, 43);
+    // The theme as a learner chooses it: the window applies it as it is built.
+    if (parser.isSet(dark))
+        store.write(Setting::Theme, AppTheme::Dark);
 
     VirtualBackend audio;
     TPaldMainForm::Options options;
@@ -233,7 +207,7 @@ int main(int argc, char **argv)
     options.messageHandler = [](const QString &title, const QString &text) {
         std::fprintf(stderr, "pald-screenshots: %s: %s\n", qPrintable(title), qPrintable(text));
     };
-    Shooter shooter(folder);
+    Shooter shooter(folder, parser.isSet(dark) ? QStringLiteral("-dark") : QString());
 
     auto main = std::make_unique<TPaldMainForm>(options);
     main->move(40, 40);

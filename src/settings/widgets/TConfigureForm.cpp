@@ -256,6 +256,14 @@ QWidget *TConfigureForm::buildGeneralTab()
     auto *soundLayout = new QVBoxLayout(soundGroup);
     soundLayout->addWidget(m_callback);
     soundLayout->addWidget(soundNote);
+    m_soundDevice = new QComboBox(soundGroup);
+    m_soundDevice->setObjectName(QStringLiteral("SoundDeviceComboBox"));
+    auto *soundDeviceLabel = new QLabel(tr("Output device:"), soundGroup);
+    soundDeviceLabel->setBuddy(m_soundDevice);
+    auto *soundDeviceRow = new QHBoxLayout;
+    soundDeviceRow->addWidget(soundDeviceLabel);
+    soundDeviceRow->addWidget(m_soundDevice, 1);
+    soundLayout->addLayout(soundDeviceRow);
 
     // The choices and the learning order in a column on the left; on the right the two
     // timings side by side over the rig-control port and the sound-card note.
@@ -272,7 +280,8 @@ QWidget *TConfigureForm::buildGeneralTab()
     right->addWidget(pauseGroup, 0, 1);
     right->addWidget(m_comPort, 1, 0, 1, 2);
     right->addWidget(soundGroup, 2, 0, 1, 2);
-    right->setRowStretch(3, 1);
+    right->addWidget(buildAppearanceGroup(page), 3, 0, 1, 2);
+    right->setRowStretch(4, 1);
     auto *columns = new QHBoxLayout(page);
     columns->addLayout(left);
     columns->addLayout(right, 1);
@@ -286,6 +295,21 @@ QWidget *TConfigureForm::buildGeneralTab()
     left->setSpacing(4);
     right->setSpacing(4);
     return page;
+}
+
+QGroupBox *TConfigureForm::buildAppearanceGroup(QWidget *parent)
+{
+    auto *group = new QGroupBox(tr("Appearance"), parent);
+    m_theme = new QComboBox(group);
+    m_theme->setObjectName(QStringLiteral("ThemeComboBox"));
+    m_theme->addItems({tr("System"), tr("Light"), tr("Dark")});
+    m_theme->setToolTip(tr("System follows the desktop's light or dark preference."));
+    auto *label = new QLabel(tr("Theme:"), group);
+    label->setBuddy(m_theme);
+    auto *layout = new QHBoxLayout(group);
+    layout->addWidget(label);
+    layout->addWidget(m_theme, 1);
+    return group;
 }
 
 QWidget *TConfigureForm::buildCharacterTab()
@@ -452,6 +476,9 @@ void TConfigureForm::FormShow()
     }
     refreshPortDevices();
     m_portDevice->setEditText(m_store.read(Setting::PortDevice));
+    loadSoundDevice(m_store.read(Setting::SoundDevice));
+    const int theme = m_store.read(Setting::Theme);
+    m_theme->setCurrentIndex(theme >= 0 && theme < m_theme->count() ? theme : 0);
     // "Session" is deliberately not reloaded: the spinner is the live session length.
 }
 
@@ -461,6 +488,43 @@ void TConfigureForm::refreshPortDevices()
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : ports)
         m_portDevice->addItem(port.systemLocation());
+}
+
+void TConfigureForm::setSoundDevices(const QStringList &names)
+{
+    m_soundDevices = names;
+    if (isVisible())
+        loadSoundDevice(soundDevice());
+}
+
+void TConfigureForm::loadSoundDevice(const QString &stored)
+{
+    m_soundDevice->clear();
+    m_soundDevice->addItem(tr("System default"), QString());
+    for (const QString &name : m_soundDevices)
+        m_soundDevice->addItem(name, name);
+    if (stored.isEmpty()) {
+        m_soundDevice->setCurrentIndex(0);
+        return;
+    }
+    int index = m_soundDevice->findData(stored);
+    if (index < 0) {
+        // A device that is gone stays chosen, so that OK does not forget it; the default
+        // plays meanwhile.
+        m_soundDevice->addItem(tr("%1 (not available)").arg(stored), stored);
+        index = m_soundDevice->count() - 1;
+    }
+    m_soundDevice->setCurrentIndex(index);
+}
+
+QString TConfigureForm::soundDevice() const
+{
+    return m_soundDevice->currentData().toString();
+}
+
+int TConfigureForm::theme() const
+{
+    return std::max(0, m_theme->currentIndex());
 }
 
 void TConfigureForm::UpdateCharacterBoxes(int count)
@@ -697,6 +761,22 @@ void TConfigureForm::writeInteger(const IntSetting &setting, int value)
         m_writeObserver(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
 }
 
+// Written only when changed, so that a settings file gains these keys only by a choice.
+void TConfigureForm::writeIfChanged(const StringSetting &setting, const QString &value)
+{
+    if (m_store.read(setting) == value)
+        return;
+    m_store.write(setting, value);
+    if (m_writeObserver)
+        m_writeObserver(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
+}
+
+void TConfigureForm::writeIfChanged(const IntSetting &setting, int value)
+{
+    if (m_store.read(setting) != value)
+        writeInteger(setting, value);
+}
+
 void TConfigureForm::OkayButtonClick()
 {
     {
@@ -719,6 +799,8 @@ void TConfigureForm::OkayButtonClick()
             if (m_store.read(*setting) != value)
                 writeInteger(*setting, value);
         }
+        writeIfChanged(Setting::SoundDevice, soundDevice());
+        writeIfChanged(Setting::Theme, theme());
     }
     m_closingByOk = true;
     accept();

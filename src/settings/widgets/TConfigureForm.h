@@ -5,11 +5,13 @@
 #include <functional>
 
 #include <QDialog>
+#include <QStringList>
 
 #include "settings/SettingKeys.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -89,6 +91,12 @@ public:
     int portIndex() const;
     /// The serial device typed or chosen for the rig control, trimmed; empty when none.
     QString portDevice() const;
+    /// The sound output devices offered after "System default", by name. Main thread only.
+    void setSoundDevices(const QStringList &names);
+    /// The chosen sound output device by name; empty for the system default.
+    QString soundDevice() const;
+    /// The chosen theme: 0 as the desktop prefers, 1 light, 2 dark.
+    int theme() const;
     int speedDitherSize() const;
     int straightKeyFist() const;
     /// Item index of the MP3 bit rate list; -1 when the typed text is no item.
@@ -141,6 +149,10 @@ private:
     void setCharacterBoxesChecked(bool checked);
     void setLetterBoxesChecked(bool checked);
     void refreshPortDevices();
+    QGroupBox *buildAppearanceGroup(QWidget *parent);
+    void loadSoundDevice(const QString &stored);
+    void writeIfChanged(const StringSetting &setting, const QString &value);
+    void writeIfChanged(const IntSetting &setting, int value);
     /// A spin edit's value; a text that is no number reads as the minimum.
     static int spinValue(const QSpinBox *spin);
     void writeInteger(const IntSetting &setting, int value);
@@ -172,6 +184,9 @@ private:
     QSpinBox *m_sessionLength = nullptr;
     QSpinBox *m_startingPause = nullptr;
     QCheckBox *m_callback = nullptr;
+    QComboBox *m_soundDevice = nullptr;
+    QStringList m_soundDevices;
+    QComboBox *m_theme = nullptr;
 
     std::array<QCheckBox *, kCharacterBoxes> m_characterBoxes{};
     std::array<QCheckBox *, kLetterBoxes> m_letterBoxes{};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The sound output devices the machine offers, by the names PortAudio gives them.
+namespace OutputDevices {
+
+/// The names of every device that can play, in PortAudio's order; empty with the reason in
+/// why when the sound system cannot be started. Safe while a PortAudioBackend is open (the
+/// list is then the one it was opened with). Main thread only.
+QStringList names(QString *why = nullptr);
+
+/// The index PortAudio gives the output device of that name, or -1 when there is none.
+/// PortAudio must be initialised. Main thread only.
+int indexOf(const QString &name);
+
+} // namespace OutputDevices
