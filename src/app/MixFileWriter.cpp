@@ -4,7 +4,7 @@
 
 #include "audio/PcmFormat.h"
 #include "recording/LameLibrary.h"
-#include "recording/Mp3Stream.h"
+#include "recording/ParallelMp3Stream.h"
 #include "recording/WavFile.h"
 
 MixFileWriter::MixFileWriter() = default;
@@ -28,7 +28,7 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         return false;
     }
     RecordingError failure;
-    m_mp3 = Mp3Stream::open(*lame, fileName, bitRateIndex, &failure, descriptor);
+    m_mp3 = ParallelMp3Stream::open(*lame, fileName, bitRateIndex, &failure, descriptor);
     if (!m_mp3) {
         *error = failure.text;
         return false;

@@ -9,13 +9,13 @@
 #include "recording/RecordingNames.h"
 
 class LameLibrary;
-class Mp3Stream;
+class ParallelMp3Stream;
 class WavFile;
 
 /// Writes the mixed output of the virtual back end to an audio file, as the recording
-/// writers do: a WAV file through WavFile, an MP3 file through Mp3Stream with its tag. The
-/// mix arrives in small pieces and is handed on in large blocks, which gives the same file
-/// with far fewer writes. Main thread only.
+/// writers do: a WAV file through WavFile, an MP3 file with its tag, encoded on all cores
+/// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
+/// gives the same file with far fewer writes. Main thread only.
 class MixFileWriter
 {
 public:
@@ -46,7 +46,7 @@ private:
     bool flush();
 
     std::unique_ptr<WavFile> m_wav;
-    std::unique_ptr<Mp3Stream> m_mp3;
+    std::unique_ptr<ParallelMp3Stream> m_mp3;
     std::vector<std::int16_t> m_block;
     std::int64_t m_bytesTaken = 0;
     bool m_failed = false;
