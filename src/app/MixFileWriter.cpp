@@ -1,5 +1,6 @@
 #include "app/MixFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/PcmFormat.h"
@@ -14,7 +15,7 @@ MixFileWriter::~MixFileWriter() = default;
 bool MixFileWriter::open(const QString &fileName, RecordingType type, const LameLibrary *lame,
                          int bitRateIndex, QString *error, int descriptor)
 {
-    m_block.reserve(static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels);
+    m_block.reset(new std::int16_t[static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels]);
     if (type == RecordingType::Wav) {
         m_wav = std::make_unique<WavFile>(fileName, descriptor);
         if (m_wav->failed()) {
@@ -38,25 +39,36 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
 
 void MixFileWriter::take(const std::int16_t *samples, int frames)
 {
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        std::memcpy(space(n), samples, static_cast<std::size_t>(n) * Pcm::kBytesPerFrame);
+        samples += static_cast<std::size_t>(n) * Pcm::kChannels;
+        frames -= n;
+    }
+}
+
+std::int16_t *MixFileWriter::space(int frames)
+{
+    constexpr std::size_t kBlockValues = static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels;
     const std::size_t values = static_cast<std::size_t>(frames) * Pcm::kChannels;
-    m_bytesTaken += static_cast<std::int64_t>(values) * 2;
-    const std::size_t old = m_block.size();
-    m_block.resize(old + values);
-    std::memcpy(m_block.data() + old, samples, values * sizeof(std::int16_t));
-    if (m_block.size() >= static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels)
+    if (m_blockValues + values > kBlockValues)
         flush();
+    m_bytesTaken += static_cast<std::int64_t>(values) * 2;
+    std::int16_t *room = m_block.get() + m_blockValues;
+    m_blockValues += values;
+    return room;
 }
 
 bool MixFileWriter::flush()
 {
-    if (!m_block.empty() && !m_failed) {
-        const auto bytes = static_cast<std::uint32_t>(m_block.size() * sizeof(std::int16_t));
+    if (m_blockValues > 0 && !m_failed) {
+        const auto bytes = static_cast<std::uint32_t>(m_blockValues * sizeof(std::int16_t));
         if (m_wav)
-            m_failed = !m_wav->Append(m_block.data(), bytes);
+            m_failed = !m_wav->Append(m_block.get(), bytes);
         else if (m_mp3)
-            m_failed = !m_mp3->encode(m_block.data(), bytes);
+            m_failed = !m_mp3->encode(m_block.get(), bytes);
     }
-    m_block.clear();
+    m_blockValues = 0;
     return !m_failed;
 }
 

@@ -34,6 +34,9 @@ public:
               int bitRateIndex, QString *error, int descriptor = -1);
     /// Takes frames interleaved stereo frames. Main thread only.
     void take(const std::int16_t *samples, int frames);
+    /// Room for frames (at most kBlockFrames) interleaved stereo frames, to be filled before
+    /// the next call: the mix written straight into the file's block. Main thread only.
+    std::int16_t *space(int frames);
     /// Writes what is left, the final header (WAV) or the last frames and the tag (MP3), and
     /// closes the file. False with a reason in *error when any write failed.
     bool finish(QString *error);
@@ -47,7 +50,8 @@ private:
 
     std::unique_ptr<WavFile> m_wav;
     std::unique_ptr<ParallelMp3Stream> m_mp3;
-    std::vector<std::int16_t> m_block;
+    std::unique_ptr<std::int16_t[]> m_block; // kBlockFrames frames
+    std::size_t m_blockValues = 0; // values of m_block in use
     std::int64_t m_bytesTaken = 0;
     bool m_failed = false;
 };
