@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,10 @@ pid_t start(const QByteArray &program, const QList<QByteArray> &args, const QStr
     ::setenv("XDG_CONFIG_HOME", QFile::encodeName(home).constData(), 1);
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(home).constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // What the child says would only get in the way of the benchmark's table.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
     std::vector<char *> argv{const_cast<char *>(program.constData())};
     for (const QByteArray &a : args)
         argv.push_back(const_cast<char *>(a.constData()));
@@ -121,10 +126,10 @@ void BM_PeakOfMp3Renders(benchmark::State &state)
     for (int i = 0; i < 15000; ++i)
         text.write(QByteArray(kWords[(i * 7) % 10]) + (i % 12 == 11 ? "\n" : " "));
     text.close();
-    const double peak
-        = peakOfRun(kTrainer,
-                    {"render", "-o", QFile::encodeName(dir.filePath(QStringLiteral("long.mp3"))),
-                     "--text", QFile::encodeName(text.fileName()), "--wpm", "25"});
+    const double peak = peakOfRun(kTrainer,
+                                  {"render", "-o",
+                                   QFile::encodeName(dir.filePath(QStringLiteral("ten-hours.mp3"))),
+                                   "--text", QFile::encodeName(text.fileName()), "--wpm", "25"});
     if (peak < 0) {
         state.SkipWithError("the 10-hour render failed");
         return;
