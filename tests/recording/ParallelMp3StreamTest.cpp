@@ -69,16 +69,24 @@ TEST_F(ParallelMp3StreamTest, PiecesJoinIntoTheStreamOfOneEncoder)
 {
     const QByteArray pcm = bursts();
     // One encoder, as a recording writes it, against pieces on four workers handed over in
-    // blocks of several sizes (a block shorter than a piece, and one far longer).
-    const QByteArray single = encode(QStringLiteral("single.mp3"), pcm, 1, 8192);
-    ASSERT_GT(single.size(), 1000);
-    const std::vector<std::int16_t> reference = decodedSamples(
-        m_dir.filePath(QStringLiteral("single.mp3")), m_dir.filePath(QStringLiteral("single.wav")));
-    for (const int blockFrames : {1000, 262144}) {
-        SCOPED_TRACE(blockFrames);
+    // blocks of several sizes (a block shorter than a piece, and one far longer), at the
+    // default 32 kbit/s and at 128.
+    struct Case
+    {
+        int bitRateIndex;
+        int blockFrames;
+    };
+    for (const Case c : {Case{1, 1000}, Case{1, 262144}, Case{7, 65536}}) {
+        SCOPED_TRACE(testing::Message() << c.bitRateIndex << " " << c.blockFrames);
+        const QByteArray single
+            = encode(QStringLiteral("single.mp3"), pcm, 1, 8192, c.bitRateIndex);
+        ASSERT_GT(single.size(), 1000);
+        const std::vector<std::int16_t> reference
+            = decodedSamples(m_dir.filePath(QStringLiteral("single.mp3")),
+                             m_dir.filePath(QStringLiteral("single.wav")));
         bool parallel = false;
-        const QByteArray joined
-            = encode(QStringLiteral("joined.mp3"), pcm, 4, blockFrames, 1, &parallel);
+        const QByteArray joined = encode(QStringLiteral("joined.mp3"), pcm, 4, c.blockFrames,
+                                         c.bitRateIndex, &parallel);
         EXPECT_TRUE(parallel);
         ASSERT_EQ(joined.size(), single.size());
         // The same tag but for the title, which is the file's name.
