@@ -13,8 +13,6 @@
 namespace {
 
 constexpr std::int32_t kPeriodCap = 19000; // longest unit period: 9500 frames, about 215 ms
-constexpr std::int32_t kPeak = 16000;
-constexpr std::int32_t kEnvelopeStep = 200;
 constexpr std::int32_t kFallFrames = 80;
 constexpr std::int32_t kNoiseHold = 16; // values, so 8 frames
 
@@ -192,22 +190,8 @@ void MorseCode::writeTone(int position, int q, int frequency)
         return;
     }
 
-    const SineRuns::Run run = SineRuns::get(frames, frequency, m_chirp ? q / 50 : 0);
-    const double *sines = run->data();
-    std::int32_t amplitude = 0;
-    const std::int32_t fallStart = frames - kFallFrames;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int32_t>(sines[i] * amplitude);
-        if (i < fallStart) {
-            if (amplitude < kPeak)
-                amplitude += kEnvelopeStep;
-        } else if (amplitude > 0) {
-            amplitude -= kEnvelopeStep;
-        }
-        const auto value = static_cast<std::int16_t>(clampValue(v));
-        out[2 * i] = value;
-        out[2 * i + 1] = value;
-    }
+    const SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_chirp ? q / 50 : 0);
+    std::copy(mark->begin(), mark->end(), out);
 }
 
 int MorseCode::PlayedBytes(bool joined) const
