@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 #include <QString>
 
@@ -15,7 +18,8 @@ class WavFile;
 /// Writes the mixed output of the virtual back end to an audio file, as the recording
 /// writers do: a WAV file through WavFile, an MP3 file with its tag, encoded on all cores
 /// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
-/// gives the same file with far fewer writes. Main thread only.
+/// gives the same file with far fewer writes. A WAV block is written by a thread of its own
+/// while the next one fills. Main thread only.
 class MixFileWriter
 {
 public:
@@ -43,15 +47,27 @@ public:
     /// Bytes of PCM taken so far.
     std::int64_t bytesTaken() const { return m_bytesTaken; }
     /// True once a write failed; the reason comes with finish().
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_failed.load(); }
 
 private:
     bool flush();
+    void writeBlocks();
+    void waitForWriter();
+    void stopWriter();
 
     std::unique_ptr<WavFile> m_wav;
     std::unique_ptr<ParallelMp3Stream> m_mp3;
-    std::unique_ptr<std::int16_t[]> m_block; // kBlockFrames frames
-    std::size_t m_blockValues = 0; // values of m_block in use
+    std::unique_ptr<std::int16_t[]> m_blocks[2]; // kBlockFrames frames each
+    int m_filling = 0; // the block being filled; the other may be with the writer
+    std::size_t m_blockValues = 0; // values of the filling block in use
     std::int64_t m_bytesTaken = 0;
-    bool m_failed = false;
+    std::atomic<bool> m_failed{false};
+
+    // The WAV writer thread and the one block handed to it.
+    std::thread m_writer;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    const std::int16_t *m_handed = nullptr;
+    std::uint32_t m_handedBytes = 0;
+    bool m_stop = false;
 };
