@@ -1,23 +1,45 @@
 // Whole renders of a 60-minute random-group session of 40 characters at 25 wpm, as
-// "pald-trainer render" runs them: to WAV, and to MP3 at 32 kbit/s (the stored default).
-// Targets on the development machine: the WAV render within 1.5 s; the MP3 render at most
-// 10 percent slower than the lame command alone encoding the same WAV with the same settings
-// (lame -b 32 -q 5 -m j -p -c --nores -t --resample 44.1 in.wav out.mp3).
+// "pald-trainer render" runs them, each against its yardstick measured in the same run:
+// - to WAV, against a plain write of as many bytes in 1 MiB blocks to the same folder
+//   (goal: ratio_to_plain_write at most 1.5);
+// - to MP3 at 32 kbit/s (the stored default), against the lame command alone encoding the
+//   same session's WAV with the same settings
+//   (lame -b 32 -q 5 -m j -p -c --nores -t --resample 44.1 in.wav out.mp3;
+//   goal: ratio_to_lame at most 0.35).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QMainWindow>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/RenderCommand.h"
 #include "recording/LameLibrary.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 RenderOptions hourOfGroups(const QString &output)
 {
@@ -30,43 +52,143 @@ RenderOptions hourOfGroups(const QString &output)
     return o;
 }
 
-void renderTo(benchmark::State &state, const char *suffix)
+// Renders the hour to output; the seconds it took, or a negative value (with the reason
+// given to the state) when the render failed.
+double timedRender(benchmark::State &state, const QString &output)
+{
+    const Clock::time_point start = Clock::now();
+    const RenderResult result = SessionRenderer(hourOfGroups(output)).run();
+    if (result.exitCode != 0) {
+        state.SkipWithError(qPrintable(result.message));
+        return -1.0;
+    }
+    return secondsSince(start);
+}
+
+// The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else.
+double plainWrite(const QString &file, qint64 bytes)
+{
+    const std::vector<char> block(1 << 20, '\x5a');
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1.0;
+    for (qint64 left = bytes; left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<qint64>(left, qint64(block.size())));
+        if (::write(fd, block.data(), n) != static_cast<ssize_t>(n)) {
+            ::close(fd);
+            return -1.0;
+        }
+        left -= static_cast<qint64>(n);
+    }
+    ::close(fd);
+    return secondsSince(start);
+}
+
+void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString output = dir.filePath(QStringLiteral("hour.") + QLatin1String(suffix));
-    std::int64_t bytes = 0;
+    const QString output = dir.filePath(QStringLiteral("hour.wav"));
+    const QString plain = dir.filePath(QStringLiteral("plain.bin"));
+    double rendering = 0.0;
+    double writing = 0.0;
+    qint64 bytes = 0;
     for (auto _ : state) {
-        const RenderResult result = SessionRenderer(hourOfGroups(output)).run();
-        if (result.exitCode != 0) {
-            state.SkipWithError(qPrintable(result.message));
+        // Paired, alternating, each with the previous file gone so both write afresh.
+        QFile::remove(output);
+        const double r = timedRender(state, output);
+        if (r < 0)
+            return;
+        bytes = QFileInfo(output).size();
+        QFile::remove(output);
+        const double w = plainWrite(plain, bytes);
+        QFile::remove(plain);
+        if (w < 0) {
+            state.SkipWithError("the plain write failed");
             return;
         }
-        bytes = QFileInfo(output).size();
+        rendering += r;
+        writing += w;
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["render_s"] = rendering / state.iterations();
+    state.counters["plain_write_s"] = writing / state.iterations();
+    state.counters["ratio_to_plain_write"] = rendering / writing;
 }
 
-void BM_RenderHourToWav(benchmark::State &state)
-{
-    renderTo(state, "wav");
-}
-
-void BM_RenderHourToMp3(benchmark::State &state)
+void BM_RenderHourToMp3AgainstLame(benchmark::State &state)
 {
     if (!LameLibrary().available()) {
         state.SkipWithError("the LAME library is not installed");
         return;
     }
-    renderTo(state, "mp3");
+    const QString lameCommand = QStandardPaths::findExecutable(QStringLiteral("lame"));
+    if (lameCommand.isEmpty()) {
+        state.SkipWithError("the lame command is not installed (Debian package lame)");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("hour.wav"));
+    if (timedRender(state, wav) < 0)
+        return;
+    const QString output = dir.filePath(QStringLiteral("hour.mp3"));
+    double rendering = 0.0;
+    double encoding = 0.0;
+    for (auto _ : state) {
+        QFile::remove(output);
+        const double r = timedRender(state, output);
+        if (r < 0)
+            return;
+        QProcess lame;
+        const Clock::time_point start = Clock::now();
+        lame.start(lameCommand,
+                   {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("32"),
+                    QStringLiteral("-q"), QStringLiteral("5"), QStringLiteral("-m"),
+                    QStringLiteral("j"), QStringLiteral("-p"), QStringLiteral("-c"),
+                    QStringLiteral("--nores"), QStringLiteral("-t"), QStringLiteral("--resample"),
+                    QStringLiteral("44.1"), wav, dir.filePath(QStringLiteral("lame.mp3"))});
+        if (!lame.waitForFinished(-1) || lame.exitCode() != 0) {
+            state.SkipWithError("the lame command failed");
+            return;
+        }
+        encoding += secondsSince(start);
+        rendering += r;
+    }
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(output).size()) / 1e6;
+    state.counters["render_s"] = rendering / state.iterations();
+    state.counters["lame_s"] = encoding / state.iterations();
+    state.counters["ratio_to_lame"] = rendering / encoding;
 }
 
 } // namespace
 
-BENCHMARK(BM_RenderHourToWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RenderHourToMp3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RenderHourToWavAgainstPlainWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_RenderHourToMp3AgainstLame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The yardstick of the window's memory: a main window of the same size and a local socket
+// listening, nothing else.
+int minimalWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QLocalServer server;
+    QTemporaryDir dir;
+    server.listen(dir.filePath(QStringLiteral("socket")));
+    return app.exec();
+}
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--minimal-window") == 0)
+        return minimalWindow(argc, argv);
     // The user's own settings stay out of it: a private configuration folder, empty.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));

@@ -1,26 +1,70 @@
 #include "app/MixFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/PcmFormat.h"
 #include "recording/LameLibrary.h"
-#include "recording/Mp3Stream.h"
+#include "recording/ParallelMp3Stream.h"
 #include "recording/WavFile.h"
 
 MixFileWriter::MixFileWriter() = default;
 
-MixFileWriter::~MixFileWriter() = default;
+MixFileWriter::~MixFileWriter()
+{
+    stopWriter();
+}
+
+void MixFileWriter::writeBlocks()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || m_handed; });
+        if (!m_handed)
+            return;
+        const std::int16_t *block = m_handed;
+        const std::uint32_t bytes = m_handedBytes;
+        lock.unlock();
+        // Only this thread touches the WAV file until the writer is stopped.
+        if (!m_failed.load() && !m_wav->Append(block, bytes))
+            m_failed.store(true);
+        lock.lock();
+        m_handed = nullptr;
+        m_wake.notify_all();
+    }
+}
+
+void MixFileWriter::waitForWriter()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_wake.wait(lock, [this] { return m_handed == nullptr; });
+}
+
+void MixFileWriter::stopWriter()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+}
 
 bool MixFileWriter::open(const QString &fileName, RecordingType type, const LameLibrary *lame,
                          int bitRateIndex, QString *error, int descriptor)
 {
-    m_block.reserve(static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels);
+    const std::size_t blockValues = static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels;
+    m_blocks[0].reset(new std::int16_t[blockValues]);
     if (type == RecordingType::Wav) {
         m_wav = std::make_unique<WavFile>(fileName, descriptor);
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
         }
+        m_blocks[1].reset(new std::int16_t[blockValues]);
+        m_writer = std::thread([this] { writeBlocks(); });
         return true;
     }
     if (!lame || !lame->available()) {
@@ -28,7 +72,7 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         return false;
     }
     RecordingError failure;
-    m_mp3 = Mp3Stream::open(*lame, fileName, bitRateIndex, &failure, descriptor);
+    m_mp3 = ParallelMp3Stream::open(*lame, fileName, bitRateIndex, &failure, descriptor);
     if (!m_mp3) {
         *error = failure.text;
         return false;
@@ -38,40 +82,61 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
 
 void MixFileWriter::take(const std::int16_t *samples, int frames)
 {
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        std::memcpy(space(n), samples, static_cast<std::size_t>(n) * Pcm::kBytesPerFrame);
+        samples += static_cast<std::size_t>(n) * Pcm::kChannels;
+        frames -= n;
+    }
+}
+
+std::int16_t *MixFileWriter::space(int frames)
+{
+    constexpr std::size_t kBlockValues = static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels;
     const std::size_t values = static_cast<std::size_t>(frames) * Pcm::kChannels;
-    m_bytesTaken += static_cast<std::int64_t>(values) * 2;
-    const std::size_t old = m_block.size();
-    m_block.resize(old + values);
-    std::memcpy(m_block.data() + old, samples, values * sizeof(std::int16_t));
-    if (m_block.size() >= static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels)
+    if (m_blockValues + values > kBlockValues)
         flush();
+    m_bytesTaken += static_cast<std::int64_t>(values) * 2;
+    std::int16_t *room = m_blocks[m_filling].get() + m_blockValues;
+    m_blockValues += values;
+    return room;
 }
 
 bool MixFileWriter::flush()
 {
-    if (!m_block.empty() && !m_failed) {
-        const auto bytes = static_cast<std::uint32_t>(m_block.size() * sizeof(std::int16_t));
-        if (m_wav)
-            m_failed = !m_wav->Append(m_block.data(), bytes);
-        else if (m_mp3)
-            m_failed = !m_mp3->encode(m_block.data(), bytes);
+    if (m_blockValues > 0 && !m_failed.load()) {
+        const auto bytes = static_cast<std::uint32_t>(m_blockValues * sizeof(std::int16_t));
+        if (m_wav) {
+            // The writer takes this block while the other one fills.
+            waitForWriter();
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_handed = m_blocks[m_filling].get();
+                m_handedBytes = bytes;
+            }
+            m_wake.notify_all();
+            m_filling = 1 - m_filling;
+        } else if (m_mp3 && !m_mp3->encode(m_blocks[m_filling].get(), bytes)) {
+            m_failed.store(true);
+        }
     }
-    m_block.clear();
-    return !m_failed;
+    m_blockValues = 0;
+    return !m_failed.load();
 }
 
 bool MixFileWriter::finish(QString *error)
 {
     flush();
+    stopWriter(); // after the last block is written
     if (m_wav) {
-        if (!m_wav->close() || m_failed) {
+        if (!m_wav->close() || m_failed.load()) {
             *error = m_wav->errorText();
             return false;
         }
         return true;
     }
     if (m_mp3) {
-        if (!m_mp3->finish() || m_failed) {
+        if (!m_mp3->finish() || m_failed.load()) {
             *error = m_mp3->errorText();
             return false;
         }

@@ -1,21 +1,25 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 #include <QString>
 
 #include "recording/RecordingNames.h"
 
 class LameLibrary;
-class Mp3Stream;
+class ParallelMp3Stream;
 class WavFile;
 
 /// Writes the mixed output of the virtual back end to an audio file, as the recording
-/// writers do: a WAV file through WavFile, an MP3 file through Mp3Stream with its tag. The
-/// mix arrives in small pieces and is handed on in large blocks, which gives the same file
-/// with far fewer writes. Main thread only.
+/// writers do: a WAV file through WavFile, an MP3 file with its tag, encoded on all cores
+/// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
+/// gives the same file with far fewer writes. A WAV block is written by a thread of its own
+/// while the next one fills. Main thread only.
 class MixFileWriter
 {
 public:
@@ -34,20 +38,36 @@ public:
               int bitRateIndex, QString *error, int descriptor = -1);
     /// Takes frames interleaved stereo frames. Main thread only.
     void take(const std::int16_t *samples, int frames);
+    /// Room for frames (at most kBlockFrames) interleaved stereo frames, to be filled before
+    /// the next call: the mix written straight into the file's block. Main thread only.
+    std::int16_t *space(int frames);
     /// Writes what is left, the final header (WAV) or the last frames and the tag (MP3), and
     /// closes the file. False with a reason in *error when any write failed.
     bool finish(QString *error);
     /// Bytes of PCM taken so far.
     std::int64_t bytesTaken() const { return m_bytesTaken; }
     /// True once a write failed; the reason comes with finish().
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_failed.load(); }
 
 private:
     bool flush();
+    void writeBlocks();
+    void waitForWriter();
+    void stopWriter();
 
     std::unique_ptr<WavFile> m_wav;
-    std::unique_ptr<Mp3Stream> m_mp3;
-    std::vector<std::int16_t> m_block;
+    std::unique_ptr<ParallelMp3Stream> m_mp3;
+    std::unique_ptr<std::int16_t[]> m_blocks[2]; // kBlockFrames frames each
+    int m_filling = 0; // the block being filled; the other may be with the writer
+    std::size_t m_blockValues = 0; // values of the filling block in use
     std::int64_t m_bytesTaken = 0;
-    bool m_failed = false;
+    std::atomic<bool> m_failed{false};
+
+    // The WAV writer thread and the one block handed to it.
+    std::thread m_writer;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    const std::int16_t *m_handed = nullptr;
+    std::uint32_t m_handedBytes = 0;
+    bool m_stop = false;
 };

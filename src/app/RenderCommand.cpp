@@ -380,8 +380,7 @@ RenderResult SessionRenderer::run()
         return failure(
             2,
             QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, reasonLine(error)));
-    backend.setMixSink(
-        [&writer](const std::int16_t *samples, int frames) { writer.take(samples, frames); });
+    backend.setMixSpace([&writer](int frames) { return writer.space(frames); });
 
     if (m_beforeStart)
         m_beforeStart(engine);
@@ -451,7 +450,7 @@ RenderResult SessionRenderer::run()
                                           "a shorter text")
                                .arg(hoursAndMinutes(kLongestRunFrames)));
     }
-    backend.setMixSink({});
+    backend.setMixSpace({});
     if (!engineMessage.isEmpty())
         return failure(2, QStringLiteral("render: %1").arg(engineMessage));
 

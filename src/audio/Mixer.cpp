@@ -99,7 +99,8 @@ bool Mixer::finishExhausted(Voice &voice)
     return finished;
 }
 
-bool Mixer::playVoice(Voice &voice, std::int32_t *sum, int frames)
+bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int frames,
+                      int *filledFrames)
 {
     bool finished = finishExhausted(voice);
     int filled = 0;
@@ -107,11 +108,14 @@ bool Mixer::playVoice(Voice &voice, std::int32_t *sum, int frames)
     while (filled < frames && voice.written.front(header)) {
         const std::uint32_t left = framesOf(header) - voice.playedFrames;
         const int take = static_cast<int>(std::min<std::uint32_t>(left, frames - filled));
-        if (sum) {
-            const auto *src = reinterpret_cast<const std::int16_t *>(header->data)
-                + static_cast<std::size_t>(voice.playedFrames) * Pcm::kChannels;
+        const auto *src = reinterpret_cast<const std::int16_t *>(header->data)
+            + static_cast<std::size_t>(voice.playedFrames) * Pcm::kChannels;
+        const int values = take * Pcm::kChannels;
+        if (direct) {
+            std::memcpy(direct + static_cast<std::size_t>(filled) * Pcm::kChannels, src,
+                        static_cast<std::size_t>(values) * sizeof(std::int16_t));
+        } else if (sum) {
             std::int32_t *dst = sum + static_cast<std::size_t>(filled) * Pcm::kChannels;
-            const int values = take * Pcm::kChannels;
             for (int i = 0; i < values; ++i)
                 dst[i] += src[i];
         }
@@ -119,6 +123,8 @@ bool Mixer::playVoice(Voice &voice, std::int32_t *sum, int frames)
         filled += take;
         finished = finishExhausted(voice) || finished;
     }
+    if (filledFrames)
+        *filledFrames = filled;
     return finished;
 }
 
@@ -133,11 +139,32 @@ void Mixer::render(std::int16_t *out, int frames)
     }
     while (frames > 0) {
         const int n = std::min(frames, kChunkFrames);
+        Voice *playing = nullptr;
+        int voicesPlaying = 0;
+        for (Voice &v : m_voices) {
+            WaveHeader *header = nullptr;
+            if (v.written.front(header)) {
+                playing = &v;
+                ++voicesPlaying;
+            }
+        }
+        if (out && voicesPlaying <= 1) {
+            // One voice alone is its own mix: a single 16-bit value needs no clamping, so its
+            // samples go straight out and only the frames after its queue ran dry are cleared.
+            int filled = 0;
+            if (playing)
+                finished = playVoice(*playing, nullptr, out, n, &filled) || finished;
+            std::fill(out + static_cast<std::size_t>(filled) * Pcm::kChannels,
+                      out + static_cast<std::size_t>(n) * Pcm::kChannels, std::int16_t{0});
+            out += n * Pcm::kChannels;
+            frames -= n;
+            continue;
+        }
         std::int32_t *sum = out ? m_sum.data() : nullptr;
         if (sum)
             std::fill_n(sum, n * Pcm::kChannels, 0);
         for (Voice &v : m_voices)
-            finished = playVoice(v, sum, n) || finished;
+            finished = playVoice(v, sum, nullptr, n, nullptr) || finished;
         if (out) {
             constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
             constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();

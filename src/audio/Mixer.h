@@ -66,7 +66,8 @@ private:
     };
 
     bool finishExhausted(Voice &voice);
-    bool playVoice(Voice &voice, std::int32_t *sum, int frames);
+    bool playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int frames,
+                   int *filledFrames);
 
     std::array<Voice, kMaxVoices> m_voices;
     std::array<bool, kMaxVoices> m_claimed{}; // main side

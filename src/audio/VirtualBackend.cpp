@@ -153,6 +153,11 @@ void VirtualBackend::setMixSink(MixSink sink)
     m_sink = std::move(sink);
 }
 
+void VirtualBackend::setMixSpace(MixSpace space)
+{
+    m_space = std::move(space);
+}
+
 void VirtualBackend::setStartTimeOfDay(double seconds)
 {
     m_startTimeOfDay = seconds;
@@ -211,6 +216,12 @@ void VirtualBackend::advanceTo(std::int64_t frame)
         return;
     }
     while (m_now < frame) {
+        if (m_space) {
+            const int n = static_cast<int>(std::min<std::int64_t>(frame - m_now, kMostSpaceFrames));
+            m_mixer.render(m_space(n), n);
+            m_now += n;
+            continue;
+        }
         const int n = static_cast<int>(std::min<std::int64_t>(frame - m_now, Mixer::kChunkFrames));
         if (m_sink) {
             m_mixer.render(m_mixBuffer.data(), n);

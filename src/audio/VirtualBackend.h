@@ -29,6 +29,12 @@ public:
     /// frames values).
     using MixSink = std::function<void(const std::int16_t *samples, int frames)>;
 
+    /// Gives room for frames interleaved stereo frames that the back end then fills with the
+    /// mix before it asks again: the mix is written where it is wanted, without a copy.
+    using MixSpace = std::function<std::int16_t *(int frames)>;
+    /// Most frames asked of a MixSpace at once.
+    static constexpr int kMostSpaceFrames = 1 << 16;
+
     VirtualBackend();
     /// Every WaveOut and timer on it must be gone first.
     ~VirtualBackend() override;
@@ -40,6 +46,8 @@ public:
     /// Sets (or, with an empty function, removes) the receiver of the mix. Without one the
     /// voices are only moved on, which is faster. Main thread only.
     void setMixSink(MixSink sink);
+    /// Sets (or removes) where the mix is written, in place of a sink. Main thread only.
+    void setMixSpace(MixSpace space);
     /// The time of day at frame 0, seconds since midnight (default 0). Main thread only.
     void setStartTimeOfDay(double seconds);
     /// The virtual time in frames since the start.
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<EventLoopDrainer> m_drainer;
     MixSink m_sink;
+    MixSpace m_space;
     std::vector<std::int16_t> m_mixBuffer;
     std::int64_t m_now = 0;
     double m_startTimeOfDay = 0.0;

@@ -40,20 +40,11 @@ QByteArray Mp3Stream::buildTag(const QString &title)
     return tag;
 }
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QString &fileName,
-                                           int bitRateIndex, RecordingError *error, int descriptor)
+LameApi::Handle Mp3Stream::openEncoder(const LameApi &api, int bitRateIndex)
 {
-    const RecordingError openError{kOpenErrorCaption, kOpenErrorText};
-    if (!lame.available()) {
-        *error = openError;
-        return nullptr;
-    }
-    const LameApi &api = lame.api();
     LameApi::Handle handle = api.init();
-    if (!handle) {
-        *error = openError;
+    if (!handle)
         return nullptr;
-    }
     const int kbps = bitRateForIndex(bitRateIndex);
     api.setInSamplerate(handle, Pcm::kFramesPerSecond);
     api.setNumChannels(handle, Pcm::kChannels);
@@ -73,6 +64,22 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QStrin
     api.setQuality(handle, LameApi::kNormalQuality);
     if (api.initParams(handle) < 0) {
         api.close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QString &fileName,
+                                           int bitRateIndex, RecordingError *error, int descriptor)
+{
+    const RecordingError openError{kOpenErrorCaption, kOpenErrorText};
+    if (!lame.available()) {
+        *error = openError;
+        return nullptr;
+    }
+    const LameApi &api = lame.api();
+    LameApi::Handle handle = openEncoder(api, bitRateIndex);
+    if (!handle) {
         *error = openError;
         return nullptr;
     }
@@ -139,6 +146,18 @@ bool Mp3Stream::write(const unsigned char *bytes, int count)
                                  "stopped; the file holds the audio recorded up to this point.\n%2")
                       .arg(m_fileName, reason);
     return false;
+}
+
+bool Mp3Stream::writeEncoded(const unsigned char *bytes, int count)
+{
+    if (!isOpen())
+        return false;
+    return count <= 0 || write(bytes, count);
+}
+
+void Mp3Stream::dropEncoder()
+{
+    closeEncoder();
 }
 
 bool Mp3Stream::encode(const void *data, std::uint32_t byteCount)

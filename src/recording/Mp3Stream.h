@@ -58,6 +58,18 @@ public:
     Mp3Stream(const Mp3Stream &) = delete;
     Mp3Stream &operator=(const Mp3Stream &) = delete;
 
+    /// A new LAME encoder configured as every recording is (see the class comment), or null
+    /// when the encoder refuses the settings. The caller closes it with api.close. Any
+    /// thread, one call at a time: LAME fills tables shared by all its instances here.
+    static LameApi::Handle openEncoder(const LameApi &api, int bitRateIndex);
+
+    /// Writes count bytes of MP3 frames encoded elsewhere, as encode() writes its own output.
+    /// False when the stream is closed or the write failed (see errorText()). Main thread only.
+    bool writeEncoded(const unsigned char *bytes, int count);
+    /// Closes this stream's own encoder unflushed, for a caller that encodes elsewhere and
+    /// writes through writeEncoded(); finish() then only appends the tag. Main thread only.
+    void dropEncoder();
+
     /// Encodes byteCount bytes of 16-bit stereo PCM (whole frames; a trailing part frame is
     /// dropped) and writes the output. Returns false when the output could not be written
     /// (the recording then stops, see errorText()) or the stream is no longer open.

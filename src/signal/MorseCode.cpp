@@ -5,17 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 
 #include "audio/PcmFormat.h"
 #include "signal/RandomNumber.h"
+#include "signal/SineRuns.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::int32_t kPeriodCap = 19000; // longest unit period: 9500 frames, about 215 ms
-constexpr std::int32_t kPeak = 16000;
-constexpr std::int32_t kEnvelopeStep = 200;
 constexpr std::int32_t kFallFrames = 80;
 constexpr std::int32_t kNoiseHold = 16; // values, so 8 frames
 
@@ -86,8 +83,8 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
     m_capacity = capacity;
     if (capacity > 0) {
         m_samples.reset(new std::int16_t[static_cast<std::size_t>(capacity)]);
-        // Everything the output pass can read starts silent.
-        const std::int64_t cleared = std::max(4 * played, joined);
+        // Everything the output pass can read starts silent; the rest is never read.
+        const std::int64_t cleared = std::max(played, joined);
         std::fill_n(m_samples.get(), static_cast<std::size_t>(cleared), std::int16_t{0});
     }
 
@@ -100,15 +97,6 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
     } else if (s_variableWeight) {
         m_weighted = true;
         m_weight = RandomBelow(40) + 30;
-    }
-
-    // The longest mark: a dash lengthened by the fist (3.9 units) and by weighting (at most
-    // half a unit more). Reserved here so that building reserves nothing.
-    const auto markFrames = static_cast<std::size_t>((44 * std::int64_t{unit} / 10) / 2 + 1);
-    if (character.code.find_first_of(".-") != std::string::npos) {
-        m_runs[0].sines.reserve(markFrames);
-        if (m_chirp)
-            m_runs[1].sines.reserve(markFrames);
     }
 
     build();
@@ -202,74 +190,8 @@ void MorseCode::writeTone(int position, int q, int frequency)
         return;
     }
 
-    const double *sines = sineRun(frames, frequency, m_chirp ? q / 50 : 0);
-    std::int32_t amplitude = 0;
-    const std::int32_t fallStart = frames - kFallFrames;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int32_t>(sines[i] * amplitude);
-        if (i < fallStart) {
-            if (amplitude < kPeak)
-                amplitude += kEnvelopeStep;
-        } else if (amplitude > 0) {
-            amplitude -= kEnvelopeStep;
-        }
-        const auto value = static_cast<std::int16_t>(clampValue(v));
-        out[2 * i] = value;
-        out[2 * i + 1] = value;
-    }
-}
-
-const double *MorseCode::sineRun(std::int32_t frames, std::int32_t frequency,
-                                 std::int32_t stepEvery)
-{
-    SineRun *run = nullptr;
-    for (SineRun &r : m_runs) {
-        if (r.used && r.frequency == frequency && r.stepEvery == stepEvery)
-            run = &r;
-    }
-    if (run == nullptr) {
-        run = &m_runs[m_nextRun];
-        m_nextRun = (m_nextRun + 1) % m_runs.size();
-        run->sines.clear();
-        run->used = true;
-        run->frequency = frequency;
-        run->stepEvery = stepEvery;
-        run->frequencyNow = frequency;
-        run->stepCountdown = stepEvery;
-        run->increment = frequency * kTwoPi / 44100;
-        run->phase = 0.0;
-    }
-
-    const auto known = static_cast<std::int32_t>(run->sines.size());
-    if (known >= frames)
-        return run->sines.data();
-    run->sines.resize(static_cast<std::size_t>(frames));
-    double *sines = run->sines.data();
-    double phase = run->phase;
-    double increment = run->increment;
-    std::int32_t frequencyNow = run->frequencyNow;
-    std::int32_t stepCountdown = run->stepCountdown;
-    for (std::int32_t i = known; i < frames; ++i) {
-        sines[i] = std::sin(phase);
-        // Frequency of step i: frequency + i / stepEvery, one hertz more every stepEvery
-        // frames (a countdown instead of the division). Without chirp stepEvery is 0.
-        if (stepEvery > 0) {
-            if (stepCountdown == 0) {
-                stepCountdown = stepEvery;
-                ++frequencyNow;
-                increment = frequencyNow * kTwoPi / 44100;
-            }
-            --stepCountdown;
-        }
-        phase = phase + increment;
-        if (phase > kTwoPi)
-            phase = phase - kTwoPi;
-    }
-    run->phase = phase;
-    run->increment = increment;
-    run->frequencyNow = frequencyNow;
-    run->stepCountdown = stepCountdown;
-    return sines;
+    const SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_chirp ? q / 50 : 0);
+    std::copy(mark->begin(), mark->end(), out);
 }
 
 int MorseCode::PlayedBytes(bool joined) const

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "morse/MorseCharacter.h"
 
@@ -81,22 +79,6 @@ private:
     void addGap();
     int vary(int length, int percent) const;
     void writeTone(int position, int q, int frequency);
-    const double *sineRun(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery);
-
-    // The sines of one run of phases. Every mark starts at phase 0 and, for the same
-    // frequency and chirp step, passes through the same phases whatever its length, so a
-    // character takes each sine once and its later marks reuse them.
-    struct SineRun
-    {
-        std::vector<double> sines;
-        bool used = false;
-        std::int32_t frequency = 0;
-        std::int32_t stepEvery = 0;
-        std::int32_t frequencyNow = 0;
-        std::int32_t stepCountdown = 0;
-        double increment = 0.0;
-        double phase = 0.0;
-    };
 
     const MorseCharacter *m_character;
     std::unique_ptr<std::int16_t[]> m_samples;
@@ -112,8 +94,6 @@ private:
     bool m_straightKey = false;
     bool m_chirp = false;
     std::int32_t m_fistPercent = 20;
-    std::array<SineRun, 2> m_runs; // a dot's and a dash's run when chirp makes them differ
-    std::size_t m_nextRun = 0;
 
     static inline bool s_straightKey = false;
     static inline std::int32_t s_fistQuality = 0;

@@ -231,10 +231,36 @@ TEST_F(RenderCommandTest, Mp3RenderHasFramesAndTheTag)
     EXPECT_EQ(std::uint8_t(tag[127]), 255);
     // The session's length at 32 kbit/s, give or take the encoder's delay of two frames.
     EXPECT_NEAR(double(mp3.size() - 128), r.frames / 44100.0 * 32000 / 8, 2 * 105.0);
-    // The same frames as a recording of the session; only the titles in the tags differ.
+    // The render encodes pieces on all cores; a recording of the session encodes in one go.
+    // Both have the same frames (every header of the same kind, at the same place) and decode
+    // to the same samples but for a few frames next to the cuts, where the quantiser of a
+    // fresh encoder may choose differently.
     const QByteArray recorded = readBytes(path(QStringLiteral("recorded.mp3")));
-    EXPECT_TRUE(mp3.chopped(128) == recorded.chopped(128));
+    ASSERT_EQ(mp3.size(), recorded.size());
+    qsizetype renderedEnd = 0;
+    qsizetype recordedEnd = 0;
+    const auto renderedFrames = RecordingTest::walkFrames(mp3, mp3.size() - 128, &renderedEnd);
+    const auto recordedFrames
+        = RecordingTest::walkFrames(recorded, recorded.size() - 128, &recordedEnd);
+    EXPECT_EQ(renderedEnd, mp3.size() - 128);
+    ASSERT_EQ(renderedFrames.size(), recordedFrames.size());
+    for (std::size_t i = 0; i < renderedFrames.size(); ++i) {
+        ASSERT_EQ(renderedFrames[i].padding, recordedFrames[i].padding) << "frame " << i;
+        ASSERT_EQ(renderedFrames[i].mode, 1) << "frame " << i;
+        ASSERT_TRUE(renderedFrames[i].crcProtected && renderedFrames[i].privateBit
+                    && renderedFrames[i].copyright && renderedFrames[i].original)
+            << "frame " << i;
+    }
     EXPECT_EQ(recorded.right(128).mid(3, 30), QByteArray("recorded").leftJustified(30, '\0'));
+    const auto rendered = RecordingTest::decodedSamples(r.audioFile, path(QStringLiteral("a.wav")));
+    const auto single = RecordingTest::decodedSamples(path(QStringLiteral("recorded.mp3")),
+                                                      path(QStringLiteral("b.wav")));
+    if (rendered.empty() || single.empty())
+        GTEST_SKIP() << "the lame command is needed to decode the files";
+    ASSERT_EQ(rendered.size(), single.size());
+    const RecordingTest::DecodedDifference d = RecordingTest::compareDecoded(rendered, single);
+    EXPECT_LE(d.differingBlocks, 0.02);
+    EXPECT_LE(d.rms, 40.0);
 }
 
 // A learner who defined "é" hears it in a text file whether the file is UTF-8 or Latin-1: it

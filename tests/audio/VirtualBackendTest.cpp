@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -260,6 +261,53 @@ TEST(VirtualBackendTest, DryVoicePlaysSilenceUntilTheNextWrite)
         const std::int16_t want = f < 1000 ? 1234 : (f >= 3000 && f < 3500 ? -99 : 0);
         ASSERT_EQ(mix[2 * f], want) << "frame " << f;
     }
+}
+
+// The mix written straight into a caller's space is the mix a sink receives, frame for
+// frame, as voices start, overlap (summed and clamped) and run dry within and across the
+// mixer's chunks, and whatever size of space is asked for.
+TEST(VirtualBackendTest, MixSpaceHoldsTheSameMixAsASink)
+{
+    const auto run = [](bool intoSpace) {
+        VirtualBackend backend;
+        WaveOut first(backend), second(backend);
+        EXPECT_EQ(first.open(WaveFormat::pcm(), CompletionMode::Callback, {}), WaveResult::Ok);
+        EXPECT_EQ(second.open(WaveFormat::pcm(), CompletionMode::Callback, {}), WaveResult::Ok);
+        TestBuffer a(5000), b(2000), c(700);
+        for (int i = 0; i < a.frames(); ++i) {
+            a.samples[2 * i] = static_cast<std::int16_t>(30 * (i % 1000) - 15000);
+            a.samples[2 * i + 1] = static_cast<std::int16_t>(-7 * (i % 300));
+        }
+        b.fill(20000);
+        c.fill(-5);
+        for (TestBuffer *t : {&a, &b, &c})
+            (t == &b ? second : first).prepare(&t->header);
+        std::vector<std::int16_t> mix;
+        if (intoSpace) {
+            backend.setMixSpace([&mix](int frames) {
+                mix.resize(mix.size() + 2 * static_cast<std::size_t>(frames));
+                return mix.data() + mix.size() - 2 * static_cast<std::size_t>(frames);
+            });
+        } else {
+            backend.setMixSink([&mix](const std::int16_t *s, int frames) {
+                mix.insert(mix.end(), s, s + 2 * frames);
+            });
+        }
+        first.write(&a.header);
+        backend.runFor(1500);
+        second.write(&b.header);
+        backend.runFor(6000);
+        first.write(&c.header);
+        backend.runFor(100000);
+        return mix;
+    };
+    const std::vector<std::int16_t> sunk = run(false);
+    const std::vector<std::int16_t> spaced = run(true);
+    ASSERT_EQ(sunk.size(), 2u * 107500);
+    EXPECT_EQ(sunk[2 * 1600], std::clamp(30 * 600 - 15000 + 20000, -32768, 32767));
+    EXPECT_EQ(sunk[2 * 7600], -5);
+    EXPECT_EQ(sunk[2 * 8300], 0);
+    EXPECT_TRUE(spaced == sunk);
 }
 
 // runUntil stops as soon as its condition holds, says false when nothing is left to

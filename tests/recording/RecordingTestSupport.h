@@ -4,6 +4,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <sys/resource.h>
@@ -171,6 +173,59 @@ inline double decodedSeconds(const QString &mp3, const QString &wav)
         at += 8 + size + (size & 1);
     }
     return -1.0;
+}
+
+/// The 16-bit samples of an MP3 file as the lame command line tool decodes it (wav is a
+/// scratch file), or an empty vector when decoding fails.
+inline std::vector<std::int16_t> decodedSamples(const QString &mp3, const QString &wav)
+{
+    if (decodedSeconds(mp3, wav) < 0)
+        return {};
+    const QByteArray bytes = readAll(wav);
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = u32(bytes, int(at + 4));
+        if (bytes.mid(at, 4) == "data") {
+            const qsizetype data = std::min<qsizetype>(size, bytes.size() - at - 8);
+            std::vector<std::int16_t> samples(std::size_t(data / 2));
+            std::memcpy(samples.data(), bytes.constData() + at + 8, samples.size() * 2);
+            return samples;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+/// How far two decodings differ: the share of 1152-frame blocks that are not identical, the
+/// largest difference of one sample and the RMS difference over all samples.
+struct DecodedDifference
+{
+    double differingBlocks = 0.0;
+    int largest = 0;
+    double rms = 0.0;
+};
+
+inline DecodedDifference compareDecoded(const std::vector<std::int16_t> &a,
+                                        const std::vector<std::int16_t> &b)
+{
+    DecodedDifference d;
+    const std::size_t n = std::min(a.size(), b.size());
+    constexpr std::size_t kBlock = 2 * 1152;
+    std::size_t blocks = 0;
+    std::size_t differing = 0;
+    double sum = 0.0;
+    for (std::size_t start = 0; start < n; start += kBlock, ++blocks) {
+        bool differs = false;
+        for (std::size_t i = start; i < std::min(n, start + kBlock); ++i) {
+            const int e = std::abs(int(a[i]) - int(b[i]));
+            differs = differs || e != 0;
+            d.largest = std::max(d.largest, e);
+            sum += double(e) * e;
+        }
+        differing += differs ? 1 : 0;
+    }
+    d.differingBlocks = blocks ? double(differing) / double(blocks) : 0.0;
+    d.rms = n ? std::sqrt(sum / double(n)) : 0.0;
+    return d;
 }
 
 } // namespace RecordingTest
