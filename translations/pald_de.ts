@@ -59,6 +59,44 @@
         <source>This result was not added to the progress record: %1</source>
         <translation>Dieses Ergebnis wurde nicht in den Fortschritt aufgenommen: %1</translation>
     </message>
+    <message>
+        <source>Grading your copy…</source>
+        <translation>Mitschrift wird bewertet…</translation>
+    </message>
+</context>
+<context>
+    <name>LessonStrip</name>
+    <message>
+        <source>Lesson:</source>
+        <translation>Lektion:</translation>
+    </message>
+    <message>
+        <source>Introduce</source>
+        <translation>Vorstellen</translation>
+    </message>
+    <message>
+        <source>Hear the newest character introduced again</source>
+        <translation>Die Vorstellung des neuesten Zeichens noch einmal hören</translation>
+    </message>
+    <message>
+        <source>newest character</source>
+        <translation>neuestes Zeichen</translation>
+    </message>
+    <message>
+        <source>switched off in Setup</source>
+        <translation>in den Einstellungen ausgeschaltet</translation>
+    </message>
+</context>
+<context>
+    <name>LessonWeights</name>
+    <message>
+        <source>Drawn %1% of the time (weight %2)</source>
+        <translation>In %1 % der Fälle gezogen (Gewichtung %2)</translation>
+    </message>
+    <message>
+        <source>Chance of each character in the next groups: %1</source>
+        <translation>Wahrscheinlichkeit jedes Zeichens in den nächsten Gruppen: %1</translation>
+    </message>
 </context>
 <context>
     <name>LocalSocketListener</name>
@@ -73,6 +111,13 @@
     <message>
         <source>cannot listen on %1: %2</source>
         <translation>auf %1 kann nicht gelauscht werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputDevices</name>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
     </message>
 </context>
 <context>
@@ -122,6 +167,21 @@
     <message>
         <source>Exported to %1</source>
         <translation>Nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Confusions</source>
+        <translation>Verwechslungen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Each character over the last %n graded sessions (recognition time: from the end of its sound to your keystroke, when typed while listening).</source>
+        <translation>
+            <numerusform>Jedes Zeichen über %n zuletzt bewertete Übung (Erkennungszeit: vom Ende seines Klangs bis zu Ihrem Tastendruck, wenn Sie beim Zuhören tippen).</numerusform>
+            <numerusform>Jedes Zeichen über die letzten %n bewerteten Übungen (Erkennungszeit: vom Ende seines Klangs bis zu Ihrem Tastendruck, wenn Sie beim Zuhören tippen).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt</translation>
     </message>
 </context>
 <context>
@@ -194,6 +254,38 @@
         <source>CSV Files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the system default device plays instead.</source>
+        <translation>Das Audiogerät &quot;%1&quot; ist nicht verfügbar; stattdessen spielt das Standardgerät des Systems.</translation>
+    </message>
+    <message>
+        <source>Characters taken for others (sent → copied)</source>
+        <translation>Verwechselte Zeichen (gesendet → mitgeschrieben)</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>Recognition time</source>
+        <translation>Erkennungszeit</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
 </context>
 <context>
     <name>RemoteControlServer</name>
@@ -235,6 +327,21 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>der Ordner %1 ist für andere Benutzer offen</translation>
+    </message>
+</context>
+<context>
+    <name>StatusNotices</name>
+    <message>
+        <source>Session complete.</source>
+        <translation>Übung beendet.</translation>
+    </message>
+    <message>
+        <source>Check Copy (Ctrl+G)</source>
+        <translation>Mitschrift prüfen (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Recording armed: %1</source>
+        <translation>Aufnahme bereit: %1</translation>
     </message>
 </context>
 <context>
@@ -525,6 +632,90 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
     <message>
         <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
         <translation>Ändern Sie die Einstellung dieses Kästchens und starten Sie das Programm neu, wenn Sie nach dem Klick auf Start nur ein paar Morsezeichen hören, der Ton knackt oder ein Fehler in RichEdit.DLL erscheint.</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Classic: the trainer&apos;s own sound. Standard: exact PARIS speeds, Farnsworth spacing for slower effective speeds, click-free keying and receiver-like noise.</source>
+        <translation>Klassisch: der eigene Klang des Trainers. Standard: exakte PARIS-Tempi, Farnsworth-Abstände für langsamere effektive Tempi, klickfreie Tastung und empfängerähnliches Rauschen.</translation>
+    </message>
+    <message>
+        <source>Keying edge (ms)</source>
+        <translation>Tastflanke (ms)</translation>
+    </message>
+    <message>
+        <source>Rise and fall of every mark in Standard timing: shorter sounds crisper, longer softer.</source>
+        <translation>Anstieg und Abfall jedes Tonelements beim Timing „Standard“: kürzer klingt knackiger, länger weicher.</translation>
+    </message>
+    <message>
+        <source>Introduce New Characters</source>
+        <translation>Neue Zeichen vorstellen</translation>
+    </message>
+    <message>
+        <source>Play a character added after Check Copy alone and in a short group before the next session.</source>
+        <translation>Ein nach „Mitschrift prüfen“ hinzugefügtes Zeichen vor der nächsten Übung einzeln und in einer kurzen Gruppe abspielen.</translation>
+    </message>
+    <message>
+        <source>Favour Weak Characters</source>
+        <translation>Schwache Zeichen bevorzugen</translation>
+    </message>
+    <message>
+        <source>Random groups bring the characters you got wrong lately more often; every character still comes up.</source>
+        <translation>Zufällige Gruppen bringen die Zeichen, die Sie zuletzt falsch hatten, häufiger; jedes Zeichen kommt trotzdem vor.</translation>
+    </message>
+    <message>
+        <source>Type while listening</source>
+        <translation>Beim Zuhören tippen</translation>
+    </message>
+    <message>
+        <source>Type your copy in a box under the copy display while random groups or words play; it is checked when the session ends.</source>
+        <translation>Tippen Sie Ihre Mitschrift in ein Feld unter der Textanzeige, während zufällige Gruppen oder Wörter laufen; sie wird am Ende der Übung geprüft.</translation>
+    </message>
+    <message>
+        <source>Output device:</source>
+        <translation>Ausgabegerät:</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>System follows the desktop&apos;s light or dark preference.</source>
+        <translation>„System“ folgt der hellen oder dunklen Einstellung des Desktops.</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>Design:</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>%1 (not available)</source>
+        <translation>%1 (nicht verfügbar)</translation>
     </message>
 </context>
 <context>
@@ -953,6 +1144,17 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>An unexpected error occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>TypedCopyBox</name>
+    <message>
+        <source>Your copy</source>
+        <translation>Ihre Mitschrift</translation>
+    </message>
+    <message>
+        <source>Type what you hear</source>
+        <translation>Tippen Sie, was Sie hören</translation>
     </message>
 </context>
 <context>

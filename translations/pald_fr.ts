@@ -59,6 +59,44 @@
         <source>This result was not added to the progress record: %1</source>
         <translation>Ce résultat n&apos;a pas été ajouté au suivi des progrès : %1</translation>
     </message>
+    <message>
+        <source>Grading your copy…</source>
+        <translation>Évaluation de votre copie…</translation>
+    </message>
+</context>
+<context>
+    <name>LessonStrip</name>
+    <message>
+        <source>Lesson:</source>
+        <translation>Leçon :</translation>
+    </message>
+    <message>
+        <source>Introduce</source>
+        <translation>Présenter</translation>
+    </message>
+    <message>
+        <source>Hear the newest character introduced again</source>
+        <translation>Réécouter la présentation du caractère le plus récent</translation>
+    </message>
+    <message>
+        <source>newest character</source>
+        <translation>caractère le plus récent</translation>
+    </message>
+    <message>
+        <source>switched off in Setup</source>
+        <translation>désactivé dans la configuration</translation>
+    </message>
+</context>
+<context>
+    <name>LessonWeights</name>
+    <message>
+        <source>Drawn %1% of the time (weight %2)</source>
+        <translation>Tiré %1 % du temps (poids %2)</translation>
+    </message>
+    <message>
+        <source>Chance of each character in the next groups: %1</source>
+        <translation>Probabilité de chaque caractère dans les prochains groupes : %1</translation>
+    </message>
 </context>
 <context>
     <name>LocalSocketListener</name>
@@ -73,6 +111,13 @@
     <message>
         <source>cannot listen on %1: %2</source>
         <translation>impossible d&apos;écouter sur %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputDevices</name>
+    <message>
+        <source>System default</source>
+        <translation>Par défaut du système</translation>
     </message>
 </context>
 <context>
@@ -122,6 +167,21 @@
     <message>
         <source>Exported to %1</source>
         <translation>Exporté vers %1</translation>
+    </message>
+    <message>
+        <source>Confusions</source>
+        <translation>Confusions</translation>
+    </message>
+    <message numerus="yes">
+        <source>Each character over the last %n graded sessions (recognition time: from the end of its sound to your keystroke, when typed while listening).</source>
+        <translation>
+            <numerusform>Chaque caractère sur %n séance évaluée récente (temps de reconnaissance : de la fin de son signal jusqu&apos;à votre frappe, lorsque vous tapez pendant l&apos;écoute).</numerusform>
+            <numerusform>Chaque caractère sur les %n dernières séances évaluées (temps de reconnaissance : de la fin de son signal jusqu&apos;à votre frappe, lorsque vous tapez pendant l&apos;écoute).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Récent</translation>
     </message>
 </context>
 <context>
@@ -194,6 +254,38 @@
         <source>CSV Files (*.csv)</source>
         <translation>Fichiers CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the system default device plays instead.</source>
+        <translation>Le périphérique audio &quot;%1&quot; n&apos;est pas disponible ; le périphérique par défaut du système joue à la place.</translation>
+    </message>
+    <message>
+        <source>Characters taken for others (sent → copied)</source>
+        <translation>Caractères pris pour d&apos;autres (envoyé → copié)</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Nombre de fois</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Caractère</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Envoyés</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Précision</translation>
+    </message>
+    <message>
+        <source>Recognition time</source>
+        <translation>Temps de reconnaissance</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
 </context>
 <context>
     <name>RemoteControlServer</name>
@@ -235,6 +327,21 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>le dossier %1 est ouvert aux autres utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>StatusNotices</name>
+    <message>
+        <source>Session complete.</source>
+        <translation>Séance terminée.</translation>
+    </message>
+    <message>
+        <source>Check Copy (Ctrl+G)</source>
+        <translation>Vérifier la copie (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Recording armed: %1</source>
+        <translation>Enregistrement armé : %1</translation>
     </message>
 </context>
 <context>
@@ -525,6 +632,90 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
     <message>
         <source>Change the setting of this box and restart the application if you only hear a couple of Morse characters after pressing the Start button or you get clicks on the audio or you get an error in RichEdit.DLL.</source>
         <translation>Modifiez le réglage de cette case et redémarrez l&apos;application si vous n&apos;entendez que quelques caractères Morse après avoir appuyé sur Démarrer, si le son présente des clics ou si une erreur apparaît dans RichEdit.DLL.</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Minutage</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Classique</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Classic: the trainer&apos;s own sound. Standard: exact PARIS speeds, Farnsworth spacing for slower effective speeds, click-free keying and receiver-like noise.</source>
+        <translation>Classique : le son propre à l&apos;entraîneur. Standard : vitesses PARIS exactes, espacement Farnsworth pour les vitesses effectives plus lentes, manipulation sans clics et bruit semblable à celui d&apos;un récepteur.</translation>
+    </message>
+    <message>
+        <source>Keying edge (ms)</source>
+        <translation>Front de manipulation (ms)</translation>
+    </message>
+    <message>
+        <source>Rise and fall of every mark in Standard timing: shorter sounds crisper, longer softer.</source>
+        <translation>Montée et descente de chaque élément en minutage Standard : plus court sonne plus net, plus long plus doux.</translation>
+    </message>
+    <message>
+        <source>Introduce New Characters</source>
+        <translation>Présenter les nouveaux caractères</translation>
+    </message>
+    <message>
+        <source>Play a character added after Check Copy alone and in a short group before the next session.</source>
+        <translation>Jouer un caractère ajouté après « Vérifier la copie » seul puis dans un court groupe avant la séance suivante.</translation>
+    </message>
+    <message>
+        <source>Favour Weak Characters</source>
+        <translation>Favoriser les caractères faibles</translation>
+    </message>
+    <message>
+        <source>Random groups bring the characters you got wrong lately more often; every character still comes up.</source>
+        <translation>Les groupes aléatoires présentent plus souvent les caractères que vous avez récemment mal copiés ; chaque caractère continue d&apos;apparaître.</translation>
+    </message>
+    <message>
+        <source>Type while listening</source>
+        <translation>Taper pendant l&apos;écoute</translation>
+    </message>
+    <message>
+        <source>Type your copy in a box under the copy display while random groups or words play; it is checked when the session ends.</source>
+        <translation>Tapez votre copie dans une case sous la zone d&apos;affichage pendant que des groupes aléatoires ou des mots sont joués ; elle est vérifiée à la fin de la séance.</translation>
+    </message>
+    <message>
+        <source>Output device:</source>
+        <translation>Périphérique de sortie :</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>System follows the desktop&apos;s light or dark preference.</source>
+        <translation>« Système » suit la préférence claire ou sombre du bureau.</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>Thème :</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Par défaut du système</translation>
+    </message>
+    <message>
+        <source>%1 (not available)</source>
+        <translation>%1 (indisponible)</translation>
     </message>
 </context>
 <context>
@@ -953,6 +1144,17 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>An unexpected error occurred.</source>
         <translation>Une erreur inattendue s&apos;est produite.</translation>
+    </message>
+</context>
+<context>
+    <name>TypedCopyBox</name>
+    <message>
+        <source>Your copy</source>
+        <translation>Votre copie</translation>
+    </message>
+    <message>
+        <source>Type what you hear</source>
+        <translation>Tapez ce que vous entendez</translation>
     </message>
 </context>
 <context>
