@@ -1,4 +1,4 @@
-#include "app/MixFileWriter.h"
+#include "recording/MixFileWriter.h"
 
 #include <algorithm>
 #include <cstring>

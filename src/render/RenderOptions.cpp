@@ -1,4 +1,4 @@
-#include "app/RenderOptions.h"
+#include "render/RenderOptions.h"
 
 #include <array>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/RenderCommand.h"
+#include "render/RenderCommand.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,10 +16,6 @@
 #include <unistd.h>
 #endif
 
-#include "app/MixFileWriter.h"
-#include "app/RenderOutput.h"
-#include "app/SettingsSnapshot.h"
-#include "app/StopSignals.h"
 #include "audio/PcmFormat.h"
 #include "audio/VirtualBackend.h"
 #include "material/MaterialLocator.h"
@@ -27,7 +23,11 @@
 #include "morse/CharacterList.h"
 #include "recording/FileWriting.h"
 #include "recording/LameLibrary.h"
+#include "recording/MixFileWriter.h"
 #include "recording/WavFile.h"
+#include "render/RenderOutput.h"
+#include "render/SettingsSnapshot.h"
+#include "render/StopSignals.h"
 #include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
