@@ -267,6 +267,339 @@ RenderResult stopped(int signal)
                        .arg(QLatin1String(StopSignals::name(signal))));
 }
 
+/// The failure that ends a render; empty while the render goes on.
+using Outcome = std::optional<RenderResult>;
+
+// One render, step by step. Each step makes what the next ones need, in the order the
+// render has always made it (the settings are read only once the target is known to be
+// usable, the generator is seeded before the engine exists), and the members are declared
+// in that order so that they go in the reverse one.
+class RenderRun
+{
+public:
+    RenderRun(const RenderOptions &options, const QByteArray &outputBytes,
+              const std::function<void(SessionEngine &)> &beforeStart,
+              const SessionRenderer::ProgressHandler &progress,
+              const std::function<int()> &stopSignal)
+        : m_o(options)
+        , m_outputBytes(outputBytes)
+        , m_beforeStart(beforeStart)
+        , m_progress(progress)
+        , m_stopSignal(stopSignal)
+    { }
+
+    RenderResult run()
+    {
+        using Step = Outcome (RenderRun::*)();
+        for (const Step step :
+             {&RenderRun::checkTarget, &RenderRun::checkEncoder, &RenderRun::readMaterial,
+              &RenderRun::checkMaterialIsKept, &RenderRun::makeEngine, &RenderRun::prepareLesson,
+              &RenderRun::openOutput, &RenderRun::startSession, &RenderRun::playSession,
+              &RenderRun::writeFiles}) {
+            if (Outcome failed = (this->*step)())
+                return *failed;
+        }
+        return m_result;
+    }
+
+private:
+    int stopSignal() const { return m_stopSignal ? m_stopSignal() : 0; }
+
+    // The output's type from its name, and a folder to write it in.
+    Outcome checkTarget()
+    {
+        const QString suffix = m_target.suffix().toLower();
+        if (suffix != QLatin1String("wav") && suffix != QLatin1String("mp3"))
+            return failure(
+                2, QStringLiteral("render: '%1' must end in .wav or .mp3").arg(m_o.outputFile));
+        m_type = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
+        // The name in the file system: as given when Qt cannot say it (another encoding).
+        m_givenBytes = !m_outputBytes.isEmpty();
+        m_audioBytes = m_givenBytes ? m_outputBytes : QFile::encodeName(m_o.outputFile);
+        m_textBytes = m_audioBytes.chopped(4) + QByteArrayLiteral(".txt");
+        if (m_target.isDir() || (m_givenBytes && isFolder(fsPath(m_audioBytes))))
+            return failure(2, QStringLiteral("render: '%1' is a folder").arg(m_o.outputFile));
+        m_folder = m_target.absoluteDir();
+        if (m_givenBytes ? !isFolder(fsPath(m_audioBytes).parent_path()) : !m_folder.exists())
+            return failure(2,
+                           QStringLiteral("render: cannot write '%1': the folder '%2' does not "
+                                          "exist")
+                               .arg(m_o.outputFile, m_folder.path()));
+        return std::nullopt;
+    }
+
+    Outcome checkEncoder()
+    {
+        m_lame.emplace();
+        if (m_type == RecordingType::Mp3 && !m_lame->available())
+            return failure(2,
+                           QStringLiteral("render: MP3 needs the LAME encoder library "
+                                          "(libmp3lame.so.0, Debian package libmp3lame0), "
+                                          "which is not installed"));
+        return std::nullopt;
+    }
+
+    // The private copy of the settings with the options over it, and the practice material.
+    Outcome readMaterial()
+    {
+        m_snapshot.emplace();
+        applyOptions(m_o, store());
+        QString error;
+        m_materialFile = m_o.material == RenderOptions::Material::RandomGroups
+            ? QString()
+            : materialPath(m_o.materialFile);
+        m_material = loadMaterial(m_o, m_materialFile, store(), &error);
+        if (!error.isEmpty())
+            return failure(2, error);
+        m_result.audioFile = m_target.absoluteFilePath();
+        m_result.textFile = m_folder.filePath(m_target.completeBaseName() + QStringLiteral(".txt"));
+        return std::nullopt;
+    }
+
+    // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
+    Outcome checkMaterialIsKept()
+    {
+        if (m_materialFile.isEmpty())
+            return std::nullopt;
+        const QString source = QFileInfo(m_materialFile).canonicalFilePath();
+        for (const QString &output : {m_result.audioFile, m_result.textFile}) {
+            const QByteArray &bytes = output == m_result.audioFile ? m_audioBytes : m_textBytes;
+            if (QFileInfo(output).canonicalFilePath() == source || sameFile(m_materialFile, bytes))
+                return failure(2,
+                               QStringLiteral("render: '%1' would overwrite the practice "
+                                              "material; choose another output name")
+                                   .arg(QDir::toNativeSeparators(output)));
+        }
+        return std::nullopt;
+    }
+
+    // The engine on the virtual back end, its messages and its session's start and end noted.
+    Outcome makeEngine()
+    {
+        // Before the engine exists, as the window creates its generator before the session.
+        m_random.emplace(m_o.seed);
+        m_backend.emplace();
+        SessionEngine::Options engineOptions;
+        engineOptions.callbackMode = store().read(Setting::Callback) != 0;
+        engineOptions.lame = &*m_lame;
+        m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
+
+        QObject::connect(m_engine.get(), &SessionEngine::messageBox,
+                         [this](const QString &title, const QString &text) {
+                             if (m_engineMessage.isEmpty())
+                                 m_engineMessage
+                                     = QStringLiteral("%1: %2").arg(title, firstLine(text));
+                         });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
+
+        m_engine->copyDisplay().DisplayDelayComboBoxChange(store().read(Setting::DisplayDelay));
+        m_engine->copyDisplay().setSingleWordsOnly(store().read(Setting::SingleWordOnly) == 1);
+        return std::nullopt;
+    }
+
+    Outcome prepareLesson()
+    {
+        // The lesson-size control holds at most the master list's largest lesson.
+        CharacterList probe;
+        probe.BuildCharacterList(m_engine->useMfj(), store());
+        m_maxLesson = probe.maxLessonSize();
+        if (m_o.lessonSize && *m_o.lessonSize > m_maxLesson)
+            return failure(2,
+                           QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
+                               .arg(m_maxLesson)
+                               .arg(*m_o.lessonSize));
+        m_engine->lesson().setLessonSize(
+            std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
+        m_engine->firstShow();
+        if (m_o.speedDitherSize && !m_engine->controls().speedDitherOn())
+            return failure(2,
+                           QStringLiteral("render: --speed-dither needs the full effective "
+                                          "speed and a character speed above 15 wpm"));
+        return std::nullopt;
+    }
+
+    // The two working files, and the mix written straight into the audio writer's blocks.
+    Outcome openOutput()
+    {
+        QString error;
+        m_output.emplace(m_result.audioFile, m_result.textFile,
+                         m_givenBytes ? m_audioBytes : QByteArray(),
+                         m_givenBytes ? m_textBytes : QByteArray());
+        if (!m_output->create(&error))
+            return failure(2, error);
+        m_writer.emplace();
+        if (!m_writer->open(m_output->audioName(), m_type, &*m_lame,
+                            store().read(Setting::Mp3BitRate), &error, m_output->audioDescriptor()))
+            return cannotWriteAudio(error);
+        MixFileWriter &writer = *m_writer;
+        m_backend->setMixSpace([&writer](int frames) { return writer.space(frames); });
+        return std::nullopt;
+    }
+
+    Outcome startSession()
+    {
+        if (m_beforeStart)
+            m_beforeStart(*m_engine);
+        SessionEngine &engine = *m_engine;
+        if (m_material && m_material->start.kind == PracticeStart::Kind::TextFile)
+            m_projection.emplace(m_material->start.entries);
+        if (m_material) {
+            // Practice material plays with the whole lesson, as in the window.
+            engine.CharacterCountSpinEditChange(m_maxLesson);
+            const PracticeStart &start = m_material->start;
+            if (start.kind == PracticeStart::Kind::TextFile)
+                engine.startTextFileSession(start.entries);
+            else
+                engine.startRandomEntrySession(
+                    start.entries,
+                    start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
+                    start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
+            if (start.kind == PracticeStart::Kind::Words)
+                m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+        } else {
+            engine.StartButtonClick();
+            m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+        }
+        if (!m_begun)
+            return failure(2,
+                           QStringLiteral("render: the session cannot begin: no character of "
+                                          "the lesson is enabled"));
+        return std::nullopt;
+    }
+
+    // Virtual time in steps until the session ends, with the limits checked between steps.
+    Outcome playSession()
+    {
+        VirtualBackend &backend = *m_backend;
+        int stalledSteps = 0;
+        while (!m_ended && m_engineMessage.isEmpty()) {
+            const std::int64_t before = backend.now();
+            if (backend.runUntil([this] { return m_ended || !m_engineMessage.isEmpty(); },
+                                 kStepFrames))
+                break;
+            if (const int signal = stopSignal())
+                return stopped(signal);
+            if (m_progress)
+                m_progress(backend.now(), m_expected);
+            if (m_type == RecordingType::Wav && m_writer->bytesTaken() > kLongestWavBytes)
+                return wavTooLong();
+            // A write that failed (a full disk) ends the render at once; finish() says why.
+            if (m_writer->failed())
+                break;
+            const bool stalled = backend.now() == before || m_engine->buffersInFlight() == 0;
+            stalledSteps = stalled ? stalledSteps + 1 : 0;
+            if (Outcome tooLong = checkProjectedLength())
+                return tooLong;
+            if (stalledSteps >= kStallSteps)
+                return failure(1,
+                               QStringLiteral("render: the session stopped sending after %1")
+                                   .arg(minutesAndSeconds(backend.now())));
+            if (backend.now() > kLongestRunFrames)
+                return failure(2,
+                               QStringLiteral("render: the session plays for more than %1; "
+                                              "render a shorter text")
+                                   .arg(hoursAndMinutes(kLongestRunFrames)));
+        }
+        backend.setMixSpace({});
+        if (!m_engineMessage.isEmpty())
+            return failure(2, QStringLiteral("render: %1").arg(m_engineMessage));
+        return std::nullopt;
+    }
+
+    // A text file is refused as soon as it clearly plays longer than the output may hold.
+    Outcome checkProjectedLength() const
+    {
+        if (!m_projection)
+            return std::nullopt;
+        const double total = static_cast<double>(m_projection->totalFrames(
+            m_backend->now(), m_engine->textFeed().entryIndex(), m_engine->textFeed().position()));
+        if (m_type == RecordingType::Wav
+            && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
+            return wavTooLong();
+        if (total > kProjectionMargin * kLongestRunFrames)
+            return failure(2,
+                           QStringLiteral("render: the text plays for about %1, longer "
+                                          "than the %2 a render may last; render a "
+                                          "shorter text")
+                               .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
+                                    hoursAndMinutes(kLongestRunFrames)));
+        return std::nullopt;
+    }
+
+    // The audio's end, the copy text exactly as a recording saves it, then both in place.
+    Outcome writeFiles()
+    {
+        QString error;
+        if (!m_writer->finish(&error))
+            return cannotWriteAudio(error);
+        if (!writeCopyText(&error))
+            return failure(
+                2,
+                QStringLiteral("render: cannot write '%1': %2")
+                    .arg(QDir::toNativeSeparators(m_result.textFile), reasonLine(error)));
+        if (const int signal = stopSignal())
+            return stopped(signal);
+        if (!m_output->commit(&error))
+            return failure(2, error);
+        m_result.exitCode = 0;
+        m_result.frames = m_writer->bytesTaken() / Pcm::kBytesPerFrame;
+        return std::nullopt;
+    }
+
+    bool writeCopyText(QString *error) const
+    {
+        const QString copy = m_engine->copyDisplay().text();
+        if (m_output->textDescriptor() < 0)
+            return FileWriting::writeCopyText(m_output->textName(), copy, error);
+        QFile text(m_output->textName());
+        if (!text.open(m_output->textDescriptor(), QIODevice::WriteOnly | QIODevice::Text,
+                       QFileDevice::DontCloseHandle)) {
+            *error = FileWriting::reasonOf(text);
+            return false;
+        }
+        return FileWriting::writeCopyText(text, copy, error);
+    }
+
+    RenderResult cannotWriteAudio(const QString &error) const
+    {
+        return failure(
+            2,
+            QStringLiteral("render: cannot write '%1': %2").arg(m_o.outputFile, reasonLine(error)));
+    }
+
+    SettingsStore &store() const { return m_snapshot->store(); }
+
+    const RenderOptions &m_o;
+    const QByteArray &m_outputBytes;
+    const std::function<void(SessionEngine &)> &m_beforeStart;
+    const SessionRenderer::ProgressHandler &m_progress;
+    const std::function<int()> &m_stopSignal;
+
+    const QFileInfo m_target{m_o.outputFile};
+    RecordingType m_type = RecordingType::Wav;
+    bool m_givenBytes = false;
+    QByteArray m_audioBytes;
+    QByteArray m_textBytes;
+    QDir m_folder;
+    std::optional<const LameLibrary> m_lame;
+    std::optional<const SettingsSnapshot> m_snapshot;
+    QString m_materialFile;
+    std::optional<PracticeLoad> m_material;
+    RenderResult m_result;
+    std::optional<const RandomNumber> m_random;
+    std::optional<VirtualBackend> m_backend;
+    QString m_engineMessage;
+    bool m_begun = false;
+    bool m_ended = false;
+    std::unique_ptr<SessionEngine> m_engine;
+    int m_maxLesson = 0;
+    std::optional<RenderOutput> m_output;
+    std::optional<MixFileWriter> m_writer;
+    std::int64_t m_expected = 0;
+    std::optional<TextLengthProjection> m_projection;
+};
+
 } // namespace
 
 SessionRenderer::SessionRenderer(RenderOptions options)
@@ -275,213 +608,7 @@ SessionRenderer::SessionRenderer(RenderOptions options)
 
 RenderResult SessionRenderer::run()
 {
-    const RenderOptions &o = m_options;
-    const QFileInfo target(o.outputFile);
-    const QString suffix = target.suffix().toLower();
-    if (suffix != QLatin1String("wav") && suffix != QLatin1String("mp3"))
-        return failure(2,
-                       QStringLiteral("render: '%1' must end in .wav or .mp3").arg(o.outputFile));
-    const RecordingType type
-        = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
-    // The name in the file system: as given when Qt cannot say it (another encoding).
-    const bool givenBytes = !m_outputBytes.isEmpty();
-    const QByteArray audioBytes = givenBytes ? m_outputBytes : QFile::encodeName(o.outputFile);
-    const QByteArray textBytes = audioBytes.chopped(4) + QByteArrayLiteral(".txt");
-    if (target.isDir() || (givenBytes && isFolder(fsPath(audioBytes))))
-        return failure(2, QStringLiteral("render: '%1' is a folder").arg(o.outputFile));
-    const QDir folder = target.absoluteDir();
-    if (givenBytes ? !isFolder(fsPath(audioBytes).parent_path()) : !folder.exists())
-        return failure(2,
-                       QStringLiteral("render: cannot write '%1': the folder '%2' does not "
-                                      "exist")
-                           .arg(o.outputFile, folder.path()));
-
-    const LameLibrary lame;
-    if (type == RecordingType::Mp3 && !lame.available())
-        return failure(2,
-                       QStringLiteral("render: MP3 needs the LAME encoder library "
-                                      "(libmp3lame.so.0, Debian package libmp3lame0), "
-                                      "which is not installed"));
-
-    const SettingsSnapshot snapshot;
-    SettingsStore &store = snapshot.store();
-    applyOptions(o, store);
-
-    QString error;
-    const QString materialFile = o.material == RenderOptions::Material::RandomGroups
-        ? QString()
-        : materialPath(o.materialFile);
-    const std::optional<PracticeLoad> material = loadMaterial(o, materialFile, store, &error);
-    if (!error.isEmpty())
-        return failure(2, error);
-
-    RenderResult result;
-    result.audioFile = target.absoluteFilePath();
-    result.textFile = folder.filePath(target.completeBaseName() + QStringLiteral(".txt"));
-    if (!materialFile.isEmpty()) {
-        // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
-        const QString source = QFileInfo(materialFile).canonicalFilePath();
-        for (const QString &output : {result.audioFile, result.textFile}) {
-            const QByteArray &bytes = output == result.audioFile ? audioBytes : textBytes;
-            if (QFileInfo(output).canonicalFilePath() == source || sameFile(materialFile, bytes))
-                return failure(2,
-                               QStringLiteral("render: '%1' would overwrite the practice "
-                                              "material; choose another output name")
-                                   .arg(QDir::toNativeSeparators(output)));
-        }
-    }
-
-    // Before the engine exists, as the window creates its generator before the session.
-    const RandomNumber random(o.seed);
-
-    VirtualBackend backend;
-    SessionEngine::Options engineOptions;
-    engineOptions.callbackMode = store.read(Setting::Callback) != 0;
-    engineOptions.lame = &lame;
-    SessionEngine engine(store, backend, engineOptions);
-
-    QString engineMessage;
-    QObject::connect(&engine, &SessionEngine::messageBox,
-                     [&engineMessage](const QString &title, const QString &text) {
-                         if (engineMessage.isEmpty())
-                             engineMessage = QStringLiteral("%1: %2").arg(title, firstLine(text));
-                     });
-    bool begun = false;
-    bool ended = false;
-    QObject::connect(&engine, &SessionEngine::sessionBegun, [&begun] { begun = true; });
-    QObject::connect(&engine, &SessionEngine::sessionEnded, [&ended] { ended = true; });
-
-    engine.copyDisplay().DisplayDelayComboBoxChange(store.read(Setting::DisplayDelay));
-    engine.copyDisplay().setSingleWordsOnly(store.read(Setting::SingleWordOnly) == 1);
-
-    // The lesson-size control holds at most the master list's largest lesson.
-    CharacterList probe;
-    probe.BuildCharacterList(engine.useMfj(), store);
-    const int maxLesson = probe.maxLessonSize();
-    if (o.lessonSize && *o.lessonSize > maxLesson)
-        return failure(2,
-                       QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
-                           .arg(maxLesson)
-                           .arg(*o.lessonSize));
-    engine.lesson().setLessonSize(std::clamp(engine.lesson().lessonSize(), 2, maxLesson));
-    engine.firstShow();
-    if (o.speedDitherSize && !engine.controls().speedDitherOn())
-        return failure(2,
-                       QStringLiteral("render: --speed-dither needs the full effective "
-                                      "speed and a character speed above 15 wpm"));
-
-    RenderOutput output(result.audioFile, result.textFile, givenBytes ? audioBytes : QByteArray(),
-                        givenBytes ? textBytes : QByteArray());
-    if (!output.create(&error))
-        return failure(2, error);
-    MixFileWriter writer;
-    if (!writer.open(output.audioName(), type, &lame, store.read(Setting::Mp3BitRate), &error,
-                     output.audioDescriptor()))
-        return failure(
-            2,
-            QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, reasonLine(error)));
-    backend.setMixSpace([&writer](int frames) { return writer.space(frames); });
-
-    if (m_beforeStart)
-        m_beforeStart(engine);
-
-    std::int64_t expected = 0;
-    std::optional<TextLengthProjection> projection;
-    if (material && material->start.kind == PracticeStart::Kind::TextFile)
-        projection.emplace(material->start.entries);
-    if (material) {
-        // Practice material plays with the whole lesson, as in the window.
-        engine.CharacterCountSpinEditChange(maxLesson);
-        const PracticeStart &start = material->start;
-        if (start.kind == PracticeStart::Kind::TextFile)
-            engine.startTextFileSession(start.entries);
-        else
-            engine.startRandomEntrySession(
-                start.entries, start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
-                start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
-        if (start.kind == PracticeStart::Kind::Words)
-            expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
-    } else {
-        engine.StartButtonClick();
-        expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
-    }
-    if (!begun)
-        return failure(2,
-                       QStringLiteral("render: the session cannot begin: no character of "
-                                      "the lesson is enabled"));
-
-    int stalledSteps = 0;
-    while (!ended && engineMessage.isEmpty()) {
-        const std::int64_t before = backend.now();
-        if (backend.runUntil([&] { return ended || !engineMessage.isEmpty(); }, kStepFrames))
-            break;
-        if (const int signal = m_stopSignal ? m_stopSignal() : 0)
-            return stopped(signal);
-        if (m_progress)
-            m_progress(backend.now(), expected);
-        if (type == RecordingType::Wav && writer.bytesTaken() > kLongestWavBytes)
-            return wavTooLong();
-        // A write that failed (a full disk) ends the render at once; finish() says why.
-        if (writer.failed())
-            break;
-        const bool stalled = backend.now() == before || engine.buffersInFlight() == 0;
-        stalledSteps = stalled ? stalledSteps + 1 : 0;
-        if (projection) {
-            const double total = static_cast<double>(projection->totalFrames(
-                backend.now(), engine.textFeed().entryIndex(), engine.textFeed().position()));
-            if (type == RecordingType::Wav
-                && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
-                return wavTooLong();
-            if (total > kProjectionMargin * kLongestRunFrames)
-                return failure(2,
-                               QStringLiteral("render: the text plays for about %1, longer "
-                                              "than the %2 a render may last; render a "
-                                              "shorter text")
-                                   .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
-                                        hoursAndMinutes(kLongestRunFrames)));
-        }
-        if (stalledSteps >= kStallSteps)
-            return failure(1,
-                           QStringLiteral("render: the session stopped sending after %1")
-                               .arg(minutesAndSeconds(backend.now())));
-        if (backend.now() > kLongestRunFrames)
-            return failure(2,
-                           QStringLiteral("render: the session plays for more than %1; render "
-                                          "a shorter text")
-                               .arg(hoursAndMinutes(kLongestRunFrames)));
-    }
-    backend.setMixSpace({});
-    if (!engineMessage.isEmpty())
-        return failure(2, QStringLiteral("render: %1").arg(engineMessage));
-
-    if (!writer.finish(&error))
-        return failure(
-            2,
-            QStringLiteral("render: cannot write '%1': %2").arg(o.outputFile, reasonLine(error)));
-    // The copy text exactly as a recording saves it.
-    bool textWritten = false;
-    if (output.textDescriptor() >= 0) {
-        QFile text(output.textName());
-        if (text.open(output.textDescriptor(), QIODevice::WriteOnly | QIODevice::Text,
-                      QFileDevice::DontCloseHandle))
-            textWritten = FileWriting::writeCopyText(text, engine.copyDisplay().text(), &error);
-        else
-            error = FileWriting::reasonOf(text);
-    } else {
-        textWritten
-            = FileWriting::writeCopyText(output.textName(), engine.copyDisplay().text(), &error);
-    }
-    if (!textWritten)
-        return failure(2,
-                       QStringLiteral("render: cannot write '%1': %2")
-                           .arg(QDir::toNativeSeparators(result.textFile), reasonLine(error)));
-    if (const int signal = m_stopSignal ? m_stopSignal() : 0)
-        return stopped(signal);
-    if (!output.commit(&error))
-        return failure(2, error);
-    result.exitCode = 0;
-    result.frames = writer.bytesTaken() / Pcm::kBytesPerFrame;
-    return result;
+    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal).run();
 }
 
 int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
