@@ -29,8 +29,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/RenderCommand.h"
 #include "recording/LameLibrary.h"
+#include "render/RenderCommand.h"
 
 namespace {
 

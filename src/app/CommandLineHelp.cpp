@@ -1,6 +1,6 @@
 #include "app/CommandLineHelp.h"
 
-#include "app/RenderOptions.h"
+#include "render/RenderOptions.h"
 
 QString commandLineHelp()
 {

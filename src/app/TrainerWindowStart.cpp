@@ -11,11 +11,11 @@
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
 #include "app/RemoteControl.h"
-#include "app/StopSignals.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerApplication.h"
 #include "app/Translations.h"
+#include "render/StopSignals.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 

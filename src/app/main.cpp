@@ -12,10 +12,10 @@
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
 #include "app/RemoteControl.h"
-#include "app/RenderCommand.h"
 #include "app/TrainerWindowStart.h"
 #include "audio/OutputDevices.h"
 #include "grading/GradeCommand.h"
+#include "render/RenderCommand.h"
 
 namespace {
 

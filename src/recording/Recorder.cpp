@@ -50,7 +50,7 @@ RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int 
         return {};
     }
     // Replacing a pending recording without closing it would leave its file unfinished.
-    finishAudio();
+    finish(nullptr);
 
     m_textFile = names.textFile;
     if (type == RecordingType::Wav) {
@@ -72,7 +72,7 @@ RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int 
     return names;
 }
 
-void Recorder::recordBuffer(const void *data, std::uint32_t byteCount)
+void Recorder::write(const void *data, std::uint32_t byteCount)
 {
     // The writer goes before the report: a handler that runs an event loop (a message box)
     // may hand the next buffer in before it returns, and that buffer must find no writer.
@@ -89,23 +89,34 @@ void Recorder::recordBuffer(const void *data, std::uint32_t byteCount)
     }
 }
 
-void Recorder::finishAudio()
+bool Recorder::finish(QString *error)
 {
+    bool written = true;
+    QString reason;
     if (m_wav) {
-        if (!m_wav->close())
-            report(WavFile::kErrorCaption, m_wav->errorText());
+        if (!m_wav->close()) {
+            written = false;
+            reason = m_wav->errorText();
+            report(WavFile::kErrorCaption, reason);
+        }
         m_wav.reset();
     }
     if (m_mp3) {
-        if (!m_mp3->finish())
-            report(kRecordingErrorCaption, m_mp3->errorText());
+        if (!m_mp3->finish()) {
+            written = false;
+            reason = m_mp3->errorText();
+            report(kRecordingErrorCaption, reason);
+        }
         m_mp3.reset();
     }
+    if (error && !written)
+        *error = reason;
+    return written;
 }
 
 void Recorder::finish(const QString &copyText)
 {
-    finishAudio();
+    finish(nullptr);
     if (!m_textFile.isEmpty()) {
         writeText(copyText);
         m_textFile.clear();

@@ -8,6 +8,7 @@
 #include "recording/Mp3Stream.h"
 #include "recording/RecordingError.h"
 #include "recording/RecordingNames.h"
+#include "recording/SessionAudioWriter.h"
 #include "recording/WavFile.h"
 
 class LameLibrary;
@@ -19,15 +20,13 @@ class LameLibrary;
 ///
 /// Failures go to the error handler (a message box in the window) and never stop the session.
 /// Main thread only.
-class Recorder
+class Recorder final : public SessionAudioWriter
 {
 public:
     /// lame may be null or unavailable: MP3 is then not offered. It must outlive the Recorder.
     explicit Recorder(const LameLibrary *lame = nullptr, RecordingErrorHandler onError = {});
     /// Leaves an armed recording as last written (no final frames, tag or text file).
-    ~Recorder();
-    Recorder(const Recorder &) = delete;
-    Recorder &operator=(const Recorder &) = delete;
+    ~Recorder() override;
 
     /// Where failures are reported. Main thread only.
     void setErrorHandler(RecordingErrorHandler onError) { m_onError = std::move(onError); }
@@ -46,7 +45,12 @@ public:
     /// Records one character buffer of 16-bit stereo PCM, exactly as queued on the device:
     /// to the WAV writer if one is pending, otherwise to the MP3 stream. A write failure is
     /// reported once and ends that recording. Main thread only.
-    void recordBuffer(const void *data, std::uint32_t byteCount);
+    void write(const void *data, std::uint32_t byteCount) override;
+
+    /// Ends the audio file alone: closes the WAV writer or finishes the MP3 stream (final
+    /// frames, tag). A failure is reported as always and also given in *error. Main thread
+    /// only.
+    bool finish(QString *error) override;
 
     /// The session's end: closes the WAV writer, finishes the MP3 stream (final frames, tag),
     /// then saves copyText (the copy display's whole text, as plain text) to the companion
@@ -62,7 +66,6 @@ public:
     QString companionTextFile() const { return m_textFile; }
 
 private:
-    void finishAudio();
     void writeText(const QString &copyText);
     void report(const QString &caption, const QString &text);
 

@@ -74,7 +74,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         },
         [this](const QString &title, const QString &text) { showMessage(title, text); });
     m_ring->setRecorder(
-        [this](const char *data, std::uint32_t bytes) { m_recorder->recordBuffer(data, bytes); });
+        [this](const char *data, std::uint32_t bytes) { m_recorder->write(data, bytes); });
     m_ring->open(m_options.callbackMode ? CompletionMode::Callback
                                         : CompletionMode::WindowMessages);
 

@@ -14,12 +14,12 @@
 
 #include "app/AppIcon.h"
 #include "app/RemoteControl.h"
-#include "app/StopSignals.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerWindowStart.h"
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
+#include "render/StopSignals.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"

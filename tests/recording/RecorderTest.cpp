@@ -26,7 +26,7 @@ protected:
     {
         const QByteArray pcm = tone(framesEach);
         for (int i = 0; i < buffers; ++i)
-            m_recorder.recordBuffer(pcm.constData(), std::uint32_t(pcm.size()));
+            m_recorder.write(pcm.constData(), std::uint32_t(pcm.size()));
     }
     std::string errorTexts() const
     {

@@ -1,16 +1,15 @@
-#include "app/SettingsSnapshot.h"
+#include "render/SettingsSnapshot.h"
 
 #include <QSettings>
 
-#include "app/AppIdentity.h"
 #include "settings/SettingsStore.h"
 
 SettingsSnapshot::SettingsSnapshot()
 {
-    // Key by key, so that it works for any native store.
+    // Key by key, so that it works for any native store; the user's store is where
+    // SettingsStore keeps it.
     const QSettings user(QSettings::NativeFormat, QSettings::UserScope,
-                         QString::fromLatin1(AppIdentity::kOrganisation),
-                         QString::fromLatin1(AppIdentity::kApplication));
+                         QStringLiteral("Orvan Software"), QStringLiteral("Pald Morse Trainer"));
     // A file far too large for settings is not used: the run starts from the defaults.
     const QString notice = SettingsStore::oversizeNotice(user.fileName());
     if (!notice.isEmpty())

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "recording/RecordingNames.h"
+#include "recording/SessionAudioWriter.h"
 
 class LameLibrary;
 class ParallelMp3Stream;
@@ -20,30 +21,28 @@ class WavFile;
 /// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
 /// gives the same file with far fewer writes. A WAV block is written by a thread of its own
 /// while the next one fills. Main thread only.
-class MixFileWriter
+class MixFileWriter final : public SessionAudioWriter
 {
 public:
     /// Frames collected before a block goes to the file.
     static constexpr int kBlockFrames = 1 << 18;
 
     MixFileWriter();
-    ~MixFileWriter();
-    MixFileWriter(const MixFileWriter &) = delete;
-    MixFileWriter &operator=(const MixFileWriter &) = delete;
+    ~MixFileWriter() override;
 
     /// Creates fileName, or with a descriptor writes to that open file under the name
     /// fileName. lame must be available for MP3 and outlive the writer; bitRateIndex is the
     /// stored "MP3 Bit Rate" index. False with a reason in *error on failure.
     bool open(const QString &fileName, RecordingType type, const LameLibrary *lame,
               int bitRateIndex, QString *error, int descriptor = -1);
-    /// Takes frames interleaved stereo frames. Main thread only.
-    void take(const std::int16_t *samples, int frames);
+    /// Takes byteCount bytes of interleaved stereo frames. Main thread only.
+    void write(const void *data, std::uint32_t byteCount) override;
     /// Room for frames (at most kBlockFrames) interleaved stereo frames, to be filled before
     /// the next call: the mix written straight into the file's block. Main thread only.
     std::int16_t *space(int frames);
     /// Writes what is left, the final header (WAV) or the last frames and the tag (MP3), and
     /// closes the file. False with a reason in *error when any write failed.
-    bool finish(QString *error);
+    bool finish(QString *error) override;
     /// Bytes of PCM taken so far.
     std::int64_t bytesTaken() const { return m_bytesTaken; }
     /// True once a write failed; the reason comes with finish().

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "../app/AppTestSupport.h"
 #include "../signal/SignalSpectrum.h"
-#include "AppTestSupport.h"
-#include "app/RenderCommand.h"
-#include "app/RenderOptions.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOptions.h"
 
 // The two timings of `render`, measured in the files it writes: the PARIS speed, the
 // Farnsworth gaps, the width of the keying's spectrum and the noise between the marks.

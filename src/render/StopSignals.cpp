@@ -1,4 +1,4 @@
-#include "app/StopSignals.h"
+#include "render/StopSignals.h"
 
 #include <QSocketNotifier>
 

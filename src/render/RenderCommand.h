@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/RenderOptions.h"
+#include "render/RenderOptions.h"
 
 class SessionEngine;
 

@@ -1,4 +1,4 @@
-#include "app/RenderOutput.h"
+#include "render/RenderOutput.h"
 
 #include <cerrno>
 #include <cstring>

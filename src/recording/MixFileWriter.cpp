@@ -1,4 +1,4 @@
-#include "app/MixFileWriter.h"
+#include "recording/MixFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,8 +80,10 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
     return true;
 }
 
-void MixFileWriter::take(const std::int16_t *samples, int frames)
+void MixFileWriter::write(const void *data, std::uint32_t byteCount)
 {
+    const auto *samples = static_cast<const std::int16_t *>(data);
+    int frames = static_cast<int>(byteCount / Pcm::kBytesPerFrame);
     while (frames > 0) {
         const int n = std::min(frames, kBlockFrames);
         std::memcpy(space(n), samples, static_cast<std::size_t>(n) * Pcm::kBytesPerFrame);

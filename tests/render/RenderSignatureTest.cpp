@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "../app/AppTestSupport.h"
 #include "../e2e/ToneAnalysis.h"
-#include "AppTestSupport.h"
-#include "app/RenderCommand.h"
-#include "app/RenderOptions.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOptions.h"
 
 // Every signal option of `render` is checked by ear in the file it writes: a one-minute
 // session is rendered through the real command and its samples are measured for what the

@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "../app/AppTestSupport.h"
 #include "../recording/RecordingTestSupport.h"
-#include "AppTestSupport.h"
-#include "app/RenderCommand.h"
 #include "morse/CharacterList.h"
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
+#include "render/RenderCommand.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"

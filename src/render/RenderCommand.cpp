@@ -1,0 +1,668 @@
+#include "render/RenderCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+#include "audio/PcmFormat.h"
+#include "audio/VirtualBackend.h"
+#include "material/MaterialLocator.h"
+#include "material/PracticeLoader.h"
+#include "morse/CharacterList.h"
+#include "recording/FileWriting.h"
+#include "recording/LameLibrary.h"
+#include "recording/MixFileWriter.h"
+#include "recording/WavFile.h"
+#include "render/RenderOutput.h"
+#include "render/SettingsSnapshot.h"
+#include "render/StopSignals.h"
+#include "session/CopyDisplay.h"
+#include "session/SessionEngine.h"
+#include "session/TextFeed.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/RandomNumber.h"
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = Pcm::kFramesPerSecond;
+/// Virtual time run between progress reports and stall checks.
+constexpr std::int64_t kStepFrames = kFramesPerSecond;
+/// A session that has nothing in flight for this many steps has stalled.
+constexpr int kStallSteps = 5;
+/// No session runs this long; a text file would need a million words.
+constexpr std::int64_t kLongestRunFrames = 48LL * 3600 * kFramesPerSecond;
+/// The most audio a WAV file can hold: its two size fields are 32 bits wide.
+constexpr std::int64_t kLongestWavBytes
+    = std::numeric_limits<std::uint32_t>::max() - WavFile::kRiffSizeOverData;
+
+RenderResult failure(int exitCode, const QString &message)
+{
+    RenderResult result;
+    result.exitCode = exitCode;
+    result.message = message;
+    return result;
+}
+
+QString firstLine(const QString &text)
+{
+    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.isEmpty() ? text.trimmed() : line;
+}
+
+// The writers' messages say what failed on the first line and why (the system's reason) on
+// the last; the command names the file itself and gives only the reason.
+QString reasonLine(const QString &text)
+{
+    const QString line = text.trimmed().section(QLatin1Char('\n'), -1).trimmed();
+    return line.isEmpty() ? text.trimmed() : line;
+}
+
+// The options written over the private copy of the settings, as the controls would hold them.
+void applyOptions(const RenderOptions &o, SettingsStore &store)
+{
+    // The session begins at once.
+    store.write(Setting::Pause, 0);
+    if (o.lessonSize)
+        store.write(Setting::Letters, *o.lessonSize);
+    if (o.speedIndex)
+        store.write(Setting::Speed, *o.speedIndex);
+    if (o.effectiveIndex)
+        store.write(Setting::Delay, *o.effectiveIndex);
+    if (o.effectiveMode)
+        store.write(Setting::EffectiveMode, *o.effectiveMode);
+    if (o.pitch)
+        store.write(Setting::Pitch, *o.pitch);
+    if (o.minutes)
+        store.write(Setting::Session, *o.minutes);
+    if (o.signalIndex)
+        store.write(Setting::SignalLevel, *o.signalIndex);
+    if (o.noiseIndex)
+        store.write(Setting::NoiseLevel, *o.noiseIndex);
+    if (o.qsbMode && o.qsbType) {
+        store.write(Setting::Qsb, 1);
+        store.write(Setting::QsbMode, *o.qsbMode);
+        store.write(Setting::QsbType, *o.qsbType);
+    }
+    if (o.straightKeyFist) {
+        store.write(Setting::StraightKey, 1);
+        store.write(Setting::StraightKeyFist, *o.straightKeyFist);
+    }
+    if (o.speedDitherSize) {
+        store.write(Setting::SpeedStep, 1);
+        store.write(Setting::SpeedDitherSize, *o.speedDitherSize);
+    }
+    if (o.timing)
+        store.write(Setting::Timing, *o.timing);
+    if (o.keyingEdge)
+        store.write(Setting::KeyingEdge, *o.keyingEdge);
+    if (o.chirp)
+        store.write(Setting::Chirp, 1);
+    if (o.weighting)
+        store.write(Setting::VariableWeighting, 1);
+    if (o.pitchDither)
+        store.write(Setting::PitchDither, 1);
+    if (o.qrm)
+        store.write(Setting::Qrm, 1);
+    if (o.alternativeOrder)
+        store.write(Setting::UseMfj, 1);
+    if (o.favourRecent)
+        store.write(Setting::FavourRecent, 1);
+}
+
+// A material file as given, or else as a stored material path ("Word Files/x.txt") found
+// in the trainer's material folders.
+QString materialPath(const QString &given)
+{
+    if (QFileInfo(given).exists())
+        return given;
+    const QString found = MaterialLocator().resolve(given);
+    return found.isEmpty() ? given : found;
+}
+
+std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &path,
+                                         const SettingsStore &store, QString *error)
+{
+    PracticeLoad load;
+    QString kind;
+    switch (o.material) {
+    case RenderOptions::Material::RandomGroups:
+        return std::nullopt;
+    case RenderOptions::Material::Words: {
+        WordListSettings settings;
+        settings.wordFilter = store.read(Setting::WordFilter);
+        settings.maxWordLength = store.read(Setting::MaxWordLength);
+        settings.commonWordsSize = store.read(Setting::CommonWordsSize);
+        load = loadWordList(path, settings);
+        kind = QStringLiteral("word list");
+        break;
+    }
+    case RenderOptions::Material::Qso:
+        load = loadQsoFile(path);
+        kind = QStringLiteral("QSO file");
+        break;
+    case RenderOptions::Material::Text:
+        load = loadTextFile(path);
+        kind = QStringLiteral("text file");
+        break;
+    }
+    switch (load.status) {
+    case PracticeLoad::Status::Ready:
+        // A text file without a character in it would render a recording of nothing.
+        if (o.material == RenderOptions::Material::Text
+            && std::all_of(load.start.entries.cbegin(), load.start.entries.cend(),
+                           [](const QByteArray &line) { return line.trimmed().isEmpty(); })) {
+            *error = QStringLiteral("render: nothing to play in '%1' (the file holds no text)")
+                         .arg(o.materialFile);
+            return std::nullopt;
+        }
+        return load;
+    case PracticeLoad::Status::NoFile:
+        *error = QStringLiteral("render: no %1 at '%2'").arg(kind, o.materialFile);
+        break;
+    case PracticeLoad::Status::Empty:
+        *error = QStringLiteral("render: nothing to play in '%1' (every line is empty or "
+                                "filtered out)")
+                     .arg(o.materialFile);
+        break;
+    case PracticeLoad::Status::Unreadable:
+        *error = QStringLiteral("render: cannot read '%1': %2")
+                     .arg(o.materialFile, firstLine(load.message));
+        break;
+    }
+    return std::nullopt;
+}
+
+QString minutesAndSeconds(std::int64_t frames)
+{
+    const std::int64_t seconds = frames / kFramesPerSecond;
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(seconds / 60),
+                             static_cast<long long>(seconds % 60));
+}
+
+QString hoursAndMinutes(std::int64_t frames)
+{
+    const std::int64_t minutes = frames / kFramesPerSecond / 60;
+    return QString::asprintf("%lld h %02lld min", static_cast<long long>(minutes / 60),
+                             static_cast<long long>(minutes % 60));
+}
+
+RenderResult wavTooLong()
+{
+    return failure(2,
+                   QStringLiteral("render: a WAV file holds at most %1 of audio and this session "
+                                  "plays longer; write an MP3 file (-o FILE.mp3) or render a "
+                                  "shorter session")
+                       .arg(hoursAndMinutes(kLongestWavBytes / Pcm::kBytesPerFrame)));
+}
+
+// Projects how long a text-file session plays from how far into the text it is, so that a
+// text far too long for the output is refused after a minute of it rather than after hours.
+class TextLengthProjection
+{
+public:
+    explicit TextLengthProjection(const QList<QByteArray> &entries)
+    {
+        m_before.reserve(entries.size() + 1);
+        m_before.push_back(0);
+        for (const QByteArray &entry : entries)
+            m_before.push_back(m_before.back() + entry.size());
+    }
+
+    /// The frames the whole text plays for, from frames played so far and the feed's place
+    /// (entry index, 1-based position in it); 0 while too little has played to tell.
+    std::int64_t totalFrames(std::int64_t frames, int entryIndex, int position) const
+    {
+        if (frames < kMinimumFrames || entryIndex < 0
+            || entryIndex >= static_cast<qsizetype>(m_before.size()))
+            return 0;
+        const std::int64_t done = m_before[entryIndex] + position;
+        if (done <= 0)
+            return 0;
+        return static_cast<std::int64_t>(static_cast<double>(frames) * m_before.back() / done);
+    }
+
+private:
+    static constexpr std::int64_t kMinimumFrames = 60 * kFramesPerSecond;
+    std::vector<std::int64_t> m_before;
+};
+
+// The projection is only an estimate: a text is refused early only when it plays clearly
+// longer than allowed (by this factor); the exact limits still hold while it plays.
+constexpr double kProjectionMargin = 1.2;
+
+std::filesystem::path fsPath(const QByteArray &bytes)
+{
+    return std::filesystem::path(bytes.toStdString());
+}
+
+bool isFolder(const std::filesystem::path &path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(path.empty() ? std::filesystem::path(".") : path, ignored);
+}
+
+bool sameFile(const QString &file, const QByteArray &bytes)
+{
+    std::error_code ignored;
+    return std::filesystem::equivalent(fsPath(QFile::encodeName(file)), fsPath(bytes), ignored);
+}
+
+RenderResult stopped(int signal)
+{
+    return failure(128 + signal,
+                   QStringLiteral("render: stopped by SIG%1; nothing was written")
+                       .arg(QLatin1String(StopSignals::name(signal))));
+}
+
+/// The failure that ends a render; empty while the render goes on.
+using Outcome = std::optional<RenderResult>;
+
+// One render, step by step. Each step makes what the next ones need, in the order the
+// render has always made it (the settings are read only once the target is known to be
+// usable, the generator is seeded before the engine exists), and the members are declared
+// in that order so that they go in the reverse one.
+class RenderRun
+{
+public:
+    RenderRun(const RenderOptions &options, const QByteArray &outputBytes,
+              const std::function<void(SessionEngine &)> &beforeStart,
+              const SessionRenderer::ProgressHandler &progress,
+              const std::function<int()> &stopSignal)
+        : m_o(options)
+        , m_outputBytes(outputBytes)
+        , m_beforeStart(beforeStart)
+        , m_progress(progress)
+        , m_stopSignal(stopSignal)
+    { }
+
+    RenderResult run()
+    {
+        using Step = Outcome (RenderRun::*)();
+        for (const Step step :
+             {&RenderRun::checkTarget, &RenderRun::checkEncoder, &RenderRun::readMaterial,
+              &RenderRun::checkMaterialIsKept, &RenderRun::makeEngine, &RenderRun::prepareLesson,
+              &RenderRun::openOutput, &RenderRun::startSession, &RenderRun::playSession,
+              &RenderRun::writeFiles}) {
+            if (Outcome failed = (this->*step)())
+                return *failed;
+        }
+        return m_result;
+    }
+
+private:
+    int stopSignal() const { return m_stopSignal ? m_stopSignal() : 0; }
+
+    // The output's type from its name, and a folder to write it in.
+    Outcome checkTarget()
+    {
+        const QString suffix = m_target.suffix().toLower();
+        if (suffix != QLatin1String("wav") && suffix != QLatin1String("mp3"))
+            return failure(
+                2, QStringLiteral("render: '%1' must end in .wav or .mp3").arg(m_o.outputFile));
+        m_type = suffix == QLatin1String("wav") ? RecordingType::Wav : RecordingType::Mp3;
+        // The name in the file system: as given when Qt cannot say it (another encoding).
+        m_givenBytes = !m_outputBytes.isEmpty();
+        m_audioBytes = m_givenBytes ? m_outputBytes : QFile::encodeName(m_o.outputFile);
+        m_textBytes = m_audioBytes.chopped(4) + QByteArrayLiteral(".txt");
+        if (m_target.isDir() || (m_givenBytes && isFolder(fsPath(m_audioBytes))))
+            return failure(2, QStringLiteral("render: '%1' is a folder").arg(m_o.outputFile));
+        m_folder = m_target.absoluteDir();
+        if (m_givenBytes ? !isFolder(fsPath(m_audioBytes).parent_path()) : !m_folder.exists())
+            return failure(2,
+                           QStringLiteral("render: cannot write '%1': the folder '%2' does not "
+                                          "exist")
+                               .arg(m_o.outputFile, m_folder.path()));
+        return std::nullopt;
+    }
+
+    Outcome checkEncoder()
+    {
+        m_lame.emplace();
+        if (m_type == RecordingType::Mp3 && !m_lame->available())
+            return failure(2,
+                           QStringLiteral("render: MP3 needs the LAME encoder library "
+                                          "(libmp3lame.so.0, Debian package libmp3lame0), "
+                                          "which is not installed"));
+        return std::nullopt;
+    }
+
+    // The private copy of the settings with the options over it, and the practice material.
+    Outcome readMaterial()
+    {
+        m_snapshot.emplace();
+        applyOptions(m_o, store());
+        QString error;
+        m_materialFile = m_o.material == RenderOptions::Material::RandomGroups
+            ? QString()
+            : materialPath(m_o.materialFile);
+        m_material = loadMaterial(m_o, m_materialFile, store(), &error);
+        if (!error.isEmpty())
+            return failure(2, error);
+        m_result.audioFile = m_target.absoluteFilePath();
+        m_result.textFile = m_folder.filePath(m_target.completeBaseName() + QStringLiteral(".txt"));
+        return std::nullopt;
+    }
+
+    // Rendering "-o talk.wav --text talk.txt" must not replace the text with its copy.
+    Outcome checkMaterialIsKept()
+    {
+        if (m_materialFile.isEmpty())
+            return std::nullopt;
+        const QString source = QFileInfo(m_materialFile).canonicalFilePath();
+        for (const QString &output : {m_result.audioFile, m_result.textFile}) {
+            const QByteArray &bytes = output == m_result.audioFile ? m_audioBytes : m_textBytes;
+            if (QFileInfo(output).canonicalFilePath() == source || sameFile(m_materialFile, bytes))
+                return failure(2,
+                               QStringLiteral("render: '%1' would overwrite the practice "
+                                              "material; choose another output name")
+                                   .arg(QDir::toNativeSeparators(output)));
+        }
+        return std::nullopt;
+    }
+
+    // The engine on the virtual back end, its messages and its session's start and end noted.
+    Outcome makeEngine()
+    {
+        // Before the engine exists, as the window creates its generator before the session.
+        m_random.emplace(m_o.seed);
+        m_backend.emplace();
+        SessionEngine::Options engineOptions;
+        engineOptions.callbackMode = store().read(Setting::Callback) != 0;
+        engineOptions.lame = &*m_lame;
+        m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
+
+        QObject::connect(m_engine.get(), &SessionEngine::messageBox,
+                         [this](const QString &title, const QString &text) {
+                             if (m_engineMessage.isEmpty())
+                                 m_engineMessage
+                                     = QStringLiteral("%1: %2").arg(title, firstLine(text));
+                         });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
+
+        m_engine->copyDisplay().DisplayDelayComboBoxChange(store().read(Setting::DisplayDelay));
+        m_engine->copyDisplay().setSingleWordsOnly(store().read(Setting::SingleWordOnly) == 1);
+        return std::nullopt;
+    }
+
+    Outcome prepareLesson()
+    {
+        // The lesson-size control holds at most the master list's largest lesson.
+        CharacterList probe;
+        probe.BuildCharacterList(m_engine->useMfj(), store());
+        m_maxLesson = probe.maxLessonSize();
+        if (m_o.lessonSize && *m_o.lessonSize > m_maxLesson)
+            return failure(2,
+                           QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
+                               .arg(m_maxLesson)
+                               .arg(*m_o.lessonSize));
+        m_engine->lesson().setLessonSize(
+            std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
+        m_engine->firstShow();
+        if (m_o.speedDitherSize && !m_engine->controls().speedDitherOn())
+            return failure(2,
+                           QStringLiteral("render: --speed-dither needs the full effective "
+                                          "speed and a character speed above 15 wpm"));
+        return std::nullopt;
+    }
+
+    // The two working files, and the mix written straight into the audio writer's blocks.
+    Outcome openOutput()
+    {
+        QString error;
+        m_output.emplace(m_result.audioFile, m_result.textFile,
+                         m_givenBytes ? m_audioBytes : QByteArray(),
+                         m_givenBytes ? m_textBytes : QByteArray());
+        if (!m_output->create(&error))
+            return failure(2, error);
+        m_writer.emplace();
+        if (!m_writer->open(m_output->audioName(), m_type, &*m_lame,
+                            store().read(Setting::Mp3BitRate), &error, m_output->audioDescriptor()))
+            return cannotWriteAudio(error);
+        MixFileWriter &writer = *m_writer;
+        m_backend->setMixSpace([&writer](int frames) { return writer.space(frames); });
+        return std::nullopt;
+    }
+
+    Outcome startSession()
+    {
+        if (m_beforeStart)
+            m_beforeStart(*m_engine);
+        SessionEngine &engine = *m_engine;
+        if (m_material && m_material->start.kind == PracticeStart::Kind::TextFile)
+            m_projection.emplace(m_material->start.entries);
+        if (m_material) {
+            // Practice material plays with the whole lesson, as in the window.
+            engine.CharacterCountSpinEditChange(m_maxLesson);
+            const PracticeStart &start = m_material->start;
+            if (start.kind == PracticeStart::Kind::TextFile)
+                engine.startTextFileSession(start.entries);
+            else
+                engine.startRandomEntrySession(
+                    start.entries,
+                    start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
+                    start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
+            if (start.kind == PracticeStart::Kind::Words)
+                m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+        } else {
+            engine.StartButtonClick();
+            m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
+        }
+        if (!m_begun)
+            return failure(2,
+                           QStringLiteral("render: the session cannot begin: no character of "
+                                          "the lesson is enabled"));
+        return std::nullopt;
+    }
+
+    // Virtual time in steps until the session ends, with the limits checked between steps.
+    Outcome playSession()
+    {
+        VirtualBackend &backend = *m_backend;
+        int stalledSteps = 0;
+        while (!m_ended && m_engineMessage.isEmpty()) {
+            const std::int64_t before = backend.now();
+            if (backend.runUntil([this] { return m_ended || !m_engineMessage.isEmpty(); },
+                                 kStepFrames))
+                break;
+            if (const int signal = stopSignal())
+                return stopped(signal);
+            if (m_progress)
+                m_progress(backend.now(), m_expected);
+            if (m_type == RecordingType::Wav && m_writer->bytesTaken() > kLongestWavBytes)
+                return wavTooLong();
+            // A write that failed (a full disk) ends the render at once; finish() says why.
+            if (m_writer->failed())
+                break;
+            const bool stalled = backend.now() == before || m_engine->buffersInFlight() == 0;
+            stalledSteps = stalled ? stalledSteps + 1 : 0;
+            if (Outcome tooLong = checkProjectedLength())
+                return tooLong;
+            if (stalledSteps >= kStallSteps)
+                return failure(1,
+                               QStringLiteral("render: the session stopped sending after %1")
+                                   .arg(minutesAndSeconds(backend.now())));
+            if (backend.now() > kLongestRunFrames)
+                return failure(2,
+                               QStringLiteral("render: the session plays for more than %1; "
+                                              "render a shorter text")
+                                   .arg(hoursAndMinutes(kLongestRunFrames)));
+        }
+        backend.setMixSpace({});
+        if (!m_engineMessage.isEmpty())
+            return failure(2, QStringLiteral("render: %1").arg(m_engineMessage));
+        return std::nullopt;
+    }
+
+    // A text file is refused as soon as it clearly plays longer than the output may hold.
+    Outcome checkProjectedLength() const
+    {
+        if (!m_projection)
+            return std::nullopt;
+        const double total = static_cast<double>(m_projection->totalFrames(
+            m_backend->now(), m_engine->textFeed().entryIndex(), m_engine->textFeed().position()));
+        if (m_type == RecordingType::Wav
+            && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
+            return wavTooLong();
+        if (total > kProjectionMargin * kLongestRunFrames)
+            return failure(2,
+                           QStringLiteral("render: the text plays for about %1, longer "
+                                          "than the %2 a render may last; render a "
+                                          "shorter text")
+                               .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
+                                    hoursAndMinutes(kLongestRunFrames)));
+        return std::nullopt;
+    }
+
+    // The audio's end, the copy text exactly as a recording saves it, then both in place.
+    Outcome writeFiles()
+    {
+        QString error;
+        if (!m_writer->finish(&error))
+            return cannotWriteAudio(error);
+        if (!writeCopyText(&error))
+            return failure(
+                2,
+                QStringLiteral("render: cannot write '%1': %2")
+                    .arg(QDir::toNativeSeparators(m_result.textFile), reasonLine(error)));
+        if (const int signal = stopSignal())
+            return stopped(signal);
+        if (!m_output->commit(&error))
+            return failure(2, error);
+        m_result.exitCode = 0;
+        m_result.frames = m_writer->bytesTaken() / Pcm::kBytesPerFrame;
+        return std::nullopt;
+    }
+
+    bool writeCopyText(QString *error) const
+    {
+        const QString copy = m_engine->copyDisplay().text();
+        if (m_output->textDescriptor() < 0)
+            return FileWriting::writeCopyText(m_output->textName(), copy, error);
+        QFile text(m_output->textName());
+        if (!text.open(m_output->textDescriptor(), QIODevice::WriteOnly | QIODevice::Text,
+                       QFileDevice::DontCloseHandle)) {
+            *error = FileWriting::reasonOf(text);
+            return false;
+        }
+        return FileWriting::writeCopyText(text, copy, error);
+    }
+
+    RenderResult cannotWriteAudio(const QString &error) const
+    {
+        return failure(
+            2,
+            QStringLiteral("render: cannot write '%1': %2").arg(m_o.outputFile, reasonLine(error)));
+    }
+
+    SettingsStore &store() const { return m_snapshot->store(); }
+
+    const RenderOptions &m_o;
+    const QByteArray &m_outputBytes;
+    const std::function<void(SessionEngine &)> &m_beforeStart;
+    const SessionRenderer::ProgressHandler &m_progress;
+    const std::function<int()> &m_stopSignal;
+
+    const QFileInfo m_target{m_o.outputFile};
+    RecordingType m_type = RecordingType::Wav;
+    bool m_givenBytes = false;
+    QByteArray m_audioBytes;
+    QByteArray m_textBytes;
+    QDir m_folder;
+    std::optional<const LameLibrary> m_lame;
+    std::optional<const SettingsSnapshot> m_snapshot;
+    QString m_materialFile;
+    std::optional<PracticeLoad> m_material;
+    RenderResult m_result;
+    std::optional<const RandomNumber> m_random;
+    std::optional<VirtualBackend> m_backend;
+    QString m_engineMessage;
+    bool m_begun = false;
+    bool m_ended = false;
+    std::unique_ptr<SessionEngine> m_engine;
+    int m_maxLesson = 0;
+    std::optional<RenderOutput> m_output;
+    std::optional<MixFileWriter> m_writer;
+    std::int64_t m_expected = 0;
+    std::optional<TextLengthProjection> m_projection;
+};
+
+} // namespace
+
+SessionRenderer::SessionRenderer(RenderOptions options)
+    : m_options(std::move(options))
+{ }
+
+RenderResult SessionRenderer::run()
+{
+    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal).run();
+}
+
+int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
+                     const QHash<QString, QByteArray> &fileNameBytes)
+{
+    RenderOptions options;
+    QString error;
+    if (!parseRenderOptions(args, &options, &error)) {
+        std::fprintf(err, "%s\n", qPrintable(error));
+        return 2;
+    }
+    // An output name Qt could not read as given is shown as Qt reads it and written under
+    // the bytes it came as.
+    const QByteArray outputBytes = fileNameBytes.value(options.outputFile);
+    if (!outputBytes.isEmpty())
+        options.outputFile = QFile::decodeName(outputBytes);
+    SessionRenderer renderer(options);
+    renderer.setOutputBytes(outputBytes);
+    const StopSignals stopSignals;
+    renderer.setStopSignal([&stopSignals] { return stopSignals.received(); });
+#if defined(Q_OS_UNIX)
+    const bool terminal = ::isatty(::fileno(err)) == 1;
+#else
+    const bool terminal = false;
+#endif
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastShown = 0;
+    bool shown = false;
+    if (terminal) {
+        renderer.setProgressHandler([&](std::int64_t frames, std::int64_t expected) {
+            // Only a render that takes a while says how far it is.
+            if (wall.elapsed() < 500 || wall.elapsed() - lastShown < 200)
+                return;
+            lastShown = wall.elapsed();
+            shown = true;
+            if (expected > 0)
+                std::fprintf(err, "\rrendering %s of %s", qPrintable(minutesAndSeconds(frames)),
+                             qPrintable(minutesAndSeconds(expected)));
+            else
+                std::fprintf(err, "\rrendering %s", qPrintable(minutesAndSeconds(frames)));
+            std::fflush(err);
+        });
+    }
+    const RenderResult result = renderer.run();
+    if (shown)
+        std::fprintf(err, "\r\033[K");
+    if (result.exitCode != 0) {
+        std::fprintf(err, "%s\n", qPrintable(result.message));
+        return result.exitCode;
+    }
+    std::fprintf(out, "Wrote %s (%s) and %s\n",
+                 qPrintable(QDir::toNativeSeparators(result.audioFile)),
+                 qPrintable(minutesAndSeconds(result.frames)),
+                 qPrintable(QDir::toNativeSeparators(result.textFile)));
+    return 0;
+}
