@@ -298,6 +298,8 @@ TPaldMainForm::~TPaldMainForm()
     // The engine reports to widgets that are destroyed after it; it goes first, quietly.
     if (m_engine)
         m_engine->disconnect(this);
+    // The learning loop listens to the engine, so it goes before it.
+    m_learningLoop.reset();
     m_engine.reset();
     m_audio->setUnderflowListener({});
 }
