@@ -65,6 +65,31 @@
     </message>
 </context>
 <context>
+    <name>CopyDisplay</name>
+    <message>
+        <source>Display will reveal at the end of the training session.</source>
+        <translation>Die Anzeige erscheint am Ende der Übung.</translation>
+    </message>
+    <message>
+        <source>(Display Delay &apos;Hide&apos; option selected).</source>
+        <translation>(Anzeigeverzögerung &apos;Verbergen&apos; gewählt).</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMarkup</name>
+    <message>
+        <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
+        <translation>%1 ausgelassen: gesendet, nicht mitgeschrieben &amp;nbsp;&amp;nbsp; %2 falsch: k gesendet, x mitgeschrieben &amp;nbsp;&amp;nbsp; %3 zusätzlich: mitgeschrieben, nicht gesendet</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriting</name>
+    <message>
+        <source>The file could not be written completely (the disk may be full).</source>
+        <translation>Die Datei konnte nicht vollständig geschrieben werden (der Datenträger ist vielleicht voll).</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>
@@ -114,10 +139,105 @@
     </message>
 </context>
 <context>
+    <name>MaterialFile</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be read: %2.</source>
+        <translation>Die Datei &quot;%1&quot; konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>sie ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>sie ist größer als %1 MB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3Stream</name>
+    <message>
+        <source>Error opening MP3 encoding stream</source>
+        <translation>Fehler beim Öffnen des MP3-Kodierers</translation>
+    </message>
+    <message>
+        <source>Cannot continue with MP3 Recording</source>
+        <translation>MP3-Aufnahme kann nicht fortgesetzt werden</translation>
+    </message>
+    <message>
+        <source>Cannot create the audio file &quot;%1&quot;.
+%2</source>
+        <translation>Die Audiodatei &quot;%1&quot; kann nicht angelegt werden.
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot write to the audio file &quot;%1&quot;. The recording has stopped; the file holds the audio recorded up to this point.
+%2</source>
+        <translation>In die Audiodatei &quot;%1&quot; kann nicht geschrieben werden. Die Aufnahme wurde beendet; die Datei enthält den bis hierhin aufgenommenen Ton.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>OutputDevices</name>
     <message>
         <source>System default</source>
         <translation>Systemstandard</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackRing</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>waveOutUnprepareHeader Failed</source>
+        <translation>waveOutUnprepareHeader fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>waveOutPrepareHeader Failed</source>
+        <translation>waveOutPrepareHeader fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeLoader</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be read: it does not exist.</source>
+        <translation>Die Datei &quot;%1&quot; konnte nicht gelesen werden: sie existiert nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressRecord</name>
+    <message>
+        <source>unknown database error</source>
+        <translation>unbekannter Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>The progress record %1 cannot be opened: %2. Copies are graded but not recorded.</source>
+        <translation>Die Fortschrittsdatei %1 kann nicht geöffnet werden: %2. Mitschriften werden bewertet, aber nicht festgehalten.</translation>
+    </message>
+    <message>
+        <source>the SQLite driver of Qt is not installed</source>
+        <translation>der SQLite-Treiber von Qt ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>ihr Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>sie ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it was written by a newer version of the program (record layout %1; this version knows layouts up to %2). It was left as it is; use the newer version to open it</source>
+        <translation>sie wurde von einer neueren Version des Programms geschrieben (Aufbau %1; diese Version kennt Aufbauten bis %2). Sie bleibt unverändert; öffnen Sie sie mit der neueren Version</translation>
     </message>
 </context>
 <context>
@@ -288,6 +408,26 @@
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>The copy text of &quot;%1&quot; would be saved over the audio file itself. Nothing is recorded; choose a name that does not end in &quot;.txt&quot;.</source>
+        <translation>Die Mitschrift zu &quot;%1&quot; würde die Audiodatei selbst überschreiben. Es wird nichts aufgenommen; wählen Sie einen Namen, der nicht auf &quot;.txt&quot; endet.</translation>
+    </message>
+    <message>
+        <source>Cannot save the copy text to &quot;%1&quot;.
+%2</source>
+        <translation>Die Mitschrift kann nicht in &quot;%1&quot; gespeichert werden.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingError</name>
+    <message>
+        <source>Record Audio File</source>
+        <translation>Audiodatei aufnehmen</translation>
+    </message>
+</context>
+<context>
     <name>RemoteControlServer</name>
     <message>
         <source>another trainer already takes the remote commands</source>
@@ -327,6 +467,17 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>der Ordner %1 ist für andere Benutzer offen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings file %1 is %2 MB, far more than settings ever take, so it was not read and is left as it is. The trainer starts with its default settings; changes made now last until the program ends.</source>
+        <translation>Die Einstellungsdatei %1 ist %2 MB groß, weit mehr als Einstellungen je brauchen; sie wurde daher nicht gelesen und bleibt unverändert. Der Trainer startet mit seinen Standardeinstellungen; Änderungen gelten nur, bis das Programm endet.</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: the changes will be lost when the program ends.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: die Änderungen gehen verloren, wenn das Programm endet.</translation>
     </message>
 </context>
 <context>
@@ -437,6 +588,29 @@ Wörter und QSOs
 Sobald die Lektion alle Zeichen enthält, erscheinen in der Werkzeugleiste die Knöpfe für Wörter, QSOs und Textdateien. Üben Sie mit zufälligen häufigen Wörtern, um ganze Wörter hören zu lernen, und mit Beispiel-QSOs, um sich an die Form einer echten Verbindung zu gewöhnen: Rufzeichen, Rapporte, Namen und die üblichen Abkürzungen. Die Signaloptionen (Rauschen, Schwund, Chirp, ein von Hand getasteter Rhythmus und störende Stationen) bereiten Sie auf das Mitschreiben auf einem vollen Band vor.
 
 Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
+    </message>
+</context>
+<context>
+    <name>TCWSender</name>
+    <message>
+        <source>System Error</source>
+        <translation>Systemfehler</translation>
+    </message>
+    <message>
+        <source>Cannot Allocate Sound Buffer</source>
+        <translation>Audiopuffer kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>waveOutPrepareHeader Failed</source>
+        <translation>waveOutPrepareHeader fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>waveOutUnprepareHeader Failed</source>
+        <translation>waveOutUnprepareHeader fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -1155,6 +1329,29 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>Type what you hear</source>
         <translation>Tippen Sie, was Sie hören</translation>
+    </message>
+</context>
+<context>
+    <name>WavFile</name>
+    <message>
+        <source>Cannot create the audio file &quot;%1&quot;.</source>
+        <translation>Die Audiodatei &quot;%1&quot; kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The audio file must be an ordinary file.</source>
+        <translation>Die Audiodatei muss eine gewöhnliche Datei sein.</translation>
+    </message>
+    <message>
+        <source>Cannot write to the audio file &quot;%1&quot;. The recording has stopped; the file holds the audio recorded up to this point.</source>
+        <translation>In die Audiodatei &quot;%1&quot; kann nicht geschrieben werden. Die Aufnahme wurde beendet; die Datei enthält den bis hierhin aufgenommenen Ton.</translation>
+    </message>
+    <message>
+        <source>The file has reached the largest size a WAV file can have.</source>
+        <translation>Die Datei hat die größte Länge erreicht, die eine WAV-Datei haben kann.</translation>
+    </message>
+    <message>
+        <source>Cannot finish the audio file &quot;%1&quot;.</source>
+        <translation>Die Audiodatei &quot;%1&quot; kann nicht abgeschlossen werden.</translation>
     </message>
 </context>
 <context>

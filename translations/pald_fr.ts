@@ -65,6 +65,31 @@
     </message>
 </context>
 <context>
+    <name>CopyDisplay</name>
+    <message>
+        <source>Display will reveal at the end of the training session.</source>
+        <translation>L&apos;affichage apparaîtra à la fin de la séance d&apos;entraînement.</translation>
+    </message>
+    <message>
+        <source>(Display Delay &apos;Hide&apos; option selected).</source>
+        <translation>(Option &apos;Masquer&apos; du délai d&apos;affichage choisie).</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMarkup</name>
+    <message>
+        <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
+        <translation>%1 manqué : envoyé, non copié &amp;nbsp;&amp;nbsp; %2 faux : k envoyé, x copié &amp;nbsp;&amp;nbsp; %3 en trop : copié, non envoyé</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriting</name>
+    <message>
+        <source>The file could not be written completely (the disk may be full).</source>
+        <translation>Le fichier n&apos;a pas pu être écrit entièrement (le disque est peut-être plein).</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>
@@ -114,10 +139,105 @@
     </message>
 </context>
 <context>
+    <name>MaterialFile</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be read: %2.</source>
+        <translation>Le fichier &quot;%1&quot; n&apos;a pas pu être lu : %2.</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>il dépasse %1 Mo</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>il dépasse %1 octets</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3Stream</name>
+    <message>
+        <source>Error opening MP3 encoding stream</source>
+        <translation>Erreur à l&apos;ouverture du flux d&apos;encodage MP3</translation>
+    </message>
+    <message>
+        <source>Cannot continue with MP3 Recording</source>
+        <translation>Impossible de poursuivre l&apos;enregistrement MP3</translation>
+    </message>
+    <message>
+        <source>Cannot create the audio file &quot;%1&quot;.
+%2</source>
+        <translation>Impossible de créer le fichier audio &quot;%1&quot;.
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot write to the audio file &quot;%1&quot;. The recording has stopped; the file holds the audio recorded up to this point.
+%2</source>
+        <translation>Impossible d&apos;écrire dans le fichier audio &quot;%1&quot;. L&apos;enregistrement s&apos;est arrêté ; le fichier contient le son enregistré jusqu&apos;ici.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>OutputDevices</name>
     <message>
         <source>System default</source>
         <translation>Par défaut du système</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackRing</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>waveOutUnprepareHeader Failed</source>
+        <translation>Échec de waveOutUnprepareHeader</translation>
+    </message>
+    <message>
+        <source>waveOutPrepareHeader Failed</source>
+        <translation>Échec de waveOutPrepareHeader</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeLoader</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be read: it does not exist.</source>
+        <translation>Le fichier &quot;%1&quot; n&apos;a pas pu être lu : il n&apos;existe pas.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressRecord</name>
+    <message>
+        <source>unknown database error</source>
+        <translation>erreur de base de données inconnue</translation>
+    </message>
+    <message>
+        <source>The progress record %1 cannot be opened: %2. Copies are graded but not recorded.</source>
+        <translation>Le suivi des progrès %1 ne peut pas être ouvert : %2. Les copies sont évaluées mais pas enregistrées.</translation>
+    </message>
+    <message>
+        <source>the SQLite driver of Qt is not installed</source>
+        <translation>le pilote SQLite de Qt n&apos;est pas installé</translation>
+    </message>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>son dossier ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>ce n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>it was written by a newer version of the program (record layout %1; this version knows layouts up to %2). It was left as it is; use the newer version to open it</source>
+        <translation>il a été écrit par une version plus récente du programme (structure %1 ; cette version connaît les structures jusqu&apos;à %2). Il a été laissé tel quel ; ouvrez-le avec la version plus récente</translation>
     </message>
 </context>
 <context>
@@ -288,6 +408,26 @@
     </message>
 </context>
 <context>
+    <name>Recorder</name>
+    <message>
+        <source>The copy text of &quot;%1&quot; would be saved over the audio file itself. Nothing is recorded; choose a name that does not end in &quot;.txt&quot;.</source>
+        <translation>Le texte copié de &quot;%1&quot; serait enregistré par-dessus le fichier audio lui-même. Rien n&apos;est enregistré ; choisissez un nom qui ne se termine pas par &quot;.txt&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot save the copy text to &quot;%1&quot;.
+%2</source>
+        <translation>Impossible d&apos;enregistrer le texte copié dans &quot;%1&quot;.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingError</name>
+    <message>
+        <source>Record Audio File</source>
+        <translation>Enregistrer un fichier audio</translation>
+    </message>
+</context>
+<context>
     <name>RemoteControlServer</name>
     <message>
         <source>another trainer already takes the remote commands</source>
@@ -327,6 +467,17 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>le dossier %1 est ouvert aux autres utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings file %1 is %2 MB, far more than settings ever take, so it was not read and is left as it is. The trainer starts with its default settings; changes made now last until the program ends.</source>
+        <translation>Le fichier de réglages %1 fait %2 Mo, bien plus que des réglages n&apos;en prennent jamais ; il n&apos;a donc pas été lu et reste tel quel. L&apos;entraîneur démarre avec ses réglages par défaut ; les changements faits maintenant durent jusqu&apos;à la fin du programme.</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: the changes will be lost when the program ends.</source>
+        <translation>Impossible d&apos;écrire le fichier de réglages %1 : les changements seront perdus à la fin du programme.</translation>
     </message>
 </context>
 <context>
@@ -437,6 +588,29 @@ Mots et QSO
 Dès que la leçon contient tous les caractères, les boutons des mots, des QSO et des fichiers texte apparaissent dans la barre d&apos;outils. Entraînez-vous avec des mots courants aléatoires pour apprendre à entendre des mots entiers, et avec des exemples de QSO pour vous habituer à la forme d&apos;un vrai contact : indicatifs, reports, prénoms et abréviations usuelles. Les options du signal (bruit, fading, chirp, rythme manipulé à la main et stations brouilleuses) vous préparent à copier sur une bande chargée.
 
 Bonne chance, et bon chemin vers votre vitesse cible.</translation>
+    </message>
+</context>
+<context>
+    <name>TCWSender</name>
+    <message>
+        <source>System Error</source>
+        <translation>Erreur système</translation>
+    </message>
+    <message>
+        <source>Cannot Allocate Sound Buffer</source>
+        <translation>Impossible d&apos;allouer le tampon audio</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>waveOutPrepareHeader Failed</source>
+        <translation>Échec de waveOutPrepareHeader</translation>
+    </message>
+    <message>
+        <source>waveOutUnprepareHeader Failed</source>
+        <translation>Échec de waveOutUnprepareHeader</translation>
     </message>
 </context>
 <context>
@@ -1155,6 +1329,29 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>Type what you hear</source>
         <translation>Tapez ce que vous entendez</translation>
+    </message>
+</context>
+<context>
+    <name>WavFile</name>
+    <message>
+        <source>Cannot create the audio file &quot;%1&quot;.</source>
+        <translation>Impossible de créer le fichier audio &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The audio file must be an ordinary file.</source>
+        <translation>Le fichier audio doit être un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>Cannot write to the audio file &quot;%1&quot;. The recording has stopped; the file holds the audio recorded up to this point.</source>
+        <translation>Impossible d&apos;écrire dans le fichier audio &quot;%1&quot;. L&apos;enregistrement s&apos;est arrêté ; le fichier contient le son enregistré jusqu&apos;ici.</translation>
+    </message>
+    <message>
+        <source>The file has reached the largest size a WAV file can have.</source>
+        <translation>Le fichier a atteint la taille maximale d&apos;un fichier WAV.</translation>
+    </message>
+    <message>
+        <source>Cannot finish the audio file &quot;%1&quot;.</source>
+        <translation>Impossible de terminer le fichier audio &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -55,7 +55,6 @@
 #include "material/MaterialLocator.h"
 #include "material/MenuCaption.h"
 #include "recording/LameLibrary.h"
-#include "recording/Mp3Stream.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
 #include "session/SerialRigControl.h"
@@ -1134,14 +1133,14 @@ void TPaldMainForm::takeCharacterList(int maxLessonSize)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
 
-void TPaldMainForm::showMessage(const QString &title, const QString &text)
+void TPaldMainForm::showMessage(const QString &title, const QString &text, bool critical)
 {
     if (m_options.messageHandler) {
         m_options.messageHandler(title, text);
         return;
     }
     // A recording or sound buffer that cannot be had is an error; the rest are warnings.
-    if (title == Mp3Stream::kOpenErrorCaption || title == QLatin1String("System Error"))
+    if (critical)
         QMessageBox::critical(this, title, text);
     else
         QMessageBox::warning(this, title, text);

@@ -227,7 +227,7 @@ private:
     void showIdleControls(bool idle);
     void showPracticeCommands(bool visible);
     void takeCharacterList(int maxLessonSize);
-    void showMessage(const QString &title, const QString &text);
+    void showMessage(const QString &title, const QString &text, bool critical = false);
 
     void startPractice(const PracticeLoad &load);
     // A word list with the word settings of the window and the stored list size.

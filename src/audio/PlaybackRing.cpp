@@ -1,5 +1,7 @@
 #include "audio/PlaybackRing.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,7 +79,8 @@ void PlaybackRing::renderAndQueue(const RenderFunction &render, const QByteArray
         m_nextHeader = 0;
 
     if (m_waveOut->unprepare(header) != WaveResult::Ok && m_onMessage)
-        m_onMessage(QStringLiteral("Information"), QStringLiteral("waveOutUnprepareHeader Failed"));
+        m_onMessage(QCoreApplication::translate("PlaybackRing", "Information"),
+                    QCoreApplication::translate("PlaybackRing", "waveOutUnprepareHeader Failed"));
 
     const std::uint32_t bytes = render ? render(header->data, kBlockBytes) : 0;
     header->bufferLength = std::min(bytes, kBlockBytes);
@@ -91,7 +94,8 @@ void PlaybackRing::renderAndQueue(const RenderFunction &render, const QByteArray
     header->user = static_cast<std::uintptr_t>(index);
 
     if (m_waveOut->prepare(header) != WaveResult::Ok && m_onMessage)
-        m_onMessage(QStringLiteral("Information"), QStringLiteral("waveOutPrepareHeader Failed"));
+        m_onMessage(QCoreApplication::translate("PlaybackRing", "Information"),
+                    QCoreApplication::translate("PlaybackRing", "waveOutPrepareHeader Failed"));
 
     const WaveResult written = m_waveOut->write(header);
     if (written == WaveResult::Ok) {

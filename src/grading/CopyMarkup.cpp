@@ -1,5 +1,7 @@
 #include "grading/CopyMarkup.h"
 
+#include <QCoreApplication>
+
 #include "grading/GradeToken.h"
 
 namespace {
@@ -112,8 +114,10 @@ QString copyMarkup(const std::vector<AlignmentStep> &steps, const CopyMarkupColo
 
 QString copyMarkupLegend(const CopyMarkupColours &colours)
 {
-    return QStringLiteral("%1 missed: sent, not copied &nbsp;&nbsp; %2 wrong: k sent, x copied "
-                          "&nbsp;&nbsp; %3 extra: copied, not sent")
+    return QCoreApplication::translate(
+               "CopyMarkup",
+               "%1 missed: sent, not copied &nbsp;&nbsp; %2 wrong: k sent, x copied "
+               "&nbsp;&nbsp; %3 extra: copied, not sent")
         .arg(missedMark(colours, QStringLiteral("k")),
              wrongMark(colours, QStringLiteral("k"), QStringLiteral("x")),
              extraMark(colours, QStringLiteral("x")));

@@ -1,5 +1,7 @@
 #include "grading/ProgressRecord.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <atomic>
 
@@ -94,7 +96,8 @@ int bounded(const QVariant &value, qint64 highest)
 QString errorText(const QSqlError &error)
 {
     const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    return text.isEmpty() ? QCoreApplication::translate("ProgressRecord", "unknown database error")
+                          : text;
 }
 
 } // namespace
@@ -133,20 +136,23 @@ bool ProgressRecord::open()
         return true;
     m_lastError.clear();
     const auto openFailed = [this](const QString &reason) {
-        m_openFailure
-            = QStringLiteral("The progress record %1 cannot be opened: %2. Copies are graded "
-                             "but not recorded.")
-                  .arg(QDir::toNativeSeparators(m_path), reason);
+        m_openFailure = QCoreApplication::translate(
+                            "ProgressRecord",
+                            "The progress record %1 cannot be opened: %2. Copies are graded "
+                            "but not recorded.")
+                            .arg(QDir::toNativeSeparators(m_path), reason);
         return fail(m_openFailure);
     };
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        return openFailed(QStringLiteral("the SQLite driver of Qt is not installed"));
+        return openFailed(QCoreApplication::translate("ProgressRecord",
+                                                      "the SQLite driver of Qt is not installed"));
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
-        return openFailed(QStringLiteral("its folder cannot be created"));
+        return openFailed(
+            QCoreApplication::translate("ProgressRecord", "its folder cannot be created"));
     if (info.exists() && !info.isFile())
-        return openFailed(QStringLiteral("it is not a file"));
+        return openFailed(QCoreApplication::translate("ProgressRecord", "it is not a file"));
 
     {
         QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
@@ -184,9 +190,11 @@ bool ProgressRecord::createSchema()
         return version;
     };
     const auto newerNotice = [](int version) {
-        return QStringLiteral("it was written by a newer version of the program (record layout "
-                              "%1; this version knows layouts up to %2). It was left as it is; "
-                              "use the newer version to open it")
+        return QCoreApplication::translate(
+                   "ProgressRecord",
+                   "it was written by a newer version of the program (record layout "
+                   "%1; this version knows layouts up to %2). It was left as it is; "
+                   "use the newer version to open it")
             .arg(version)
             .arg(kSchemaVersion);
     };

@@ -1,5 +1,7 @@
 #include "material/MaterialFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include <QDir>
@@ -12,8 +14,9 @@ MaterialFileRead unreadable(const QString &path, const QString &reason)
 {
     MaterialFileRead result;
     result.status = MaterialFileRead::Status::Unreadable;
-    result.message = QStringLiteral("The file \"%1\" could not be read: %2.")
-                         .arg(QDir::toNativeSeparators(path), reason);
+    result.message
+        = QCoreApplication::translate("MaterialFile", "The file \"%1\" could not be read: %2.")
+              .arg(QDir::toNativeSeparators(path), reason);
     return result;
 }
 
@@ -32,15 +35,18 @@ MaterialFileRead readMaterialFile(const QString &path, qint64 maxBytes)
     if (path.isEmpty() || !info.exists())
         return {};
     if (!info.isFile())
-        return unreadable(path,
-                          info.isDir() ? QStringLiteral("it is a folder")
-                                       : QStringLiteral("it is not a regular file"));
+        return unreadable(
+            path,
+            info.isDir() ? QCoreApplication::translate("MaterialFile", "it is a folder")
+                         : QCoreApplication::translate("MaterialFile", "it is not a regular file"));
     const auto tooLarge = [&path, maxBytes] {
         return unreadable(
             path,
             maxBytes >= 1024 * 1024
-                ? QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))
-                : QStringLiteral("it is larger than %1 bytes").arg(maxBytes));
+                ? QCoreApplication::translate("MaterialFile", "it is larger than %1 MB")
+                      .arg(maxBytes / (1024 * 1024))
+                : QCoreApplication::translate("MaterialFile", "it is larger than %1 bytes")
+                      .arg(maxBytes));
     };
     if (info.size() > maxBytes)
         return tooLarge();

@@ -1,5 +1,7 @@
 #include "material/PracticeLoader.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 
 #include "material/MaterialFile.h"
@@ -80,8 +82,10 @@ PracticeLoad loadTextFile(const QString &path)
     if (read.status == MaterialFileRead::Status::Missing) {
         // A text file was chosen or dropped, so the learner expects it to play: say why not.
         load.status = PracticeLoad::Status::Unreadable;
-        load.message = QStringLiteral("The file \"%1\" could not be read: it does not exist.")
-                           .arg(QDir::toNativeSeparators(path));
+        load.message
+            = QCoreApplication::translate("PracticeLoader",
+                                          "The file \"%1\" could not be read: it does not exist.")
+                  .arg(QDir::toNativeSeparators(path));
         return load;
     }
     if (read.status == MaterialFileRead::Status::Unreadable) {

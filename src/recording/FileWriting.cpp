@@ -1,5 +1,7 @@
 #include "recording/FileWriting.h"
 
+#include <QCoreApplication>
+
 namespace FileWriting {
 
 bool writeAll(QFile &file, const char *data, qint64 bytes, QString *reason)
@@ -22,7 +24,8 @@ QString reasonOf(const QFile &file)
     const QString text = file.errorString();
     // After a short write without a system error Qt's text is only "Unknown error".
     if (file.error() == QFileDevice::NoError || text.isEmpty())
-        return QStringLiteral("The file could not be written completely (the disk may be full).");
+        return QCoreApplication::translate(
+            "FileWriting", "The file could not be written completely (the disk may be full).");
     return text;
 }
 

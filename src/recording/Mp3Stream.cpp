@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
+
 #include "audio/PcmFormat.h"
 #include "recording/FileWriting.h"
 #include "recording/RecordingNames.h"
 
-const QString Mp3Stream::kOpenErrorText = QStringLiteral("Error opening MP3 encoding stream");
-const QString Mp3Stream::kOpenErrorCaption = QStringLiteral("Cannot continue with MP3 Recording");
+QString Mp3Stream::openErrorText()
+{
+    return QCoreApplication::translate("Mp3Stream", "Error opening MP3 encoding stream");
+}
+
+QString Mp3Stream::openErrorCaption()
+{
+    return QCoreApplication::translate("Mp3Stream", "Cannot continue with MP3 Recording");
+}
 
 namespace {
 
@@ -72,7 +81,7 @@ LameApi::Handle Mp3Stream::openEncoder(const LameApi &api, int bitRateIndex)
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QString &fileName,
                                            int bitRateIndex, RecordingError *error, int descriptor)
 {
-    const RecordingError openError{kOpenErrorCaption, kOpenErrorText};
+    const RecordingError openError{openErrorCaption(), openErrorText(), true};
     if (!lame.available()) {
         *error = openError;
         return nullptr;
@@ -91,9 +100,11 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const LameLibrary &lame, const QStrin
         ? stream->m_file.open(descriptor, mode, QFileDevice::DontCloseHandle)
         : stream->m_file.open(mode);
     if (!opened) {
-        *error = {kOpenErrorCaption,
-                  QStringLiteral("Cannot create the audio file \"%1\".\n%2")
-                      .arg(fileName, FileWriting::reasonOf(stream->m_file))};
+        *error
+            = {openErrorCaption(),
+               QCoreApplication::translate("Mp3Stream", "Cannot create the audio file \"%1\".\n%2")
+                   .arg(fileName, FileWriting::reasonOf(stream->m_file)),
+               true};
         return nullptr;
     }
     return stream;
@@ -142,8 +153,10 @@ bool Mp3Stream::write(const unsigned char *bytes, int count)
     m_file.resize(m_written);
     m_file.close();
     closeEncoder();
-    m_errorText = QStringLiteral("Cannot write to the audio file \"%1\". The recording has "
-                                 "stopped; the file holds the audio recorded up to this point.\n%2")
+    m_errorText = QCoreApplication::translate("Mp3Stream",
+                                              "Cannot write to the audio file \"%1\". The "
+                                              "recording has stopped; the file holds the audio "
+                                              "recorded up to this point.\n%2")
                       .arg(m_fileName, reason);
     return false;
 }

@@ -30,8 +30,10 @@ enum class MpegVersion
 class Mp3Stream
 {
 public:
-    static const QString kOpenErrorText;
-    static const QString kOpenErrorCaption;
+    /// Text and caption of the message that the encoding stream cannot be had, in the user's
+    /// language. Main thread only.
+    static QString openErrorText();
+    static QString openErrorCaption();
     static constexpr int kTagSize = 128;
     /// Frames handed to the encoder per call; a longer buffer goes in several calls.
     static constexpr int kFramesPerPiece = 8192;
@@ -43,7 +45,7 @@ public:
     static int bitRateForIndex(int index);
 
     /// Opens an encoding stream for bitRateIndex and then creates (or truncates) fileName. On
-    /// failure returns null and fills *error: kOpenErrorText with kOpenErrorCaption when the
+    /// failure returns null and fills *error: openErrorText() with openErrorCaption() when the
     /// encoder is missing or refuses the settings (no file is created then), the file
     /// system's reason when the file cannot be created. With a descriptor (an empty file
     /// open for writing, which stays the caller's) it writes there and fileName only gives

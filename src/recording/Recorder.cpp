@@ -2,6 +2,7 @@
 
 #include "recording/FileWriting.h"
 #include "recording/LameLibrary.h"
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -32,20 +33,21 @@ bool Recorder::mp3Offered() const
     return m_lame && m_lame->available();
 }
 
-void Recorder::report(const QString &caption, const QString &text)
+void Recorder::report(const QString &caption, const QString &text, bool critical)
 {
     if (m_onError)
-        m_onError(RecordingError{caption, text});
+        m_onError(RecordingError{caption, text, critical});
 }
 
 RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int mp3BitRateIndex)
 {
     const RecordingNames names = RecordingNaming::namesFor(chosenName, type);
     if (textWouldReplaceAudio(names)) {
-        report(kRecordingErrorCaption,
-               QStringLiteral("The copy text of \"%1\" would be saved over the audio file "
-                              "itself. Nothing is recorded; choose a name that does not end "
-                              "in \".txt\".")
+        report(recordingErrorCaption(),
+               QCoreApplication::translate("Recorder",
+                                           "The copy text of \"%1\" would be saved over the audio "
+                                           "file itself. Nothing is recorded; choose a name that "
+                                           "does not end in \".txt\".")
                    .arg(names.audioFile));
         return {};
     }
@@ -56,19 +58,19 @@ RecordingNames Recorder::arm(const QString &chosenName, RecordingType type, int 
     if (type == RecordingType::Wav) {
         auto wav = std::make_unique<WavFile>(names.audioFile);
         if (wav->failed())
-            report(WavFile::kErrorCaption, wav->errorText());
+            report(recordingErrorCaption(), wav->errorText());
         else
             m_wav = std::move(wav);
         return names;
     }
     if (!mp3Offered()) {
-        report(Mp3Stream::kOpenErrorCaption, Mp3Stream::kOpenErrorText);
+        report(Mp3Stream::openErrorCaption(), Mp3Stream::openErrorText(), true);
         return names;
     }
     RecordingError error;
     m_mp3 = Mp3Stream::open(*m_lame, names.audioFile, mp3BitRateIndex, &error);
     if (!m_mp3)
-        report(error.caption, error.text);
+        report(error.caption, error.text, error.critical);
     return names;
 }
 
@@ -79,12 +81,12 @@ void Recorder::write(const void *data, std::uint32_t byteCount)
     if (m_wav) {
         if (!m_wav->Append(data, byteCount)) {
             const std::unique_ptr<WavFile> failed = std::move(m_wav);
-            report(WavFile::kErrorCaption, failed->errorText());
+            report(recordingErrorCaption(), failed->errorText());
         }
     } else if (m_mp3) {
         if (!m_mp3->encode(data, byteCount)) {
             const std::unique_ptr<Mp3Stream> failed = std::move(m_mp3);
-            report(kRecordingErrorCaption, failed->errorText());
+            report(recordingErrorCaption(), failed->errorText());
         }
     }
 }
@@ -97,7 +99,7 @@ bool Recorder::finish(QString *error)
         if (!m_wav->close()) {
             written = false;
             reason = m_wav->errorText();
-            report(WavFile::kErrorCaption, reason);
+            report(recordingErrorCaption(), reason);
         }
         m_wav.reset();
     }
@@ -105,7 +107,7 @@ bool Recorder::finish(QString *error)
         if (!m_mp3->finish()) {
             written = false;
             reason = m_mp3->errorText();
-            report(kRecordingErrorCaption, reason);
+            report(recordingErrorCaption(), reason);
         }
         m_mp3.reset();
     }
@@ -127,6 +129,7 @@ void Recorder::writeText(const QString &copyText)
 {
     QString reason;
     if (!FileWriting::writeCopyText(m_textFile, copyText, &reason))
-        report(kRecordingErrorCaption,
-               QStringLiteral("Cannot save the copy text to \"%1\".\n%2").arg(m_textFile, reason));
+        report(recordingErrorCaption(),
+               QCoreApplication::translate("Recorder", "Cannot save the copy text to \"%1\".\n%2")
+                   .arg(m_textFile, reason));
 }

@@ -67,7 +67,7 @@ public:
 
 private:
     void writeText(const QString &copyText);
-    void report(const QString &caption, const QString &text);
+    void report(const QString &caption, const QString &text, bool critical = false);
 
     const LameLibrary *m_lame;
     RecordingErrorHandler m_onError;

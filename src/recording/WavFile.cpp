@@ -1,12 +1,13 @@
 #include "recording/WavFile.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 #include <QtEndian>
 
 #include "audio/PcmFormat.h"
 #include "recording/FileWriting.h"
-#include "recording/RecordingError.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ void putText(char *at, const char *text)
 
 } // namespace
 
-const QString WavFile::kErrorCaption = kRecordingErrorCaption;
-
 WavFile::WavFile(const QString &fileName, int descriptor)
     : m_fileName(fileName)
     , m_file(fileName)
@@ -30,16 +29,19 @@ WavFile::WavFile(const QString &fileName, int descriptor)
         ? m_file.open(descriptor, mode, QFileDevice::DontCloseHandle)
         : m_file.open(mode);
     if (!opened) {
-        fail(QStringLiteral("Cannot create the audio file \"%1\".").arg(m_fileName),
+        fail(QCoreApplication::translate("WavFile", "Cannot create the audio file \"%1\".")
+                 .arg(m_fileName),
              FileWriting::reasonOf(m_file));
         return;
     }
     QString reason;
     // The header is rewritten in place after every buffer, which a device cannot do.
     if (m_file.isSequential())
-        reason = QStringLiteral("The audio file must be an ordinary file.");
+        reason = QCoreApplication::translate("WavFile", "The audio file must be an ordinary file.");
     if (!reason.isEmpty() || !writeHeader(&reason))
-        fail(QStringLiteral("Cannot create the audio file \"%1\".").arg(m_fileName), reason);
+        fail(QCoreApplication::translate("WavFile", "Cannot create the audio file \"%1\".")
+                 .arg(m_fileName),
+             reason);
 }
 
 WavFile::~WavFile()
@@ -83,12 +85,16 @@ bool WavFile::Append(const void *data, std::uint32_t byteCount)
     if (!m_file.isOpen())
         return false;
     const QString what
-        = QStringLiteral("Cannot write to the audio file \"%1\". The recording has stopped; the "
-                         "file holds the audio recorded up to this point.")
+        = QCoreApplication::translate(
+              "WavFile",
+              "Cannot write to the audio file \"%1\". The recording has stopped; the "
+              "file holds the audio recorded up to this point.")
               .arg(m_fileName);
     // The two size fields are 32 bits wide; a longer recording would make the file unreadable.
     if (byteCount > std::numeric_limits<std::uint32_t>::max() - kRiffSizeOverData - m_dataSize) {
-        fail(what, QStringLiteral("The file has reached the largest size a WAV file can have."));
+        fail(what,
+             QCoreApplication::translate(
+                 "WavFile", "The file has reached the largest size a WAV file can have."));
         return false;
     }
     const qint64 end = qint64(kHeaderSize) + m_dataSize;
@@ -128,7 +134,9 @@ bool WavFile::close()
     const bool ok = writeHeader(&reason);
     m_file.close();
     if (!ok)
-        fail(QStringLiteral("Cannot finish the audio file \"%1\".").arg(m_fileName), reason);
+        fail(QCoreApplication::translate("WavFile", "Cannot finish the audio file \"%1\".")
+                 .arg(m_fileName),
+             reason);
     return ok;
 }
 

@@ -21,9 +21,6 @@ public:
     static constexpr int kHeaderSize = 46;
     /// The RIFF size is the data size plus this (the header less the RIFF id and size).
     static constexpr std::uint32_t kRiffSizeOverData = 38;
-    /// Caption of the messages about the audio file.
-    static const QString kErrorCaption;
-
     /// Creates (or truncates) fileName and writes the header with both sizes 0. On failure
     /// the writer is inert and errorText() says why. With a descriptor (an empty file open
     /// for writing, which stays the caller's) it writes there and fileName is only the name

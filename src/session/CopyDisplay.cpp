@@ -1,5 +1,7 @@
 #include "session/CopyDisplay.h"
 
+#include <QCoreApplication>
+
 #include <QMetaObject>
 #include <QSaveFile>
 
@@ -190,7 +192,8 @@ void CopyDisplay::appendText(const QByteArray &bytes)
 
 QString CopyDisplay::hideNotice()
 {
-    return kHideNoticeLine1 + QLatin1Char('\n') + kHideNoticeLine2;
+    return QCoreApplication::translate("CopyDisplay", kHideNoticeLine1.data()) + QLatin1Char('\n')
+        + QCoreApplication::translate("CopyDisplay", kHideNoticeLine2.data());
 }
 
 void CopyDisplay::showHideNoticeIfMissing()

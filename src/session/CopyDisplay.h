@@ -24,10 +24,12 @@ public:
     static constexpr int kHide = -1;
     /// Number of items of the display-delay list: "Hide", "0" to "10", "20".
     static constexpr int kDelayItemCount = 13;
-    /// The two lines the text area holds while the delay is "Hide".
-    static constexpr QLatin1String kHideNoticeLine1{
-        "Display will reveal at the end of the training session."};
-    static constexpr QLatin1String kHideNoticeLine2{"(Display Delay 'Hide' option selected)."};
+    /// The two lines the text area holds while the delay is "Hide" (hideNotice() gives them in
+    /// the user's language).
+    static constexpr QLatin1String kHideNoticeLine1{QT_TRANSLATE_NOOP(
+        "CopyDisplay", "Display will reveal at the end of the training session.")};
+    static constexpr QLatin1String kHideNoticeLine2{
+        QT_TRANSLATE_NOOP("CopyDisplay", "(Display Delay 'Hide' option selected).")};
     /// The whole Hide notice as the text area holds it: the two lines, one line break.
     static QString hideNotice();
 

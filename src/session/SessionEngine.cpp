@@ -63,7 +63,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     // inside the hand-off.
     m_recorder = std::make_unique<Recorder>(m_options.lame, [this](const RecordingError &error) {
         QMetaObject::invokeMethod(
-            this, [this, error] { emit messageBox(error.caption, error.text); },
+            this, [this, error] { emit messageBox(error.caption, error.text, error.critical); },
             Qt::QueuedConnection);
     });
 
@@ -608,13 +608,14 @@ void SessionEngine::showSessionControls()
     emit idleControlsChanged(false);
 }
 
-void SessionEngine::showMessage(const QString &title, const QString &text)
+void SessionEngine::showMessage(const QString &title, const QString &text, bool critical)
 {
     if (m_constructed) {
-        emit messageBox(title, text);
+        emit messageBox(title, text, critical);
         return;
     }
     // Failures while the engine is being made reach the window once it has connected.
     QMetaObject::invokeMethod(
-        this, [this, title, text] { emit messageBox(title, text); }, Qt::QueuedConnection);
+        this, [this, title, text, critical] { emit messageBox(title, text, critical); },
+        Qt::QueuedConnection);
 }

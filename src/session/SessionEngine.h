@@ -196,7 +196,8 @@ signals:
     /// The input focus should move to the copy display.
     void focusCopyDisplay();
     /// Show a message box (the window does; the command line prints it).
-    void messageBox(const QString &title, const QString &text);
+    /// critical: an error rather than a warning (the recording or sound cannot go on).
+    void messageBox(const QString &title, const QString &text, bool critical);
     /// Finish asks the window to close; the window calls FormCloseQuery through its close.
     void closeRequested();
     /// A session has begun (after a countdown, too).
@@ -223,7 +224,7 @@ private:
     void showSessionControls();
     bool newStartPending() const;
     int elapsedSeconds() const;
-    void showMessage(const QString &title, const QString &text);
+    void showMessage(const QString &title, const QString &text, bool critical = false);
     void setUpQrm();
     void closeQrm();
     std::uint32_t renderCharacter(const MorseCharacter &record, int masterPosition, bool joined,

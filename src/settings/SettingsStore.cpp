@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 #include <QFileInfo>
@@ -115,9 +117,11 @@ QString SettingsStore::oversizeNotice(const QString &file)
     const QFileInfo info(file);
     if (!info.isFile() || info.size() <= kMaxFileBytes)
         return {};
-    return QStringLiteral("The settings file %1 is %2 MB, far more than settings ever take, so "
-                          "it was not read and is left as it is. The trainer starts with its "
-                          "default settings; changes made now last until the program ends.")
+    return QCoreApplication::translate(
+               "SettingsStore",
+               "The settings file %1 is %2 MB, far more than settings ever take, so "
+               "it was not read and is left as it is. The trainer starts with its "
+               "default settings; changes made now last until the program ends.")
         .arg(file)
         .arg(static_cast<double>(info.size()) / (1024.0 * 1024.0), 0, 'f', 1);
 }
@@ -278,7 +282,9 @@ void SettingsStore::afterWrite()
     if (sync() || failureReported())
         return;
     failureReported() = true;
-    reporter()(QStringLiteral("Cannot write the settings file %1: the changes will be lost "
-                              "when the program ends.")
-                   .arg(m_fileName));
+    reporter()(
+        QCoreApplication::translate("SettingsStore",
+                                    "Cannot write the settings file %1: the changes will be lost "
+                                    "when the program ends.")
+            .arg(m_fileName));
 }

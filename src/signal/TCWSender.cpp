@@ -1,5 +1,7 @@
 #include "signal/TCWSender.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -99,8 +101,9 @@ void TCWSender::Open()
         m_headers[i] = WaveHeader{};
         m_blocks[i].reset(new (std::nothrow) char[kBlockBytes]);
         if (!m_blocks[i])
-            emit messageBox(QStringLiteral("System Error"),
-                            QStringLiteral("Cannot Allocate Sound Buffer"));
+            emit messageBox(
+                QCoreApplication::translate("TCWSender", "System Error"),
+                QCoreApplication::translate("TCWSender", "Cannot Allocate Sound Buffer"), true);
         m_headers[i].data = m_blocks[i].get();
     }
     ++m_openings;
@@ -189,8 +192,9 @@ void TCWSender::SendCharacter()
     }
 
     if (m_waveOut->prepare(header) != WaveResult::Ok)
-        emit messageBox(QStringLiteral("Information"),
-                        QStringLiteral("waveOutPrepareHeader Failed"));
+        emit messageBox(QCoreApplication::translate("TCWSender", "Information"),
+                        QCoreApplication::translate("TCWSender", "waveOutPrepareHeader Failed"),
+                        false);
     const WaveResult written = m_waveOut->write(header);
     if (written != WaveResult::Ok)
         reportDeviceError(QStringLiteral("waveOutWrite"), written);
@@ -209,8 +213,9 @@ void TCWSender::DoCallback(WaveHeader *header)
         return;
     if (header) {
         if (m_waveOut->unprepare(header) != WaveResult::Ok)
-            emit messageBox(QStringLiteral("Information"),
-                            QStringLiteral("waveOutUnprepareHeader Failed"));
+            emit messageBox(
+                QCoreApplication::translate("TCWSender", "Information"),
+                QCoreApplication::translate("TCWSender", "waveOutUnprepareHeader Failed"), false);
         const bool endOfText = header->user == kQueuedEndOfText;
         // Freed before the handler runs: it may close and reopen the sender, which must not
         // find this buffer still marked.
@@ -240,5 +245,5 @@ void TCWSender::releaseBlocks()
 
 void TCWSender::reportDeviceError(const QString &title, WaveResult result)
 {
-    emit messageBox(title, m_waveOut->errorText(result));
+    emit messageBox(title, m_waveOut->errorText(result), false);
 }

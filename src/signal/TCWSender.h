@@ -176,7 +176,8 @@ signals:
     /// end its text: without a receiver it repeats the filler after the text for ever.
     void MorseSent(TCWSender *sender);
     /// A device failure to show to the user.
-    void messageBox(const QString &title, const QString &text);
+    /// critical: the sender cannot work as it should (an error rather than a warning).
+    void messageBox(const QString &title, const QString &text, bool critical);
 
 private:
     bool morseSentHandled() const;

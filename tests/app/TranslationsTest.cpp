@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -21,6 +22,7 @@
 #include "app/Translations.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/widgets/CheckCopyDialog.h"
+#include "recording/RecordingNames.h"
 #include "settings/widgets/RadioGroup.h"
 #include "settings/widgets/TConfigureForm.h"
 
@@ -162,6 +164,38 @@ TEST_F(TranslationsTest, TranslatedCaptionsStoreTheSameSettings)
     useLocale(QStringLiteral("de_DE"));
     captions();
     EXPECT_EQ(settingsAfterUse(), english);
+}
+
+TEST_F(TranslationsTest, RecordingFailuresReachTheGermanWindowInGerman)
+{
+    useLocale(QStringLiteral("de_DE"));
+    ASSERT_FALSE(m_translators.isEmpty());
+    m_window = std::make_unique<TPaldMainForm>(windowOptions(3));
+    m_window->show();
+    const struct
+    {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        // Refused by the recorder: the copy text would overwrite the audio.
+        {"take.wav.txt",
+         "Audiodatei aufnehmen: Die Mitschrift zu \"%1\" würde die Audiodatei "
+         "selbst überschreiben."},
+        // Refused by the file system: the folder is missing.
+        {"no-such-folder/take",
+         "Audiodatei aufnehmen: Die Audiodatei \"%1.wav\" kann nicht "
+         "angelegt werden."},
+    };
+    for (const auto &c : cases) {
+        m_messages.clear();
+        const QString chosen = m_dir.filePath(QString::fromUtf8(c.name));
+        m_window->recordAudioFile(chosen, RecordingType::Wav);
+        // Recording failures reach the window from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.isEmpty(); }, 5000)) << c.name;
+        ASSERT_EQ(m_messages.size(), 1) << c.name;
+        EXPECT_TRUE(m_messages[0].startsWith(QString::fromUtf8(c.message).arg(chosen)))
+            << qPrintable(m_messages[0]);
+    }
 }
 
 /// The messages of a Linguist file whose translation is missing or broken.
