@@ -33,7 +33,7 @@
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -145,7 +145,10 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
         settings.wordFilter = store.read(Setting::WordFilter);
         settings.maxWordLength = store.read(Setting::MaxWordLength);
         settings.commonWordsSize = store.read(Setting::CommonWordsSize);
-        load = loadWordList(path, settings);
+        // The material is read before the session's generator is seeded, so the size cut
+        // draws from a generator in its initial state.
+        RandomGenerator unseeded;
+        load = loadWordList(path, settings, unseeded);
         kind = QStringLiteral("word list");
         break;
     }
@@ -331,14 +334,12 @@ RenderResult SessionRenderer::run()
         }
     }
 
-    // Before the engine exists, as the window creates its generator before the session.
-    const RandomNumber random(o.seed);
-
     VirtualBackend backend;
     SessionEngine::Options engineOptions;
     engineOptions.callbackMode = store.read(Setting::Callback) != 0;
     engineOptions.lame = &lame;
     SessionEngine engine(store, backend, engineOptions);
+    engine.random().seed(o.seed);
 
     QString engineMessage;
     QObject::connect(&engine, &SessionEngine::messageBox,
