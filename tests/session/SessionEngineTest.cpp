@@ -484,6 +484,23 @@ TEST_F(SessionEngineTest, BothCompletionRoutesPlayTheSameSession)
     EXPECT_GT(sent[0], 50);
 }
 
+// Each engine draws from a generator of its own: two engines seeded alike play the same
+// session even when the second is built before the first has run.
+TEST_F(SessionEngineTest, EnginesSeededAlikePlayTheSameSessionSideBySide)
+{
+    Trainer first(m_store, false, 7);
+    Trainer second(m_store, false, 7);
+    first.engine->controls().straightKey = true; // its fist draws as well
+    second.engine->controls().straightKey = true;
+    first.engine->StartButtonClick();
+    ASSERT_TRUE(first.runToEnd());
+    second.engine->StartButtonClick();
+    ASSERT_TRUE(second.runToEnd());
+    EXPECT_GT(first.engine->sentCounter(), 50);
+    EXPECT_EQ(first.engine->copyDisplay().text(), second.engine->copyDisplay().text());
+    EXPECT_EQ(first.engine->sentCounter(), second.engine->sentCounter());
+}
+
 TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
 {
     Trainer t(m_store);
