@@ -16,7 +16,6 @@
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
 #include "signal/SignalControls.h"
 #include "signal/SpeedSelection.h"
 
@@ -193,7 +192,7 @@ void runSessions(benchmark::State &state, const SignalSetup &setup)
 
     int sessions = 0;
     for (auto _ : state) {
-        RandomNumber seed(kSeed + static_cast<std::uint32_t>(sessions));
+        engine->random().seed(kSeed + static_cast<std::uint32_t>(sessions));
         ended = false;
         engine->StartButtonClick();
         const bool finished = audio.runUntil(

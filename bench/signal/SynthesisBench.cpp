@@ -6,10 +6,11 @@
 #include "audio/PcmFormat.h"
 #include "morse/LearningOrder.h"
 #include "signal/MorseCode.h"
-#include "signal/RandomNumber.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/ShapedMorseCode.h"
 #include "signal/StandardTiming.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -36,14 +37,15 @@ struct Effects
 std::vector<const MorseCharacter *> randomGroups()
 {
     const auto &table = LearningOrder::table(false);
-    RandomNumber seed(12345);
+    RandomGenerator random;
+    random.seed(12345);
     std::vector<const MorseCharacter *> sequence;
     const std::int64_t unit = ((1200 / kWpm) * 44100 / 1000) * 2;
     std::int64_t values = 0;
     while (values < kStreamBytes) { // values, not bytes: twice the stream, a safe margin
-        const int size = 1 + RandomBelow(8);
+        const int size = 1 + random.below(8);
         for (int i = 0; i < size; ++i) {
-            const MorseCharacter &c = table[1 + RandomBelow(LearningOrder::kBuiltInCount - 1)];
+            const MorseCharacter &c = table[1 + random.below(LearningOrder::kBuiltInCount - 1)];
             sequence.push_back(&c);
             values += unit * 12;
         }
@@ -56,19 +58,20 @@ std::vector<const MorseCharacter *> randomGroups()
 void renderStream(benchmark::State &state, const Effects &effects)
 {
     const auto sequence = randomGroups();
-    MorseCode::SetStraightKey(effects.straightKey);
-    MorseCode::SetFistQuality(0);
-    MorseCode::SetVariableWeight(effects.variableWeight);
-    MorseCode::SetChirp(effects.chirp);
+    SynthesisSwitches switches;
+    switches.straightKey = effects.straightKey;
+    switches.variableWeight = effects.variableWeight;
+    switches.chirp = effects.chirp;
+    RandomGenerator random;
     std::vector<std::int16_t> ring(kRingBufferBytes / 2);
 
     double audioSeconds = 0;
     std::int64_t characters = 0;
     for (auto _ : state) {
-        RandomNumber seed(777);
+        random.seed(777);
         std::int64_t bytes = 0;
         for (std::size_t i = 0; i < sequence.size() && bytes < kStreamBytes; ++i) {
-            const MorseCode code(*sequence[i], kWpm, kPitch, kSpacing);
+            const MorseCode code(*sequence[i], kWpm, kPitch, kSpacing, switches, random);
             code.Render(ring.data(), effects.noiseAmplitude, false, effects.level);
             bytes += code.PlayedBytes(false);
             ++characters;
@@ -77,10 +80,6 @@ void renderStream(benchmark::State &state, const Effects &effects)
         }
         audioSeconds += static_cast<double>(bytes) / Pcm::kBytesPerSecond;
     }
-    MorseCode::SetStraightKey(false);
-    MorseCode::SetVariableWeight(false);
-    MorseCode::SetChirp(false);
-
     // Seconds of audio per second of CPU time.
     state.counters["realtime_x"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
     state.counters["characters"]
@@ -101,17 +100,18 @@ void renderStandardStream(benchmark::State &state, const Effects &effects)
     settings.straightKey = effects.straightKey;
     settings.variableWeight = effects.variableWeight;
     settings.chirp = effects.chirp;
+    RandomGenerator random;
 
     double audioSeconds = 0;
     std::int64_t characters = 0;
     for (auto _ : state) {
-        RandomNumber seed(777);
+        random.seed(777);
         ReceiverNoise noise(777);
         KeyingTimeline timeline;
         std::int64_t bytes = 0;
         for (std::size_t i = 0; i < sequence.size() && bytes < kStreamBytes; ++i) {
             settings.startFraction = timeline.fraction();
-            const ShapedMorseCode code(*sequence[i], settings, edge);
+            const ShapedMorseCode code(*sequence[i], settings, edge, random);
             code.Render(ring.data(), &noise, effects.noiseAmplitude, false, effects.level);
             timeline.advance(code.exactFrames(false));
             bytes += code.PlayedBytes(false);

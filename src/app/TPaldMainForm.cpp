@@ -64,10 +64,8 @@
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
 #include "settings/widgets/TConfigureForm.h"
-#include "signal/RandomNumber.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
-#include "signal/SynthesisSwitches.h"
 
 namespace {
 
@@ -903,8 +901,7 @@ void TPaldMainForm::FormCreate()
     engine.copyDisplay().setSingleWordsOnly(singleWordsOnly);
     SingleWordsOnly1->setChecked(singleWordsOnly);
 
-    RandomNumber random(m_options.randomSeed);
-    Q_UNUSED(random);
+    engine.random().seed(m_options.randomSeed);
 
     // The display delay and the effective speed, applied once more as at every creation.
     DisplayDelayComboBoxChange();
@@ -1058,8 +1055,8 @@ void TPaldMainForm::ChirpCheckBoxClick()
 void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
-    SynthesisSwitches::WeightingCheckBoxClick(isTicked(WeightingCheckBox),
-                                              m_engine->lesson().activeLessonSet().exists());
+    m_engine->synthesisSwitches().WeightingCheckBoxClick(
+        isTicked(WeightingCheckBox), m_engine->lesson().activeLessonSet().exists());
 }
 
 void TPaldMainForm::QRMCheckBoxClick()
@@ -1389,7 +1386,7 @@ void TPaldMainForm::playWordList(const QString &path)
 {
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
-    startPractice(loadWordList(path, settings));
+    startPractice(loadWordList(path, settings, m_engine->random()));
 }
 
 void TPaldMainForm::fillMaterialMenu(QMenu *menu, const QString &folder,

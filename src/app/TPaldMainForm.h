@@ -71,7 +71,7 @@ public:
         QStringList materialRoots;
         /// How message boxes are shown; empty: a modal QMessageBox.
         MessageHandler messageHandler;
-        /// Seed of the process-wide random generator; none: the millisecond tick count.
+        /// Seed of the session engine's random generator; none: the millisecond tick count.
         std::optional<std::uint32_t> randomSeed;
         /// The progress record's database file; empty: ProgressRecord::defaultPath(). The
         /// file is made only when a copy is graded or the progress is shown.

@@ -47,7 +47,8 @@ QList<QByteArray> textFileEntries(const QByteArray &text)
     return splitLines(text);
 }
 
-PracticeLoad loadWordList(const QString &path, const WordListSettings &settings)
+PracticeLoad loadWordList(const QString &path, const WordListSettings &settings,
+                          RandomGenerator &random)
 {
     if (!isExistingFile(path))
         return {};
@@ -55,7 +56,7 @@ PracticeLoad loadWordList(const QString &path, const WordListSettings &settings)
     if (read.status != MaterialFileRead::Status::Read)
         return failedRead(read);
     return randomEntryLoad(PracticeStart::Kind::Words,
-                           wordListEntries(practiceBytesOfFile(read.bytes), settings));
+                           wordListEntries(practiceBytesOfFile(read.bytes), settings, random));
 }
 
 PracticeLoad loadQsoFile(const QString &path)
@@ -68,9 +69,10 @@ PracticeLoad loadQsoFile(const QString &path)
     return randomEntryLoad(PracticeStart::Kind::Qso, qsoEntries(practiceBytesOfFile(read.bytes)));
 }
 
-PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings)
+PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings,
+                             RandomGenerator &random)
 {
-    return wordsFlag ? loadWordList(path, settings) : loadQsoFile(path);
+    return wordsFlag ? loadWordList(path, settings, random) : loadQsoFile(path);
 }
 
 PracticeLoad loadTextFile(const QString &path)

@@ -22,8 +22,9 @@ QList<QByteArray> textFileEntries(const QByteArray &text);
 /// Loads a word list for a word session (words flag on, QSO flag off, random entries).
 /// NoFile when no file is at path (a folder is no file), Empty when every line was filtered
 /// out.
-/// Main thread only (reads the file; the size cut draws from the process-wide generator).
-PracticeLoad loadWordList(const QString &path, const WordListSettings &settings);
+/// Main thread only (reads the file; the size cut draws from random).
+PracticeLoad loadWordList(const QString &path, const WordListSettings &settings,
+                          RandomGenerator &random);
 
 /// Loads a QSO file for a QSO session (QSO flag on, words flag off, random entries).
 /// NoFile when no file is at path (a folder is no file), Empty when the file has no lines.
@@ -31,8 +32,9 @@ PracticeLoad loadWordList(const QString &path, const WordListSettings &settings)
 PracticeLoad loadQsoFile(const QString &path);
 
 /// The shared word/QSO loader: the word form when wordsFlag is set, else the QSO form.
-/// Main thread only.
-PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings);
+/// Main thread only (the word form's size cut draws from random).
+PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings,
+                             RandomGenerator &random);
 
 /// Loads a chosen or dropped text file for a sequential session (flags left unchanged).
 /// A file with no lines is Ready with an empty list (the session then ends at its first

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-void cutToRandomSample(QList<QByteArray> &entries, qsizetype limit)
+void cutToRandomSample(QList<QByteArray> &entries, qsizetype limit, RandomGenerator &random)
 {
     if (limit < 0 || entries.size() <= limit)
         return;
@@ -63,7 +63,7 @@ void cutToRandomSample(QList<QByteArray> &entries, qsizetype limit)
     RemainingEntries remaining(total);
     std::vector<bool> removed(static_cast<std::size_t>(total), false);
     for (qsizetype count = total; count > limit; --count) {
-        const qsizetype rank = RandomBelow(static_cast<std::int32_t>(count));
+        const qsizetype rank = random.below(static_cast<std::int32_t>(count));
         const qsizetype index = remaining.find(rank);
         remaining.remove(index);
         removed[static_cast<std::size_t>(index)] = true;

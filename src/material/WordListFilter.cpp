@@ -44,7 +44,8 @@ std::optional<qsizetype> commonWordsLimit(std::int32_t commonWordsSize)
     }
 }
 
-QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings)
+QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings,
+                                  RandomGenerator &random)
 {
     const QList<QByteArray> lines = splitLines(text);
     QSet<QByteArray> seen;
@@ -62,6 +63,6 @@ QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings
             entries.append(std::move(entry));
     }
     if (const auto limit = commonWordsLimit(settings.commonWordsSize))
-        cutToRandomSample(entries, *limit);
+        cutToRandomSample(entries, *limit, random);
     return entries;
 }

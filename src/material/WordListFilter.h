@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+class RandomGenerator;
+
 /// The three word settings that shape a word list before a word session. The main window
 /// holds "Word Filter" and "Max Word Length"; "Common Words Size" is read from the store
 /// afresh at every word-session start.
@@ -45,5 +47,6 @@ std::optional<qsizetype> commonWordsLimit(std::int32_t commonWordsSize);
 /// The practice list of a word list's single-byte (Latin-1) text: lines equal without regard to
 /// letter case enter once (the first read wins, compared before trimming), every entry trimmed, the
 /// filter applied, then the random cut to the size limit (see cutToRandomSample).
-/// Main thread only (the cut draws from the process-wide generator).
-QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings);
+/// Main thread only (the cut draws from random).
+QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings,
+                                  RandomGenerator &random);

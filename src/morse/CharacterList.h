@@ -39,7 +39,7 @@ public:
 
     /// 1 to 8 characters, each the first character of the display text of a random entry
     /// (position 0 gives a space, and so does an empty display text). randomBelow(n) draws
-    /// 0..n-1; callers pass RandomBelow, the process-wide generator. Empty if the list is.
+    /// 0..n-1; the session passes its generator's below. Empty if the list is.
     std::string
     RandomCharacterText(const std::function<std::int32_t(std::int32_t)> &randomBelow) const;
 

@@ -33,7 +33,7 @@
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -145,7 +145,10 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
         settings.wordFilter = store.read(Setting::WordFilter);
         settings.maxWordLength = store.read(Setting::MaxWordLength);
         settings.commonWordsSize = store.read(Setting::CommonWordsSize);
-        load = loadWordList(path, settings);
+        // The material is read before the session's generator is seeded, so the size cut
+        // draws from a generator in its initial state.
+        RandomGenerator unseeded;
+        load = loadWordList(path, settings, unseeded);
         kind = QStringLiteral("word list");
         break;
     }
@@ -376,13 +379,12 @@ private:
     // The engine on the virtual back end, its messages and its session's start and end noted.
     Outcome makeEngine()
     {
-        // Before the engine exists, as the window creates its generator before the session.
-        m_random.emplace(m_o.seed);
         m_backend.emplace();
         SessionEngine::Options engineOptions;
         engineOptions.callbackMode = store().read(Setting::Callback) != 0;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
+        m_engine->random().seed(m_o.seed);
 
         QObject::connect(m_engine.get(), &SessionEngine::messageBox,
                          [this](const QString &title, const QString &text) {
@@ -587,7 +589,6 @@ private:
     QString m_materialFile;
     std::optional<PracticeLoad> m_material;
     RenderResult m_result;
-    std::optional<const RandomNumber> m_random;
     std::optional<VirtualBackend> m_backend;
     QString m_engineMessage;
     bool m_begun = false;

@@ -6,39 +6,8 @@
 #include "audio/WaveOut.h"
 #include "morse/CharacterList.h"
 #include "signal/MorseCode.h"
-
-namespace {
-
-// The class-wide sound switches of the session, set aside while the player builds its
-// characters: a learner meeting a character hears it clean, and no random number is drawn.
-class CleanToneSwitches
-{
-public:
-    CleanToneSwitches()
-        : m_straightKey(MorseCode::straightKey())
-        , m_variableWeight(MorseCode::variableWeight())
-        , m_chirp(MorseCode::chirp())
-    {
-        MorseCode::SetStraightKey(false);
-        MorseCode::SetVariableWeight(false);
-        MorseCode::SetChirp(false);
-    }
-    ~CleanToneSwitches()
-    {
-        MorseCode::SetStraightKey(m_straightKey);
-        MorseCode::SetVariableWeight(m_variableWeight);
-        MorseCode::SetChirp(m_chirp);
-    }
-    CleanToneSwitches(const CleanToneSwitches &) = delete;
-    CleanToneSwitches &operator=(const CleanToneSwitches &) = delete;
-
-private:
-    bool m_straightKey;
-    bool m_variableWeight;
-    bool m_chirp;
-};
-
-} // namespace
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 CharacterPlayer::CharacterPlayer(AudioBackend &backend, QObject *parent)
     : QObject(parent)
@@ -55,19 +24,21 @@ bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &po
 {
     stop();
     m_samples.clear();
-    {
-        const CleanToneSwitches clean;
-        for (const int position : positions) {
-            if (position < 0 || position >= list.size())
-                continue;
-            const MorseCode code(list.at(position), wpm, pitch, spacing);
-            const int bytes = code.PlayedBytes(false);
-            if (bytes <= 0)
-                continue;
-            const std::size_t at = m_samples.size();
-            m_samples.resize(at + static_cast<std::size_t>(bytes) / 2);
-            code.Render(m_samples.data() + at, 0, false, 100);
-        }
+    // A learner meeting a character hears it clean, whatever the session's keying switches
+    // say: no straight key, no weighting, no chirp and no noise, so no random number is
+    // drawn and the session's generator is left alone.
+    const SynthesisSwitches clean;
+    RandomGenerator unused;
+    for (const int position : positions) {
+        if (position < 0 || position >= list.size())
+            continue;
+        const MorseCode code(list.at(position), wpm, pitch, spacing, clean, unused);
+        const int bytes = code.PlayedBytes(false);
+        if (bytes <= 0)
+            continue;
+        const std::size_t at = m_samples.size();
+        m_samples.resize(at + static_cast<std::size_t>(bytes) / 2);
+        code.Render(m_samples.data() + at, 0, false, 100);
     }
     if (m_samples.empty())
         return false;

@@ -5,12 +5,14 @@
 #include "morse/CharacterList.h"
 #include "session/LessonMasks.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
 #include "signal/SignalControls.h"
+#include "util/RandomGenerator.h"
 
-LessonSelection::LessonSelection(const CharacterList &list, SettingsStore &store)
+LessonSelection::LessonSelection(const CharacterList &list, SettingsStore &store,
+                                 RandomGenerator &random)
     : m_list(list)
     , m_store(store)
+    , m_random(random)
     , m_favourRecent(store.read(Setting::FavourRecent) != 0)
 { }
 
@@ -54,7 +56,7 @@ bool LessonSelection::practiceCommandsVisible() const
 
 void LessonSelection::startRandomGroups()
 {
-    m_groupCounter = RandomBelow(8) + 1;
+    m_groupCounter = m_random.below(8) + 1;
 }
 
 int LessonSelection::NextGroupCharacter(const SignalControls &controls)
@@ -63,7 +65,7 @@ int LessonSelection::NextGroupCharacter(const SignalControls &controls)
     --m_groupCounter;
     int position = 0;
     if (g == 0) {
-        m_groupCounter = RandomBelow(8) + 1;
+        m_groupCounter = m_random.below(8) + 1;
     } else if (const int s = m_set.size(); s >= 2) {
         // Without a character to draw the session start refuses the set; should a request
         // come anyway it gets a word gap rather than a position outside the set.
@@ -76,8 +78,8 @@ int LessonSelection::NextGroupCharacter(const SignalControls &controls)
             // One draw of the shared generator over the summed weights.
             position = weightedPosition(total);
         } else {
-            const int r = RandomBelow(s - 1) + 1;
-            position = m_favourRecent ? s - 1 - RandomBelow(r) : r;
+            const int r = m_random.below(s - 1) + 1;
+            position = m_favourRecent ? s - 1 - m_random.below(r) : r;
         }
     }
     DrawDither(controls);
@@ -86,7 +88,7 @@ int LessonSelection::NextGroupCharacter(const SignalControls &controls)
 
 int LessonSelection::weightedPosition(int total) const
 {
-    int x = RandomBelow(total);
+    int x = m_random.below(total);
     for (std::size_t i = 1; i < m_weights.size(); ++i) {
         if (x < m_weights[i])
             return static_cast<int>(i);
@@ -99,11 +101,11 @@ void LessonSelection::DrawDither(const SignalControls &controls)
 {
     if (controls.speedDitherOn()) {
         if (controls.speedDitherSize != 0 && controls.speed.charSpeedIndex >= 2)
-            m_dither.speedReduction = 10 - RandomBelow(11);
+            m_dither.speedReduction = 10 - m_random.below(11);
         else
-            m_dither.speedReduction = 5 - RandomBelow(6);
+            m_dither.speedReduction = 5 - m_random.below(6);
     } else {
         m_dither.speedReduction = 0;
     }
-    m_dither.pitchDraw = controls.pitchDither ? RandomBelow(50) : 25;
+    m_dither.pitchDraw = controls.pitchDither ? m_random.below(50) : 25;
 }

@@ -7,6 +7,7 @@
 #include "signal/DitherValues.h"
 
 class CharacterList;
+class RandomGenerator;
 class SettingsStore;
 struct SignalControls;
 
@@ -23,13 +24,13 @@ struct LessonChangeListeners
 
 /// The lesson of the main window: lesson size, the active lesson set, the stream of random
 /// groups and the per-character speed and pitch dither. The main window and the session
-/// engine call it; it draws from the process-wide generator. Main thread only.
+/// engine call it; it draws from the session's generator. Main thread only.
 class LessonSelection
 {
 public:
-    /// Reads "Favour Recent" from the store, as the main window does at program start. Both
-    /// the list and the store must outlive this object.
-    LessonSelection(const CharacterList &list, SettingsStore &store);
+    /// Reads "Favour Recent" from the store, as the main window does at program start. The
+    /// list, the store and the generator (every draw comes from it) must outlive this object.
+    LessonSelection(const CharacterList &list, SettingsStore &store, RandomGenerator &random);
 
     /// The lesson size N as the lesson-size control holds it; rewrites nothing (loading the
     /// stored "Letters" goes through here).
@@ -112,6 +113,7 @@ private:
 
     const CharacterList &m_list;
     SettingsStore &m_store;
+    RandomGenerator &m_random;
     ActiveLessonSet m_set;
     LessonChangeListeners m_listeners;
     std::function<std::vector<int>(const ActiveLessonSet &)> m_weightSource;

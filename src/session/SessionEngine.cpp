@@ -18,10 +18,9 @@
 #include "settings/SettingsStore.h"
 #include "signal/MorseCode.h"
 #include "signal/QrmRules.h"
-#include "signal/RandomNumber.h"
 #include "signal/SignalConditions.h"
-#include "signal/SynthesisSwitches.h"
 #include "signal/TCWSender.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     m_sessionMinutes = std::clamp(store.read(Setting::Session), 1, 60);
     m_useMfj = store.read(Setting::UseMfj) != 0;
 
-    m_lesson = std::make_unique<LessonSelection>(m_characters, m_store);
+    m_lesson = std::make_unique<LessonSelection>(m_characters, m_store, m_random);
     m_lesson->setLessonSize(std::max(2, store.read(Setting::Letters)));
     m_lesson->setListeners({
         [this](int lessonSize) { emit lessonSizeChanged(lessonSize); },
@@ -56,7 +55,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     m_characters.setBuiltListener(
         [this](const CharacterList &list) { emit characterListBuilt(list.maxLessonSize()); });
 
-    m_feed = std::make_unique<TextFeed>(m_characters, m_copy,
+    m_feed = std::make_unique<TextFeed>(m_characters, m_copy, m_random,
                                         [this] { m_lesson->DrawDither(m_controls); });
     // Recording failures arise while a buffer is handed over (or the session winds down);
     // the message box is opened once that has returned, so its event loop never runs
@@ -79,7 +78,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
                                         : CompletionMode::WindowMessages);
 
     for (auto &sender : m_senders) {
-        sender = std::make_unique<TCWSender>(m_audio);
+        sender = std::make_unique<TCWSender>(m_audio, m_random);
         QrmRules::placeSender(*sender, m_options.callbackMode);
         connect(sender.get(), &TCWSender::MorseSent, this, &SessionEngine::senderMorseSent);
         connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);
@@ -243,10 +242,10 @@ void SessionEngine::beginNow()
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
-    SynthesisSwitches::handOverAtSessionBegin(m_controls);
+    m_switches.handOverAtSessionBegin(m_controls);
     m_timeline.reset();
     if (m_controls.style.standard())
-        m_noise.reseed(static_cast<std::uint64_t>(RandomBelow(0x7fffffff)));
+        m_noise.reseed(static_cast<std::uint64_t>(m_random.below(0x7fffffff)));
     m_lesson->BuildActiveLessonSet();
     m_sentCounter = -2;
     emit statusTextChanged(QString());
@@ -395,8 +394,8 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
     const CharacterSignal signal
         = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
                           m_randomGroupMode, m_effectiveMode);
-    SynthesisSwitches::handOverForCharacter(m_controls);
-    const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing);
+    m_switches.handOverForCharacter(m_controls);
+    const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing, m_switches, m_random);
     const int bytes = std::max(code.PlayedBytes(joined), 0);
     auto *destination = reinterpret_cast<std::int16_t *>(block);
     if (static_cast<std::uint32_t>(bytes) <= capacity) {
@@ -417,7 +416,7 @@ std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record,
     const CharacterSignal signal
         = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
                           m_randomGroupMode, m_effectiveMode);
-    SynthesisSwitches::handOverForCharacter(m_controls);
+    m_switches.handOverForCharacter(m_controls);
     if (m_edge.milliseconds() != m_controls.style.edgeMs)
         m_edge = KeyingEdge(m_controls.style.edgeMs);
 
@@ -428,11 +427,11 @@ std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record,
     settings.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
     settings.pitch = signal.pitch;
     settings.startFraction = m_timeline.fraction();
-    settings.straightKey = MorseCode::straightKey();
-    settings.fistPercent = MorseCode::fistQuality() == 1 ? 30 : 20;
-    settings.variableWeight = MorseCode::variableWeight();
-    settings.chirp = MorseCode::chirp();
-    const ShapedMorseCode code(record, settings, m_edge);
+    settings.straightKey = m_switches.straightKey;
+    settings.fistPercent = m_switches.fistQuality == 1 ? 30 : 20;
+    settings.variableWeight = m_switches.variableWeight;
+    settings.chirp = m_switches.chirp;
+    const ShapedMorseCode code(record, settings, m_edge, m_random);
 
     const int bytes = std::max(code.PlayedBytes(joined), 0);
     auto *destination = reinterpret_cast<std::int16_t *>(block);
@@ -582,9 +581,10 @@ void SessionEngine::senderMorseSent(TCWSender *sender)
         sender->SetCodeString(randomQrmText());
 }
 
-QString SessionEngine::randomQrmText() const
+QString SessionEngine::randomQrmText()
 {
-    const std::string text = m_characters.RandomCharacterText(RandomBelow);
+    const std::string text
+        = m_characters.RandomCharacterText([this](std::int32_t n) { return m_random.below(n); });
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 

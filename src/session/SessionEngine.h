@@ -23,6 +23,8 @@
 #include "signal/ShapedMorseCode.h"
 #include "signal/SignalControls.h"
 #include "signal/StandardTiming.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 class AudioBackend;
 class CharacterPlayer;
@@ -92,6 +94,11 @@ public:
     LessonSelection &lesson() { return *m_lesson; }
     TextFeed &textFeed() { return *m_feed; }
     CopyDisplay &copyDisplay() { return m_copy; }
+    /// The generator every draw of a session comes from; seed it before the session for a
+    /// repeatable one. Main thread only.
+    RandomGenerator &random() { return m_random; }
+    /// The keying switches the synthesis is handed with every character. Main thread only.
+    SynthesisSwitches &synthesisSwitches() { return m_switches; }
     Recorder &recorder() { return *m_recorder; }
     FadingPhases &fadingPhases() { return m_phases; }
     /// Where the practice signal stands in standard timing: whole frames and the fraction of
@@ -232,13 +239,17 @@ private:
     std::uint32_t renderShapedCharacter(const MorseCharacter &record, int masterPosition,
                                         bool joined, char *block, std::uint32_t capacity);
     void senderMorseSent(TCWSender *sender);
-    QString randomQrmText() const;
+    QString randomQrmText();
 
     // Implementation detail of the engine; see SessionEngine.cpp.
     SettingsStore &m_store;
     AudioBackend &m_audio;
     Options m_options;
     SignalControls m_controls;
+    // Every random number of the program's sessions comes from here, in one order, so that a
+    // seeded session repeats exactly; and the keying switches as last handed over.
+    RandomGenerator m_random;
+    SynthesisSwitches m_switches;
     FadingPhases m_phases;
     // Standard timing: the exact position of the practice signal, its noise and edge shape.
     KeyingTimeline m_timeline;

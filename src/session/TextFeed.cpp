@@ -5,7 +5,7 @@
 #include "morse/CharacterList.h"
 #include "morse/LearningOrder.h"
 #include "session/CopyDisplay.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -14,9 +14,10 @@ constexpr int kWordGap = 0;
 } // namespace
 
 TextFeed::TextFeed(const CharacterList &masterList, CopyDisplay &copyDisplay,
-                   std::function<void()> drawDither)
+                   RandomGenerator &random, std::function<void()> drawDither)
     : m_masterList(masterList)
     , m_copyDisplay(copyDisplay)
+    , m_random(random)
     , m_drawDither(std::move(drawDither))
 { }
 
@@ -65,7 +66,7 @@ int TextFeed::nextRandomEntryPosition(SessionState &state, bool sessionLengthRea
             if (m_flags.qso && m_entryChosen)
                 state = SessionState::Finished;
             m_position = 0;
-            m_entryIndex = RandomBelow(static_cast<std::int32_t>(m_list.size()));
+            m_entryIndex = m_random.below(static_cast<std::int32_t>(m_list.size()));
             m_entryChosen = true;
             if (!m_flags.qso && sessionLengthReached)
                 state = SessionState::Finishing;

@@ -11,6 +11,7 @@
 
 class CharacterList;
 class CopyDisplay;
+class RandomGenerator;
 
 /// The session-mode flags a practice-material starter sets.
 struct PracticeFlags
@@ -32,9 +33,9 @@ struct PracticeFlags
 class TextFeed
 {
 public:
-    /// masterList and copyDisplay must outlive the feed; drawDither draws the speed and pitch
-    /// dither values (it may be empty, then nothing is drawn).
-    TextFeed(const CharacterList &masterList, CopyDisplay &copyDisplay,
+    /// masterList, copyDisplay and random (the entry draws) must outlive the feed; drawDither
+    /// draws the speed and pitch dither values (it may be empty, then nothing is drawn).
+    TextFeed(const CharacterList &masterList, CopyDisplay &copyDisplay, RandomGenerator &random,
              std::function<void()> drawDither);
 
     /// Starter of a word or QSO session: takes the list and the flags (random-entry mode
@@ -91,6 +92,7 @@ private:
 
     const CharacterList &m_masterList;
     CopyDisplay &m_copyDisplay;
+    RandomGenerator &m_random;
     std::function<void()> m_drawDither;
 
     QList<QByteArray> m_list;

@@ -7,8 +7,8 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/WaveHeader.h"
-#include "signal/RandomNumber.h"
 #include "signal/StandardTiming.h"
+#include "util/RandomGenerator.h"
 
 double CWMorseCode::CarrierPhase = 0.0;
 double CWMorseCode::BuzzPhase = 0.0;
@@ -96,7 +96,7 @@ void CWMorseCode::resetPhases()
     BuzzPhase = 0.0;
 }
 
-void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes)
+void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random)
 {
     if (m_settings.speed <= 0 || !header.data) {
         header.bufferLength = 0;
@@ -113,7 +113,8 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes)
         const int choices = m_noiseSpan / 64;
         for (int k = 0; k < frames; ++k) {
             if (k % 8 == 0)
-                m_noiseValue = static_cast<std::int16_t>(m_noiseCentre - 64 * RandomBelow(choices));
+                m_noiseValue
+                    = static_cast<std::int16_t>(m_noiseCentre - 64 * random.below(choices));
             block[2 * k] = m_noiseValue;
             block[2 * k + 1] = m_noiseValue;
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+class RandomGenerator;
 struct WaveHeader;
 
 /// What an interfering station's character is built with, read from the sender just before
@@ -43,9 +44,9 @@ public:
     CWMorseCode &operator=(const CWMorseCode &) = delete;
 
     /// Builds the character into header.data, a block of capacityBytes bytes, and sets
-    /// header.bufferLength to ByteLength() (cut to the whole frames that fit). Draws from the
-    /// process-wide generator when noise is on. Main thread only.
-    void Build(WaveHeader &header, std::uint32_t capacityBytes);
+    /// header.bufferLength to ByteLength() (cut to the whole frames that fit). Draws from
+    /// random when noise is on. Main thread only.
+    void Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random);
 
     /// Frames of one unit: 52920000 / (speed × 1000), 0 when the speed is 0 or less.
     int UnitFrames() const { return m_unitFrames; }

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "audio/PcmFormat.h"
-#include "signal/RandomNumber.h"
 #include "signal/SineRuns.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -38,18 +38,22 @@ std::int64_t unitCount(const std::string &code)
 
 } // namespace
 
-MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing)
-    : MorseCode(character, wpm, pitch, spacing, false, 50)
+MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
+                     const SynthesisSwitches &switches, RandomGenerator &random)
+    : MorseCode(character, wpm, pitch, spacing, false, 50, switches, random)
 { }
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     FixedWeight weight)
-    : MorseCode(character, wpm, pitch, spacing, true, std::clamp(weight.percent, 0, 100))
+                     FixedWeight weight, const SynthesisSwitches &switches, RandomGenerator &random)
+    : MorseCode(character, wpm, pitch, spacing, true, std::clamp(weight.percent, 0, 100), switches,
+                random)
 { }
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     bool weightFixed, int weight)
+                     bool weightFixed, int weight, const SynthesisSwitches &switches,
+                     RandomGenerator &random)
     : m_character(&character)
+    , m_random(&random)
     , m_wpm(wpm)
     , m_pitch(pitch)
 {
@@ -88,15 +92,15 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
         std::fill_n(m_samples.get(), static_cast<std::size_t>(cleared), std::int16_t{0});
     }
 
-    m_straightKey = s_straightKey;
-    m_chirp = s_chirp;
-    m_fistPercent = s_fistQuality == 1 ? 30 : 20;
+    m_straightKey = switches.straightKey;
+    m_chirp = switches.chirp;
+    m_fistPercent = switches.fistQuality == 1 ? 30 : 20;
     if (weightFixed) {
         m_weighted = true;
         m_weight = weight;
-    } else if (s_variableWeight) {
+    } else if (switches.variableWeight) {
         m_weighted = true;
-        m_weight = RandomBelow(40) + 30;
+        m_weight = m_random->below(40) + 30;
     }
 
     build();
@@ -125,7 +129,7 @@ void MorseCode::build()
 
 int MorseCode::vary(int length, int percent) const
 {
-    const std::int32_t d = RandomBelow(9);
+    const std::int32_t d = m_random->below(9);
     if (d >= 7)
         return (100 + percent) * length / 100;
     if (d <= 3)
@@ -214,7 +218,7 @@ void renderValues(std::int16_t *destination, const std::int16_t *samples, std::i
 
 template <bool kFullLevel>
 void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
-                std::int32_t a, std::int32_t level)
+                std::int32_t a, std::int32_t level, RandomGenerator &random)
 {
     if (a == 0) {
         renderValues<kFullLevel>(destination, samples, 0, count, level, 0);
@@ -227,7 +231,7 @@ void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int
     const std::int32_t first = (count - 1) % kNoiseHold;
     renderValues<kFullLevel>(destination, samples, 0, first, level, 0);
     for (std::int32_t start = first; start < count; start += kNoiseHold) {
-        const std::int32_t added = half - RandomBelow(a);
+        const std::int32_t added = half - random.below(a);
         renderValues<kFullLevel>(destination, samples, start, std::min(start + kNoiseHold, count),
                                  level, added);
     }
@@ -241,7 +245,7 @@ void MorseCode::Render(std::int16_t *destination, int noiseAmplitude, bool joine
     if (count <= 0 || !m_samples)
         return;
     if (level == 100)
-        renderPass<true>(destination, m_samples.get(), count, noiseAmplitude, level);
+        renderPass<true>(destination, m_samples.get(), count, noiseAmplitude, level, *m_random);
     else
-        renderPass<false>(destination, m_samples.get(), count, noiseAmplitude, level);
+        renderPass<false>(destination, m_samples.get(), count, noiseAmplitude, level, *m_random);
 }

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "audio/PcmFormat.h"
-#include "signal/RandomNumber.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/StandardTiming.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ constexpr std::int32_t kSineMargin = 4;
 
 // The straight-key fist's variation: shortened with probability 4/9, kept with 3/9,
 // lengthened with 2/9, by percent.
-double vary(double length, int percent)
+double vary(double length, int percent, RandomGenerator &random)
 {
-    const std::int32_t d = RandomBelow(9);
+    const std::int32_t d = random.below(9);
     if (d >= 7)
         return (100 + percent) * length / 100;
     if (d <= 3)
@@ -62,7 +62,7 @@ KeyingEdge::KeyingEdge(int edgeMs)
 }
 
 ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
-                                 const KeyingEdge &edge)
+                                 const KeyingEdge &edge, RandomGenerator &random)
     : m_character(&character)
     , m_pitch(settings.pitch)
     , m_chirp(settings.chirp)
@@ -71,7 +71,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
         return;
     const double u = StandardTiming::unitFrames(settings.wpm);
     const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
-    const int weight = settings.variableWeight ? RandomBelow(40) + 30 : 50;
+    const int weight = settings.variableWeight ? random.below(40) + 30 : 50;
 
     // First the plan: where every mark starts and ends, exactly.
     std::vector<Element> marks;
@@ -84,7 +84,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
                 // A word gap completes the gap already left after the last character.
                 double g = gaps.word - gaps.character;
                 if (settings.straightKey)
-                    g = vary(g, 20);
+                    g = vary(g, 20, random);
                 t += g;
             }
             continue;
@@ -93,8 +93,8 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
         double m = c == '.' ? u : 3 * u;
         double s = u;
         if (settings.straightKey) {
-            m = vary(m, settings.fistPercent);
-            s = vary(u, settings.fistPercent);
+            m = vary(m, settings.fistPercent, random);
+            s = vary(u, settings.fistPercent, random);
         }
         if (settings.variableWeight) {
             const double total = m + s;
@@ -112,7 +112,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
         // The element space after the last mark grows into the character gap.
         double closing = gaps.character - u;
         if (settings.straightKey)
-            closing = vary(closing, 20);
+            closing = vary(closing, 20, random);
         t += closing;
     }
     m_exact = t;

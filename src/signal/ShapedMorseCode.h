@@ -6,6 +6,7 @@
 
 #include "morse/MorseCharacter.h"
 
+class RandomGenerator;
 class ReceiverNoise;
 
 /// The rise of a shaped keying edge, 0 to 1 over a whole number of frames (a raised cosine),
@@ -43,15 +44,17 @@ struct ShapedCharacter
 /// at their exact position and rounded to frames only at element boundaries, raised-cosine
 /// rises and falls that start and end at exactly zero, and band-limited noise that runs on
 /// from the last character. Its interface follows MorseCode's. One object per character.
-/// Main thread only (draws from the process-wide generator).
+/// Main thread only (draws from the generator it is given).
 class ShapedMorseCode
 {
 public:
-    /// Builds the character. The record and the edge are borrowed for the constructor only.
-    /// Main thread only.
+    /// Builds the character, drawing from random. The record, the edge and the generator are
+    /// borrowed for the constructor only. Main thread only.
     ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
-                    const KeyingEdge &edge);
-    ShapedMorseCode(MorseCharacter &&, const ShapedCharacter &, const KeyingEdge &) = delete;
+                    const KeyingEdge &edge, RandomGenerator &random);
+    ShapedMorseCode(MorseCharacter &&, const ShapedCharacter &, const KeyingEdge &,
+                    RandomGenerator &)
+        = delete;
     ShapedMorseCode(const ShapedMorseCode &) = delete;
     ShapedMorseCode &operator=(const ShapedMorseCode &) = delete;
 

@@ -1,26 +1,21 @@
 #include "signal/SynthesisSwitches.h"
 
-#include "signal/MorseCode.h"
 #include "signal/SignalControls.h"
 
-namespace SynthesisSwitches {
-
-void handOverForCharacter(const SignalControls &controls)
+void SynthesisSwitches::handOverForCharacter(const SignalControls &controls)
 {
-    MorseCode::SetStraightKey(controls.straightKey);
-    MorseCode::SetChirp(controls.chirp);
+    straightKey = controls.straightKey;
+    chirp = controls.chirp;
 }
 
-void handOverAtSessionBegin(const SignalControls &controls)
+void SynthesisSwitches::handOverAtSessionBegin(const SignalControls &controls)
 {
-    MorseCode::SetVariableWeight(controls.variableWeight);
-    MorseCode::SetFistQuality(controls.fistQuality);
+    variableWeight = controls.variableWeight;
+    fistQuality = controls.fistQuality;
 }
 
-void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists)
+void SynthesisSwitches::WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists)
 {
     if (lessonSetExists)
-        MorseCode::SetVariableWeight(weightingChecked);
+        variableWeight = weightingChecked;
 }
-
-} // namespace SynthesisSwitches

@@ -2,21 +2,26 @@
 
 struct SignalControls;
 
-/// When the signal controls hand the four class-wide switches to MorseCode. The switches keep
-/// their last values between sessions. Main thread only.
-namespace SynthesisSwitches {
+/// The four keying switches the classic and the standard synthesis build a character with.
+/// A plain value the session engine owns and hands to the synthesis with every character;
+/// the switches keep their last values between sessions. Main thread only.
+struct SynthesisSwitches
+{
+    bool straightKey = false; ///< straight-key fist: elements and gaps vary at random
+    int fistQuality = 0; ///< 1 a bad fist (30 percent variation), anything else a good one (20)
+    bool variableWeight = false; ///< a mark weight drawn from 30..69 percent
+    bool chirp = false; ///< the frequency rises during every mark
 
-/// Just before each character is built: StraightKey follows HandSentCheckBox and Chirp follows
-/// ChirpCheckBox, so ticking either between two characters changes the very next one, and
-/// the window and the command line hand the boxes over the same way.
-void handOverForCharacter(const SignalControls &controls);
+    /// Just before each character is built: straightKey follows HandSentCheckBox and chirp
+    /// follows ChirpCheckBox, so ticking either between two characters changes the very next
+    /// one, and the window and the command line hand the boxes over the same way.
+    void handOverForCharacter(const SignalControls &controls);
 
-/// At session begin: VariableWeight follows WeightingCheckBox and FistQuality takes the fist
-/// quality read at window creation.
-void handOverAtSessionBegin(const SignalControls &controls);
+    /// At session begin: variableWeight follows WeightingCheckBox and fistQuality takes the
+    /// fist quality read at window creation.
+    void handOverAtSessionBegin(const SignalControls &controls);
 
-/// Click of WeightingCheckBox: VariableWeight follows it once an active lesson set exists;
-/// before that the switch waits for session begin.
-void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists);
-
-} // namespace SynthesisSwitches
+    /// Click of WeightingCheckBox: variableWeight follows it once an active lesson set exists;
+    /// before that the switch waits for session begin.
+    void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists);
+};

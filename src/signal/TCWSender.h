@@ -12,6 +12,7 @@
 #include "signal/StandardTiming.h"
 
 class AudioBackend;
+class RandomGenerator;
 class WaveOut;
 
 /// One interfering station: a voice of its own on the back end with four buffers, two of them
@@ -73,9 +74,9 @@ public:
     static constexpr std::uintptr_t kQueued = 1;
     static constexpr std::uintptr_t kQueuedEndOfText = 3;
 
-    /// A disconnected sender that will open its voice on backend, which must outlive it.
-    /// Main thread only.
-    explicit TCWSender(AudioBackend &backend, QObject *parent = nullptr);
+    /// A disconnected sender that will open its voice on backend and draw its noise from
+    /// random; both must outlive it. Main thread only.
+    TCWSender(AudioBackend &backend, RandomGenerator &random, QObject *parent = nullptr);
     /// Closes the sender without raising OnStop.
     ~TCWSender() override;
 
@@ -205,6 +206,7 @@ private:
     bool m_discarding = false; // notices of a reset queue are taken back without a follow-up
     std::uint64_t m_openings = 0; // tells DoCallback that a handler closed and reopened
 
+    RandomGenerator *m_random; // borrowed from the session
     std::array<WaveHeader, kHeaderCount> m_headers{};
     std::array<std::unique_ptr<char[]>, kHeaderCount> m_blocks;
     // Declared last so that it goes first: the voice stops before the blocks are released.

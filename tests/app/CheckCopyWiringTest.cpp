@@ -35,6 +35,8 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
 #include "signal/MorseCode.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -395,6 +397,7 @@ TEST_F(CheckCopyWiringTest, RecordKeepsTheTimeEachSessionWasPlayed)
 
 TEST_F(CheckCopyWiringTest, AnAcceptedCharacterIsIntroducedUnlessTheLearnerSwitchedThatOff)
 {
+    RandomGenerator random;
     for (const int introduce : {1, 0}) {
         SCOPED_TRACE(introduce);
         m_store->write(Setting::Letters, 4);
@@ -408,7 +411,8 @@ TEST_F(CheckCopyWiringTest, AnAcceptedCharacterIsIntroducedUnlessTheLearnerSwitc
         if (introduce == 1) {
             // "u", the new fifth character, stands first, alone.
             const MorseCode u(engine.characterList().at(5), engine.controls().speed.charSpeed,
-                              engine.controls().pitch, engine.controls().speed.spacing);
+                              engine.controls().pitch, engine.controls().speed.spacing,
+                              SynthesisSwitches{}, random);
             const std::vector<std::int16_t> &played = engine.characterPlayer().lastSamples();
             std::vector<std::int16_t> first(static_cast<std::size_t>(u.PlayedBytes(false) / 2));
             u.Render(first.data(), 0, false, 100);

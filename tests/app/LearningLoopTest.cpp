@@ -25,6 +25,8 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/TConfigureForm.h"
 #include "signal/MorseCode.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ TEST_F(LearningLoopTest, TheWeakCharacterWeightsShowInTheTooltipsOnlyWhileFavour
 
 TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASession)
 {
+    RandomGenerator random;
     auto window = shownWindow();
     SessionEngine &engine = window->engine();
     auto *k = child<QToolButton>(*window, "LessonCharacter1");
@@ -170,7 +173,8 @@ TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASe
     const std::int64_t frames = playOut(*window);
     const auto values = static_cast<std::int64_t>(engine.characterPlayer().lastSamples().size());
     const MorseCode code(engine.characterList().at(1), engine.controls().speed.charSpeed,
-                         engine.controls().pitch, engine.controls().speed.spacing);
+                         engine.controls().pitch, engine.controls().speed.spacing,
+                         SynthesisSwitches{}, random);
     EXPECT_EQ(values, code.PlayedBytes(false) / 2) << "one k at the current speed and pitch";
     EXPECT_GE(frames, values / 2);
     EXPECT_GT(heard, 0);
@@ -202,6 +206,7 @@ TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASe
 
 TEST_F(LearningLoopTest, TheIntroductionPlaysItsSequenceAndStartEndsIt)
 {
+    RandomGenerator random;
     m_store->write(Setting::Letters, 7);
     auto window = shownWindow();
     SessionEngine &engine = window->engine();
@@ -213,7 +218,8 @@ TEST_F(LearningLoopTest, TheIntroductionPlaysItsSequenceAndStartEndsIt)
     std::int64_t expected = 0;
     for (const int position : CharacterIntroduction::sequence(7)) {
         const MorseCode code(engine.characterList().at(position), engine.controls().speed.charSpeed,
-                             engine.controls().pitch, engine.controls().speed.spacing);
+                             engine.controls().pitch, engine.controls().speed.spacing,
+                             SynthesisSwitches{}, random);
         expected += code.PlayedBytes(false) / 2;
     }
     EXPECT_EQ(static_cast<std::int64_t>(engine.characterPlayer().lastSamples().size()), expected);

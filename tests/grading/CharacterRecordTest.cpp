@@ -11,8 +11,8 @@
 #include "session/LessonSelection.h"
 #include "session/TypedCopy.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
 #include "signal/SignalControls.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -119,14 +119,15 @@ TEST_F(WeakCharacterTest, WeightsFollowTheRecentErrorRatesAndTheDrawFollowsTheWe
     // below 0.001; the uniform draw (0.25 each) or the weights without the floor (a never
     // drawn) miss by far more than the tolerance.
     m_store.EraseSection("Setup");
-    LessonSelection selection(m_list, m_store);
+    RandomGenerator random;
+    LessonSelection selection(m_list, m_store, random);
     selection.setLessonSize(4);
     selection.setFavourWeak(true);
     selection.setWeightSource([&sessions](const ActiveLessonSet &built) {
         return LessonWeights::forLessonSet(built, sessions);
     });
     selection.BuildActiveLessonSet();
-    RandomNumber seed(4242u);
+    random.seed(4242u);
     selection.startRandomGroups();
     SignalControls controls;
     std::vector<int> counts(5, 0);

@@ -7,7 +7,7 @@
 #include "MaterialTestFiles.h"
 #include "material/MaterialFile.h"
 #include "material/PracticeLoader.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -15,9 +15,10 @@ using Status = PracticeLoad::Status;
 
 TEST(PracticeLoader, WordListStartsARandomWordSession)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString path = folder.write("Word Files/words.txt", "The\r\nthe\r\nTHE\r\ncat\r\n");
-    const PracticeLoad load = loadWordList(path, WordListSettings{});
+    const PracticeLoad load = loadWordList(path, WordListSettings{}, random);
     ASSERT_EQ(load.status, Status::Ready);
     EXPECT_TRUE(load.enablesLessonCharacters());
     EXPECT_TRUE(load.message.isEmpty());
@@ -30,11 +31,12 @@ TEST(PracticeLoader, WordListStartsARandomWordSession)
 
 TEST(PracticeLoader, WordListFilteredToNothingEnablesTheLessonButStartsNothing)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString path = folder.write("w.txt", "apple\nbanana\n");
     WordListSettings settings;
     settings.wordFilter = 0;
-    const PracticeLoad load = loadWordList(path, settings);
+    const PracticeLoad load = loadWordList(path, settings, random);
     EXPECT_EQ(load.status, Status::Empty);
     EXPECT_TRUE(load.enablesLessonCharacters());
     EXPECT_TRUE(load.start.entries.isEmpty());
@@ -73,12 +75,13 @@ TEST(PracticeLoader, QsoFileWithoutLinesStartsNothing)
 
 TEST(PracticeLoader, CommonWordsPicksTheFormByTheWordsFlag)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString path = folder.write("x.txt", "Hello \nhello \n\n");
-    const PracticeLoad words = loadCommonWords(path, true, WordListSettings{});
+    const PracticeLoad words = loadCommonWords(path, true, WordListSettings{}, random);
     EXPECT_EQ(words.start.kind, PracticeStart::Kind::Words);
     EXPECT_EQ(words.start.entries, QList<QByteArray>{"Hello"});
-    const PracticeLoad qso = loadCommonWords(path, false, WordListSettings{});
+    const PracticeLoad qso = loadCommonWords(path, false, WordListSettings{}, random);
     EXPECT_EQ(qso.start.kind, PracticeStart::Kind::Qso);
     EXPECT_EQ(qso.start.entries, (QList<QByteArray>{"Hello", "hello", ""}));
 }
@@ -109,12 +112,13 @@ TEST(PracticeLoader, EmptyTextFileStillStartsASessionThatEndsAtOnce)
 
 TEST(PracticeLoader, MissingWordOrQsoFileDoesNothingSilently)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString missing = folder.path() + "/Word Files/none.txt";
     const QString aFolder = folder.path();
     for (const QString &path : {missing, aFolder, QString()}) {
         for (const PracticeLoad &load :
-             {loadWordList(path, WordListSettings{}), loadQsoFile(path)}) {
+             {loadWordList(path, WordListSettings{}, random), loadQsoFile(path)}) {
             EXPECT_EQ(load.status, Status::NoFile) << path.toStdString();
             EXPECT_FALSE(load.enablesLessonCharacters());
             EXPECT_TRUE(load.message.isEmpty());
@@ -125,6 +129,7 @@ TEST(PracticeLoader, MissingWordOrQsoFileDoesNothingSilently)
 
 TEST(PracticeLoader, UnreadableTextFileGivesAMessageNamingIt)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString missing = folder.path() + "/gone away.txt";
     const QString aFolder = folder.path() + "/folder.txt";
@@ -147,16 +152,17 @@ TEST(PracticeLoader, UnreadableTextFileGivesAMessageNamingIt)
     EXPECT_TRUE(loadTextFile(aFolder).message.contains("folder"));
     EXPECT_TRUE(loadTextFile(tooLarge).message.contains("larger than"));
     // A word list that exists but cannot be read is reported too, not silently dropped.
-    const PracticeLoad words = loadWordList(tooLarge, WordListSettings{});
+    const PracticeLoad words = loadWordList(tooLarge, WordListSettings{}, random);
     EXPECT_EQ(words.status, Status::Unreadable);
     EXPECT_FALSE(words.message.isEmpty());
 }
 
 TEST(PracticeLoader, NamesWithSpacesAndAmpersandsLoad)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString path = folder.write("Word Files/Ham & Eggs list.txt", "ham\neggs\n");
-    EXPECT_EQ(loadWordList(path, WordListSettings{}).start.entries,
+    EXPECT_EQ(loadWordList(path, WordListSettings{}, random).start.entries,
               (QList<QByteArray>{"ham", "eggs"}));
     EXPECT_EQ(loadTextFile(path).start.entries, (QList<QByteArray>{"ham", "eggs"}));
 }
@@ -164,6 +170,7 @@ TEST(PracticeLoader, NamesWithSpacesAndAmpersandsLoad)
 // Every byte value of a binary file survives; only line ends are taken out.
 TEST(PracticeLoader, BinaryFilesLoadWithoutLosingBytes)
 {
+    RandomGenerator random;
     QByteArray binary;
     for (int round = 0; round < 64; ++round) {
         for (int b = 0; b < 256; ++b)
@@ -189,7 +196,7 @@ TEST(PracticeLoader, BinaryFilesLoadWithoutLosingBytes)
     WordListSettings everything;
     everything.wordFilter = -1;
     everything.maxWordLength = 100000;
-    const PracticeLoad words = loadWordList(path, everything);
+    const PracticeLoad words = loadWordList(path, everything, random);
     EXPECT_EQ(words.status, Status::Ready);
     for (const QByteArray &entry : words.start.entries) {
         EXPECT_FALSE(entry.isEmpty());
@@ -200,6 +207,7 @@ TEST(PracticeLoader, BinaryFilesLoadWithoutLosingBytes)
 
 TEST(PracticeLoader, VeryLongLinesStayWhole)
 {
+    RandomGenerator random;
     const QByteArray longLine(8 * 1024 * 1024, 'e');
     MaterialFolder folder;
     const QString path = folder.write("long.txt", "short\n" + longLine + "\r\nend");
@@ -210,11 +218,13 @@ TEST(PracticeLoader, VeryLongLinesStayWhole)
     // The length limit drops it from a word list; the short words stay.
     WordListSettings settings;
     settings.maxWordLength = 100;
-    EXPECT_EQ(loadWordList(path, settings).start.entries, (QList<QByteArray>{"short", "end"}));
+    EXPECT_EQ(loadWordList(path, settings, random).start.entries,
+              (QList<QByteArray>{"short", "end"}));
 }
 
 TEST(PracticeLoader, FilesOfManyMegabytesLoad)
 {
+    RandomGenerator random;
     // About 30 MB in 2.5 million lines.
     QByteArray big;
     const int lines = 2'500'000;
@@ -232,10 +242,10 @@ TEST(PracticeLoader, FilesOfManyMegabytesLoad)
     EXPECT_EQ(text.start.entries.size(), lines);
     EXPECT_EQ(text.start.entries.back(), "word" + QByteArray::number(lines - 1));
 
-    RandomNumber seed(1);
+    random.seed(1);
     WordListSettings settings;
     settings.commonWordsSize = 3;
-    const PracticeLoad words = loadWordList(path, settings);
+    const PracticeLoad words = loadWordList(path, settings, random);
     ASSERT_EQ(words.status, Status::Ready);
     EXPECT_EQ(words.start.entries.size(), 100);
 }

@@ -9,6 +9,7 @@
 #include "material/PracticeLoader.h"
 #include "material/TextEncoding.h"
 #include "morse/LearningOrder.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -64,9 +65,11 @@ TEST(ShippedMaterial, DefaultStoredValuesFindTheShippedFiles)
 
 TEST(ShippedMaterial, CommonWordsHoldAThousandDistinctWords)
 {
+    RandomGenerator random;
     WordListSettings all;
     all.maxWordLength = 100;
-    const PracticeLoad load = loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", all);
+    const PracticeLoad load
+        = loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", all, random);
     ASSERT_EQ(load.status, PracticeLoad::Status::Ready);
     EXPECT_EQ(load.start.entries.size(), 1000);
     // One word per line, letters only.
@@ -75,15 +78,16 @@ TEST(ShippedMaterial, CommonWordsHoldAThousandDistinctWords)
             EXPECT_TRUE(QChar(c).isLetter()) << word.toStdString();
     }
     // With the default settings the list still gives a full session.
-    EXPECT_GT(
-        loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", {}).start.entries.size(),
-        950);
+    EXPECT_GT(loadWordList(kShippedData + "/Word Files/1000 Common Words.txt", {}, random)
+                  .start.entries.size(),
+              950);
 }
 
 // The German and Spanish lists: a thousand distinct words each, most frequent first, that the
 // default settings keep almost whole (accented first letters count as their base letter).
 TEST(ShippedMaterial, GermanAndSpanishListsHoldAThousandWords)
 {
+    RandomGenerator random;
     const struct
     {
         const char *name;
@@ -95,23 +99,24 @@ TEST(ShippedMaterial, GermanAndSpanishListsHoldAThousandWords)
         const QString path = kShippedData + "/Word Files/" + list.name;
         WordListSettings all;
         all.maxWordLength = 100;
-        const PracticeLoad load = loadWordList(path, all);
+        const PracticeLoad load = loadWordList(path, all, random);
         ASSERT_EQ(load.status, PracticeLoad::Status::Ready) << list.name;
         EXPECT_EQ(load.start.entries.size(), 1000) << list.name;
         EXPECT_EQ(load.start.entries.front(), QByteArray(list.first)) << list.name;
         EXPECT_TRUE(load.start.entries.contains(QString::fromUtf8(list.accented).toLatin1()))
             << list.name;
-        EXPECT_GT(loadWordList(path, {}).start.entries.size(), 990) << list.name;
+        EXPECT_GT(loadWordList(path, {}, random).start.entries.size(), 990) << list.name;
     }
 }
 
 TEST(ShippedMaterial, AmateurWordListsPassTheDefaultFilter)
 {
+    RandomGenerator random;
     for (const char *name : {"CW Abbreviations.txt", "Q Codes.txt"}) {
         const QString path = kShippedData + "/Word Files/" + name;
         const MaterialFileRead read = readMaterialFile(path);
         ASSERT_EQ(read.status, MaterialFileRead::Status::Read) << name;
-        const PracticeLoad load = loadWordList(path, WordListSettings{});
+        const PracticeLoad load = loadWordList(path, WordListSettings{}, random);
         ASSERT_EQ(load.status, PracticeLoad::Status::Ready) << name;
         // Nothing of what was written is lost to the default starting-letter filter.
         EXPECT_EQ(load.start.entries.size(), read.bytes.count('\n')) << name;

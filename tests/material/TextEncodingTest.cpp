@@ -7,6 +7,7 @@
 #include "material/PracticeLoader.h"
 #include "material/TextEncoding.h"
 #include "material/WordListFilter.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 // kind of material.
 TEST(TextEncoding, Utf8AndLatin1FilesLoadAlike)
 {
+    RandomGenerator random;
     MaterialFolder folder;
     const QString utf8 = folder.write("utf8.txt",
                                       "Caf\xc3\xa9 \xc3\x9f\n\xc3\xbc"
@@ -67,13 +69,14 @@ TEST(TextEncoding, Utf8AndLatin1FilesLoadAlike)
     EXPECT_EQ(loadTextFile(latin1).start.entries, lines);
     EXPECT_EQ(loadQsoFile(utf8).start.entries, lines);
     EXPECT_EQ(loadQsoFile(latin1).start.entries, lines);
-    EXPECT_EQ(loadWordList(utf8, {}).start.entries.size(), 2);
-    EXPECT_EQ(loadWordList(latin1, {}).start.entries.size(), 2);
+    EXPECT_EQ(loadWordList(utf8, {}, random).start.entries.size(), 2);
+    EXPECT_EQ(loadWordList(latin1, {}, random).start.entries.size(), 2);
 }
 
 // Accented first letters count as their base letter; other high bytes keep the arithmetic.
 TEST(TextEncoding, WordFilterTakesTheBaseLetterOfAccentedLetters)
 {
+    RandomGenerator random;
     const struct
     {
         unsigned char c;
@@ -88,16 +91,17 @@ TEST(TextEncoding, WordFilterTakesTheBaseLetterOfAccentedLetters)
     onlyU.wordFilter = 1 << ('u' - 'a');
     EXPECT_EQ(wordListEntries("\xfc"
                               "ber\nunter\n\xe4pfel\n",
-                              onlyU),
+                              onlyU, random),
               (QList<QByteArray>{"\xfc"
                                  "ber",
                                  "unter"}));
     // A word is as long as its letters, however the file wrote them.
     WordListSettings four;
     four.maxWordLength = 4;
-    EXPECT_EQ(loadWordList(MaterialFolder().write("w.txt", "caf\xc3\xa9\ncaf\xc3\xa9s\n"), four)
-                  .start.entries,
-              QList<QByteArray>{"caf\xe9"});
+    EXPECT_EQ(
+        loadWordList(MaterialFolder().write("w.txt", "caf\xc3\xa9\ncaf\xc3\xa9s\n"), four, random)
+            .start.entries,
+        QList<QByteArray>{"caf\xe9"});
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "material/RandomCut.h"
 #include "material/WordListFilter.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -35,23 +35,26 @@ WordListSettings allWords()
 
 TEST(WordList, LinesEqualWithoutCaseEnterOnceFirstWins)
 {
-    EXPECT_EQ(wordListEntries("The\nthe\nTHE\n", allWords()), QList<QByteArray>{"The"});
-    EXPECT_EQ(wordListEntries("cq\nDE\nCq\nde\nk\n", allWords()),
+    RandomGenerator random;
+    EXPECT_EQ(wordListEntries("The\nthe\nTHE\n", allWords(), random), QList<QByteArray>{"The"});
+    EXPECT_EQ(wordListEntries("cq\nDE\nCq\nde\nk\n", allWords(), random),
               (QList<QByteArray>{"cq", "DE", "k"}));
 }
 
 TEST(WordList, DuplicatesAreFoundBeforeTrimming)
 {
+    RandomGenerator random;
     // " the" and "THE " differ from "the" as read, so they enter, trimmed; " THE" repeats
     // " the" without regard to case and does not.
-    EXPECT_EQ(wordListEntries("the\n the\nTHE \n THE\n", allWords()),
+    EXPECT_EQ(wordListEntries("the\n the\nTHE \n THE\n", allWords(), random),
               (QList<QByteArray>{"the", "the", "THE"}));
 }
 
 TEST(WordList, CaseFoldingCoversLatin1Letters)
 {
+    RandomGenerator random;
     // \xe9 and \xc9 are é and É in Latin-1, \xe8 is è: a letter of its own.
-    EXPECT_EQ(wordListEntries("caf\xe9\nCAF\xc9\nCAF\xe9\ncaf\xe8\n", allWords()),
+    EXPECT_EQ(wordListEntries("caf\xe9\nCAF\xc9\nCAF\xe9\ncaf\xe8\n", allWords(), random),
               (QList<QByteArray>{"caf\xe9", "caf\xe8"}));
 }
 
@@ -71,6 +74,7 @@ TEST(WordList, FilterBitFollowsTheByteArithmetic)
 
 TEST(WordList, StartingLetterFilterKeepsOnlyAllowedLetters)
 {
+    RandomGenerator random;
     const QByteArray text = linesOf({"apple", "Anchor", "banana", "zebra", "Zulu", "7up", "^SK"});
     const struct
     {
@@ -91,40 +95,45 @@ TEST(WordList, StartingLetterFilterKeepsOnlyAllowedLetters)
     for (const auto &c : cases) {
         WordListSettings settings = allWords();
         settings.wordFilter = c.filter;
-        EXPECT_EQ(wordListEntries(text, settings), c.kept) << c.name;
+        EXPECT_EQ(wordListEntries(text, settings, random), c.kept) << c.name;
     }
 }
 
 TEST(WordList, SignBitOfTheFilterAllowsBit31)
 {
+    RandomGenerator random;
     WordListSettings settings = allWords();
     settings.wordFilter = static_cast<std::int32_t>(0x80000000u);
-    EXPECT_EQ(wordListEntries("@home\napple\n", settings), QList<QByteArray>{"@home"});
+    EXPECT_EQ(wordListEntries("@home\napple\n", settings, random), QList<QByteArray>{"@home"});
 }
 
 TEST(WordList, LengthLimitKeepsWordsUpToTheLimit)
 {
+    RandomGenerator random;
     WordListSettings settings;
     settings.maxWordLength = 3;
-    EXPECT_EQ(wordListEntries("cat\ncats\nox\n  dog  \nbirds\n", settings),
+    EXPECT_EQ(wordListEntries("cat\ncats\nox\n  dog  \nbirds\n", settings, random),
               (QList<QByteArray>{"cat", "ox", "dog"}));
     settings.maxWordLength = 20;
     const QByteArray twenty(20, 'a');
     const QByteArray twentyOne(21, 'b');
-    EXPECT_EQ(wordListEntries(twenty + "\n" + twentyOne + "\n", settings),
+    EXPECT_EQ(wordListEntries(twenty + "\n" + twentyOne + "\n", settings, random),
               QList<QByteArray>{twenty});
 }
 
 TEST(WordList, BlankLinesAndLinesOfSpacesAreRemoved)
 {
-    EXPECT_EQ(wordListEntries("\n   \nword\n\t\n\n", allWords()), QList<QByteArray>{"word"});
-    EXPECT_TRUE(wordListEntries("\n\n   \n", allWords()).isEmpty());
-    EXPECT_TRUE(wordListEntries("", allWords()).isEmpty());
+    RandomGenerator random;
+    EXPECT_EQ(wordListEntries("\n   \nword\n\t\n\n", allWords(), random),
+              QList<QByteArray>{"word"});
+    EXPECT_TRUE(wordListEntries("\n\n   \n", allWords(), random).isEmpty());
+    EXPECT_TRUE(wordListEntries("", allWords(), random).isEmpty());
 }
 
 TEST(WordList, ALineOfTwoWordsStaysOneEntry)
 {
-    EXPECT_EQ(wordListEntries("good morning\n  see you later \n", allWords()),
+    RandomGenerator random;
+    EXPECT_EQ(wordListEntries("good morning\n  see you later \n", allWords(), random),
               (QList<QByteArray>{"good morning", "see you later"}));
 }
 
@@ -140,6 +149,7 @@ TEST(WordList, SizeSettingGivesTheLimit)
 
 TEST(WordList, SizeCutKeepsARandomSampleOfTheRightSize)
 {
+    RandomGenerator random;
     const struct
     {
         int words;
@@ -149,12 +159,12 @@ TEST(WordList, SizeCutKeepsARandomSampleOfTheRightSize)
         {1000, 1, 500}, {300, 1, 300},   {1000, 2, 250},  {1000, 3, 100},
         {100, 3, 100},  {1000, 0, 1000}, {1000, 7, 1000}, {501, 1, 500},
     };
-    RandomNumber seed(12345);
+    random.seed(12345);
     for (const auto &c : cases) {
         const QList<QByteArray> words = distinctWords(c.words);
         WordListSettings settings = allWords();
         settings.commonWordsSize = c.size;
-        const QList<QByteArray> entries = wordListEntries(linesOf(words), settings);
+        const QList<QByteArray> entries = wordListEntries(linesOf(words), settings, random);
         ASSERT_EQ(entries.size(), c.kept) << c.words << " words, size " << c.size;
         // Every kept entry is one of the words, none twice, in file order.
         qsizetype previous = -1;
@@ -168,11 +178,12 @@ TEST(WordList, SizeCutKeepsARandomSampleOfTheRightSize)
 
 TEST(WordList, SizeCutIsNotTheFirstWordsOfTheFile)
 {
-    RandomNumber seed(99);
+    RandomGenerator random;
+    random.seed(99);
     WordListSettings settings = allWords();
     settings.commonWordsSize = 3;
     const QList<QByteArray> words = distinctWords(1000);
-    const QList<QByteArray> entries = wordListEntries(linesOf(words), settings);
+    const QList<QByteArray> entries = wordListEntries(linesOf(words), settings, random);
     ASSERT_EQ(entries.size(), 100);
     EXPECT_NE(entries, words.mid(0, 100));
     // A sample of 100 out of 1000 reaches well into the second half of the file.
@@ -181,15 +192,17 @@ TEST(WordList, SizeCutIsNotTheFirstWordsOfTheFile)
 
 // The cut must remove exactly the entries that removing random(count) one at a time would,
 // so that a seeded session repeats.
-QList<QByteArray> removeOneAtATime(QList<QByteArray> entries, qsizetype limit)
+QList<QByteArray> removeOneAtATime(QList<QByteArray> entries, qsizetype limit,
+                                   RandomGenerator &random)
 {
     while (entries.size() > limit)
-        entries.removeAt(RandomBelow(static_cast<std::int32_t>(entries.size())));
+        entries.removeAt(random.below(static_cast<std::int32_t>(entries.size())));
     return entries;
 }
 
 TEST(WordList, SizeCutMatchesRemovingOneEntryAtATime)
 {
+    RandomGenerator random;
     const struct
     {
         int words;
@@ -197,30 +210,32 @@ TEST(WordList, SizeCutMatchesRemovingOneEntryAtATime)
     } cases[] = {{1000, 500}, {1000, 100}, {2, 1}, {777, 250}, {4096, 100}, {10, 0}};
     for (const auto &c : cases) {
         const QList<QByteArray> words = distinctWords(c.words);
-        RandomNumber first(4242);
-        const QList<QByteArray> expected = removeOneAtATime(words, c.limit);
-        RandomNumber second(4242);
+        random.seed(4242);
+        const QList<QByteArray> expected = removeOneAtATime(words, c.limit, random);
+        random.seed(4242);
         QList<QByteArray> cut = words;
-        cutToRandomSample(cut, c.limit);
+        cutToRandomSample(cut, c.limit, random);
         EXPECT_EQ(cut, expected) << c.words << " to " << c.limit;
     }
 }
 
 TEST(WordList, SizeCutLeavesShortListsAndNegativeLimitsAlone)
 {
+    RandomGenerator random;
     QList<QByteArray> entries{"a", "b", "c"};
-    cutToRandomSample(entries, 3);
+    cutToRandomSample(entries, 3, random);
     EXPECT_EQ(entries.size(), 3);
-    cutToRandomSample(entries, -1);
+    cutToRandomSample(entries, -1, random);
     EXPECT_EQ(entries.size(), 3);
     QList<QByteArray> none;
-    cutToRandomSample(none, 0);
+    cutToRandomSample(none, 0, random);
     EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(WordList, FilterRunsBeforeTheSizeCut)
 {
-    RandomNumber seed(7);
+    RandomGenerator random;
+    random.seed(7);
     QList<QByteArray> words;
     for (int i = 0; i < 600; ++i)
         words.append("a" + QByteArray::number(i));
@@ -229,7 +244,7 @@ TEST(WordList, FilterRunsBeforeTheSizeCut)
     WordListSettings settings = allWords();
     settings.wordFilter = 1;
     settings.commonWordsSize = 1;
-    const QList<QByteArray> entries = wordListEntries(linesOf(words), settings);
+    const QList<QByteArray> entries = wordListEntries(linesOf(words), settings, random);
     ASSERT_EQ(entries.size(), 500);
     for (const QByteArray &entry : entries)
         EXPECT_EQ(entry.front(), 'a');

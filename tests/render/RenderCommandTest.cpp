@@ -20,6 +20,8 @@
 #include "signal/MorseCode.h"
 #include "signal/SignalConditions.h"
 #include "signal/SignalControls.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -124,17 +126,16 @@ TEST_F(RenderCommandTest, AudioLengthIsTheSumOfTheCharactersPlayed)
     CharacterList list;
     list.BuildCharacterList(false, store);
     CopyDisplay copy;
-    const TextFeed feed(list, copy, {});
-    MorseCode::SetChirp(false);
-    MorseCode::SetStraightKey(false);
-    MorseCode::SetVariableWeight(false);
+    RandomGenerator random;
+    const TextFeed feed(list, copy, random, {});
     std::int64_t expected = 0;
     for (const char c : sent) {
         const int position = c == ' ' ? 0 : feed.lookUp(c);
         ASSERT_GE(position, 0);
         ASSERT_LT(position, list.size());
         const int spacing = CharacterSpacing(position, controls, false, 0);
-        const MorseCode code(list.at(position), controls.speed.charSpeed, controls.pitch, spacing);
+        const MorseCode code(list.at(position), controls.speed.charSpeed, controls.pitch, spacing,
+                             SynthesisSwitches{}, random);
         expected += code.PlayedBytes(false);
     }
     EXPECT_EQ(std::int64_t(dataSizeOf(readBytes(r.audioFile))), expected);

@@ -16,6 +16,8 @@
 #include "session/CharacterPlayer.h"
 #include "settings/SettingsStore.h"
 #include "signal/MorseCode.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -38,22 +40,17 @@ TEST_F(CharacterPlayerTest, PlaysTheCleanCharactersOnceAndStopSilencesThem)
     audio.setMixSink([&mix](const std::int16_t *samples, int frames) {
         mix.insert(mix.end(), samples, samples + 2 * frames);
     });
-    // The session's sound switches are set aside for the player and come back afterwards.
-    MorseCode::SetStraightKey(true);
-    MorseCode::SetChirp(true);
     {
         CharacterPlayer player(audio);
         ASSERT_TRUE(player.play(m_list, {1, 0, 2}, 20, 600, 1000));
-        EXPECT_TRUE(MorseCode::straightKey());
-        EXPECT_TRUE(MorseCode::chirp());
         EXPECT_TRUE(player.isPlaying());
         ASSERT_TRUE(audio.runUntil([&player] { return !player.isPlaying(); }, 30 * kFrames));
 
+        // Clean: no straight key, weighting or chirp, whatever a session uses.
         std::vector<std::int16_t> expected;
-        MorseCode::SetStraightKey(false);
-        MorseCode::SetChirp(false);
+        RandomGenerator random;
         for (const int position : {1, 0, 2}) {
-            const MorseCode code(m_list.at(position), 20, 600, 1000);
+            const MorseCode code(m_list.at(position), 20, 600, 1000, SynthesisSwitches{}, random);
             const std::size_t at = expected.size();
             expected.resize(at + static_cast<std::size_t>(code.PlayedBytes(false) / 2));
             code.Render(expected.data() + at, 0, false, 100);

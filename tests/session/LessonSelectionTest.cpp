@@ -7,9 +7,9 @@
 #include <string>
 
 #include "LessonSetFixture.h"
-#include "signal/RandomNumber.h"
 #include "signal/SignalConditions.h"
 #include "signal/SignalControls.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     LessonSelection &selection()
     {
         if (!m_selection)
-            m_selection = std::make_unique<LessonSelection>(m_list, m_store);
+            m_selection = std::make_unique<LessonSelection>(m_list, m_store, m_random);
         return *m_selection;
     }
 
@@ -55,6 +55,7 @@ protected:
     }
 
     SignalControls m_controls;
+    RandomGenerator m_random;
     std::unique_ptr<LessonSelection> m_selection;
 };
 
@@ -79,7 +80,7 @@ TEST_F(LessonSelectionTest, CharacterDrawLaws)
         {1, true, {1.0}},
         {1, false, {1.0}},
     };
-    RandomNumber seed(20240611u);
+    m_random.seed(20240611u);
     for (const Case &k : cases) {
         LessonSelection &s = lessonOf(k.lessonSize, k.favourRecent);
         s.startRandomGroups();
@@ -94,7 +95,7 @@ TEST_F(LessonSelectionTest, CharacterDrawLaws)
 
 TEST_F(LessonSelectionTest, GroupsOfOneToEightSeparatedBySingleWordGaps)
 {
-    RandomNumber seed(7u);
+    m_random.seed(7u);
     LessonSelection &s = lessonOf(5, false);
     std::array<int, 9> lengths{};
     for (int session = 0; session < 50; ++session) {
@@ -127,7 +128,7 @@ TEST_F(LessonSelectionTest, GroupsOfOneToEightSeparatedBySingleWordGaps)
 
 TEST_F(LessonSelectionTest, SetWithOnlyTheWordGapIsNeverDrawnFrom)
 {
-    RandomNumber seed(3u);
+    m_random.seed(3u);
     LessonSelection &s = selection();
     s.setLessonSize(6);
     writeMasks(0, 0);
@@ -148,39 +149,39 @@ TEST_F(LessonSelectionTest, DrawsConsumeTheGeneratorInTheirOrder)
     LessonSelection &s = lessonOf(5, true);
 
     // A complete group: new group length, then speed and pitch.
-    RandomNumber seedA(99u);
+    m_random.seed(99u);
     s.setGroupCounter(0);
     const int position = s.NextGroupCharacter(m_controls);
     const int counter = s.groupCounter();
     const DitherValues drawn = s.dither();
-    RandomNumber seedB(99u);
+    m_random.seed(99u);
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(counter, RandomBelow(8) + 1);
-    EXPECT_EQ(drawn.speedReduction, 10 - RandomBelow(11));
-    EXPECT_EQ(drawn.pitchDraw, RandomBelow(50));
+    EXPECT_EQ(counter, m_random.below(8) + 1);
+    EXPECT_EQ(drawn.speedReduction, 10 - m_random.below(11));
+    EXPECT_EQ(drawn.pitchDraw, m_random.below(50));
 
     // A character with "Favour Recent": r, the draw within the top r, then the dither.
-    RandomNumber seedC(1234u);
+    m_random.seed(1234u);
     s.setGroupCounter(3);
     const int character = s.NextGroupCharacter(m_controls);
     const DitherValues afterCharacter = s.dither();
-    RandomNumber seedD(1234u);
-    const int r = RandomBelow(5) + 1; // S = 6
-    EXPECT_EQ(character, 5 - RandomBelow(r));
-    EXPECT_EQ(afterCharacter.speedReduction, 10 - RandomBelow(11));
-    EXPECT_EQ(afterCharacter.pitchDraw, RandomBelow(50));
+    m_random.seed(1234u);
+    const int r = m_random.below(5) + 1; // S = 6
+    EXPECT_EQ(character, 5 - m_random.below(r));
+    EXPECT_EQ(afterCharacter.speedReduction, 10 - m_random.below(11));
+    EXPECT_EQ(afterCharacter.pitchDraw, m_random.below(50));
     EXPECT_EQ(s.groupCounter(), 2);
 
     // Boxes that ask for nothing consume nothing.
     m_controls.speedStep = false;
     m_controls.pitchDither = false;
-    RandomNumber seedE(5u);
+    m_random.seed(5u);
     s.DrawDither(m_controls);
     EXPECT_EQ(s.dither().speedReduction, 0);
     EXPECT_EQ(s.dither().pitchDraw, 25);
-    const int next = RandomBelow(1000000);
-    RandomNumber seedF(5u);
-    EXPECT_EQ(next, RandomBelow(1000000));
+    const int next = m_random.below(1000000);
+    m_random.seed(5u);
+    EXPECT_EQ(next, m_random.below(1000000));
 }
 
 TEST_F(LessonSelectionTest, DitherRanges)
@@ -203,7 +204,7 @@ TEST_F(LessonSelectionTest, DitherRanges)
         {"effective 1/2: not offered", 2, 4, true, 1, false, 0, 0, 25, 25},
         {"offered but unchecked", 2, 0, false, 1, true, 0, 0, 0, 49},
     };
-    RandomNumber seed(42u);
+    m_random.seed(42u);
     LessonSelection &s = lessonOf(3, false);
     for (const Case &k : cases) {
         m_controls.speed = loadSpeedState(k.speedIndex, k.delayIndex);
@@ -236,7 +237,7 @@ TEST_F(LessonSelectionTest, DitherRanges)
 
 TEST_F(LessonSelectionTest, PitchWithAndWithoutDither)
 {
-    RandomNumber seed(650u);
+    m_random.seed(650u);
     LessonSelection &s = lessonOf(3, false);
     m_controls.pitch = 650;
     std::map<int, int> pitches;
@@ -342,10 +343,10 @@ TEST_F(LessonSelectionTest, UserCharactersExtendTheLesson)
 TEST_F(LessonSelectionTest, FavourRecentComesFromTheStoreAtStart)
 {
     m_store.write(Setting::FavourRecent, 1);
-    LessonSelection favouring(m_list, m_store);
+    LessonSelection favouring(m_list, m_store, m_random);
     EXPECT_TRUE(favouring.favourRecent());
     m_store.write(Setting::FavourRecent, 0);
-    LessonSelection plain(m_list, m_store);
+    LessonSelection plain(m_list, m_store, m_random);
     EXPECT_FALSE(plain.favourRecent());
 }
 
@@ -370,23 +371,23 @@ TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
             seen.push_back(s.dither().speedReduction);
             seen.push_back(s.dither().pitchDraw);
         }
-        seen.push_back(RandomBelow(1000000)); // the generator is left where it was
+        seen.push_back(m_random.below(1000000)); // the generator is left where it was
         return seen;
     };
     for (const bool favourRecent : {false, true}) {
         SCOPED_TRACE(favourRecent ? "favour recent" : "uniform");
-        LessonSelection plain(m_list, m_store);
+        LessonSelection plain(m_list, m_store, m_random);
         plain.setLessonSize(6);
         plain.setFavourRecent(favourRecent);
         m_store.EraseSection("Setup");
         plain.BuildActiveLessonSet();
-        RandomNumber seedA(777u);
+        m_random.seed(777u);
         const std::vector<int> usual = draws(plain);
 
         // The option off with a source of weights, and on with weights that do not fit the
         // set: both draw as usual.
         for (const bool on : {false, true}) {
-            LessonSelection weighted(m_list, m_store);
+            LessonSelection weighted(m_list, m_store, m_random);
             weighted.setLessonSize(6);
             weighted.setFavourRecent(favourRecent);
             weighted.setFavourWeak(on);
@@ -396,7 +397,7 @@ TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
                                         : std::function(skewed));
             weighted.BuildActiveLessonSet();
             EXPECT_TRUE(weighted.characterWeights().empty());
-            RandomNumber seedB(777u);
+            m_random.seed(777u);
             EXPECT_EQ(draws(weighted), usual);
         }
     }
@@ -412,7 +413,7 @@ TEST_F(LessonSelectionTest, FavourWeakDrawsByTheWeightsWithOneDrawPerCharacter)
     });
     s.BuildActiveLessonSet();
     ASSERT_EQ(s.characterWeights(), (std::vector<int>{0, 200, 700, 1200}));
-    RandomNumber seed(31337u);
+    m_random.seed(31337u);
     s.startRandomGroups();
     const std::vector<double> shares = characterShares(s, kDraws);
     EXPECT_NEAR(shares[1], 200.0 / 2100, kTolerance);
@@ -420,10 +421,10 @@ TEST_F(LessonSelectionTest, FavourWeakDrawsByTheWeightsWithOneDrawPerCharacter)
     EXPECT_NEAR(shares[3], 1200.0 / 2100, kTolerance);
 
     // One draw of the generator over the summed weights picks the character.
-    RandomNumber seedA(5u);
+    m_random.seed(5u);
     s.setGroupCounter(3);
     const int position = s.NextGroupCharacter(m_controls);
-    RandomNumber seedB(5u);
-    const int x = RandomBelow(2100);
+    m_random.seed(5u);
+    const int x = m_random.below(2100);
     EXPECT_EQ(position, x < 200 ? 1 : x < 900 ? 2 : 3);
 }

@@ -25,7 +25,6 @@
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
 #include "signal/TCWSender.h"
 
 namespace {
@@ -58,10 +57,11 @@ struct Stamped
 class Trainer
 {
 public:
-    explicit Trainer(SettingsStore &store, bool callbackMode = false)
+    explicit Trainer(SettingsStore &store, bool callbackMode = false, std::uint32_t seed = 20240601)
     {
         engine = std::make_unique<SessionEngine>(store, audio,
                                                  SessionEngine::Options{callbackMode, nullptr});
+        engine->random().seed(seed);
         SessionEngine *e = engine.get();
         QObject::connect(e, &SessionEngine::clockTextChanged, [this](const QString &t) {
             clock.push_back({audio.now(), t});
@@ -141,7 +141,6 @@ protected:
         m_store.EraseSection(Setting::kSetup);
         m_store.write(Setting::Pause, 0);
         m_store.write(Setting::Session, 1);
-        RandomNumber seed(20240601);
     }
 
     SettingsStore m_store;
@@ -474,8 +473,7 @@ TEST_F(SessionEngineTest, BothCompletionRoutesPlayTheSameSession)
     std::vector<QString> copies;
     std::vector<int> sent;
     for (const bool callback : {false, true}) {
-        RandomNumber seed(99);
-        Trainer t(m_store, callback);
+        Trainer t(m_store, callback, 99);
         t.engine->StartButtonClick();
         ASSERT_TRUE(t.runToEnd());
         copies.push_back(t.engine->copyDisplay().text());
@@ -484,6 +482,23 @@ TEST_F(SessionEngineTest, BothCompletionRoutesPlayTheSameSession)
     EXPECT_EQ(copies[0], copies[1]);
     EXPECT_EQ(sent[0], sent[1]);
     EXPECT_GT(sent[0], 50);
+}
+
+// Each engine draws from a generator of its own: two engines seeded alike play the same
+// session even when the second is built before the first has run.
+TEST_F(SessionEngineTest, EnginesSeededAlikePlayTheSameSessionSideBySide)
+{
+    Trainer first(m_store, false, 7);
+    Trainer second(m_store, false, 7);
+    first.engine->controls().straightKey = true; // its fist draws as well
+    second.engine->controls().straightKey = true;
+    first.engine->StartButtonClick();
+    ASSERT_TRUE(first.runToEnd());
+    second.engine->StartButtonClick();
+    ASSERT_TRUE(second.runToEnd());
+    EXPECT_GT(first.engine->sentCounter(), 50);
+    EXPECT_EQ(first.engine->copyDisplay().text(), second.engine->copyDisplay().text());
+    EXPECT_EQ(first.engine->sentCounter(), second.engine->sentCounter());
 }
 
 TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)

@@ -14,7 +14,7 @@
 #include "session/CopyDisplay.h"
 #include "session/TextFeed.h"
 #include "settings/SettingsStore.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ protected:
     CharacterList m_list;
     CopyDisplay m_copy;
     int m_dithers = 0;
-    TextFeed m_feed{m_list, m_copy, [this] {
+    RandomGenerator m_random;
+    TextFeed m_feed{m_list, m_copy, m_random, [this] {
                         ++m_dithers;
                     }};
 };
@@ -371,7 +372,7 @@ TEST_F(TextFeedTest, WordSessionPutsExactlyOneGapBeforeEachWord)
 {
     build();
     const QList<QByteArray> words = lines({"ab", "cde", "f", "ghij"});
-    RandomNumber seed(20240607);
+    m_random.seed(20240607);
     m_feed.startRandomEntries(words, true, false);
     const int lengthPassesAt = 40;
     const SessionRun result = run([&](int call) { return call >= lengthPassesAt; });
@@ -410,7 +411,7 @@ TEST_F(TextFeedTest, QsoSessionSendsOneEntryAndEnds)
 {
     build();
     const QList<QByteArray> qsos = lines({"cq de ab", "qrz", "tu 73"});
-    RandomNumber seed(7);
+    m_random.seed(7);
     m_feed.startRandomEntries(qsos, false, true);
     const SessionRun result = run(); // the length never passes: the QSO ends it
     ASSERT_GE(result.sent.size(), 2);

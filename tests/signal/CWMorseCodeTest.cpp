@@ -11,7 +11,7 @@
 #include "audio/WaveHeader.h"
 #include "signal/CWMorseCode.h"
 #include "signal/CWSenderTable.h"
-#include "signal/RandomNumber.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ class CWMorseCodeTest : public testing::Test
 {
 protected:
     void SetUp() override { CWMorseCode::resetPhases(); }
+
+    RandomGenerator m_random;
 };
 
 TEST_F(CWMorseCodeTest, UnitLengthFollowsTheSpeed)
@@ -70,7 +72,8 @@ TEST_F(CWMorseCodeTest, EveryTableCharacterFitsOneBlockAtFifteenWpm)
     for (const CWSenderCharacter &c : CWSenderTable::characters()) {
         const CWMorseCode code(c.code, s6(15));
         EXPECT_LE(code.ByteLength(), 22 * 3528 * 4) << c.display;
-        EXPECT_EQ(build(c.code, s6(15)).size() * 2, static_cast<std::size_t>(code.ByteLength()));
+        EXPECT_EQ(build(c.code, s6(15), m_random).size() * 2,
+                  static_cast<std::size_t>(code.ByteLength()));
     }
 }
 
@@ -80,7 +83,7 @@ TEST_F(CWMorseCodeTest, NoSpeedBuildsNothing)
         CWBuildSettings s = s6(speed);
         const CWMorseCode code("-", s);
         EXPECT_EQ(code.ByteLength(), 0);
-        EXPECT_TRUE(build("-", s).empty());
+        EXPECT_TRUE(build("-", s, m_random).empty());
     }
 }
 
@@ -91,7 +94,7 @@ TEST_F(CWMorseCodeTest, CharacterTooLongForTheBlockIsCutToIt)
     WaveHeader header;
     header.data = reinterpret_cast<char *>(block.data());
     CWMorseCode code("-----", s6(1));
-    code.Build(header, 1764000);
+    code.Build(header, 1764000, m_random);
     EXPECT_EQ(header.bufferLength, 1764000u);
     for (std::size_t i = 1764000 / 2; i < block.size(); ++i)
         ASSERT_EQ(block[i], 0x1234) << i;
@@ -127,14 +130,14 @@ TEST_F(CWMorseCodeTest, CharactersMatchTheReferenceLaw)
         s.chirp = c.chirp;
         s.buzz = c.buzz;
         const CWReference::Mark m{c.peak, 600, c.staccato, c.chirp, c.buzz, true};
-        EXPECT_EQ(build(c.code, s), CWReference::character(c.code, c.speed, m));
+        EXPECT_EQ(build(c.code, s, m_random), CWReference::character(c.code, c.speed, m));
     }
 }
 
 TEST_F(CWMorseCodeTest, EnvelopeAtS6RisesIn417FramesAndFallsToZero)
 {
     // A 25 wpm dash: 6348 frames.
-    const std::vector<std::int16_t> v = build("-", s6(25));
+    const std::vector<std::int16_t> v = build("-", s6(25), m_random);
     int highest = 0;
     for (int i = 0; i < 6348; ++i)
         highest = std::max(highest, std::abs(static_cast<int>(v[2 * i])));
@@ -163,14 +166,15 @@ TEST_F(CWMorseCodeTest, MarksOfTenThousandFramesOrFewerHaveNoEchoes)
         SCOPED_TRACE(c.code);
         CWReference::Mark bare;
         bare.echoes = false;
-        EXPECT_EQ(build(c.code, s6(c.speed)), CWReference::character(c.code, c.speed, bare));
+        EXPECT_EQ(build(c.code, s6(c.speed), m_random),
+                  CWReference::character(c.code, c.speed, bare));
     }
 }
 
 TEST_F(CWMorseCodeTest, LongMarksEchoOnlyTheirFirstFrames)
 {
     // A 15 wpm dash is 10584 frames: its first 584 frames echo.
-    const std::vector<std::int16_t> withEchoes = build("-", s6(15));
+    const std::vector<std::int16_t> withEchoes = build("-", s6(15), m_random);
     CWReference::Mark bare;
     bare.echoes = false;
     const std::vector<std::int16_t> plain = CWReference::character("-", 15, bare);
@@ -198,11 +202,11 @@ TEST_F(CWMorseCodeTest, ChirpRisesSeventyFiveHertzOverADot)
     EXPECT_EQ(2115 / (2116 / 75), 75);
     CWBuildSettings s = s6(25);
     s.chirp = true;
-    const std::vector<std::int16_t> chirped = build(".", s);
+    const std::vector<std::int16_t> chirped = build(".", s, m_random);
     CWReference::Mark m;
     m.chirp = true;
     EXPECT_EQ(chirped, CWReference::character(".", 25, m));
-    EXPECT_NE(chirped, build(".", s6(25)));
+    EXPECT_NE(chirped, build(".", s6(25), m_random));
 
     // The phase advance of the last frames is that of pitch + 75.
     const double twoPi = 2 * std::numbers::pi;
@@ -225,7 +229,7 @@ TEST_F(CWMorseCodeTest, StaccatoEndsTheToneAfterSevenTwelfths)
 {
     CWBuildSettings s = s6(25);
     s.staccato = true;
-    const std::vector<std::int16_t> v = build("-", s);
+    const std::vector<std::int16_t> v = build("-", s, m_random);
     // Released from frame 7 × 6348 / 12 = 3703 in 417 steps of 9.
     bool soundsBefore = false;
     for (int i = 3000; i < 3703; ++i)
@@ -239,7 +243,7 @@ TEST_F(CWMorseCodeTest, BuzzPhaseRunsOnAcrossCharacters)
 {
     CWBuildSettings s = s6(20);
     s.buzz = true;
-    build(".", s);
+    build(".", s, m_random);
     double expected = 0.0;
     for (int i = 0; i < 2646; ++i) {
         expected += 0.0035618964326414888;
@@ -250,10 +254,10 @@ TEST_F(CWMorseCodeTest, BuzzPhaseRunsOnAcrossCharacters)
     // The next character starts from there.
     CWReference::Mark m;
     m.buzz = true;
-    EXPECT_EQ(build(".", s), CWReference::character(".", 20, m, expected));
+    EXPECT_EQ(build(".", s, m_random), CWReference::character(".", 20, m, expected));
     // Without buzz the phase stays.
     const double kept = CWMorseCode::BuzzPhase;
-    build(".", s6(20));
+    build(".", s6(20), m_random);
     EXPECT_EQ(CWMorseCode::BuzzPhase, kept);
 }
 
@@ -267,17 +271,17 @@ TEST_P(CWNoiseTest, NoiseTakesSteppedValuesEveryEightFrames)
     const int level = GetParam();
     CWBuildSettings s = s6(15);
     s.noise = level;
-    RandomNumber seed(20240601);
-    const std::vector<std::int16_t> v = build(" ", s); // 7 units of silence over noise
+    m_random.seed(20240601);
+    const std::vector<std::int16_t> v = build(" ", s, m_random); // 7 units of silence over noise
 
-    RandomNumber again(20240601);
+    m_random.seed(20240601);
     std::set<int> seen;
     const int frames = static_cast<int>(v.size() / 2);
     ASSERT_EQ(frames, 7 * 3528);
     int held = 0;
     for (int k = 0; k < frames; ++k) {
         if (k % 8 == 0)
-            held = level * 800 - 64 * RandomBelow(25 * level);
+            held = level * 800 - 64 * m_random.below(25 * level);
         ASSERT_EQ(v[2 * k], held) << k;
         ASSERT_EQ(v[2 * k + 1], held) << k;
         seen.insert(held);
@@ -297,14 +301,14 @@ TEST_F(CWMorseCodeTest, NoiseLiesUnderTheMarks)
 {
     CWBuildSettings s = s6(20);
     s.noise = 3;
-    RandomNumber seed(7);
-    const std::vector<std::int16_t> v = build(".", s);
-    RandomNumber again(7);
+    m_random.seed(7);
+    const std::vector<std::int16_t> v = build(".", s, m_random);
+    m_random.seed(7);
     const std::vector<std::int16_t> mark = CWReference::character(".", 20, CWReference::Mark{});
     int held = 0;
     for (std::size_t k = 0; k < v.size() / 2; ++k) {
         if (k % 8 == 0)
-            held = 2400 - 64 * RandomBelow(75);
+            held = 2400 - 64 * m_random.below(75);
         ASSERT_EQ(v[2 * k], static_cast<std::int16_t>(held + mark[2 * k])) << k;
     }
 }
@@ -314,8 +318,8 @@ TEST_F(CWMorseCodeTest, SteadyToneRunsOnAcrossCharacters)
     CWBuildSettings s = s6(20);
     s.qrmToneAmplitude = 1000;
     s.qrmTonePitch = 575;
-    std::vector<std::int16_t> both = build("@", s);
-    const std::vector<std::int16_t> second = build("@", s);
+    std::vector<std::int16_t> both = build("@", s, m_random);
+    const std::vector<std::int16_t> second = build("@", s, m_random);
     both.insert(both.end(), second.begin(), second.end());
 
     const double twoPi = 2 * std::numbers::pi;
@@ -338,7 +342,7 @@ TEST_F(CWMorseCodeTest, SteadyToneNeedsPeakAndAmplitude)
     silent.qrmToneAmplitude = 1000;
     CWBuildSettings noTone = s6(20);
     for (const CWBuildSettings &s : {silent, noTone}) {
-        for (const std::int16_t value : build("@", s))
+        for (const std::int16_t value : build("@", s, m_random))
             ASSERT_EQ(value, 0);
         EXPECT_EQ(CWMorseCode::CarrierPhase, 0.0);
     }

@@ -9,6 +9,7 @@
 
 #include "audio/WaveHeader.h"
 #include "signal/CWMorseCode.h"
+#include "util/RandomGenerator.h"
 
 // The interfering-station character law written out plainly, frame by frame, as a yardstick
 // for CWMorseCode. Values are summed as plain integers and wrapped to 16 bits at the end.
@@ -111,13 +112,14 @@ inline std::vector<std::int16_t> character(std::string_view code, int speed, con
 }
 
 // What CWMorseCode builds for code, as interleaved values (a fresh block each time).
-inline std::vector<std::int16_t> build(std::string_view code, const CWBuildSettings &settings)
+inline std::vector<std::int16_t> build(std::string_view code, const CWBuildSettings &settings,
+                                       RandomGenerator &random)
 {
     std::vector<std::int16_t> block(1764000 / 2, 0x5555);
     WaveHeader header;
     header.data = reinterpret_cast<char *>(block.data());
     CWMorseCode builder(code, settings);
-    builder.Build(header, 1764000);
+    builder.Build(header, 1764000, random);
     block.resize(header.bufferLength / 2);
     return block;
 }

@@ -10,29 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "signal/MorseCode.h"
-#include "signal/RandomNumber.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::int16_t kCanary = 0x5a5a;
 
-// The class-wide switches as one value, so a case can name them all.
-struct Switches
-{
-    bool straightKey = false;
-    int fistQuality = 0;
-    bool variableWeight = false;
-    bool chirp = false;
-};
-
-void apply(const Switches &s)
-{
-    MorseCode::SetStraightKey(s.straightKey);
-    MorseCode::SetFistQuality(s.fistQuality);
-    MorseCode::SetVariableWeight(s.variableWeight);
-    MorseCode::SetChirp(s.chirp);
-}
+using Switches = SynthesisSwitches;
 
 std::int32_t unitFor(int wpm)
 {
@@ -74,10 +60,11 @@ struct ReferenceWave
     std::int32_t weight = 50;
 };
 
-// The whole character built straight from the timing rules, drawing from the process-wide
-// generator in the same order as the synthesis does.
-ReferenceWave referenceWave(const std::string &code, int wpm, int pitch, int spacing,
-                            const Switches &s, std::optional<int> fixedWeight = std::nullopt)
+// The whole character built straight from the timing rules, drawing from random in the same
+// order as the synthesis does.
+ReferenceWave referenceWave(RandomGenerator &random, const std::string &code, int wpm, int pitch,
+                            int spacing, const Switches &s,
+                            std::optional<int> fixedWeight = std::nullopt)
 {
     ReferenceWave r;
     if (wpm <= 0)
@@ -100,13 +87,13 @@ ReferenceWave referenceWave(const std::string &code, int wpm, int pitch, int spa
         r.weight = *fixedWeight;
     } else if (s.variableWeight) {
         weighted = true;
-        r.weight = RandomBelow(40) + 30;
+        r.weight = random.below(40) + 30;
     }
     r.samples.assign(std::max({8 * r.length, r.joined, 2 * n * u}), 0);
 
     const std::int32_t pct = s.fistQuality == 1 ? 30 : 20;
-    auto vary = [](std::int32_t x, std::int32_t p) {
-        const std::int32_t d = RandomBelow(9);
+    auto vary = [&random](std::int32_t x, std::int32_t p) {
+        const std::int32_t d = random.below(9);
         if (d == 7 || d == 8)
             return (100 + p) * x / 100;
         if (d >= 0 && d <= 3)
@@ -142,7 +129,8 @@ ReferenceWave referenceWave(const std::string &code, int wpm, int pitch, int spa
     return r;
 }
 
-std::vector<std::int16_t> referenceRender(const ReferenceWave &r, int a, bool joined, int level)
+std::vector<std::int16_t> referenceRender(RandomGenerator &random, const ReferenceWave &r, int a,
+                                          bool joined, int level)
 {
     const std::int32_t count = joined ? r.joined : r.length;
     std::vector<std::int16_t> out(static_cast<std::size_t>(std::max(count, 0)));
@@ -151,7 +139,7 @@ std::vector<std::int16_t> referenceRender(const ReferenceWave &r, int a, bool jo
         std::int32_t v = r.samples[k] * level / 100;
         if (a != 0) {
             if ((count - 1 - k) % 16 == 0)
-                held = RandomBelow(a);
+                held = random.below(a);
             v = v + (a / 2 - held);
         }
         out[k] = static_cast<std::int16_t>(std::clamp(v, -32000, 32000));
@@ -188,8 +176,8 @@ std::string firstDifference(const std::vector<std::int16_t> &got,
 class MorseCodeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { apply(Switches{}); }
-    void TearDown() override { apply(Switches{}); }
+    SynthesisSwitches m_switches;
+    RandomGenerator m_random;
 };
 
 TEST_F(MorseCodeTest, UnitDropsTheFractionOfMillisecondsAndFrames)
@@ -204,7 +192,7 @@ TEST_F(MorseCodeTest, UnitDropsTheFractionOfMillisecondsAndFrames)
            {50, 2116}, {55, 1852}, {60, 1764}, {65, 1586}, {70, 1498}, {75, 1410}, {80, 1322}};
     const MorseCharacter e{"e", "."};
     for (const Case &c : cases) {
-        const MorseCode code(e, c.wpm, 700, 1000);
+        const MorseCode code(e, c.wpm, 700, 1000, m_switches, m_random);
         EXPECT_EQ(code.unit(), c.unit) << c.wpm << " wpm";
         EXPECT_EQ(code.dashLength(), 3 * c.unit) << c.wpm << " wpm";
     }
@@ -225,7 +213,7 @@ TEST_F(MorseCodeTest, PlayedLengthsCountUnitsOfTheCode)
     };
     for (const Case &c : cases) {
         const MorseCharacter record{"c", c.code};
-        const MorseCode code(record, 20, 700, 1000);
+        const MorseCode code(record, 20, 700, 1000, m_switches, m_random);
         const std::int32_t expected = c.units * 5292;
         EXPECT_EQ(c.joined ? code.joinedLength() : code.length(), expected) << '"' << c.code << '"';
         EXPECT_EQ(code.PlayedBytes(c.joined), 2 * expected) << '"' << c.code << '"';
@@ -239,7 +227,7 @@ TEST_F(MorseCodeTest, WordGapAndUnknownCharactersAreSilent)
     const MorseCharacter gap{" ", " "};
     const MorseCharacter unknown{"?", "xyz"};
     for (const MorseCharacter *record : {&gap, &unknown}) {
-        const MorseCode code(*record, 20, 700, 1000);
+        const MorseCode code(*record, 20, 700, 1000, m_switches, m_random);
         const auto out = render(code, 0, false, 100);
         EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }))
             << '"' << record->code << '"';
@@ -247,8 +235,8 @@ TEST_F(MorseCodeTest, WordGapAndUnknownCharactersAreSilent)
     // Other characters in a code neither sound nor shift the elements around them.
     const MorseCharacter plain{"a", ".-"};
     const MorseCharacter mixed{"a", "x.#-!"};
-    EXPECT_EQ(render(MorseCode(mixed, 20, 700, 1000), 0, false, 100),
-              render(MorseCode(plain, 20, 700, 1000), 0, false, 100));
+    EXPECT_EQ(render(MorseCode(mixed, 20, 700, 1000, m_switches, m_random), 0, false, 100),
+              render(MorseCode(plain, 20, 700, 1000, m_switches, m_random), 0, false, 100));
 }
 
 TEST_F(MorseCodeTest, SpacingStretchesTheUnitPeriodUpToTheCap)
@@ -266,7 +254,7 @@ TEST_F(MorseCodeTest, SpacingStretchesTheUnitPeriodUpToTheCap)
     };
     const MorseCharacter e{"e", "."};
     for (const Case &c : cases) {
-        const MorseCode code(e, c.wpm, 700, c.spacing);
+        const MorseCode code(e, c.wpm, 700, c.spacing, m_switches, m_random);
         EXPECT_EQ(code.length(), 4 * c.period) << c.wpm << " wpm, spacing " << c.spacing;
         // The elements keep the character speed; only the silence after them grows.
         EXPECT_EQ(code.joinedLength(), 2 * unitFor(c.wpm));
@@ -278,8 +266,8 @@ TEST_F(MorseCodeTest, SpacingStretchesTheUnitPeriodUpToTheCap)
         EXPECT_GT(toneEnd, unitFor(c.wpm) - 200) << c.wpm << " wpm, spacing " << c.spacing;
     }
     const MorseCharacter k{"k", "-.-"};
-    EXPECT_EQ(render(MorseCode(k, 80, 700, 0), 0, false, 100),
-              render(MorseCode(k, 80, 700, 100), 0, false, 100));
+    EXPECT_EQ(render(MorseCode(k, 80, 700, 0, m_switches, m_random), 0, false, 100),
+              render(MorseCode(k, 80, 700, 100, m_switches, m_random), 0, false, 100));
 }
 
 TEST_F(MorseCodeTest, WeightMovesDotsAndDashesOppositeWays)
@@ -287,7 +275,7 @@ TEST_F(MorseCodeTest, WeightMovesDotsAndDashesOppositeWays)
     // At 20 wpm with weight 30: the dot is 3175 of tone and 7409 of silence, the dash 16935
     // of tone and 4233 of silence; the two closing gaps follow.
     const MorseCharacter a{"a", ".-"};
-    const MorseCode code(a, 20, 700, 1000, MorseCode::FixedWeight{30});
+    const MorseCode code(a, 20, 700, 1000, MorseCode::FixedWeight{30}, m_switches, m_random);
     EXPECT_EQ(code.weight(), 30);
     std::vector<std::int16_t> expected(static_cast<std::size_t>(code.length()), 0);
     referenceTone(expected, 0, 3175, 700, false);
@@ -300,30 +288,31 @@ TEST_F(MorseCodeTest, WeightMovesDotsAndDashesOppositeWays)
     EXPECT_NE(out[3172], 0);
 
     // A weight of 50 is the unweighted character.
-    EXPECT_EQ(render(MorseCode(a, 20, 700, 1000, MorseCode::FixedWeight{50}), 0, false, 100),
-              render(MorseCode(a, 20, 700, 1000), 0, false, 100));
+    EXPECT_EQ(render(MorseCode(a, 20, 700, 1000, MorseCode::FixedWeight{50}, m_switches, m_random),
+                     0, false, 100),
+              render(MorseCode(a, 20, 700, 1000, m_switches, m_random), 0, false, 100));
 }
 
 TEST_F(MorseCodeTest, WeightIsDrawnOnlyWhenWeightingIsOn)
 {
     const MorseCharacter e{"e", "."};
-    RandomNumber seed(42);
-    const std::int32_t nextDraw = RandomBelow(1000);
+    m_random.seed(42);
+    const std::int32_t nextDraw = m_random.below(1000);
 
     // Off: weight 50 and no draw taken from the generator.
-    RandomNumber again(42);
-    EXPECT_EQ(MorseCode(e, 20, 700, 1000).weight(), 50);
-    EXPECT_EQ(RandomBelow(1000), nextDraw);
+    m_random.seed(42);
+    EXPECT_EQ(MorseCode(e, 20, 700, 1000, m_switches, m_random).weight(), 50);
+    EXPECT_EQ(m_random.below(1000), nextDraw);
 
-    MorseCode::SetVariableWeight(true);
-    RandomNumber third(42);
-    const std::int32_t firstWeight = RandomBelow(40) + 30;
-    RandomNumber fourth(42);
-    EXPECT_EQ(MorseCode(e, 20, 700, 1000).weight(), firstWeight);
+    m_switches.variableWeight = true;
+    m_random.seed(42);
+    const std::int32_t firstWeight = m_random.below(40) + 30;
+    m_random.seed(42);
+    EXPECT_EQ(MorseCode(e, 20, 700, 1000, m_switches, m_random).weight(), firstWeight);
 
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i)
-        seen.insert(MorseCode(e, 20, 700, 1000).weight());
+        seen.insert(MorseCode(e, 20, 700, 1000, m_switches, m_random).weight());
     EXPECT_EQ(*seen.begin(), 30);
     EXPECT_EQ(*seen.rbegin(), 69);
     EXPECT_EQ(seen.size(), 40u);
@@ -334,7 +323,7 @@ TEST_F(MorseCodeTest, EnvelopeRisesOverEightyFramesAndFallsToTwoHundred)
     // At 11025 Hz every odd frame sits on a crest or trough of the sine, so those values show
     // the amplitude itself.
     const MorseCharacter t{"t", "-"};
-    const MorseCode code(t, 20, 11025, 1000);
+    const MorseCode code(t, 20, 11025, 1000, m_switches, m_random);
     const auto out = render(code, 0, false, 100);
     const std::int32_t frames = 3 * 5292 / 2;
     EXPECT_EQ(out[0], 0);
@@ -370,9 +359,10 @@ TEST_F(MorseCodeTest, ShortMarksStaySilentOrPeakLow)
     };
     const MorseCharacter e{"e", "."};
     for (const bool chirp : {false, true}) {
-        MorseCode::SetChirp(chirp);
+        m_switches.chirp = chirp;
         for (const Case &c : cases) {
-            const MorseCode code(e, c.wpm, 700, 1000, MorseCode::FixedWeight{c.weight});
+            const MorseCode code(e, c.wpm, 700, 1000, MorseCode::FixedWeight{c.weight}, m_switches,
+                                 m_random);
             ASSERT_EQ(2 * unitFor(c.wpm) * c.weight / 100, c.q);
             const auto out = render(code, 0, false, 100);
             const auto sounding = std::count_if(out.begin(), out.end(), [](auto v) { return v; });
@@ -383,9 +373,9 @@ TEST_F(MorseCodeTest, ShortMarksStaySilentOrPeakLow)
         }
     }
     // Marks under 160 frames never reach full amplitude.
-    MorseCode::SetChirp(false);
+    m_switches.chirp = false;
     const MorseCharacter t{"t", "-"};
-    const auto out = render(MorseCode(t, 1200, 11025, 1000), 0, false, 100);
+    const auto out = render(MorseCode(t, 1200, 11025, 1000, m_switches, m_random), 0, false, 100);
     const auto peak = *std::max_element(out.begin(), out.end());
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 16000);
@@ -396,21 +386,21 @@ TEST_F(MorseCodeTest, EveryMarkStartsAfresh)
     // Each mark starts at phase 0 with a silent envelope, so equal marks are equal values,
     // within one character and from one character to the next.
     const MorseCharacter i{"i", ".."};
-    const auto out = render(MorseCode(i, 20, 700, 1000), 0, false, 100);
+    const auto out = render(MorseCode(i, 20, 700, 1000, m_switches, m_random), 0, false, 100);
     const std::int32_t u = 5292;
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + u, out.begin() + 2 * u));
-    MorseCode::SetChirp(true);
+    m_switches.chirp = true;
     const MorseCharacter five{"5", "....."};
-    (void)MorseCode(five, 35, 900, 1000);
-    MorseCode::SetChirp(false);
-    EXPECT_EQ(render(MorseCode(i, 20, 700, 1000), 0, false, 100), out);
+    (void)MorseCode(five, 35, 900, 1000, m_switches, m_random);
+    m_switches.chirp = false;
+    EXPECT_EQ(render(MorseCode(i, 20, 700, 1000, m_switches, m_random), 0, false, 100), out);
 }
 
 TEST_F(MorseCodeTest, ChirpRisesOneHertzEveryFiftiethOfTheMark)
 {
     const MorseCharacter e{"e", "."};
-    MorseCode::SetChirp(true);
-    const auto chirped = render(MorseCode(e, 20, 700, 1000), 0, false, 100);
+    m_switches.chirp = true;
+    const auto chirped = render(MorseCode(e, 20, 700, 1000, m_switches, m_random), 0, false, 100);
 
     // A 20 wpm dot steps every 5292 / 50 = 105 frames and ends 25 Hz above its pitch: the
     // phase increments below are the ones the tone must have used, frame by frame.
@@ -431,8 +421,8 @@ TEST_F(MorseCodeTest, ChirpRisesOneHertzEveryFiftiethOfTheMark)
     EXPECT_EQ(lastFrequency, 725);
     EXPECT_EQ(firstDifference(chirped, expected), "");
 
-    MorseCode::SetChirp(false);
-    const auto steady = render(MorseCode(e, 20, 700, 1000), 0, false, 100);
+    m_switches.chirp = false;
+    const auto steady = render(MorseCode(e, 20, 700, 1000, m_switches, m_random), 0, false, 100);
     // The first step comes at frame 105: up to there the two tones agree.
     EXPECT_TRUE(std::equal(steady.begin(), steady.begin() + 2 * 106, chirped.begin()));
     EXPECT_NE(steady, chirped);
@@ -441,7 +431,7 @@ TEST_F(MorseCodeTest, ChirpRisesOneHertzEveryFiftiethOfTheMark)
 TEST_F(MorseCodeTest, LevelScalesByTruncatedPercent)
 {
     const MorseCharacter t{"t", "-"};
-    const MorseCode code(t, 20, 11025, 1000);
+    const MorseCode code(t, 20, 11025, 1000, m_switches, m_random);
     const auto full = render(code, 0, false, 100);
     const auto low = render(code, 0, false, 12);
     // Crest and trough of the plateau.
@@ -470,13 +460,13 @@ TEST_F(MorseCodeTest, NoiseIsHeldForSixteenValuesCountedFromTheEnd)
         {20, " ", 1000, 3200}, // 37044 values: 3 quiet values before the first draw
         {15, "", 1000, 3200}, // 14112 values: (N - 1) % 16 == 15
         {20, " ", 279, 3200}, // 132769 values: the first value already draws
-        {25, ".", 1000, 12800}, {30, "-", 1000, 1}, // a / 2 - RandomBelow(1) is always 0
+        {25, ".", 1000, 12800}, {30, "-", 1000, 1}, // a / 2 - m_random.below(1) is always 0
     };
     for (const Case &c : cases) {
         const MorseCharacter record{"c", c.code};
-        const MorseCode code(record, c.wpm, 700, c.spacing);
+        const MorseCode code(record, c.wpm, 700, c.spacing, m_switches, m_random);
         const auto clean = render(code, 0, false, 100);
-        RandomNumber seed(7);
+        m_random.seed(7);
         const auto noisy = render(code, c.amplitude, false, 100);
         const auto count = static_cast<std::int32_t>(noisy.size());
         const std::int32_t first = (count - 1) % 16;
@@ -505,8 +495,8 @@ TEST_F(MorseCodeTest, NoiseIsHeldForSixteenValuesCountedFromTheEnd)
 TEST_F(MorseCodeTest, LoudNoiseSaturatesInsteadOfWrapping)
 {
     const MorseCharacter t{"t", "-"};
-    const MorseCode code(t, 20, 11025, 1000);
-    RandomNumber seed(3);
+    const MorseCode code(t, 20, 11025, 1000, m_switches, m_random);
+    m_random.seed(3);
     const auto out = render(code, 64000, false, 100);
     const auto [low, high] = std::minmax_element(out.begin(), out.end());
     EXPECT_EQ(*low, -32000);
@@ -518,12 +508,12 @@ TEST_F(MorseCodeTest, NoSpeedGivesAnEmptyObject)
     const MorseCharacter k{"k", "-.-"};
     for (const int wpm : {0, -1, -20}) {
         for (const bool weighting : {false, true}) {
-            MorseCode::SetVariableWeight(weighting);
-            RandomNumber seed(9);
-            const std::int32_t nextDraw = RandomBelow(1000);
-            RandomNumber again(9);
-            const MorseCode code(k, wpm, 700, 1000);
-            EXPECT_EQ(RandomBelow(1000), nextDraw) << "an empty object draws nothing";
+            m_switches.variableWeight = weighting;
+            m_random.seed(9);
+            const std::int32_t nextDraw = m_random.below(1000);
+            m_random.seed(9);
+            const MorseCode code(k, wpm, 700, 1000, m_switches, m_random);
+            EXPECT_EQ(m_random.below(1000), nextDraw) << "an empty object draws nothing";
             EXPECT_EQ(code.length(), 0);
             EXPECT_EQ(code.joinedLength(), 0);
             EXPECT_EQ(code.PlayedBytes(false), 0);
@@ -556,26 +546,26 @@ struct WaveCase
 class MorseCodeWaveTest : public ::testing::TestWithParam<WaveCase>
 {
 protected:
-    void SetUp() override { apply(Switches{}); }
-    void TearDown() override { apply(Switches{}); }
+    SynthesisSwitches m_switches;
+    RandomGenerator m_random;
 };
 
 TEST_P(MorseCodeWaveTest, MatchesTheRulesValueByValue)
 {
     const WaveCase &c = GetParam();
     const MorseCharacter record{"c", c.code};
-    apply(c.switches);
+    m_switches = c.switches;
     for (const std::uint32_t seedValue : {1u, 2u, 3u, 1234u, 99999u}) {
-        RandomNumber seed(seedValue);
-        const MorseCode code(record, c.wpm, c.pitch, c.spacing);
+        m_random.seed(seedValue);
+        const MorseCode code(record, c.wpm, c.pitch, c.spacing, m_switches, m_random);
         const auto out = render(code, c.noise, c.joined, c.level);
-        const std::int32_t afterSynthesis = RandomBelow(1 << 30);
+        const std::int32_t afterSynthesis = m_random.below(1 << 30);
 
-        RandomNumber again(seedValue);
+        m_random.seed(seedValue);
         const ReferenceWave reference
-            = referenceWave(c.code, c.wpm, c.pitch, c.spacing, c.switches);
-        const auto expected = referenceRender(reference, c.noise, c.joined, c.level);
-        EXPECT_EQ(RandomBelow(1 << 30), afterSynthesis) << "the draws differ in number";
+            = referenceWave(m_random, c.code, c.wpm, c.pitch, c.spacing, c.switches);
+        const auto expected = referenceRender(m_random, reference, c.noise, c.joined, c.level);
+        EXPECT_EQ(m_random.below(1 << 30), afterSynthesis) << "the draws differ in number";
 
         EXPECT_EQ(code.unit(), reference.unit);
         EXPECT_EQ(code.length(), reference.length);
@@ -637,13 +627,13 @@ TEST_F(MorseCodeTest, LongElementsStayInsideTheWaveform)
     };
     for (const Case &c : cases) {
         const MorseCharacter record{"c", c.code};
-        apply(c.switches);
-        RandomNumber seed(5);
-        const MorseCode code(record, c.wpm, 700, c.spacing);
+        m_switches = c.switches;
+        m_random.seed(5);
+        const MorseCode code(record, c.wpm, 700, c.spacing, m_switches, m_random);
         const auto out = render(code, 0, c.joined, 100);
-        RandomNumber again(5);
-        const auto reference = referenceWave(c.code, c.wpm, 700, c.spacing, c.switches);
-        EXPECT_EQ(firstDifference(out, referenceRender(reference, 0, c.joined, 100)), "")
+        m_random.seed(5);
+        const auto reference = referenceWave(m_random, c.code, c.wpm, 700, c.spacing, c.switches);
+        EXPECT_EQ(firstDifference(out, referenceRender(m_random, reference, 0, c.joined, 100)), "")
             << c.code << " at " << c.wpm << " wpm, spacing " << c.spacing;
     }
 }

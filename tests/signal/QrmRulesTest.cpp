@@ -9,6 +9,7 @@
 #include "signal/CWMorseCode.h"
 #include "signal/QrmRules.h"
 #include "signal/TCWSender.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ TEST(QrmRules, SpeedFollowsTheCharacterSpeed)
 
 TEST(QrmRules, PlacedSendersGetTheWindowsValues)
 {
+    RandomGenerator random;
     VirtualBackend backend;
     for (const bool callbacks : {false, true}) {
-        TCWSender sender(backend);
+        TCWSender sender(backend, random);
         QrmRules::placeSender(sender, callbacks);
         EXPECT_EQ(sender.SampleRate(), TCWSender::WSampleRate::sr44100);
         EXPECT_EQ(sender.Amplitude(), TCWSender::SigStrength::S6);
@@ -62,10 +64,11 @@ TEST(QrmRules, PlacedSendersGetTheWindowsValues)
 
 TEST(QrmRules, SetUpGivesPitchSpeedAndTextsInOrder)
 {
+    RandomGenerator random;
     CWMorseCode::resetPhases();
     VirtualBackend backend;
-    TCWSender first(backend);
-    TCWSender second(backend);
+    TCWSender first(backend, random);
+    TCWSender second(backend, random);
     QrmRules::placeSender(first, false);
     QrmRules::placeSender(second, false);
     std::vector<std::string> events;

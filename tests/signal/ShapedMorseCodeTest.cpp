@@ -13,10 +13,11 @@
 #include "morse/MorseCharacter.h"
 #include "signal/CWMorseCode.h"
 #include "signal/MorseCode.h"
-#include "signal/RandomNumber.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/ShapedMorseCode.h"
 #include "signal/StandardTiming.h"
+#include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 // Standard timing and shaped keying, measured on the samples the synthesis writes: every
 // length below is found in the audio, not read back from the objects.
@@ -42,8 +43,9 @@ struct Mark
 class Stream
 {
 public:
-    explicit Stream(ShapedCharacter settings, int edgeMs = 5)
-        : m_settings(settings)
+    Stream(RandomGenerator &random, ShapedCharacter settings, int edgeMs = 5)
+        : m_random(random)
+        , m_settings(settings)
         , m_edge(edgeMs)
     { }
 
@@ -51,7 +53,7 @@ public:
               ReceiverNoise *noise = nullptr, int noiseAmplitude = 0, int level = 100)
     {
         m_settings.startFraction = m_timeline.fraction();
-        const ShapedMorseCode code(c, m_settings, m_edge);
+        const ShapedMorseCode code(c, m_settings, m_edge, m_random);
         const int frames = code.PlayedBytes(false) / 4;
         m_buffer.assign(static_cast<std::size_t>(2 * frames), 0);
         code.Render(m_buffer.data(), noise, noiseAmplitude, false, level);
@@ -67,6 +69,7 @@ public:
     std::int64_t frame() const { return m_frame; }
 
 private:
+    RandomGenerator &m_random;
     ShapedCharacter m_settings;
     KeyingEdge m_edge;
     KeyingTimeline m_timeline;
@@ -108,9 +111,10 @@ ShapedCharacter plain(double wpm, double effectiveWpm = 0)
 
 TEST(ShapedMorseCode, ParisTakesExactlyOneMinuteOverTheSpeedAtEverySpeed)
 {
+    RandomGenerator random;
     // Every integer speed, so the in-between speeds of speed dither as well.
     for (int wpm = 15; wpm <= 80; ++wpm) {
-        Stream stream(plain(wpm));
+        Stream stream(random, plain(wpm));
         MarkFinder finder;
         const auto listen = std::ref(finder);
         constexpr int kWords = 6;
@@ -133,10 +137,11 @@ TEST(ShapedMorseCode, ParisTakesExactlyOneMinuteOverTheSpeedAtEverySpeed)
 
 TEST(ShapedMorseCode, AnHourOfCodeKeepsEveryElementInPlace)
 {
+    RandomGenerator random;
     // 53 wpm: a speed dither can reach, whose unit (998.49 frames) is far from whole.
     constexpr double kWpm = 53;
     const double period = 50 * StandardTiming::unitFrames(kWpm);
-    Stream stream(plain(kWpm));
+    Stream stream(random, plain(kWpm));
     std::int64_t firstOnset = -1;
     double worst = 0;
     int words = 0;
@@ -169,12 +174,13 @@ TEST(ShapedMorseCode, AnHourOfCodeKeepsEveryElementInPlace)
 
 TEST(ShapedMorseCode, FarnsworthSpacingStretchesOnlyTheGaps)
 {
+    RandomGenerator random;
     const struct
     {
         double c, s;
     } cases[] = {{25, 15}, {25, 10}, {20, 5}};
     for (const auto &k : cases) {
-        Stream stream(plain(k.c, k.s));
+        Stream stream(random, plain(k.c, k.s));
         MarkFinder finder;
         const auto listen = std::ref(finder);
         for (int w = 0; w < 3; ++w)
@@ -212,9 +218,10 @@ TEST(ShapedMorseCode, FarnsworthSpacingStretchesOnlyTheGaps)
 
 TEST(ShapedMorseCode, TheGapAfterACharacterDoesNotDependOnItsLength)
 {
+    RandomGenerator random;
     const MorseCharacter e{"e", "."};
     const MorseCharacter zero{"0", "-----"};
-    Stream stream(plain(25, 15));
+    Stream stream(random, plain(25, 15));
     MarkFinder finder;
     const auto listen = std::ref(finder);
     for (const MorseCharacter *c : {&e, &zero, &e})
@@ -240,9 +247,10 @@ dotTrain(const std::function<std::vector<std::int16_t>(const MorseCharacter &)> 
     return mono;
 }
 
-std::vector<std::int16_t> shaped(const MorseCharacter &c, int edgeMs, const ShapedCharacter &s)
+std::vector<std::int16_t> shaped(const MorseCharacter &c, int edgeMs, const ShapedCharacter &s,
+                                 RandomGenerator &random)
 {
-    const ShapedMorseCode code(c, s, KeyingEdge(edgeMs));
+    const ShapedMorseCode code(c, s, KeyingEdge(edgeMs), random);
     std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
     code.Render(out.data(), nullptr, 0, false, 100);
     return out;
@@ -252,10 +260,11 @@ std::vector<std::int16_t> shaped(const MorseCharacter &c, int edgeMs, const Shap
 
 TEST(ShapedMorseCode, ShapedKeyingKeepsTheSpectrumNarrow)
 {
+    RandomGenerator random;
     constexpr std::size_t kSize = 1 << 17;
     const auto widthFor = [&](int edgeMs) {
         const auto train = dotTrain(
-            [&](const MorseCharacter &c) { return shaped(c, edgeMs, plain(25)); }, kSize);
+            [&](const MorseCharacter &c) { return shaped(c, edgeMs, plain(25), random); }, kSize);
         return SignalSpectrum::widthAt(SignalSpectrum::powerSpectrum(train, kSize), kSize, 60);
     };
     const double standard = widthFor(5);
@@ -264,8 +273,8 @@ TEST(ShapedMorseCode, ShapedKeyingKeepsTheSpectrumNarrow)
     EXPECT_LT(widthFor(10), standard);
     EXPECT_GT(widthFor(2), standard);
     const auto classic = dotTrain(
-        [](const MorseCharacter &c) {
-            const MorseCode code(c, 25, 700, 1000);
+        [&random](const MorseCharacter &c) {
+            const MorseCode code(c, 25, 700, 1000, SynthesisSwitches{}, random);
             std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
             code.Render(out.data(), 0, false, 100);
             return out;
@@ -277,7 +286,8 @@ TEST(ShapedMorseCode, ShapedKeyingKeepsTheSpectrumNarrow)
 
 TEST(ShapedMorseCode, EveryMarkRisesFromZeroAndFallsToZeroWithTheFistWeightAndChirp)
 {
-    RandomNumber seed(4242);
+    RandomGenerator random;
+    random.seed(4242);
     const struct
     {
         bool straightKey, weight, chirp;
@@ -296,7 +306,7 @@ TEST(ShapedMorseCode, EveryMarkRisesFromZeroAndFallsToZeroWithTheFistWeightAndCh
         s.chirp = k.chirp;
         for (int round = 0; round < 20; ++round) {
             s.startFraction = round / 20.0;
-            const std::vector<std::int16_t> out = shaped(c, k.edgeMs, s);
+            const std::vector<std::int16_t> out = shaped(c, k.edgeMs, s, random);
             // The steepest a sine of the highest pitch reached can be; a step would be more.
             const double slope = 16000 * 2 * std::numbers::pi * (s.pitch + 30) / 44100 + 40;
             int previous = 0;
@@ -345,12 +355,13 @@ listenToNoise(const std::function<void(const std::function<void(std::int64_t, in
 
 TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
 {
+    RandomGenerator random;
     const MorseCharacter e{"e", "."};
     constexpr int kAmplitude = 12800; // "S9"
-    RandomNumber seed(99);
+    random.seed(99);
     // Level 0 leaves only the noise.
     ReceiverNoise noise(7);
-    Stream stream(plain(30));
+    Stream stream(random, plain(30));
     const NoiseHeard standard = listenToNoise([&](const auto &listen) {
         for (int i = 0; i < 300; ++i)
             stream.play(i % 3 == 2 ? kWordGap : e, listen, &noise, kAmplitude, 0);
@@ -358,7 +369,8 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
     const NoiseHeard classic = listenToNoise([&](const auto &listen) {
         std::int64_t frame = 0;
         for (int i = 0; i < 300; ++i) {
-            const MorseCode code(i % 3 == 2 ? kWordGap : e, 30, 700, 1000);
+            const MorseCode code(i % 3 == 2 ? kWordGap : e, 30, 700, 1000, SynthesisSwitches{},
+                                 random);
             std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
             code.Render(out.data(), kAmplitude, false, 0);
             for (std::size_t k = 0; k < out.size(); k += 2)
@@ -381,6 +393,7 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
 
 TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
 {
+    RandomGenerator random;
     CWBuildSettings settings;
     settings.speed = 25;
     settings.standardTiming = true;
@@ -394,7 +407,7 @@ TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
         CWMorseCode character(code, settings);
         WaveHeader header;
         header.data = reinterpret_cast<char *>(block.data());
-        character.Build(header, static_cast<std::uint32_t>(block.size() * 2));
+        character.Build(header, static_cast<std::uint32_t>(block.size() * 2), random);
         const auto played = static_cast<std::int64_t>(header.bufferLength / 4);
         for (std::int64_t i = 0; i < played; ++i) {
             if (block[static_cast<std::size_t>(2 * i)] != 0
@@ -414,11 +427,12 @@ TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
 
 TEST(ShapedMorseCode, RunTogetherLeavesOutTheCharacterGapAndAWordGapCompletesSevenUnits)
 {
+    RandomGenerator random;
     const MorseCharacter k{"k", "-.-"};
     const ShapedCharacter s = plain(20);
     const KeyingEdge edge(5);
     const double unit = StandardTiming::unitFrames(20);
-    const ShapedMorseCode code(k, s, edge);
+    const ShapedMorseCode code(k, s, edge, random);
     // Elements with their element spaces: 3 + 1 + 1 + 1 + 3 + 1 units; the gap adds 2.
     EXPECT_DOUBLE_EQ(code.exactFrames(true), 10 * unit);
     EXPECT_DOUBLE_EQ(code.exactFrames(false), 12 * unit);
@@ -427,21 +441,22 @@ TEST(ShapedMorseCode, RunTogetherLeavesOutTheCharacterGapAndAWordGapCompletesSev
     code.Render(joined.data(), nullptr, 0, true, 100);
     EXPECT_EQ(joined.back(), 0);
 
-    const ShapedMorseCode gap(kWordGap, s, edge);
+    const ShapedMorseCode gap(kWordGap, s, edge, random);
     EXPECT_DOUBLE_EQ(gap.exactFrames(false), 4 * unit);
     // At a slower effective speed the word gap completes the character gap to 7·ta/19.
-    const ShapedMorseCode slowGap(kWordGap, plain(20, 10), edge);
+    const ShapedMorseCode slowGap(kWordGap, plain(20, 10), edge, random);
     const double ta = (60 * 20 - 37.2 * 10) / (10.0 * 20);
     EXPECT_NEAR(slowGap.exactFrames(false), 4 * ta / 19 * 44100, 1e-6);
 }
 
 TEST(ShapedMorseCode, FistWeightingAndChirpAreHeardOnTopOfTheShapedKeying)
 {
-    RandomNumber seed(5);
+    RandomGenerator random;
+    random.seed(5);
     const MorseCharacter e{"e", "."};
     const double unit = StandardTiming::unitFrames(20);
     const auto dotLengths = [&](ShapedCharacter s) {
-        Stream stream(s);
+        Stream stream(random, s);
         MarkFinder finder;
         for (int i = 0; i < 200; ++i)
             stream.play(e, std::ref(finder));
@@ -467,7 +482,7 @@ TEST(ShapedMorseCode, FistWeightingAndChirpAreHeardOnTopOfTheShapedKeying)
     ShapedCharacter chirp = plain(20);
     chirp.chirp = true;
     const MorseCharacter t{"t", "-"};
-    const std::vector<std::int16_t> out = shaped(t, 5, chirp);
+    const std::vector<std::int16_t> out = shaped(t, 5, chirp, random);
     const auto hzIn = [&](std::size_t from, std::size_t to) {
         std::vector<std::size_t> rising;
         for (std::size_t i = from + 1; i < to; ++i) {

@@ -3,69 +3,58 @@
 #include "signal/MorseCode.h"
 #include "signal/SignalConditions.h"
 #include "signal/SynthesisSwitches.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
-class SynthesisSwitchesTest : public ::testing::Test
+TEST(SynthesisSwitchesTest, StraightKeyAndChirpAreHandedOverForEveryCharacterOnly)
 {
-protected:
-    void SetUp() override { resetSwitches(); }
-    void TearDown() override { resetSwitches(); }
-
-    static void resetSwitches()
-    {
-        MorseCode::SetStraightKey(false);
-        MorseCode::SetFistQuality(0);
-        MorseCode::SetVariableWeight(false);
-        MorseCode::SetChirp(false);
-    }
-};
-
-TEST_F(SynthesisSwitchesTest, StraightKeyAndChirpAreHandedOverForEveryCharacterOnly)
-{
+    SynthesisSwitches s;
     SignalControls c;
     c.straightKey = true;
     c.chirp = true;
     c.variableWeight = true;
     c.fistQuality = 1;
-    SynthesisSwitches::handOverForCharacter(c);
-    EXPECT_TRUE(MorseCode::straightKey());
-    EXPECT_TRUE(MorseCode::chirp());
-    EXPECT_FALSE(MorseCode::variableWeight());
-    EXPECT_EQ(MorseCode::fistQuality(), 0);
+    s.handOverForCharacter(c);
+    EXPECT_TRUE(s.straightKey);
+    EXPECT_TRUE(s.chirp);
+    EXPECT_FALSE(s.variableWeight);
+    EXPECT_EQ(s.fistQuality, 0);
     c.straightKey = false; // unticked between two characters
-    SynthesisSwitches::handOverForCharacter(c);
-    EXPECT_FALSE(MorseCode::straightKey());
-    EXPECT_TRUE(MorseCode::chirp());
+    s.handOverForCharacter(c);
+    EXPECT_FALSE(s.straightKey);
+    EXPECT_TRUE(s.chirp);
     c.chirp = false;
-    SynthesisSwitches::handOverForCharacter(c);
-    EXPECT_FALSE(MorseCode::chirp());
+    s.handOverForCharacter(c);
+    EXPECT_FALSE(s.chirp);
 }
 
-TEST_F(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
+TEST(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
 {
+    SynthesisSwitches s;
     SignalControls c;
     c.variableWeight = true;
     c.fistQuality = 1;
     c.straightKey = true;
     c.chirp = true;
-    SynthesisSwitches::handOverAtSessionBegin(c);
-    EXPECT_TRUE(MorseCode::variableWeight());
-    EXPECT_EQ(MorseCode::fistQuality(), 1);
-    EXPECT_FALSE(MorseCode::straightKey());
-    EXPECT_FALSE(MorseCode::chirp());
+    s.handOverAtSessionBegin(c);
+    EXPECT_TRUE(s.variableWeight);
+    EXPECT_EQ(s.fistQuality, 1);
+    EXPECT_FALSE(s.straightKey);
+    EXPECT_FALSE(s.chirp);
 }
 
-TEST_F(SynthesisSwitchesTest, WeightingBoxActsOnlyOnceALessonSetExists)
+TEST(SynthesisSwitchesTest, WeightingBoxActsOnlyOnceALessonSetExists)
 {
-    SynthesisSwitches::WeightingCheckBoxClick(true, false);
-    EXPECT_FALSE(MorseCode::variableWeight());
-    SynthesisSwitches::WeightingCheckBoxClick(true, true);
-    EXPECT_TRUE(MorseCode::variableWeight());
-    SynthesisSwitches::WeightingCheckBoxClick(false, false); // waits for session begin
-    EXPECT_TRUE(MorseCode::variableWeight());
-    SynthesisSwitches::WeightingCheckBoxClick(false, true);
-    EXPECT_FALSE(MorseCode::variableWeight());
+    SynthesisSwitches s;
+    s.WeightingCheckBoxClick(true, false);
+    EXPECT_FALSE(s.variableWeight);
+    s.WeightingCheckBoxClick(true, true);
+    EXPECT_TRUE(s.variableWeight);
+    s.WeightingCheckBoxClick(false, false); // waits for session begin
+    EXPECT_TRUE(s.variableWeight);
+    s.WeightingCheckBoxClick(false, true);
+    EXPECT_FALSE(s.variableWeight);
 }
 
 // The spacing handed to the synthesis decides how long a character lasts.
@@ -93,7 +82,9 @@ TEST(CharacterSpacingLengthTest, WordsModeStretchesOnlyTheWordGap)
     for (const Case &k : cases) {
         const int spacing
             = CharacterSpacing(k.character.code == " " ? 0 : 5, c, k.randomGroups, k.effectiveMode);
-        const MorseCode code(k.character, c.speed.charSpeed, 650, spacing);
+        RandomGenerator random;
+        const MorseCode code(k.character, c.speed.charSpeed, 650, spacing, SynthesisSwitches{},
+                             random);
         ASSERT_EQ(code.unit(), 5292);
         EXPECT_EQ(code.length(), k.units * code.unit())
             << "'" << k.character.code << "' groups " << k.randomGroups << " mode "

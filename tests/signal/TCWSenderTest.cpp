@@ -13,8 +13,8 @@
 #include "audio/WaveOut.h"
 #include "signal/CWMorseCode.h"
 #include "signal/CWSenderTable.h"
-#include "signal/RandomNumber.h"
 #include "signal/TCWSender.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -28,9 +28,10 @@ std::vector<std::int16_t> expectedStream(const std::vector<std::string> &codes)
     CWBuildSettings s;
     s.speed = kSpeed;
     s.peak = 3750;
+    RandomGenerator random; // no noise: nothing is drawn
     std::vector<std::int16_t> out;
     for (const std::string &code : codes) {
-        const std::vector<std::int16_t> one = CWReference::build(code, s);
+        const std::vector<std::int16_t> one = CWReference::build(code, s, random);
         out.insert(out.end(), one.begin(), one.end());
     }
     return out;
@@ -57,7 +58,7 @@ protected:
         backend.setMixSink([this](const std::int16_t *samples, int frames) {
             mix.insert(mix.end(), samples, samples + 2 * frames);
         });
-        sender = std::make_unique<TCWSender>(backend);
+        sender = std::make_unique<TCWSender>(backend, random);
         sender->SetUseCallbacks(GetParam());
         sender->SetSpeed(kSpeed);
         sender->SetSigStrength(TCWSender::SigStrength::S6);
@@ -99,6 +100,7 @@ protected:
     }
 
     VirtualBackend backend;
+    RandomGenerator random;
     std::unique_ptr<TCWSender> sender;
     std::vector<std::int16_t> mix;
     std::vector<std::int64_t> sentAt;
@@ -107,7 +109,7 @@ protected:
 
 TEST_P(TCWSenderTest, StartsDisconnectedWithItsConstructionValues)
 {
-    TCWSender fresh(backend);
+    TCWSender fresh(backend, random);
     EXPECT_EQ(fresh.SampleRate(), TCWSender::WSampleRate::sr44100);
     EXPECT_FALSE(fresh.UseCallbacks());
     EXPECT_TRUE(fresh.TextToSend().isEmpty());
@@ -219,7 +221,7 @@ TEST_P(TCWSenderWordSpaceTest, OtherCharactersPlayAsAWordSpace)
         SCOPED_TRACE(middle.toStdString());
         EXPECT_EQ(&CWSenderTable::forCharacter(middle.at(0).unicode()),
                   &CWSenderTable::wordSpace());
-        TCWSender other(backend);
+        TCWSender other(backend, random);
         other.SetUseCallbacks(GetParam());
         other.SetSpeed(kSpeed);
         other.SetSigStrength(TCWSender::SigStrength::S6);
@@ -292,7 +294,7 @@ TEST_P(TCWSenderTest, SilentStrengthLeavesOnlyTheNoise)
     sender->SetSpeed(20);
     sender->SetNoiseLevel(2);
     sender->SetQRMToneAmplitude(2000);
-    RandomNumber seed(99);
+    random.seed(99);
     answerMorseSent({});
     sender->SetCodeString("mmmm");
     constexpr int kChar = 10 * 2646; // "--" lasts 10 units
@@ -441,7 +443,8 @@ private:
 TEST(TCWSenderFailures, FailedOpenIsReportedAndTheSenderStaysQuietlyConnected)
 {
     NoVoiceBackend backend;
-    TCWSender sender(backend);
+    RandomGenerator random;
+    TCWSender sender(backend, random);
     std::vector<std::pair<QString, QString>> boxes;
     QObject::connect(
         &sender, &TCWSender::messageBox,
@@ -464,7 +467,8 @@ TEST(TCWSenderFailures, FailedOpenIsReportedAndTheSenderStaysQuietlyConnected)
 TEST(TCWSenderFailures, NoSpeedQueuesNothingAndNeverSpins)
 {
     VirtualBackend backend;
-    TCWSender sender(backend);
+    RandomGenerator random;
+    TCWSender sender(backend, random);
     sender.SetSpeed(0);
     sender.SetCodeString("e");
     EXPECT_TRUE(sender.Connected());
