@@ -18,7 +18,8 @@ PlaybackRing::PlaybackRing(AudioBackend &backend, RequestHandler onRequest,
 {
     for (int i = 0; i < kHeaderCount; ++i) {
         // Reserved once: a block is reused by every character that passes through its header.
-        m_blocks[i] = std::make_unique<std::int16_t[]>(kBlockBytes / 2);
+        // Left uncleared: only the bytes a render has just written are ever played or recorded.
+        m_blocks[i] = std::make_unique_for_overwrite<std::int16_t[]>(kBlockBytes / 2);
         m_headers[i].data = reinterpret_cast<char *>(m_blocks[i].get());
         m_headers[i].user = static_cast<std::uintptr_t>(i);
     }

@@ -85,12 +85,6 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
     m_joinedLength = static_cast<std::int32_t>(joined);
 
     m_capacity = capacity;
-    if (capacity > 0) {
-        m_samples.reset(new std::int16_t[static_cast<std::size_t>(capacity)]);
-        // Everything the output pass can read starts silent; the rest is never read.
-        const std::int64_t cleared = std::max(played, joined);
-        std::fill_n(m_samples.get(), static_cast<std::size_t>(cleared), std::int16_t{0});
-    }
 
     m_straightKey = switches.straightKey;
     m_chirp = switches.chirp;
@@ -187,15 +181,19 @@ void MorseCode::writeTone(int position, int q, int frequency)
     if (frames <= 0)
         return;
     assert(position >= 0 && position + 2 * std::int64_t{frames} <= m_capacity);
-    std::int16_t *out = m_samples.get() + position;
-    if (frames <= kFallFrames) {
-        // The envelope never rises: the whole mark is silent.
-        std::fill_n(out, 2 * frames, std::int16_t{0});
-        return;
-    }
+    if (frames <= kFallFrames)
+        return; // the envelope never rises: the whole mark is silent, as the gaps are
 
-    const SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_chirp ? q / 50 : 0);
-    std::copy(mark->begin(), mark->end(), out);
+    // Every element starts where the previous one's mark and space end, and a space is never
+    // negative, so marks never overlap; a later mark would win where one did.
+    if (!m_pieces.empty()) {
+        Piece &last = m_pieces.back();
+        assert(last.begin + last.length <= position);
+        last.length = std::min(last.length, position - last.begin);
+    }
+    SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_chirp ? q / 50 : 0);
+    const auto length = static_cast<std::int32_t>(mark->size());
+    m_pieces.push_back(Piece{position, length, std::move(mark)});
 }
 
 int MorseCode::PlayedBytes(bool joined) const
@@ -242,10 +240,24 @@ void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int
 void MorseCode::Render(std::int16_t *destination, int noiseAmplitude, bool joined, int level) const
 {
     const std::int32_t count = joined ? m_joinedLength : m_length;
-    if (count <= 0 || !m_samples)
+    if (count <= 0 || m_capacity <= 0)
         return;
+    // The waveform goes straight into the destination, silence and marks, and the level and
+    // noise are then applied there while it is still in the cache.
+    std::int32_t at = 0;
+    for (const Piece &piece : m_pieces) {
+        if (piece.begin >= count)
+            break;
+        std::fill(destination + at, destination + piece.begin, std::int16_t{0});
+        const std::int32_t length = std::min(piece.length, count - piece.begin);
+        std::copy_n(piece.mark->data(), length, destination + piece.begin);
+        at = piece.begin + length;
+    }
+    std::fill(destination + at, destination + count, std::int16_t{0});
+    if (level == 100 && noiseAmplitude == 0)
+        return; // full level without noise leaves every value as it is
     if (level == 100)
-        renderPass<true>(destination, m_samples.get(), count, noiseAmplitude, level, *m_random);
+        renderPass<true>(destination, destination, count, noiseAmplitude, level, *m_random);
     else
-        renderPass<false>(destination, m_samples.get(), count, noiseAmplitude, level, *m_random);
+        renderPass<false>(destination, destination, count, noiseAmplitude, level, *m_random);
 }

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "morse/MorseCharacter.h"
+#include "signal/SineRuns.h"
 #include "signal/SynthesisSwitches.h"
 
 class RandomGenerator;
 
-/// The waveform of one character: built whole by the constructor, then copied once into a
-/// playback buffer by Render, which applies the level and adds noise. All lengths count 16-bit
+/// The waveform of one character: laid out by the constructor as shared sine runs at their
+/// places (silence between them is not stored), then written once into a playback buffer by
+/// Render, which applies the level and adds noise. All lengths count 16-bit
 /// values (two per frame), never frames or bytes. One object per character; never copied.
 /// Main thread only (it draws from the borrowed generator of its session).
 class MorseCode
@@ -72,9 +75,17 @@ private:
     int vary(int length, int percent) const;
     void writeTone(int position, int q, int frequency);
 
+    // One mark at its place, in values from the start of the character.
+    struct Piece
+    {
+        std::int32_t begin = 0;
+        std::int32_t length = 0;
+        SineRuns::Mark mark;
+    };
+
     const MorseCharacter *m_character;
     RandomGenerator *m_random;
-    std::unique_ptr<std::int16_t[]> m_samples;
+    std::vector<Piece> m_pieces;
     std::int64_t m_capacity = 0;
     std::int32_t m_length = 0;
     std::int32_t m_wpm = 0;
