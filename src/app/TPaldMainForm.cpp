@@ -42,6 +42,7 @@
 #include "app/AppTheme.h"
 #include "app/LearningLoop.h"
 #include "app/LessonStrip.h"
+#include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
 #include "app/ToolbarIcons.h"
 #include "audio/AudioBackend.h"
@@ -77,75 +78,6 @@ const char *const kWavFilter = QT_TRANSLATE_NOOP("TPaldMainForm", "Audio WAV Fil
 const char *const kMp3Filter = QT_TRANSLATE_NOOP("TPaldMainForm", "MP3 Audio Files (*.mp3)");
 // How long a word on the sound device stays in the status bar.
 constexpr int kNoticeMs = 20000;
-
-/// A spin box whose Page Up and Page Down move by a page step of its own.
-class PageStepSpinBox : public QSpinBox
-{
-public:
-    PageStepSpinBox(int pageStep, QWidget *parent)
-        : QSpinBox(parent)
-        , m_pageStep(pageStep)
-    { }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-            stepBy(event->key() == Qt::Key_PageUp ? m_pageStep : -m_pageStep);
-            event->accept();
-            return;
-        }
-        QSpinBox::keyPressEvent(event);
-    }
-
-private:
-    int m_pageStep;
-};
-
-/// A radio group drawn as a plain line: its caption as a label in front of the items, without
-/// frame or margins. The caption is its accessible name too, or the name given.
-class PlainRadioGroup : public RadioGroup
-{
-public:
-    PlainRadioGroup(const QString &caption, const QStringList &items, const QString &accessibleName,
-                    QWidget *parent)
-        : RadioGroup(caption, items, static_cast<int>(items.size()), parent)
-    {
-        setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-        setTitle(QString());
-        setFlat(true);
-        auto *grid = static_cast<QGridLayout *>(layout());
-        for (int i = 0; i < count(); ++i) {
-            grid->removeWidget(button(i));
-            grid->addWidget(button(i), 0, i + 1);
-        }
-        m_caption = new QLabel(caption, this);
-        m_caption->setObjectName(QStringLiteral("Caption"));
-        grid->addWidget(m_caption, 0, 0);
-        grid->setContentsMargins(0, 0, 0, 0);
-        setContentsMargins(0, 0, 0, 0);
-    }
-
-    QLabel *caption() const { return m_caption; }
-
-    // Just the items: the group box would add room for a frame and a caption.
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-
-    void changeEvent(QEvent *event) override
-    {
-        RadioGroup::changeEvent(event);
-        // The group box works out its frame again on these; there is none to make room for.
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-            setContentsMargins(0, 0, 0, 0);
-    }
-
-private:
-    QLabel *m_caption = nullptr;
-};
 
 /// Opens a drop-down button's menu from the keyboard: Down, Alt+Down or F4.
 class MenuKeyFilter : public QObject
@@ -198,14 +130,6 @@ bool isTicked(const QCheckBox *box)
 int fontPointSize(const QFont &font)
 {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-}
-
-QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
-{
-    auto *group = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(content);
-    return group;
 }
 
 } // namespace
@@ -463,214 +387,19 @@ void TPaldMainForm::buildMenus()
 
 void TPaldMainForm::buildCentralWidget()
 {
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("ClientArea"));
-    auto *layout = new QVBoxLayout(central);
-
-    // Settings in two lines: the value groups and the fading options, then noise level and
-    // signal strength with their items in one line each, so every item keeps its full caption
-    // at the smallest window size.
-    auto *settings = new QVBoxLayout;
-    auto *row = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("00:00"), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setToolTip(tr("Countdown to the start of a training session or the "
-                          "elapsed time into this session."));
-    row->addWidget(titledGroup(tr("Time"), Label1, central));
-
-    DisplayDelayComboBox = new QComboBox(central);
-    DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
-    QStringList delays{tr("Hide")};
-    for (int i = 0; i <= 10; ++i)
-        delays << QString::number(i);
-    delays << QStringLiteral("20");
-    DisplayDelayComboBox->addItems(delays);
-    DisplayDelayComboBox->setAccessibleName(tr("Display Delay"));
-    row->addWidget(titledGroup(tr("Display Delay"), DisplayDelayComboBox, central));
-
-    PitchSpinner = new PageStepSpinBox(50, central);
-    PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
-    PitchSpinner->setRange(350, 1500);
-    PitchSpinner->setValue(750);
-    PitchSpinner->setAccessibleName(tr("Pitch"));
-    row->addWidget(titledGroup(tr("Pitch"), PitchSpinner, central));
-
-    CharacterCountSpinEdit = new PageStepSpinBox(1, central);
-    CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
-    // The largest lesson is known once the master list is built at the first show.
-    CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
-    CharacterCountSpinEdit->setAccessibleName(tr("Characters"));
-    row->addWidget(titledGroup(tr("Characters"), CharacterCountSpinEdit, central));
-
-    NoiseRadioGroup = new RadioGroup(tr("Noise Level"),
-                                     {tr("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
-                                      QStringLiteral("S7"), QStringLiteral("S9")},
-                                     5, central);
-    NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
-
-    QStringList signalItems;
-    for (int i = 1; i <= 7; ++i)
-        signalItems << QStringLiteral("S%1").arg(i);
-    signalItems << QStringLiteral("S9");
-    SignalRadioGroup = new RadioGroup(tr("Signal Strength"), signalItems,
-                                      static_cast<int>(signalItems.size()), central);
-    SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
-
-    auto *qsbGroup = new QGroupBox(tr("QSB"), central);
-    qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
-    auto *qsbLayout = new QGridLayout(qsbGroup);
-    QSBCheckBox = new QCheckBox(tr("Enable"), qsbGroup);
-    QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
-    auto *qsbMode
-        = new PlainRadioGroup(tr("Speed"), {tr("Fast"), tr("Slow")}, tr("QSB Speed"), qsbGroup);
-    QSBModeRadioGroup = qsbMode;
-    QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
-    auto *qsbType
-        = new PlainRadioGroup(tr("Type"), {tr("Shallow"), tr("Deep")}, tr("QSB Type"), qsbGroup);
-    QSBTypeRadioGroup = qsbType;
-    QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
-    QSBModeRadioGroup->setItemIndex(0);
-    QSBTypeRadioGroup->setItemIndex(0);
-    // The two choices sit as lines beside "Enable", captions and items in aligned columns.
-    int captionColumn = 0;
-    int firstColumn = 0;
-    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
-        captionColumn = std::max(captionColumn, group->caption()->sizeHint().width());
-        firstColumn = std::max(firstColumn, group->button(0)->sizeHint().width());
-    }
-    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
-        group->caption()->setMinimumWidth(captionColumn);
-        group->button(0)->setMinimumWidth(firstColumn);
-        // Shown only while fading is on; their room is kept, so the window does not jump.
-        QSizePolicy policy = group->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        group->setSizePolicy(policy);
-        group->hide();
-    }
-    qsbLayout->addWidget(QSBCheckBox, 0, 0);
-    qsbLayout->addWidget(QSBModeRadioGroup, 0, 1);
-    qsbLayout->addWidget(QSBTypeRadioGroup, 1, 1);
-    qsbLayout->setRowStretch(2, 1);
-    qsbLayout->setColumnStretch(2, 1);
-    row->addWidget(qsbGroup, 1);
-
-    auto *strengths = new QHBoxLayout;
-    strengths->addWidget(NoiseRadioGroup);
-    strengths->addWidget(SignalRadioGroup, 1);
-    for (RadioGroup *group : {NoiseRadioGroup, SignalRadioGroup})
-        static_cast<QGridLayout *>(group->layout())->setHorizontalSpacing(2);
-
-    settings->addLayout(row);
-    settings->addLayout(strengths);
-    layout->addLayout(settings);
-
-    // Speed rows. RadioGroup1 starts without a selection, so loading the stored speed always
-    // runs its handler and the effective items show speeds from the start.
-    QStringList speeds;
-    for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
-        speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
-    RadioGroup1 = new RadioGroup(tr("Actual Character Speed (WPM)"), speeds, 7, central);
-    RadioGroup1->setGroupName(QStringLiteral("RadioGroup1"));
-    layout->addWidget(RadioGroup1);
-    CodeSpeedRadioGroup
-        = new RadioGroup(tr("Effective Code Speed (WPM)"),
-                         {tr("Full"), QStringLiteral("7/8"), QStringLiteral("3/4"),
-                          QStringLiteral("5/8"), QStringLiteral("1/2"), QStringLiteral("3/8"),
-                          QStringLiteral("1/4"), QStringLiteral("1/8")},
-                         8, central);
-    CodeSpeedRadioGroup->setGroupName(QStringLiteral("CodeSpeedRadioGroup"));
-    CodeSpeedRadioGroup->setItemIndex(0);
-    layout->addWidget(CodeSpeedRadioGroup);
-
-    // Check boxes.
-    auto *checks = new QHBoxLayout;
-    const auto makeCheck = [&](const char *name, const QString &caption) {
-        auto *box = new QCheckBox(caption, central);
-        box->setObjectName(QLatin1String(name));
-        checks->addWidget(box);
-        return box;
-    };
-    ChirpCheckBox = makeCheck("ChirpCheckBox", tr("Chirp"));
-    HandSentCheckBox = makeCheck("HandSentCheckBox", tr("Straight Key"));
-    QRMCheckBox = makeCheck("QRMCheckBox", tr("QRM"));
-    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", tr("Speed Dither"));
-    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", tr("Pitch Dither"));
-    WeightingCheckBox = makeCheck("WeightingCheckBox", tr("Variable Weight"));
-    checks->addStretch();
-    layout->addLayout(checks);
-    m_lessonStrip = new LessonStrip(central);
-    layout->addWidget(m_lessonStrip);
-
-    // The copy display.
-    Sent = new QTextEdit(central);
-    Sent->setObjectName(QStringLiteral("Sent"));
-    Sent->setReadOnly(true);
-    Sent->setAcceptRichText(false);
-    Sent->setAcceptDrops(false);
-    Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Sent->setToolTip(tr("Right-Click here for options."));
-    Sent->setAccessibleName(tr("Sent Morse text"));
-    Sent->setContextMenuPolicy(Qt::CustomContextMenu);
-    QFont copyFont(QStringLiteral("Arial"), 10);
-    copyFont.setBold(true);
-    Sent->setFont(copyFont);
-    connect(Sent, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(Sent->mapToGlobal(pos)); });
-    // Legacy buttons with the toolbar's actions, in the copy display's place and covered by
-    // it, so that "Play Text File" can be shown with the practice commands without taking room.
-    auto *copyArea = new QGridLayout;
-    auto *legacyRow = new QWidget(central);
-    legacyRow->setObjectName(QStringLiteral("LegacyButtons"));
-    auto *legacy = new QHBoxLayout(legacyRow);
-    legacy->setContentsMargins(0, 0, 0, 0);
-    copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
-    copyArea->addWidget(Sent, 0, 0);
-    layout->addLayout(copyArea, 1);
-    m_typedCopyBox = new TypedCopyBox(*m_engine, *m_store, central);
-    layout->addWidget(m_typedCopyBox);
-    const auto makeButton = [&](const char *name, const QString &caption) {
-        auto *button = new QPushButton(caption, legacyRow);
-        button->setObjectName(QLatin1String(name));
-        // Under the copy display: Tab must not move the focus to a button nobody sees.
-        button->setFocusPolicy(Qt::NoFocus);
-        button->hide();
-        legacy->addWidget(button);
-        return button;
-    };
-    StartButton = makeButton("StartButton", tr("&Start"));
-    StopButton = makeButton("StopButton", tr("Sto&p"));
-    StopButton->setEnabled(false);
-    SendFile = makeButton("SendFile", tr("Play Text File"));
-    CommonWords = makeButton("CommonWords", tr("Common Words"));
-    QSOFiles = makeButton("QSOFiles", tr("Sample QSO"));
-    SetupButton = makeButton("SetupButton", tr("Setu&p"));
-    FinishButton = makeButton("FinishButton", tr("Finish"));
-    Sent->raise();
-
+    m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
+    connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
     SessionEngine *engine = m_engine.get();
-    connect(StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
-    connect(StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
-    connect(FinishButton, &QPushButton::clicked, engine, &SessionEngine::FinishButtonClick);
-    connect(SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
-    connect(CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
-    connect(QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
-    connect(SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
-
-    // Tighter than the style's dialog spacing, so that the copy display keeps a useful height
-    // at the smallest window size.
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(4);
-    for (QGroupBox *group : central->findChildren<QGroupBox *>()) {
-        if (QLayout *inner = group->layout(); inner && !group->title().isEmpty()) {
-            inner->setContentsMargins(6, 2, 6, 4);
-            inner->setSpacing(2);
-        }
-    }
-    setCentralWidget(central);
+    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
+    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
+    connect(m_panel->FinishButton, &QPushButton::clicked, engine,
+            &SessionEngine::FinishButtonClick);
+    connect(m_panel->SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
+    connect(m_panel->CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
+    connect(m_panel->QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
+    connect(m_panel->SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
+    setCentralWidget(m_panel);
 
     QStatusBar *status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -720,11 +449,13 @@ void TPaldMainForm::buildTrayIcon()
 void TPaldMainForm::connectEngine()
 {
     SessionEngine *engine = m_engine.get();
-    connect(engine, &SessionEngine::clockTextChanged, Label1, &QLabel::setText);
+    connect(engine, &SessionEngine::clockTextChanged, m_panel->Label1, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
     connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
-        (m_typedCopyBox->taking() ? static_cast<QWidget *>(m_typedCopyBox) : Sent)->setFocus();
+        (m_panel->typedCopyBox->taking() ? static_cast<QWidget *>(m_panel->typedCopyBox)
+                                         : m_panel->Sent)
+            ->setFocus();
     });
     connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
     // Queued: the close runs once the Finish command has returned.
@@ -733,31 +464,32 @@ void TPaldMainForm::connectEngine()
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
     connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
-    connect(engine, &SessionEngine::sessionBegun, m_typedCopyBox, &TypedCopyBox::sessionBegun);
+    connect(engine, &SessionEngine::sessionBegun, m_panel->typedCopyBox,
+            &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
     });
-    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_lessonStrip, *m_notices,
-                                                    *RecordAudioFile1);
+    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_panel->lessonStrip,
+                                                    *m_notices, *RecordAudioFile1);
     connect(m_notices, &StatusNotices::checkCopyRequested, this, &TPaldMainForm::CheckCopyClick);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
         ToolButton4->setEnabled(playing || !m_controlsIdle);
-        StopButton->setEnabled(playing || !m_controlsIdle);
+        m_panel->StopButton->setEnabled(playing || !m_controlsIdle);
     });
 
     CopyDisplay &copy = engine->copyDisplay();
-    connect(&copy, &CopyDisplay::textReset, Sent, [this](const QString &text) {
-        Sent->setPlainText(text);
-        Sent->moveCursor(QTextCursor::End);
+    connect(&copy, &CopyDisplay::textReset, m_panel->Sent, [this](const QString &text) {
+        m_panel->Sent->setPlainText(text);
+        m_panel->Sent->moveCursor(QTextCursor::End);
     });
-    connect(&copy, &CopyDisplay::textAppended, Sent, [this](const QString &text) {
-        QTextCursor cursor = Sent->textCursor();
+    connect(&copy, &CopyDisplay::textAppended, m_panel->Sent, [this](const QString &text) {
+        QTextCursor cursor = m_panel->Sent->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        Sent->setTextCursor(cursor);
-        Sent->ensureCursorVisible();
+        m_panel->Sent->setTextCursor(cursor);
+        m_panel->Sent->ensureCursorVisible();
     });
     connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
         if (TrayIcon1)
@@ -767,28 +499,32 @@ void TPaldMainForm::connectEngine()
 
 void TPaldMainForm::connectControls()
 {
-    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::RadioGroup1Click);
-    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
+    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this,
+            &TPaldMainForm::RadioGroup1Click);
+    connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
             &TPaldMainForm::CodeSpeedRadioGroupClick);
     // On every change of state, grayed included: going from grayed to ticked is no toggle.
-    connect(QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
-    connect(ChirpCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(HandSentCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(WeightingCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_panel->QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
+    connect(m_panel->ChirpCheckBox, &QCheckBox::stateChanged, this,
+            &TPaldMainForm::ChirpCheckBoxClick);
+    connect(m_panel->HandSentCheckBox, &QCheckBox::stateChanged, this,
+            &TPaldMainForm::ChirpCheckBoxClick);
+    connect(m_panel->WeightingCheckBox, &QCheckBox::stateChanged, this,
             &TPaldMainForm::WeightingCheckBoxClick);
-    connect(QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
+    connect(m_panel->QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
 
     // The controls without handlers are read when a character is built: keep the engine's
     // copy of them in step with every change.
-    for (RadioGroup *group :
-         {NoiseRadioGroup, SignalRadioGroup, QSBModeRadioGroup, QSBTypeRadioGroup})
+    for (RadioGroup *group : {m_panel->NoiseRadioGroup, m_panel->SignalRadioGroup,
+                              m_panel->QSBModeRadioGroup, m_panel->QSBTypeRadioGroup})
         connect(group, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {SpeedStepCheckBox, PitchDitherCheckBox})
+    for (QCheckBox *box : {m_panel->SpeedStepCheckBox, m_panel->PitchDitherCheckBox})
         connect(box, &QCheckBox::stateChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {ChirpCheckBox, HandSentCheckBox, QRMCheckBox, QSBCheckBox,
-                           SpeedStepCheckBox, PitchDitherCheckBox, WeightingCheckBox})
+    for (QCheckBox *box : {m_panel->ChirpCheckBox, m_panel->HandSentCheckBox, m_panel->QRMCheckBox,
+                           m_panel->QSBCheckBox, m_panel->SpeedStepCheckBox,
+                           m_panel->PitchDitherCheckBox, m_panel->WeightingCheckBox})
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
-    connect(PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
+    connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
 }
 
 void TPaldMainForm::connectSettingWrites()
@@ -800,34 +536,34 @@ void TPaldMainForm::connectSettingWrites()
             settingChanged(setting);
         };
     };
-    connect(PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
-    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
+    connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
+    connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
     // A new character speed also puts the effective speed back to full.
-    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
+    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
         settingChanged(Setting::Speed);
         settingChanged(Setting::Delay);
     });
-    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, on(Setting::Delay));
-    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, on(Setting::Delay));
+    connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this, [this] {
         settingChanged(Setting::Display);
         settingChanged(Setting::DisplayDelay);
     });
     const std::pair<RadioGroup *, const IntSetting *> groups[] = {
-        {NoiseRadioGroup, &Setting::NoiseLevel},
-        {SignalRadioGroup, &Setting::SignalLevel},
-        {QSBModeRadioGroup, &Setting::QsbMode},
-        {QSBTypeRadioGroup, &Setting::QsbType},
+        {m_panel->NoiseRadioGroup, &Setting::NoiseLevel},
+        {m_panel->SignalRadioGroup, &Setting::SignalLevel},
+        {m_panel->QSBModeRadioGroup, &Setting::QsbMode},
+        {m_panel->QSBTypeRadioGroup, &Setting::QsbType},
     };
     for (const auto &[group, setting] : groups)
         connect(group, &RadioGroup::itemIndexChanged, this, on(*setting));
     const std::pair<QCheckBox *, const IntSetting *> boxes[] = {
-        {ChirpCheckBox, &Setting::Chirp},
-        {HandSentCheckBox, &Setting::StraightKey},
-        {QRMCheckBox, &Setting::Qrm},
-        {QSBCheckBox, &Setting::Qsb},
-        {SpeedStepCheckBox, &Setting::SpeedStep},
-        {PitchDitherCheckBox, &Setting::PitchDither},
-        {WeightingCheckBox, &Setting::VariableWeighting},
+        {m_panel->ChirpCheckBox, &Setting::Chirp},
+        {m_panel->HandSentCheckBox, &Setting::StraightKey},
+        {m_panel->QRMCheckBox, &Setting::Qrm},
+        {m_panel->QSBCheckBox, &Setting::Qsb},
+        {m_panel->SpeedStepCheckBox, &Setting::SpeedStep},
+        {m_panel->PitchDitherCheckBox, &Setting::PitchDither},
+        {m_panel->WeightingCheckBox, &Setting::VariableWeighting},
     };
     for (const auto &[box, setting] : boxes)
         connect(box, &QCheckBox::stateChanged, this, on(*setting));
@@ -864,29 +600,29 @@ void TPaldMainForm::FormCreate()
     engine.controls().style = SynthesisStyle::fromSettings(store);
 
     // The stored values in the order of the table; the spinners clamp to their ranges.
-    PitchSpinner->setValue(store.read(Setting::Pitch));
-    CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
-    engine.lesson().setLessonSize(CharacterCountSpinEdit->value());
-    loadGroup(RadioGroup1, Setting::Speed);
+    m_panel->PitchSpinner->setValue(store.read(Setting::Pitch));
+    m_panel->CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
+    engine.lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
+    loadGroup(m_panel->RadioGroup1, Setting::Speed);
     // Creation takes the character speed from the group's index: 15 + 5 x -1 with none.
-    if (RadioGroup1->itemIndex() < 0)
+    if (m_panel->RadioGroup1->itemIndex() < 0)
         engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
-    loadGroup(CodeSpeedRadioGroup, Setting::Delay);
-    loadCombo(DisplayDelayComboBox, Setting::Display);
+    loadGroup(m_panel->CodeSpeedRadioGroup, Setting::Delay);
+    loadCombo(m_panel->DisplayDelayComboBox, Setting::Display);
     engine.setUseMfj(store.read(Setting::UseMfj) != 0);
     // "Callback" was taken when the engine was made; "Port" is the engine's rig control.
-    loadCombo(DisplayDelayComboBox, Setting::DisplayDelay);
-    loadGroup(NoiseRadioGroup, Setting::NoiseLevel);
-    loadCheck(ChirpCheckBox, Setting::Chirp);
-    loadCheck(HandSentCheckBox, Setting::StraightKey);
-    loadCheck(QRMCheckBox, Setting::Qrm);
-    loadGroup(SignalRadioGroup, Setting::SignalLevel);
-    loadCheck(QSBCheckBox, Setting::Qsb);
-    loadGroup(QSBModeRadioGroup, Setting::QsbMode);
-    loadGroup(QSBTypeRadioGroup, Setting::QsbType);
-    loadCheck(SpeedStepCheckBox, Setting::SpeedStep);
-    loadCheck(PitchDitherCheckBox, Setting::PitchDither);
-    loadCheck(WeightingCheckBox, Setting::VariableWeighting);
+    loadCombo(m_panel->DisplayDelayComboBox, Setting::DisplayDelay);
+    loadGroup(m_panel->NoiseRadioGroup, Setting::NoiseLevel);
+    loadCheck(m_panel->ChirpCheckBox, Setting::Chirp);
+    loadCheck(m_panel->HandSentCheckBox, Setting::StraightKey);
+    loadCheck(m_panel->QRMCheckBox, Setting::Qrm);
+    loadGroup(m_panel->SignalRadioGroup, Setting::SignalLevel);
+    loadCheck(m_panel->QSBCheckBox, Setting::Qsb);
+    loadGroup(m_panel->QSBModeRadioGroup, Setting::QsbMode);
+    loadGroup(m_panel->QSBTypeRadioGroup, Setting::QsbType);
+    loadCheck(m_panel->SpeedStepCheckBox, Setting::SpeedStep);
+    loadCheck(m_panel->PitchDitherCheckBox, Setting::PitchDither);
+    loadCheck(m_panel->WeightingCheckBox, Setting::VariableWeighting);
     engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
     engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
     engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
@@ -907,8 +643,8 @@ void TPaldMainForm::FormCreate()
 
     // The display delay and the effective speed, applied once more as at every creation.
     DisplayDelayComboBoxChange();
-    CodeSpeedRadioGroupClick(CodeSpeedRadioGroup->itemIndex());
-    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
+    CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
+    connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
             &TPaldMainForm::DisplayDelayComboBoxChange);
 
     // The rig-control port, opened once; a port that does not open is simply not used.
@@ -918,7 +654,7 @@ void TPaldMainForm::FormCreate()
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.
-    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
+    connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
             &TPaldMainForm::CharacterCountSpinEditChange);
 }
 
@@ -927,10 +663,10 @@ void TPaldMainForm::FormShow()
     const bool first = !m_shownOnce;
     m_shownOnce = true;
 
-    QFont font = Sent->font();
+    QFont font = m_panel->Sent->font();
     font.setPointSize(std::max(1, m_store->read(Setting::FontSize)));
     font.setFamily(m_store->read(Setting::FontName));
-    Sent->setFont(font);
+    m_panel->Sent->setFont(font);
 
     if (first) {
         // Sets the idle flag, builds the master list and the active lesson set. A stored
@@ -957,39 +693,39 @@ int TPaldMainForm::closeValue(const IntSetting &setting) const
 {
     const IntSetting *s = &setting;
     if (s == &Setting::Letters)
-        return CharacterCountSpinEdit->value();
+        return m_panel->CharacterCountSpinEdit->value();
     if (s == &Setting::Speed)
-        return RadioGroup1->itemIndex();
+        return m_panel->RadioGroup1->itemIndex();
     if (s == &Setting::Delay)
-        return CodeSpeedRadioGroup->itemIndex();
+        return m_panel->CodeSpeedRadioGroup->itemIndex();
     if (s == &Setting::Pitch)
-        return PitchSpinner->value();
+        return m_panel->PitchSpinner->value();
     if (s == &Setting::Display || s == &Setting::DisplayDelay)
-        return DisplayDelayComboBox->currentIndex();
+        return m_panel->DisplayDelayComboBox->currentIndex();
     if (s == &Setting::FontSize)
-        return fontPointSize(Sent->font());
+        return fontPointSize(m_panel->Sent->font());
     if (s == &Setting::NoiseLevel)
-        return NoiseRadioGroup->itemIndex();
+        return m_panel->NoiseRadioGroup->itemIndex();
     if (s == &Setting::Chirp)
-        return storedCheckState(ChirpCheckBox);
+        return storedCheckState(m_panel->ChirpCheckBox);
     if (s == &Setting::StraightKey)
-        return storedCheckState(HandSentCheckBox);
+        return storedCheckState(m_panel->HandSentCheckBox);
     if (s == &Setting::Qrm)
-        return storedCheckState(QRMCheckBox);
+        return storedCheckState(m_panel->QRMCheckBox);
     if (s == &Setting::SignalLevel)
-        return SignalRadioGroup->itemIndex();
+        return m_panel->SignalRadioGroup->itemIndex();
     if (s == &Setting::Qsb)
-        return storedCheckState(QSBCheckBox);
+        return storedCheckState(m_panel->QSBCheckBox);
     if (s == &Setting::QsbMode)
-        return QSBModeRadioGroup->itemIndex();
+        return m_panel->QSBModeRadioGroup->itemIndex();
     if (s == &Setting::QsbType)
-        return QSBTypeRadioGroup->itemIndex();
+        return m_panel->QSBTypeRadioGroup->itemIndex();
     if (s == &Setting::SpeedStep)
-        return storedCheckState(SpeedStepCheckBox);
+        return storedCheckState(m_panel->SpeedStepCheckBox);
     if (s == &Setting::PitchDither)
-        return storedCheckState(PitchDitherCheckBox);
+        return storedCheckState(m_panel->PitchDitherCheckBox);
     if (s == &Setting::VariableWeighting)
-        return storedCheckState(WeightingCheckBox);
+        return storedCheckState(m_panel->WeightingCheckBox);
     if (s == &Setting::SingleWordOnly)
         return m_engine->copyDisplay().singleWordsOnly() ? 1 : 0;
     return m_store->read(setting);
@@ -1005,14 +741,14 @@ void TPaldMainForm::RadioGroup1Click(int index)
     const CharacterSpeedChange change
         = ::RadioGroup1Click(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
-    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     labelEffectiveItems();
     {
         // The effect of selecting the full effective speed is already in the state.
-        const QSignalBlocker blocker(CodeSpeedRadioGroup);
-        CodeSpeedRadioGroup->setItemIndex(0);
+        const QSignalBlocker blocker(m_panel->CodeSpeedRadioGroup);
+        m_panel->CodeSpeedRadioGroup->setItemIndex(0);
     }
-    CodeSpeedRadioGroup->update();
+    m_panel->CodeSpeedRadioGroup->update();
     syncControls();
     if (change.runModeChange)
         m_engine->lesson().ModeSpinEditChange();
@@ -1022,8 +758,8 @@ void TPaldMainForm::labelEffectiveItems()
 {
     const SignalControls &controls = m_engine->controls();
     const auto labels = effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing);
-    for (int i = 0; i < CodeSpeedRadioGroup->count(); ++i)
-        CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
+    for (int i = 0; i < m_panel->CodeSpeedRadioGroup->count(); ++i)
+        m_panel->CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
 }
 
 void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
@@ -1034,7 +770,7 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
     const EffectiveSpeedChange change
         = ::CodeSpeedRadioGroupClick(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
-    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     syncControls();
     if (change.runModeChange)
         m_engine->lesson().ModeSpinEditChange();
@@ -1042,9 +778,9 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 
 void TPaldMainForm::QSBCheckBoxClick()
 {
-    const bool on = isTicked(QSBCheckBox);
-    QSBModeRadioGroup->setVisible(on);
-    QSBTypeRadioGroup->setVisible(on);
+    const bool on = isTicked(m_panel->QSBCheckBox);
+    m_panel->QSBModeRadioGroup->setVisible(on);
+    m_panel->QSBTypeRadioGroup->setVisible(on);
     syncControls();
 }
 
@@ -1057,19 +793,20 @@ void TPaldMainForm::ChirpCheckBoxClick()
 void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
-    SynthesisSwitches::WeightingCheckBoxClick(isTicked(WeightingCheckBox),
+    SynthesisSwitches::WeightingCheckBoxClick(isTicked(m_panel->WeightingCheckBox),
                                               m_engine->lesson().activeLessonSet().exists());
 }
 
 void TPaldMainForm::QRMCheckBoxClick()
 {
     syncControls();
-    m_engine->QRMCheckBoxClick(isTicked(QRMCheckBox));
+    m_engine->QRMCheckBoxClick(isTicked(m_panel->QRMCheckBox));
 }
 
 void TPaldMainForm::DisplayDelayComboBoxChange()
 {
-    m_engine->copyDisplay().DisplayDelayComboBoxChange(DisplayDelayComboBox->currentIndex());
+    m_engine->copyDisplay().DisplayDelayComboBoxChange(
+        m_panel->DisplayDelayComboBox->currentIndex());
 }
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
@@ -1082,18 +819,18 @@ void TPaldMainForm::CharacterCountSpinEditChange(int value)
 void TPaldMainForm::syncControls()
 {
     SignalControls &c = m_engine->controls();
-    c.pitch = PitchSpinner->value();
-    c.signalIndex = std::max(0, SignalRadioGroup->itemIndex());
-    c.noiseIndex = std::max(0, NoiseRadioGroup->itemIndex());
-    c.qsb = isTicked(QSBCheckBox);
-    c.qsbMode = std::max(0, QSBModeRadioGroup->itemIndex());
-    c.qsbType = std::max(0, QSBTypeRadioGroup->itemIndex());
-    c.chirp = isTicked(ChirpCheckBox);
-    c.straightKey = isTicked(HandSentCheckBox);
-    c.variableWeight = isTicked(WeightingCheckBox);
-    c.speedStep = isTicked(SpeedStepCheckBox);
-    c.pitchDither = isTicked(PitchDitherCheckBox);
-    c.qrm = isTicked(QRMCheckBox);
+    c.pitch = m_panel->PitchSpinner->value();
+    c.signalIndex = std::max(0, m_panel->SignalRadioGroup->itemIndex());
+    c.noiseIndex = std::max(0, m_panel->NoiseRadioGroup->itemIndex());
+    c.qsb = isTicked(m_panel->QSBCheckBox);
+    c.qsbMode = std::max(0, m_panel->QSBModeRadioGroup->itemIndex());
+    c.qsbType = std::max(0, m_panel->QSBTypeRadioGroup->itemIndex());
+    c.chirp = isTicked(m_panel->ChirpCheckBox);
+    c.straightKey = isTicked(m_panel->HandSentCheckBox);
+    c.variableWeight = isTicked(m_panel->WeightingCheckBox);
+    c.speedStep = isTicked(m_panel->SpeedStepCheckBox);
+    c.pitchDither = isTicked(m_panel->PitchDitherCheckBox);
+    c.qrm = isTicked(m_panel->QRMCheckBox);
 }
 
 // What the engine reports.
@@ -1102,11 +839,12 @@ void TPaldMainForm::showIdleControls(bool idle)
 {
     for (QAction *action : {ToolButton3, ToolButton6, ToolButton7, ToolButton8})
         action->setEnabled(idle);
-    for (QPushButton *button : {StartButton, SendFile, CommonWords, QSOFiles})
+    for (QPushButton *button :
+         {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
         button->setEnabled(idle);
     ToolButton4->setEnabled(!idle);
-    StopButton->setEnabled(!idle);
-    CharacterCountSpinEdit->setEnabled(idle);
+    m_panel->StopButton->setEnabled(!idle);
+    m_panel->CharacterCountSpinEdit->setEnabled(idle);
     m_controlsIdle = idle;
     updateCheckCopyCommands();
 }
@@ -1118,16 +856,16 @@ void TPaldMainForm::showPracticeCommands(bool visible)
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.
-    SendFile->setVisible(visible);
+    m_panel->SendFile->setVisible(visible);
 }
 
 void TPaldMainForm::takeCharacterList(int maxLessonSize)
 {
-    if (maxLessonSize >= CharacterCountSpinEdit->minimum()) {
+    if (maxLessonSize >= m_panel->CharacterCountSpinEdit->minimum()) {
         // Lowering the maximum below the value lowers the value, which changes the lesson.
-        CharacterCountSpinEdit->setMaximum(maxLessonSize);
+        m_panel->CharacterCountSpinEdit->setMaximum(maxLessonSize);
     }
-    m_engine->lesson().setLessonSize(CharacterCountSpinEdit->value());
+    m_engine->lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
     if (m_configureForm)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
@@ -1150,7 +888,7 @@ void TPaldMainForm::showMessage(const QString &title, const QString &text)
 void TPaldMainForm::SetupButtonClick()
 {
     m_engine->StopButtonClick();
-    m_configureForm->setLessonSize(CharacterCountSpinEdit->value());
+    m_configureForm->setLessonSize(m_panel->CharacterCountSpinEdit->value());
     m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
     if (m_audio->kind() == AudioBackendKind::PortAudio)
         m_configureForm->setSoundDevices(OutputDevices::names());
@@ -1260,9 +998,9 @@ ProgressRecord &TPaldMainForm::progressRecord()
 
 void TPaldMainForm::takeEndedSession()
 {
-    m_endedSession = EndedSession{CharacterCountSpinEdit->value(), m_engine->controls().speed,
-                                  m_engine->sessionLengthMinutes(), m_engine->playedSeconds(),
-                                  m_typedCopyBox->sessionEnded()};
+    m_endedSession = EndedSession{m_panel->CharacterCountSpinEdit->value(),
+                                  m_engine->controls().speed, m_engine->sessionLengthMinutes(),
+                                  m_engine->playedSeconds(), m_panel->typedCopyBox->sessionEnded()};
     updateCheckCopyCommands();
     if (m_endedSession->typed)
         QTimer::singleShot(0, this, &TPaldMainForm::CheckCopyClick);
@@ -1280,20 +1018,20 @@ void TPaldMainForm::addNextCharacter(int gradedLessonSize)
     // The spinner's own change handler rewrites the masks and changes the lesson. Accepting
     // twice for one session lands on the same size.
     const int next = gradedLessonSize + 1;
-    if (next > CharacterCountSpinEdit->maximum())
+    if (next > m_panel->CharacterCountSpinEdit->maximum())
         return;
-    const int before = CharacterCountSpinEdit->value();
+    const int before = m_panel->CharacterCountSpinEdit->value();
     if (before == gradedLessonSize)
-        CharacterCountSpinEdit->stepUp();
+        m_panel->CharacterCountSpinEdit->stepUp();
     else
-        CharacterCountSpinEdit->setValue(next);
-    if (CharacterCountSpinEdit->value() != before)
+        m_panel->CharacterCountSpinEdit->setValue(next);
+    if (m_panel->CharacterCountSpinEdit->value() != before)
         m_learningLoop->characterAdded();
 }
 
 void TPaldMainForm::DecreadFontSize1Click()
 {
-    QFontDialog dialog(Sent->font(), this);
+    QFontDialog dialog(m_panel->Sent->font(), this);
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setWindowTitle(tr("Select Font"));
     if (dialog.exec() == QDialog::Accepted)
@@ -1302,7 +1040,7 @@ void TPaldMainForm::DecreadFontSize1Click()
 
 void TPaldMainForm::applyCopyFont(const QFont &font)
 {
-    Sent->setFont(font);
+    m_panel->Sent->setFont(font);
     m_store->write(Setting::FontSize, fontPointSize(font));
     m_store->write(Setting::FontName, font.family());
 }
@@ -1373,7 +1111,7 @@ void TPaldMainForm::startPractice(const PracticeLoad &load)
         showIdleControls(m_engine->idle() && m_engine->startEnabled());
         break;
     }
-    Sent->setFocus();
+    m_panel->Sent->setFocus();
 }
 
 void TPaldMainForm::ToolButton7Click()
@@ -1450,7 +1188,7 @@ void TPaldMainForm::SendFileClick()
     QDir::setCurrent(folder);
     if (!path.isEmpty())
         PlayTextFile(path);
-    Sent->setFocus();
+    m_panel->Sent->setFocus();
 }
 
 void TPaldMainForm::PlayTextFile(const QString &path)
@@ -1484,9 +1222,9 @@ bool TPaldMainForm::sessionActive() const
 
 QString TPaldMainForm::defaultRecordingName() const
 {
-    QAbstractButton *effective
-        = CodeSpeedRadioGroup->button(std::max(0, CodeSpeedRadioGroup->itemIndex()));
-    return RecordingNaming::defaultName(CharacterCountSpinEdit->value(),
+    QAbstractButton *effective = m_panel->CodeSpeedRadioGroup->button(
+        std::max(0, m_panel->CodeSpeedRadioGroup->itemIndex()));
+    return RecordingNaming::defaultName(m_panel->CharacterCountSpinEdit->value(),
                                         m_engine->controls().speed.charSpeed,
                                         effective->text().toInt());
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/SignalControlsPanel.h"
 #include "app/TypedCopyBox.h"
 #include "material/DropState.h"
 #include "material/PracticeLoader.h"
@@ -97,7 +98,7 @@ public:
     TConfigureForm &configureForm() { return *m_configureForm; }
     /// The row of the lesson's characters above the copy display (character notes are set
     /// there).
-    LessonStrip &lessonStrip() { return *m_lessonStrip; }
+    LessonStrip &lessonStrip() { return *m_panel->lessonStrip; }
 
     /// What "About" runs (the about box); without one the command does nothing.
     void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
@@ -264,7 +265,6 @@ private:
     std::unique_ptr<AppTheme> m_theme;
 
     TConfigureForm *m_configureForm = nullptr;
-    TypedCopyBox *m_typedCopyBox = nullptr;
     std::function<void()> m_aboutHandler;
     std::function<void()> m_checkCopyHandler;
     WordListSettings m_wordSettings;
@@ -308,37 +308,8 @@ private:
     QAction *CheckCopy1 = nullptr;
     QAction *Progress1 = nullptr;
 
-    // Legacy buttons, hidden.
-    QPushButton *StartButton = nullptr;
-    QPushButton *StopButton = nullptr;
-    QPushButton *SendFile = nullptr;
-    QPushButton *CommonWords = nullptr;
-    QPushButton *QSOFiles = nullptr;
-    QPushButton *SetupButton = nullptr;
-    QPushButton *FinishButton = nullptr;
-
-    // Settings row, speed rows and check boxes.
-    QLabel *Label1 = nullptr;
-    QComboBox *DisplayDelayComboBox = nullptr;
-    QSpinBox *PitchSpinner = nullptr;
-    QSpinBox *CharacterCountSpinEdit = nullptr;
-    RadioGroup *NoiseRadioGroup = nullptr;
-    RadioGroup *SignalRadioGroup = nullptr;
-    QCheckBox *QSBCheckBox = nullptr;
-    RadioGroup *QSBModeRadioGroup = nullptr;
-    RadioGroup *QSBTypeRadioGroup = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
-    RadioGroup *CodeSpeedRadioGroup = nullptr;
-    QCheckBox *ChirpCheckBox = nullptr;
-    QCheckBox *HandSentCheckBox = nullptr;
-    QCheckBox *QRMCheckBox = nullptr;
-    QCheckBox *SpeedStepCheckBox = nullptr;
-    QCheckBox *PitchDitherCheckBox = nullptr;
-    QCheckBox *WeightingCheckBox = nullptr;
-
-    QTextEdit *Sent = nullptr;
+    SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;
-    LessonStrip *m_lessonStrip = nullptr;
     StatusNotices *m_notices = nullptr;
     QAction *RecordAudioFile1 = nullptr;
     std::unique_ptr<LearningLoop> m_learningLoop;
