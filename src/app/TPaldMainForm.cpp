@@ -62,6 +62,7 @@
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
+#include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
@@ -581,18 +582,6 @@ void TPaldMainForm::FormCreate()
 {
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
-    const auto loadGroup = [&store](RadioGroup *group, const IntSetting &setting) {
-        // An index past the last item lands on it; a negative one ("none") clears the group,
-        // and the close writes -1 back.
-        group->setItemIndex(store.read(setting));
-    };
-    const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
-        loadCheckState(box, store.read(setting));
-    };
-    const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
-        const int index = store.read(setting);
-        combo->setCurrentIndex(index < 0 ? -1 : std::min(index, combo->count() - 1));
-    };
 
     // The controls start as the layout has them: no character speed chosen yet.
     engine.controls().speed = SpeedState{};
@@ -600,29 +589,10 @@ void TPaldMainForm::FormCreate()
     engine.controls().style = SynthesisStyle::fromSettings(store);
 
     // The stored values in the order of the table; the spinners clamp to their ranges.
-    m_panel->PitchSpinner->setValue(store.read(Setting::Pitch));
-    m_panel->CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
-    engine.lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
-    loadGroup(m_panel->RadioGroup1, Setting::Speed);
-    // Creation takes the character speed from the group's index: 15 + 5 x -1 with none.
-    if (m_panel->RadioGroup1->itemIndex() < 0)
-        engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
-    loadGroup(m_panel->CodeSpeedRadioGroup, Setting::Delay);
-    loadCombo(m_panel->DisplayDelayComboBox, Setting::Display);
+    m_closeWrites = std::make_unique<SettingsBinding>(closeWriteTable());
+    m_closeWrites->load(store);
     engine.setUseMfj(store.read(Setting::UseMfj) != 0);
     // "Callback" was taken when the engine was made; "Port" is the engine's rig control.
-    loadCombo(m_panel->DisplayDelayComboBox, Setting::DisplayDelay);
-    loadGroup(m_panel->NoiseRadioGroup, Setting::NoiseLevel);
-    loadCheck(m_panel->ChirpCheckBox, Setting::Chirp);
-    loadCheck(m_panel->HandSentCheckBox, Setting::StraightKey);
-    loadCheck(m_panel->QRMCheckBox, Setting::Qrm);
-    loadGroup(m_panel->SignalRadioGroup, Setting::SignalLevel);
-    loadCheck(m_panel->QSBCheckBox, Setting::Qsb);
-    loadGroup(m_panel->QSBModeRadioGroup, Setting::QsbMode);
-    loadGroup(m_panel->QSBTypeRadioGroup, Setting::QsbType);
-    loadCheck(m_panel->SpeedStepCheckBox, Setting::SpeedStep);
-    loadCheck(m_panel->PitchDitherCheckBox, Setting::PitchDither);
-    loadCheck(m_panel->WeightingCheckBox, Setting::VariableWeighting);
     engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
     engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
     engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
@@ -631,12 +601,8 @@ void TPaldMainForm::FormCreate()
         return LessonWeights::fromRecord(set, progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
-    const bool singleWordsOnly = store.read(Setting::SingleWordOnly) != 0;
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
     // "Common Word File" and "QSO File" are read from the store whenever they are used.
-
-    engine.copyDisplay().setSingleWordsOnly(singleWordsOnly);
-    SingleWordsOnly1->setChecked(singleWordsOnly);
 
     RandomNumber random(m_options.randomSeed);
     Q_UNUSED(random);
@@ -681,8 +647,7 @@ void TPaldMainForm::FormShow()
 
 void TPaldMainForm::FormClose()
 {
-    for (const IntSetting *setting : Setting::kCloseWriteOrder)
-        m_store->write(*setting, closeValue(*setting));
+    m_closeWrites->writeAll(*m_store);
     m_store->sync();
     m_engine->setRigControl(nullptr);
     // A recording still armed stays as last written: nothing plays or finishes after this.
@@ -691,44 +656,80 @@ void TPaldMainForm::FormClose()
 
 int TPaldMainForm::closeValue(const IntSetting &setting) const
 {
-    const IntSetting *s = &setting;
-    if (s == &Setting::Letters)
-        return m_panel->CharacterCountSpinEdit->value();
-    if (s == &Setting::Speed)
-        return m_panel->RadioGroup1->itemIndex();
-    if (s == &Setting::Delay)
-        return m_panel->CodeSpeedRadioGroup->itemIndex();
-    if (s == &Setting::Pitch)
-        return m_panel->PitchSpinner->value();
-    if (s == &Setting::Display || s == &Setting::DisplayDelay)
-        return m_panel->DisplayDelayComboBox->currentIndex();
-    if (s == &Setting::FontSize)
-        return fontPointSize(m_panel->Sent->font());
-    if (s == &Setting::NoiseLevel)
-        return m_panel->NoiseRadioGroup->itemIndex();
-    if (s == &Setting::Chirp)
-        return storedCheckState(m_panel->ChirpCheckBox);
-    if (s == &Setting::StraightKey)
-        return storedCheckState(m_panel->HandSentCheckBox);
-    if (s == &Setting::Qrm)
-        return storedCheckState(m_panel->QRMCheckBox);
-    if (s == &Setting::SignalLevel)
-        return m_panel->SignalRadioGroup->itemIndex();
-    if (s == &Setting::Qsb)
-        return storedCheckState(m_panel->QSBCheckBox);
-    if (s == &Setting::QsbMode)
-        return m_panel->QSBModeRadioGroup->itemIndex();
-    if (s == &Setting::QsbType)
-        return m_panel->QSBTypeRadioGroup->itemIndex();
-    if (s == &Setting::SpeedStep)
-        return storedCheckState(m_panel->SpeedStepCheckBox);
-    if (s == &Setting::PitchDither)
-        return storedCheckState(m_panel->PitchDitherCheckBox);
-    if (s == &Setting::VariableWeighting)
-        return storedCheckState(m_panel->WeightingCheckBox);
-    if (s == &Setting::SingleWordOnly)
-        return m_engine->copyDisplay().singleWordsOnly() ? 1 : 0;
-    return m_store->read(setting);
+    return m_closeWrites->value(setting).value_or(m_store->read(setting));
+}
+
+std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
+{
+    SignalControlsPanel &p = *m_panel;
+    SessionEngine &engine = *m_engine;
+    const auto group = [](RadioGroup *group, const IntSetting &setting) {
+        // An index past the last item lands on it; a negative one ("none") clears the group,
+        // and the close writes -1 back.
+        return SettingBinding{&setting, [group] { return group->itemIndex(); },
+                              [group](int index) {
+                                  group->setItemIndex(index);
+                              }};
+    };
+    const auto check = [](QCheckBox *box, const IntSetting &setting) {
+        return SettingBinding{&setting, [box] { return storedCheckState(box); },
+                              [box](int state) {
+                                  loadCheckState(box, state);
+                              }};
+    };
+    const auto combo = [](QComboBox *combo, const IntSetting &setting) {
+        return SettingBinding{&setting, [combo] { return combo->currentIndex(); },
+                              [combo](int index) {
+                                  combo->setCurrentIndex(
+                                      index < 0 ? -1 : std::min(index, combo->count() - 1));
+                              }};
+    };
+    QSpinBox *letters = p.CharacterCountSpinEdit;
+    QSpinBox *pitch = p.PitchSpinner;
+    RadioGroup *speed = p.RadioGroup1;
+    QTextEdit *sent = p.Sent;
+    QAction *singleWords = SingleWordsOnly1;
+    return {
+        {&Setting::Letters, [letters] { return letters->value(); },
+         [letters, &engine](int value) {
+             letters->setValue(value);
+             engine.lesson().setLessonSize(letters->value());
+         }},
+        {&Setting::Speed, [speed] { return speed->itemIndex(); },
+         [speed, &engine](int index) {
+             speed->setItemIndex(index);
+             // Creation takes the character speed from the group's index: 15 + 5 x -1 with
+             // none.
+             if (speed->itemIndex() < 0)
+                 engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
+         }},
+        group(p.CodeSpeedRadioGroup, Setting::Delay),
+        {&Setting::Pitch, [pitch] { return pitch->value(); },
+         [pitch](int value) {
+             pitch->setValue(value);
+         }},
+        combo(p.DisplayDelayComboBox, Setting::Display),
+        // The copy display's font is taken at every show.
+        {&Setting::FontSize, [sent] { return fontPointSize(sent->font()); }, {}},
+        combo(p.DisplayDelayComboBox, Setting::DisplayDelay),
+        group(p.NoiseRadioGroup, Setting::NoiseLevel),
+        check(p.ChirpCheckBox, Setting::Chirp),
+        check(p.HandSentCheckBox, Setting::StraightKey),
+        check(p.QRMCheckBox, Setting::Qrm),
+        group(p.SignalRadioGroup, Setting::SignalLevel),
+        check(p.QSBCheckBox, Setting::Qsb),
+        group(p.QSBModeRadioGroup, Setting::QsbMode),
+        group(p.QSBTypeRadioGroup, Setting::QsbType),
+        check(p.SpeedStepCheckBox, Setting::SpeedStep),
+        check(p.PitchDitherCheckBox, Setting::PitchDither),
+        check(p.WeightingCheckBox, Setting::VariableWeighting),
+        {&Setting::SingleWordOnly,
+         [&engine] { return engine.copyDisplay().singleWordsOnly() ? 1 : 0; },
+         [singleWords, &engine](int value) {
+             engine.copyDisplay().setSingleWordsOnly(value != 0);
+             singleWords->setChecked(value != 0);
+         }},
+    };
 }
 
 // Control handlers.

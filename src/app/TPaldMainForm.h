@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QList>
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include "material/WordListFilter.h"
 #include "recording/RecordingNames.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsBinding.h"
 #include "signal/SpeedSelection.h"
 
 class AppTheme;
@@ -209,6 +211,8 @@ private:
     // Stores each close-time value shortly after its control changes.
     void connectSettingWrites();
     void settingChanged(const IntSetting &setting);
+    // Each close-time setting bound to its control, in the order of the close writes.
+    std::vector<SettingBinding> closeWriteTable();
 
     // Control handlers.
     void RadioGroup1Click(int index);
@@ -256,6 +260,7 @@ private:
     std::unique_ptr<LameLibrary> m_ownLame;
     std::unique_ptr<MaterialLocator> m_locator;
     std::unique_ptr<SessionEngine> m_engine;
+    std::unique_ptr<SettingsBinding> m_closeWrites;
     std::unique_ptr<DeferredSettingWrites> m_settingWrites;
     // While stored values are put into the controls, their changes are not written back.
     bool m_loadingSettings = false;
