@@ -22,6 +22,12 @@ void SettingsBinding::writeAll(SettingsStore &store) const
         store.write(*binding.setting, binding.value());
 }
 
+void SettingsBinding::writeAll(const std::function<void(const IntSetting &, int)> &write) const
+{
+    for (const SettingBinding &binding : m_table)
+        write(*binding.setting, binding.value());
+}
+
 std::optional<int> SettingsBinding::value(const IntSetting &setting) const
 {
     for (const SettingBinding &binding : m_table) {

@@ -31,6 +31,8 @@ public:
     void load(const SettingsStore &store) const;
     /// Writes every bound control's value, in table order.
     void writeAll(SettingsStore &store) const;
+    /// Hands every bound control's value to a writer, in table order.
+    void writeAll(const std::function<void(const IntSetting &, int)> &write) const;
     /// The bound control's value of a setting; none when the table does not hold it.
     std::optional<int> value(const IntSetting &setting) const;
     /// The settings of the table, in its order.
