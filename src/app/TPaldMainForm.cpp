@@ -45,6 +45,7 @@
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
 #include "app/ToolbarIcons.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
@@ -1380,53 +1381,15 @@ void TPaldMainForm::showFromTray()
 
 void TPaldMainForm::updateMinimumSize()
 {
-    // The limits hold for the outer window; the frame the window manager adds is taken off.
-    const int frameWidth = std::max(0, frameGeometry().width() - geometry().width());
-    const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
-    // With large desktop fonts the controls may need more than that; they never get less.
-    QSize limit(kMinimumWidth - frameWidth, kMinimumHeight - frameHeight);
-    if (QLayout *main = layout())
-        limit = limit.expandedTo(main->minimumSize());
-    setMinimumSize(limit);
+    updateWindowMinimumSize(*this, QSize(kMinimumWidth, kMinimumHeight));
 }
 
 void TPaldMainForm::restorePlacement()
 {
-    const SettingsStore &store = *m_store;
-    const QString section = QLatin1String(Setting::kFormState);
-    // Until a placement was saved the window keeps the place the system gives it.
-    if (!store.ReadBool(section, QLatin1String(Setting::FormSaved.name), false))
-        return;
-    const QRect current = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const int left
-        = store.ReadInteger(section, QLatin1String(Setting::FormLeft.name), current.left());
-    const int top = store.ReadInteger(section, QLatin1String(Setting::FormTop.name), current.top());
-    const int right = store.ReadInteger(section, QLatin1String(Setting::FormRight.name),
-                                        left + current.width());
-    const int bottom = store.ReadInteger(section, QLatin1String(Setting::FormBottom.name),
-                                         top + current.height());
-    QRect placed(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    if (!QGuiApplication::screenAt(placed.topLeft()))
-        placed.moveTo(0, 0);
-    const bool maximized
-        = store.ReadBool(section, QLatin1String(Setting::FormMaximized.name), false);
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    setGeometry(placed);
-    if (maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    restoreWindowPlacement(*this, *m_store);
 }
 
 void TPaldMainForm::savePlacement()
 {
-    SettingsStore &store = *m_store;
-    const QString section = QLatin1String(Setting::kFormState);
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    store.WriteBool(section, QLatin1String(Setting::FormMaximized.name), isMaximized());
-    store.WriteInteger(section, QLatin1String(Setting::FormLeft.name), normal.left());
-    store.WriteInteger(section, QLatin1String(Setting::FormTop.name), normal.top());
-    store.WriteInteger(section, QLatin1String(Setting::FormRight.name),
-                       normal.left() + normal.width());
-    store.WriteInteger(section, QLatin1String(Setting::FormBottom.name),
-                       normal.top() + normal.height());
-    store.WriteBool(section, QLatin1String(Setting::FormSaved.name), true);
+    saveWindowPlacement(*this, *m_store);
 }
