@@ -44,7 +44,7 @@
 #include "app/LessonStrip.h"
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
-#include "app/ToolbarIcons.h"
+#include "app/TrainerToolBar.h"
 #include "app/WindowPlacement.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
@@ -80,47 +80,6 @@ const char *const kWavFilter = QT_TRANSLATE_NOOP("TPaldMainForm", "Audio WAV Fil
 const char *const kMp3Filter = QT_TRANSLATE_NOOP("TPaldMainForm", "MP3 Audio Files (*.mp3)");
 // How long a word on the sound device stays in the status bar.
 constexpr int kNoticeMs = 20000;
-
-/// Opens a drop-down button's menu from the keyboard: Down, Alt+Down or F4.
-class MenuKeyFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        if (!button || event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool opens = key->key() == Qt::Key_F4
-            || (key->key() == Qt::Key_Down
-                && (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0);
-        if (!opens)
-            return false;
-        button->showMenu();
-        return true;
-    }
-};
-
-// The desktop's icon of that name; without one our own picture in the window's colours, and
-// the style's picture for a name we draw none for.
-QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style)
-{
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    const QIcon drawn = drawnToolbarIcon(name, QApplication::palette());
-    return drawn.isNull() ? style->standardIcon(fallback) : drawn;
-}
-
-/// The hint of a command with its keyboard shortcut, when it has one.
-QString hintWithShortcut(const QString &hint, const QKeySequence &shortcut)
-{
-    if (shortcut.isEmpty())
-        return hint;
-    return QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText));
-}
 
 // Only a ticked box is on: a grayed one counts as not checked.
 bool isTicked(const QCheckBox *box)
@@ -228,6 +187,45 @@ TPaldMainForm::~TPaldMainForm()
     m_audio->setUnderflowListener({});
 }
 
+// The toolbar's commands in their order; the captions are translated as the window's.
+constexpr ToolbarCommand kToolbarCommands[] = {
+    {"ToolButton3", QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
+     "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
+    {"ToolButton12"},
+    {"ToolButton6", QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
+     "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
+    {"ToolButton13"},
+    {"ToolButton7", QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
+     "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
+    {"ToolButton14"},
+    {"ToolButton8", QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
+     QStyle::SP_DriveNetIcon, Qt::Key_F8},
+    {},
+    {"ToolButton4", QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
+     "media-playback-stop", QStyle::SP_MediaStop, Qt::Key_F6},
+    {},
+    {"ToolButtonCheckCopy", QT_TRANSLATE_NOOP("TPaldMainForm", "Check Copy"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to grade your copy of the last session"),
+     "tools-check-spelling", QStyle::SP_DialogApplyButton, Qt::CTRL | Qt::Key_G},
+    {"Progress1", QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
+     "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
+    {},
+    {"ToolButton1", QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
+     "preferences-system", QStyle::SP_FileDialogInfoView, Qt::CTRL | Qt::Key_Comma},
+    {},
+    {"ToolButton10", QT_TRANSLATE_NOOP("TPaldMainForm", "Finish"),
+     QT_TRANSLATE_NOOP("TPaldMainForm",
+                       "Click here to stop the current session or close the application"),
+     "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
+};
+
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
@@ -239,90 +237,29 @@ void TPaldMainForm::buildToolBar()
     ToolBar1->setFloatable(false);
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const auto makeAction = [this](const char *name, const QString &caption, const QString &hint,
-                                   const QIcon &icon, const QKeySequence &shortcut) {
-        auto *action = new QAction(icon, caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(shortcut);
-        action->setToolTip(hintWithShortcut(hint, shortcut));
-        action->setStatusTip(hint);
-        ToolBar1->addAction(action);
-        if (QWidget *button = ToolBar1->widgetForAction(action)) {
-            button->setObjectName(QLatin1String(name));
-            // Reached with Tab like every other control; a click leaves the focus where it is.
-            button->setFocusPolicy(Qt::TabFocus);
-        }
-        return action;
-    };
-    const auto makeSeparator = [this](const char *name) {
-        QAction *separator = ToolBar1->addSeparator();
-        separator->setObjectName(QLatin1String(name));
-        return separator;
-    };
-
-    ToolButton3 = makeAction(
-        "ToolButton3", tr("Start"), tr("Click here to listen to random groups of Morse"),
-        themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()),
-        QKeySequence(Qt::Key_F5));
-    ToolButton12 = makeSeparator("ToolButton12");
-    ToolButton6 = makeAction(
-        "ToolButton6", tr("Text FIle"), tr("Click here to listen to a text file in Morse"),
-        themedIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_O));
-    ToolButton13 = makeSeparator("ToolButton13");
-    ToolButton7 = makeAction("ToolButton7", tr("Words"), tr("Click here to listen to random words"),
-                             themedIcon(QStringLiteral("accessories-dictionary"),
-                                        QStyle::SP_FileDialogDetailedView, style()),
-                             QKeySequence(Qt::Key_F7));
-    ToolButton14 = makeSeparator("ToolButton14");
-    ToolButton8 = makeAction(
-        "ToolButton8", tr("QSO's"), tr("Click here to listen to random QSO's"),
-        themedIcon(QStringLiteral("network-wireless"), QStyle::SP_DriveNetIcon, style()),
-        QKeySequence(Qt::Key_F8));
-    ToolBar1->addSeparator();
-    ToolButton4 = makeAction(
-        "ToolButton4", tr("Stop"), tr("Click here to stop the current operation"),
-        themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()),
-        QKeySequence(Qt::Key_F6));
+    const QHash<QString, QAction *> actions = addToolbarCommands(*ToolBar1, kToolbarCommands, this);
+    ToolButton3 = actions.value(QStringLiteral("ToolButton3"));
+    ToolButton12 = actions.value(QStringLiteral("ToolButton12"));
+    ToolButton6 = actions.value(QStringLiteral("ToolButton6"));
+    ToolButton13 = actions.value(QStringLiteral("ToolButton13"));
+    ToolButton7 = actions.value(QStringLiteral("ToolButton7"));
+    ToolButton14 = actions.value(QStringLiteral("ToolButton14"));
+    ToolButton8 = actions.value(QStringLiteral("ToolButton8"));
+    ToolButton4 = actions.value(QStringLiteral("ToolButton4"));
+    ToolButtonCheckCopy = actions.value(QStringLiteral("ToolButtonCheckCopy"));
+    Progress1 = actions.value(QStringLiteral("Progress1"));
+    ToolButton1 = actions.value(QStringLiteral("ToolButton1"));
+    ToolButton10 = actions.value(QStringLiteral("ToolButton10"));
     ToolButton4->setEnabled(false);
-    ToolBar1->addSeparator();
-    ToolButtonCheckCopy = makeAction(
-        "ToolButtonCheckCopy", tr("Check Copy"),
-        tr("Click here to grade your copy of the last session"),
-        themedIcon(QStringLiteral("tools-check-spelling"), QStyle::SP_DialogApplyButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_G));
     // Nothing to grade until a session has ended.
     ToolButtonCheckCopy->setEnabled(false);
-    Progress1 = makeAction("Progress1", tr("Progress"),
-                           tr("Click here to see your graded sessions over time"),
-                           themedIcon(QStringLiteral("x-office-spreadsheet"),
-                                      QStyle::SP_FileDialogContentsView, style()),
-                           QKeySequence());
-    ToolBar1->addSeparator();
-    ToolButton1 = makeAction(
-        "ToolButton1", tr("Setup"), tr("Click here to configure the software"),
-        themedIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogInfoView, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    ToolBar1->addSeparator();
-    ToolButton10 = makeAction(
-        "ToolButton10", tr("Finish"),
-        tr("Click here to stop the current session or close the application"),
-        themedIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     WordsPopupMenu = new QMenu(this);
     WordsPopupMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
-    ToolButton7->setMenu(WordsPopupMenu);
+    attachDropDownMenu(*ToolBar1, ToolButton7, WordsPopupMenu);
     QSOPopupMenu = new QMenu(this);
     QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
-    ToolButton8->setMenu(QSOPopupMenu);
-    auto *menuKeys = new MenuKeyFilter(this);
-    for (QAction *action : {ToolButton7, ToolButton8}) {
-        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action))) {
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-            button->installEventFilter(menuKeys);
-        }
-    }
+    attachDropDownMenu(*ToolBar1, ToolButton8, QSOPopupMenu);
     connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
     connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
 
