@@ -42,8 +42,10 @@
 #include "app/AppTheme.h"
 #include "app/LearningLoop.h"
 #include "app/LessonStrip.h"
+#include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
-#include "app/ToolbarIcons.h"
+#include "app/TrainerToolBar.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
@@ -60,6 +62,7 @@
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
+#include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
@@ -75,116 +78,6 @@ const char *const kMp3Filter = QT_TRANSLATE_NOOP("TPaldMainForm", "MP3 Audio Fil
 // How long a word on the sound device stays in the status bar.
 constexpr int kNoticeMs = 20000;
 
-/// A spin box whose Page Up and Page Down move by a page step of its own.
-class PageStepSpinBox : public QSpinBox
-{
-public:
-    PageStepSpinBox(int pageStep, QWidget *parent)
-        : QSpinBox(parent)
-        , m_pageStep(pageStep)
-    { }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-            stepBy(event->key() == Qt::Key_PageUp ? m_pageStep : -m_pageStep);
-            event->accept();
-            return;
-        }
-        QSpinBox::keyPressEvent(event);
-    }
-
-private:
-    int m_pageStep;
-};
-
-/// A radio group drawn as a plain line: its caption as a label in front of the items, without
-/// frame or margins. The caption is its accessible name too, or the name given.
-class PlainRadioGroup : public RadioGroup
-{
-public:
-    PlainRadioGroup(const QString &caption, const QStringList &items, const QString &accessibleName,
-                    QWidget *parent)
-        : RadioGroup(caption, items, static_cast<int>(items.size()), parent)
-    {
-        setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-        setTitle(QString());
-        setFlat(true);
-        auto *grid = static_cast<QGridLayout *>(layout());
-        for (int i = 0; i < count(); ++i) {
-            grid->removeWidget(button(i));
-            grid->addWidget(button(i), 0, i + 1);
-        }
-        m_caption = new QLabel(caption, this);
-        m_caption->setObjectName(QStringLiteral("Caption"));
-        grid->addWidget(m_caption, 0, 0);
-        grid->setContentsMargins(0, 0, 0, 0);
-        setContentsMargins(0, 0, 0, 0);
-    }
-
-    QLabel *caption() const { return m_caption; }
-
-    // Just the items: the group box would add room for a frame and a caption.
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-
-    void changeEvent(QEvent *event) override
-    {
-        RadioGroup::changeEvent(event);
-        // The group box works out its frame again on these; there is none to make room for.
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-            setContentsMargins(0, 0, 0, 0);
-    }
-
-private:
-    QLabel *m_caption = nullptr;
-};
-
-/// Opens a drop-down button's menu from the keyboard: Down, Alt+Down or F4.
-class MenuKeyFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        if (!button || event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool opens = key->key() == Qt::Key_F4
-            || (key->key() == Qt::Key_Down
-                && (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0);
-        if (!opens)
-            return false;
-        button->showMenu();
-        return true;
-    }
-};
-
-// The desktop's icon of that name; without one our own picture in the window's colours, and
-// the style's picture for a name we draw none for.
-QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style)
-{
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    const QIcon drawn = drawnToolbarIcon(name, QApplication::palette());
-    return drawn.isNull() ? style->standardIcon(fallback) : drawn;
-}
-
-/// The hint of a command with its keyboard shortcut, when it has one.
-QString hintWithShortcut(const QString &hint, const QKeySequence &shortcut)
-{
-    if (shortcut.isEmpty())
-        return hint;
-    return QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText));
-}
-
 // Only a ticked box is on: a grayed one counts as not checked.
 bool isTicked(const QCheckBox *box)
 {
@@ -195,14 +88,6 @@ bool isTicked(const QCheckBox *box)
 int fontPointSize(const QFont &font)
 {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-}
-
-QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
-{
-    auto *group = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(content);
-    return group;
 }
 
 } // namespace
@@ -301,6 +186,45 @@ TPaldMainForm::~TPaldMainForm()
     m_audio->setUnderflowListener({});
 }
 
+// The toolbar's commands in their order; the captions are translated as the window's.
+constexpr ToolbarCommand kToolbarCommands[] = {
+    {"ToolButton3", QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
+     "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
+    {"ToolButton12"},
+    {"ToolButton6", QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
+     "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
+    {"ToolButton13"},
+    {"ToolButton7", QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
+     "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
+    {"ToolButton14"},
+    {"ToolButton8", QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
+     QStyle::SP_DriveNetIcon, Qt::Key_F8},
+    {},
+    {"ToolButton4", QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
+     "media-playback-stop", QStyle::SP_MediaStop, Qt::Key_F6},
+    {},
+    {"ToolButtonCheckCopy", QT_TRANSLATE_NOOP("TPaldMainForm", "Check Copy"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to grade your copy of the last session"),
+     "tools-check-spelling", QStyle::SP_DialogApplyButton, Qt::CTRL | Qt::Key_G},
+    {"Progress1", QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
+     "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
+    {},
+    {"ToolButton1", QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
+     "preferences-system", QStyle::SP_FileDialogInfoView, Qt::CTRL | Qt::Key_Comma},
+    {},
+    {"ToolButton10", QT_TRANSLATE_NOOP("TPaldMainForm", "Finish"),
+     QT_TRANSLATE_NOOP("TPaldMainForm",
+                       "Click here to stop the current session or close the application"),
+     "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
+};
+
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
@@ -312,90 +236,29 @@ void TPaldMainForm::buildToolBar()
     ToolBar1->setFloatable(false);
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const auto makeAction = [this](const char *name, const QString &caption, const QString &hint,
-                                   const QIcon &icon, const QKeySequence &shortcut) {
-        auto *action = new QAction(icon, caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(shortcut);
-        action->setToolTip(hintWithShortcut(hint, shortcut));
-        action->setStatusTip(hint);
-        ToolBar1->addAction(action);
-        if (QWidget *button = ToolBar1->widgetForAction(action)) {
-            button->setObjectName(QLatin1String(name));
-            // Reached with Tab like every other control; a click leaves the focus where it is.
-            button->setFocusPolicy(Qt::TabFocus);
-        }
-        return action;
-    };
-    const auto makeSeparator = [this](const char *name) {
-        QAction *separator = ToolBar1->addSeparator();
-        separator->setObjectName(QLatin1String(name));
-        return separator;
-    };
-
-    ToolButton3 = makeAction(
-        "ToolButton3", tr("Start"), tr("Click here to listen to random groups of Morse"),
-        themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()),
-        QKeySequence(Qt::Key_F5));
-    ToolButton12 = makeSeparator("ToolButton12");
-    ToolButton6 = makeAction(
-        "ToolButton6", tr("Text FIle"), tr("Click here to listen to a text file in Morse"),
-        themedIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_O));
-    ToolButton13 = makeSeparator("ToolButton13");
-    ToolButton7 = makeAction("ToolButton7", tr("Words"), tr("Click here to listen to random words"),
-                             themedIcon(QStringLiteral("accessories-dictionary"),
-                                        QStyle::SP_FileDialogDetailedView, style()),
-                             QKeySequence(Qt::Key_F7));
-    ToolButton14 = makeSeparator("ToolButton14");
-    ToolButton8 = makeAction(
-        "ToolButton8", tr("QSO's"), tr("Click here to listen to random QSO's"),
-        themedIcon(QStringLiteral("network-wireless"), QStyle::SP_DriveNetIcon, style()),
-        QKeySequence(Qt::Key_F8));
-    ToolBar1->addSeparator();
-    ToolButton4 = makeAction(
-        "ToolButton4", tr("Stop"), tr("Click here to stop the current operation"),
-        themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()),
-        QKeySequence(Qt::Key_F6));
+    const QHash<QString, QAction *> actions = addToolbarCommands(*ToolBar1, kToolbarCommands, this);
+    ToolButton3 = actions.value(QStringLiteral("ToolButton3"));
+    ToolButton12 = actions.value(QStringLiteral("ToolButton12"));
+    ToolButton6 = actions.value(QStringLiteral("ToolButton6"));
+    ToolButton13 = actions.value(QStringLiteral("ToolButton13"));
+    ToolButton7 = actions.value(QStringLiteral("ToolButton7"));
+    ToolButton14 = actions.value(QStringLiteral("ToolButton14"));
+    ToolButton8 = actions.value(QStringLiteral("ToolButton8"));
+    ToolButton4 = actions.value(QStringLiteral("ToolButton4"));
+    ToolButtonCheckCopy = actions.value(QStringLiteral("ToolButtonCheckCopy"));
+    Progress1 = actions.value(QStringLiteral("Progress1"));
+    ToolButton1 = actions.value(QStringLiteral("ToolButton1"));
+    ToolButton10 = actions.value(QStringLiteral("ToolButton10"));
     ToolButton4->setEnabled(false);
-    ToolBar1->addSeparator();
-    ToolButtonCheckCopy = makeAction(
-        "ToolButtonCheckCopy", tr("Check Copy"),
-        tr("Click here to grade your copy of the last session"),
-        themedIcon(QStringLiteral("tools-check-spelling"), QStyle::SP_DialogApplyButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_G));
     // Nothing to grade until a session has ended.
     ToolButtonCheckCopy->setEnabled(false);
-    Progress1 = makeAction("Progress1", tr("Progress"),
-                           tr("Click here to see your graded sessions over time"),
-                           themedIcon(QStringLiteral("x-office-spreadsheet"),
-                                      QStyle::SP_FileDialogContentsView, style()),
-                           QKeySequence());
-    ToolBar1->addSeparator();
-    ToolButton1 = makeAction(
-        "ToolButton1", tr("Setup"), tr("Click here to configure the software"),
-        themedIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogInfoView, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    ToolBar1->addSeparator();
-    ToolButton10 = makeAction(
-        "ToolButton10", tr("Finish"),
-        tr("Click here to stop the current session or close the application"),
-        themedIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton, style()),
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     WordsPopupMenu = new QMenu(this);
     WordsPopupMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
-    ToolButton7->setMenu(WordsPopupMenu);
+    attachDropDownMenu(*ToolBar1, ToolButton7, WordsPopupMenu);
     QSOPopupMenu = new QMenu(this);
     QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
-    ToolButton8->setMenu(QSOPopupMenu);
-    auto *menuKeys = new MenuKeyFilter(this);
-    for (QAction *action : {ToolButton7, ToolButton8}) {
-        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action))) {
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-            button->installEventFilter(menuKeys);
-        }
-    }
+    attachDropDownMenu(*ToolBar1, ToolButton8, QSOPopupMenu);
     connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
     connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
 
@@ -462,214 +325,19 @@ void TPaldMainForm::buildMenus()
 
 void TPaldMainForm::buildCentralWidget()
 {
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("ClientArea"));
-    auto *layout = new QVBoxLayout(central);
-
-    // Settings in two lines: the value groups and the fading options, then noise level and
-    // signal strength with their items in one line each, so every item keeps its full caption
-    // at the smallest window size.
-    auto *settings = new QVBoxLayout;
-    auto *row = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("00:00"), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setToolTip(tr("Countdown to the start of a training session or the "
-                          "elapsed time into this session."));
-    row->addWidget(titledGroup(tr("Time"), Label1, central));
-
-    DisplayDelayComboBox = new QComboBox(central);
-    DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
-    QStringList delays{tr("Hide")};
-    for (int i = 0; i <= 10; ++i)
-        delays << QString::number(i);
-    delays << QStringLiteral("20");
-    DisplayDelayComboBox->addItems(delays);
-    DisplayDelayComboBox->setAccessibleName(tr("Display Delay"));
-    row->addWidget(titledGroup(tr("Display Delay"), DisplayDelayComboBox, central));
-
-    PitchSpinner = new PageStepSpinBox(50, central);
-    PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
-    PitchSpinner->setRange(350, 1500);
-    PitchSpinner->setValue(750);
-    PitchSpinner->setAccessibleName(tr("Pitch"));
-    row->addWidget(titledGroup(tr("Pitch"), PitchSpinner, central));
-
-    CharacterCountSpinEdit = new PageStepSpinBox(1, central);
-    CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
-    // The largest lesson is known once the master list is built at the first show.
-    CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
-    CharacterCountSpinEdit->setAccessibleName(tr("Characters"));
-    row->addWidget(titledGroup(tr("Characters"), CharacterCountSpinEdit, central));
-
-    NoiseRadioGroup = new RadioGroup(tr("Noise Level"),
-                                     {tr("Off"), QStringLiteral("S3"), QStringLiteral("S5"),
-                                      QStringLiteral("S7"), QStringLiteral("S9")},
-                                     5, central);
-    NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
-
-    QStringList signalItems;
-    for (int i = 1; i <= 7; ++i)
-        signalItems << QStringLiteral("S%1").arg(i);
-    signalItems << QStringLiteral("S9");
-    SignalRadioGroup = new RadioGroup(tr("Signal Strength"), signalItems,
-                                      static_cast<int>(signalItems.size()), central);
-    SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
-
-    auto *qsbGroup = new QGroupBox(tr("QSB"), central);
-    qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
-    auto *qsbLayout = new QGridLayout(qsbGroup);
-    QSBCheckBox = new QCheckBox(tr("Enable"), qsbGroup);
-    QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
-    auto *qsbMode
-        = new PlainRadioGroup(tr("Speed"), {tr("Fast"), tr("Slow")}, tr("QSB Speed"), qsbGroup);
-    QSBModeRadioGroup = qsbMode;
-    QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
-    auto *qsbType
-        = new PlainRadioGroup(tr("Type"), {tr("Shallow"), tr("Deep")}, tr("QSB Type"), qsbGroup);
-    QSBTypeRadioGroup = qsbType;
-    QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
-    QSBModeRadioGroup->setItemIndex(0);
-    QSBTypeRadioGroup->setItemIndex(0);
-    // The two choices sit as lines beside "Enable", captions and items in aligned columns.
-    int captionColumn = 0;
-    int firstColumn = 0;
-    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
-        captionColumn = std::max(captionColumn, group->caption()->sizeHint().width());
-        firstColumn = std::max(firstColumn, group->button(0)->sizeHint().width());
-    }
-    for (PlainRadioGroup *group : {qsbMode, qsbType}) {
-        group->caption()->setMinimumWidth(captionColumn);
-        group->button(0)->setMinimumWidth(firstColumn);
-        // Shown only while fading is on; their room is kept, so the window does not jump.
-        QSizePolicy policy = group->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        group->setSizePolicy(policy);
-        group->hide();
-    }
-    qsbLayout->addWidget(QSBCheckBox, 0, 0);
-    qsbLayout->addWidget(QSBModeRadioGroup, 0, 1);
-    qsbLayout->addWidget(QSBTypeRadioGroup, 1, 1);
-    qsbLayout->setRowStretch(2, 1);
-    qsbLayout->setColumnStretch(2, 1);
-    row->addWidget(qsbGroup, 1);
-
-    auto *strengths = new QHBoxLayout;
-    strengths->addWidget(NoiseRadioGroup);
-    strengths->addWidget(SignalRadioGroup, 1);
-    for (RadioGroup *group : {NoiseRadioGroup, SignalRadioGroup})
-        static_cast<QGridLayout *>(group->layout())->setHorizontalSpacing(2);
-
-    settings->addLayout(row);
-    settings->addLayout(strengths);
-    layout->addLayout(settings);
-
-    // Speed rows. RadioGroup1 starts without a selection, so loading the stored speed always
-    // runs its handler and the effective items show speeds from the start.
-    QStringList speeds;
-    for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
-        speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
-    RadioGroup1 = new RadioGroup(tr("Actual Character Speed (WPM)"), speeds, 7, central);
-    RadioGroup1->setGroupName(QStringLiteral("RadioGroup1"));
-    layout->addWidget(RadioGroup1);
-    CodeSpeedRadioGroup
-        = new RadioGroup(tr("Effective Code Speed (WPM)"),
-                         {tr("Full"), QStringLiteral("7/8"), QStringLiteral("3/4"),
-                          QStringLiteral("5/8"), QStringLiteral("1/2"), QStringLiteral("3/8"),
-                          QStringLiteral("1/4"), QStringLiteral("1/8")},
-                         8, central);
-    CodeSpeedRadioGroup->setGroupName(QStringLiteral("CodeSpeedRadioGroup"));
-    CodeSpeedRadioGroup->setItemIndex(0);
-    layout->addWidget(CodeSpeedRadioGroup);
-
-    // Check boxes.
-    auto *checks = new QHBoxLayout;
-    const auto makeCheck = [&](const char *name, const QString &caption) {
-        auto *box = new QCheckBox(caption, central);
-        box->setObjectName(QLatin1String(name));
-        checks->addWidget(box);
-        return box;
-    };
-    ChirpCheckBox = makeCheck("ChirpCheckBox", tr("Chirp"));
-    HandSentCheckBox = makeCheck("HandSentCheckBox", tr("Straight Key"));
-    QRMCheckBox = makeCheck("QRMCheckBox", tr("QRM"));
-    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox", tr("Speed Dither"));
-    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox", tr("Pitch Dither"));
-    WeightingCheckBox = makeCheck("WeightingCheckBox", tr("Variable Weight"));
-    checks->addStretch();
-    layout->addLayout(checks);
-    m_lessonStrip = new LessonStrip(central);
-    layout->addWidget(m_lessonStrip);
-
-    // The copy display.
-    Sent = new QTextEdit(central);
-    Sent->setObjectName(QStringLiteral("Sent"));
-    Sent->setReadOnly(true);
-    Sent->setAcceptRichText(false);
-    Sent->setAcceptDrops(false);
-    Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Sent->setToolTip(tr("Right-Click here for options."));
-    Sent->setAccessibleName(tr("Sent Morse text"));
-    Sent->setContextMenuPolicy(Qt::CustomContextMenu);
-    QFont copyFont(QStringLiteral("Arial"), 10);
-    copyFont.setBold(true);
-    Sent->setFont(copyFont);
-    connect(Sent, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(Sent->mapToGlobal(pos)); });
-    // Legacy buttons with the toolbar's actions, in the copy display's place and covered by
-    // it, so that "Play Text File" can be shown with the practice commands without taking room.
-    auto *copyArea = new QGridLayout;
-    auto *legacyRow = new QWidget(central);
-    legacyRow->setObjectName(QStringLiteral("LegacyButtons"));
-    auto *legacy = new QHBoxLayout(legacyRow);
-    legacy->setContentsMargins(0, 0, 0, 0);
-    copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
-    copyArea->addWidget(Sent, 0, 0);
-    layout->addLayout(copyArea, 1);
-    m_typedCopyBox = new TypedCopyBox(*m_engine, *m_store, central);
-    layout->addWidget(m_typedCopyBox);
-    const auto makeButton = [&](const char *name, const QString &caption) {
-        auto *button = new QPushButton(caption, legacyRow);
-        button->setObjectName(QLatin1String(name));
-        // Under the copy display: Tab must not move the focus to a button nobody sees.
-        button->setFocusPolicy(Qt::NoFocus);
-        button->hide();
-        legacy->addWidget(button);
-        return button;
-    };
-    StartButton = makeButton("StartButton", tr("&Start"));
-    StopButton = makeButton("StopButton", tr("Sto&p"));
-    StopButton->setEnabled(false);
-    SendFile = makeButton("SendFile", tr("Play Text File"));
-    CommonWords = makeButton("CommonWords", tr("Common Words"));
-    QSOFiles = makeButton("QSOFiles", tr("Sample QSO"));
-    SetupButton = makeButton("SetupButton", tr("Setu&p"));
-    FinishButton = makeButton("FinishButton", tr("Finish"));
-    Sent->raise();
-
+    m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
+    connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
     SessionEngine *engine = m_engine.get();
-    connect(StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
-    connect(StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
-    connect(FinishButton, &QPushButton::clicked, engine, &SessionEngine::FinishButtonClick);
-    connect(SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
-    connect(CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
-    connect(QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
-    connect(SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
-
-    // Tighter than the style's dialog spacing, so that the copy display keeps a useful height
-    // at the smallest window size.
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(4);
-    for (QGroupBox *group : central->findChildren<QGroupBox *>()) {
-        if (QLayout *inner = group->layout(); inner && !group->title().isEmpty()) {
-            inner->setContentsMargins(6, 2, 6, 4);
-            inner->setSpacing(2);
-        }
-    }
-    setCentralWidget(central);
+    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
+    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
+    connect(m_panel->FinishButton, &QPushButton::clicked, engine,
+            &SessionEngine::FinishButtonClick);
+    connect(m_panel->SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
+    connect(m_panel->CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
+    connect(m_panel->QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
+    connect(m_panel->SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
+    setCentralWidget(m_panel);
 
     QStatusBar *status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -719,11 +387,13 @@ void TPaldMainForm::buildTrayIcon()
 void TPaldMainForm::connectEngine()
 {
     SessionEngine *engine = m_engine.get();
-    connect(engine, &SessionEngine::clockTextChanged, Label1, &QLabel::setText);
+    connect(engine, &SessionEngine::clockTextChanged, m_panel->Label1, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
     connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
-        (m_typedCopyBox->taking() ? static_cast<QWidget *>(m_typedCopyBox) : Sent)->setFocus();
+        (m_panel->typedCopyBox->taking() ? static_cast<QWidget *>(m_panel->typedCopyBox)
+                                         : m_panel->Sent)
+            ->setFocus();
     });
     connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
     // Queued: the close runs once the Finish command has returned.
@@ -732,31 +402,32 @@ void TPaldMainForm::connectEngine()
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
     connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
-    connect(engine, &SessionEngine::sessionBegun, m_typedCopyBox, &TypedCopyBox::sessionBegun);
+    connect(engine, &SessionEngine::sessionBegun, m_panel->typedCopyBox,
+            &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
     });
-    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_lessonStrip, *m_notices,
-                                                    *RecordAudioFile1);
+    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_panel->lessonStrip,
+                                                    *m_notices, *RecordAudioFile1);
     connect(m_notices, &StatusNotices::checkCopyRequested, this, &TPaldMainForm::CheckCopyClick);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
         ToolButton4->setEnabled(playing || !m_controlsIdle);
-        StopButton->setEnabled(playing || !m_controlsIdle);
+        m_panel->StopButton->setEnabled(playing || !m_controlsIdle);
     });
 
     CopyDisplay &copy = engine->copyDisplay();
-    connect(&copy, &CopyDisplay::textReset, Sent, [this](const QString &text) {
-        Sent->setPlainText(text);
-        Sent->moveCursor(QTextCursor::End);
+    connect(&copy, &CopyDisplay::textReset, m_panel->Sent, [this](const QString &text) {
+        m_panel->Sent->setPlainText(text);
+        m_panel->Sent->moveCursor(QTextCursor::End);
     });
-    connect(&copy, &CopyDisplay::textAppended, Sent, [this](const QString &text) {
-        QTextCursor cursor = Sent->textCursor();
+    connect(&copy, &CopyDisplay::textAppended, m_panel->Sent, [this](const QString &text) {
+        QTextCursor cursor = m_panel->Sent->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        Sent->setTextCursor(cursor);
-        Sent->ensureCursorVisible();
+        m_panel->Sent->setTextCursor(cursor);
+        m_panel->Sent->ensureCursorVisible();
     });
     connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
         if (TrayIcon1)
@@ -766,28 +437,32 @@ void TPaldMainForm::connectEngine()
 
 void TPaldMainForm::connectControls()
 {
-    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::RadioGroup1Click);
-    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
+    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this,
+            &TPaldMainForm::RadioGroup1Click);
+    connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
             &TPaldMainForm::CodeSpeedRadioGroupClick);
     // On every change of state, grayed included: going from grayed to ticked is no toggle.
-    connect(QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
-    connect(ChirpCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(HandSentCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::ChirpCheckBoxClick);
-    connect(WeightingCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_panel->QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
+    connect(m_panel->ChirpCheckBox, &QCheckBox::stateChanged, this,
+            &TPaldMainForm::ChirpCheckBoxClick);
+    connect(m_panel->HandSentCheckBox, &QCheckBox::stateChanged, this,
+            &TPaldMainForm::ChirpCheckBoxClick);
+    connect(m_panel->WeightingCheckBox, &QCheckBox::stateChanged, this,
             &TPaldMainForm::WeightingCheckBoxClick);
-    connect(QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
+    connect(m_panel->QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
 
     // The controls without handlers are read when a character is built: keep the engine's
     // copy of them in step with every change.
-    for (RadioGroup *group :
-         {NoiseRadioGroup, SignalRadioGroup, QSBModeRadioGroup, QSBTypeRadioGroup})
+    for (RadioGroup *group : {m_panel->NoiseRadioGroup, m_panel->SignalRadioGroup,
+                              m_panel->QSBModeRadioGroup, m_panel->QSBTypeRadioGroup})
         connect(group, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {SpeedStepCheckBox, PitchDitherCheckBox})
+    for (QCheckBox *box : {m_panel->SpeedStepCheckBox, m_panel->PitchDitherCheckBox})
         connect(box, &QCheckBox::stateChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {ChirpCheckBox, HandSentCheckBox, QRMCheckBox, QSBCheckBox,
-                           SpeedStepCheckBox, PitchDitherCheckBox, WeightingCheckBox})
+    for (QCheckBox *box : {m_panel->ChirpCheckBox, m_panel->HandSentCheckBox, m_panel->QRMCheckBox,
+                           m_panel->QSBCheckBox, m_panel->SpeedStepCheckBox,
+                           m_panel->PitchDitherCheckBox, m_panel->WeightingCheckBox})
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
-    connect(PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
+    connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
 }
 
 void TPaldMainForm::connectSettingWrites()
@@ -799,34 +474,34 @@ void TPaldMainForm::connectSettingWrites()
             settingChanged(setting);
         };
     };
-    connect(PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
-    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
+    connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
+    connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
     // A new character speed also puts the effective speed back to full.
-    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
+    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
         settingChanged(Setting::Speed);
         settingChanged(Setting::Delay);
     });
-    connect(CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, on(Setting::Delay));
-    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, on(Setting::Delay));
+    connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this, [this] {
         settingChanged(Setting::Display);
         settingChanged(Setting::DisplayDelay);
     });
     const std::pair<RadioGroup *, const IntSetting *> groups[] = {
-        {NoiseRadioGroup, &Setting::NoiseLevel},
-        {SignalRadioGroup, &Setting::SignalLevel},
-        {QSBModeRadioGroup, &Setting::QsbMode},
-        {QSBTypeRadioGroup, &Setting::QsbType},
+        {m_panel->NoiseRadioGroup, &Setting::NoiseLevel},
+        {m_panel->SignalRadioGroup, &Setting::SignalLevel},
+        {m_panel->QSBModeRadioGroup, &Setting::QsbMode},
+        {m_panel->QSBTypeRadioGroup, &Setting::QsbType},
     };
     for (const auto &[group, setting] : groups)
         connect(group, &RadioGroup::itemIndexChanged, this, on(*setting));
     const std::pair<QCheckBox *, const IntSetting *> boxes[] = {
-        {ChirpCheckBox, &Setting::Chirp},
-        {HandSentCheckBox, &Setting::StraightKey},
-        {QRMCheckBox, &Setting::Qrm},
-        {QSBCheckBox, &Setting::Qsb},
-        {SpeedStepCheckBox, &Setting::SpeedStep},
-        {PitchDitherCheckBox, &Setting::PitchDither},
-        {WeightingCheckBox, &Setting::VariableWeighting},
+        {m_panel->ChirpCheckBox, &Setting::Chirp},
+        {m_panel->HandSentCheckBox, &Setting::StraightKey},
+        {m_panel->QRMCheckBox, &Setting::Qrm},
+        {m_panel->QSBCheckBox, &Setting::Qsb},
+        {m_panel->SpeedStepCheckBox, &Setting::SpeedStep},
+        {m_panel->PitchDitherCheckBox, &Setting::PitchDither},
+        {m_panel->WeightingCheckBox, &Setting::VariableWeighting},
     };
     for (const auto &[box, setting] : boxes)
         connect(box, &QCheckBox::stateChanged, this, on(*setting));
@@ -844,18 +519,6 @@ void TPaldMainForm::FormCreate()
 {
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
-    const auto loadGroup = [&store](RadioGroup *group, const IntSetting &setting) {
-        // An index past the last item lands on it; a negative one ("none") clears the group,
-        // and the close writes -1 back.
-        group->setItemIndex(store.read(setting));
-    };
-    const auto loadCheck = [&store](QCheckBox *box, const IntSetting &setting) {
-        loadCheckState(box, store.read(setting));
-    };
-    const auto loadCombo = [&store](QComboBox *combo, const IntSetting &setting) {
-        const int index = store.read(setting);
-        combo->setCurrentIndex(index < 0 ? -1 : std::min(index, combo->count() - 1));
-    };
 
     // The controls start as the layout has them: no character speed chosen yet.
     engine.controls().speed = SpeedState{};
@@ -863,29 +526,10 @@ void TPaldMainForm::FormCreate()
     engine.controls().style = SynthesisStyle::fromSettings(store);
 
     // The stored values in the order of the table; the spinners clamp to their ranges.
-    PitchSpinner->setValue(store.read(Setting::Pitch));
-    CharacterCountSpinEdit->setValue(store.read(Setting::Letters));
-    engine.lesson().setLessonSize(CharacterCountSpinEdit->value());
-    loadGroup(RadioGroup1, Setting::Speed);
-    // Creation takes the character speed from the group's index: 15 + 5 x -1 with none.
-    if (RadioGroup1->itemIndex() < 0)
-        engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
-    loadGroup(CodeSpeedRadioGroup, Setting::Delay);
-    loadCombo(DisplayDelayComboBox, Setting::Display);
+    m_closeWrites = std::make_unique<SettingsBinding>(closeWriteTable());
+    m_closeWrites->load(store);
     engine.setUseMfj(store.read(Setting::UseMfj) != 0);
     // "Callback" was taken when the engine was made; "Port" is the engine's rig control.
-    loadCombo(DisplayDelayComboBox, Setting::DisplayDelay);
-    loadGroup(NoiseRadioGroup, Setting::NoiseLevel);
-    loadCheck(ChirpCheckBox, Setting::Chirp);
-    loadCheck(HandSentCheckBox, Setting::StraightKey);
-    loadCheck(QRMCheckBox, Setting::Qrm);
-    loadGroup(SignalRadioGroup, Setting::SignalLevel);
-    loadCheck(QSBCheckBox, Setting::Qsb);
-    loadGroup(QSBModeRadioGroup, Setting::QsbMode);
-    loadGroup(QSBTypeRadioGroup, Setting::QsbType);
-    loadCheck(SpeedStepCheckBox, Setting::SpeedStep);
-    loadCheck(PitchDitherCheckBox, Setting::PitchDither);
-    loadCheck(WeightingCheckBox, Setting::VariableWeighting);
     engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
     engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
     engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
@@ -894,19 +538,15 @@ void TPaldMainForm::FormCreate()
         return LessonWeights::fromRecord(set, progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
-    const bool singleWordsOnly = store.read(Setting::SingleWordOnly) != 0;
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
     // "Common Word File" and "QSO File" are read from the store whenever they are used.
-
-    engine.copyDisplay().setSingleWordsOnly(singleWordsOnly);
-    SingleWordsOnly1->setChecked(singleWordsOnly);
 
     engine.random().seed(m_options.randomSeed);
 
     // The display delay and the effective speed, applied once more as at every creation.
     DisplayDelayComboBoxChange();
-    CodeSpeedRadioGroupClick(CodeSpeedRadioGroup->itemIndex());
-    connect(DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
+    CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
+    connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
             &TPaldMainForm::DisplayDelayComboBoxChange);
 
     // The rig-control port, opened once; a port that does not open is simply not used.
@@ -916,7 +556,7 @@ void TPaldMainForm::FormCreate()
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.
-    connect(CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
+    connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
             &TPaldMainForm::CharacterCountSpinEditChange);
 }
 
@@ -925,10 +565,10 @@ void TPaldMainForm::FormShow()
     const bool first = !m_shownOnce;
     m_shownOnce = true;
 
-    QFont font = Sent->font();
+    QFont font = m_panel->Sent->font();
     font.setPointSize(std::max(1, m_store->read(Setting::FontSize)));
     font.setFamily(m_store->read(Setting::FontName));
-    Sent->setFont(font);
+    m_panel->Sent->setFont(font);
 
     if (first) {
         // Sets the idle flag, builds the master list and the active lesson set. A stored
@@ -943,8 +583,7 @@ void TPaldMainForm::FormShow()
 
 void TPaldMainForm::FormClose()
 {
-    for (const IntSetting *setting : Setting::kCloseWriteOrder)
-        m_store->write(*setting, closeValue(*setting));
+    m_closeWrites->writeAll(*m_store);
     m_store->sync();
     m_engine->setRigControl(nullptr);
     // A recording still armed stays as last written: nothing plays or finishes after this.
@@ -953,44 +592,80 @@ void TPaldMainForm::FormClose()
 
 int TPaldMainForm::closeValue(const IntSetting &setting) const
 {
-    const IntSetting *s = &setting;
-    if (s == &Setting::Letters)
-        return CharacterCountSpinEdit->value();
-    if (s == &Setting::Speed)
-        return RadioGroup1->itemIndex();
-    if (s == &Setting::Delay)
-        return CodeSpeedRadioGroup->itemIndex();
-    if (s == &Setting::Pitch)
-        return PitchSpinner->value();
-    if (s == &Setting::Display || s == &Setting::DisplayDelay)
-        return DisplayDelayComboBox->currentIndex();
-    if (s == &Setting::FontSize)
-        return fontPointSize(Sent->font());
-    if (s == &Setting::NoiseLevel)
-        return NoiseRadioGroup->itemIndex();
-    if (s == &Setting::Chirp)
-        return storedCheckState(ChirpCheckBox);
-    if (s == &Setting::StraightKey)
-        return storedCheckState(HandSentCheckBox);
-    if (s == &Setting::Qrm)
-        return storedCheckState(QRMCheckBox);
-    if (s == &Setting::SignalLevel)
-        return SignalRadioGroup->itemIndex();
-    if (s == &Setting::Qsb)
-        return storedCheckState(QSBCheckBox);
-    if (s == &Setting::QsbMode)
-        return QSBModeRadioGroup->itemIndex();
-    if (s == &Setting::QsbType)
-        return QSBTypeRadioGroup->itemIndex();
-    if (s == &Setting::SpeedStep)
-        return storedCheckState(SpeedStepCheckBox);
-    if (s == &Setting::PitchDither)
-        return storedCheckState(PitchDitherCheckBox);
-    if (s == &Setting::VariableWeighting)
-        return storedCheckState(WeightingCheckBox);
-    if (s == &Setting::SingleWordOnly)
-        return m_engine->copyDisplay().singleWordsOnly() ? 1 : 0;
-    return m_store->read(setting);
+    return m_closeWrites->value(setting).value_or(m_store->read(setting));
+}
+
+std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
+{
+    SignalControlsPanel &p = *m_panel;
+    SessionEngine &engine = *m_engine;
+    const auto group = [](RadioGroup *group, const IntSetting &setting) {
+        // An index past the last item lands on it; a negative one ("none") clears the group,
+        // and the close writes -1 back.
+        return SettingBinding{&setting, [group] { return group->itemIndex(); },
+                              [group](int index) {
+                                  group->setItemIndex(index);
+                              }};
+    };
+    const auto check = [](QCheckBox *box, const IntSetting &setting) {
+        return SettingBinding{&setting, [box] { return storedCheckState(box); },
+                              [box](int state) {
+                                  loadCheckState(box, state);
+                              }};
+    };
+    const auto combo = [](QComboBox *combo, const IntSetting &setting) {
+        return SettingBinding{&setting, [combo] { return combo->currentIndex(); },
+                              [combo](int index) {
+                                  combo->setCurrentIndex(
+                                      index < 0 ? -1 : std::min(index, combo->count() - 1));
+                              }};
+    };
+    QSpinBox *letters = p.CharacterCountSpinEdit;
+    QSpinBox *pitch = p.PitchSpinner;
+    RadioGroup *speed = p.RadioGroup1;
+    QTextEdit *sent = p.Sent;
+    QAction *singleWords = SingleWordsOnly1;
+    return {
+        {&Setting::Letters, [letters] { return letters->value(); },
+         [letters, &engine](int value) {
+             letters->setValue(value);
+             engine.lesson().setLessonSize(letters->value());
+         }},
+        {&Setting::Speed, [speed] { return speed->itemIndex(); },
+         [speed, &engine](int index) {
+             speed->setItemIndex(index);
+             // Creation takes the character speed from the group's index: 15 + 5 x -1 with
+             // none.
+             if (speed->itemIndex() < 0)
+                 engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
+         }},
+        group(p.CodeSpeedRadioGroup, Setting::Delay),
+        {&Setting::Pitch, [pitch] { return pitch->value(); },
+         [pitch](int value) {
+             pitch->setValue(value);
+         }},
+        combo(p.DisplayDelayComboBox, Setting::Display),
+        // The copy display's font is taken at every show.
+        {&Setting::FontSize, [sent] { return fontPointSize(sent->font()); }, {}},
+        combo(p.DisplayDelayComboBox, Setting::DisplayDelay),
+        group(p.NoiseRadioGroup, Setting::NoiseLevel),
+        check(p.ChirpCheckBox, Setting::Chirp),
+        check(p.HandSentCheckBox, Setting::StraightKey),
+        check(p.QRMCheckBox, Setting::Qrm),
+        group(p.SignalRadioGroup, Setting::SignalLevel),
+        check(p.QSBCheckBox, Setting::Qsb),
+        group(p.QSBModeRadioGroup, Setting::QsbMode),
+        group(p.QSBTypeRadioGroup, Setting::QsbType),
+        check(p.SpeedStepCheckBox, Setting::SpeedStep),
+        check(p.PitchDitherCheckBox, Setting::PitchDither),
+        check(p.WeightingCheckBox, Setting::VariableWeighting),
+        {&Setting::SingleWordOnly,
+         [&engine] { return engine.copyDisplay().singleWordsOnly() ? 1 : 0; },
+         [singleWords, &engine](int value) {
+             engine.copyDisplay().setSingleWordsOnly(value != 0);
+             singleWords->setChecked(value != 0);
+         }},
+    };
 }
 
 // Control handlers.
@@ -1003,14 +678,14 @@ void TPaldMainForm::RadioGroup1Click(int index)
     const CharacterSpeedChange change
         = ::RadioGroup1Click(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
-    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     labelEffectiveItems();
     {
         // The effect of selecting the full effective speed is already in the state.
-        const QSignalBlocker blocker(CodeSpeedRadioGroup);
-        CodeSpeedRadioGroup->setItemIndex(0);
+        const QSignalBlocker blocker(m_panel->CodeSpeedRadioGroup);
+        m_panel->CodeSpeedRadioGroup->setItemIndex(0);
     }
-    CodeSpeedRadioGroup->update();
+    m_panel->CodeSpeedRadioGroup->update();
     syncControls();
     if (change.runModeChange)
         m_engine->lesson().ModeSpinEditChange();
@@ -1020,8 +695,8 @@ void TPaldMainForm::labelEffectiveItems()
 {
     const SignalControls &controls = m_engine->controls();
     const auto labels = effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing);
-    for (int i = 0; i < CodeSpeedRadioGroup->count(); ++i)
-        CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
+    for (int i = 0; i < m_panel->CodeSpeedRadioGroup->count(); ++i)
+        m_panel->CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
 }
 
 void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
@@ -1032,7 +707,7 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
     const EffectiveSpeedChange change
         = ::CodeSpeedRadioGroupClick(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
-    SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     syncControls();
     if (change.runModeChange)
         m_engine->lesson().ModeSpinEditChange();
@@ -1040,9 +715,9 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 
 void TPaldMainForm::QSBCheckBoxClick()
 {
-    const bool on = isTicked(QSBCheckBox);
-    QSBModeRadioGroup->setVisible(on);
-    QSBTypeRadioGroup->setVisible(on);
+    const bool on = isTicked(m_panel->QSBCheckBox);
+    m_panel->QSBModeRadioGroup->setVisible(on);
+    m_panel->QSBTypeRadioGroup->setVisible(on);
     syncControls();
 }
 
@@ -1056,18 +731,19 @@ void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
     m_engine->synthesisSwitches().WeightingCheckBoxClick(
-        isTicked(WeightingCheckBox), m_engine->lesson().activeLessonSet().exists());
+        isTicked(m_panel->WeightingCheckBox), m_engine->lesson().activeLessonSet().exists());
 }
 
 void TPaldMainForm::QRMCheckBoxClick()
 {
     syncControls();
-    m_engine->QRMCheckBoxClick(isTicked(QRMCheckBox));
+    m_engine->QRMCheckBoxClick(isTicked(m_panel->QRMCheckBox));
 }
 
 void TPaldMainForm::DisplayDelayComboBoxChange()
 {
-    m_engine->copyDisplay().DisplayDelayComboBoxChange(DisplayDelayComboBox->currentIndex());
+    m_engine->copyDisplay().DisplayDelayComboBoxChange(
+        m_panel->DisplayDelayComboBox->currentIndex());
 }
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
@@ -1080,18 +756,18 @@ void TPaldMainForm::CharacterCountSpinEditChange(int value)
 void TPaldMainForm::syncControls()
 {
     SignalControls &c = m_engine->controls();
-    c.pitch = PitchSpinner->value();
-    c.signalIndex = std::max(0, SignalRadioGroup->itemIndex());
-    c.noiseIndex = std::max(0, NoiseRadioGroup->itemIndex());
-    c.qsb = isTicked(QSBCheckBox);
-    c.qsbMode = std::max(0, QSBModeRadioGroup->itemIndex());
-    c.qsbType = std::max(0, QSBTypeRadioGroup->itemIndex());
-    c.chirp = isTicked(ChirpCheckBox);
-    c.straightKey = isTicked(HandSentCheckBox);
-    c.variableWeight = isTicked(WeightingCheckBox);
-    c.speedStep = isTicked(SpeedStepCheckBox);
-    c.pitchDither = isTicked(PitchDitherCheckBox);
-    c.qrm = isTicked(QRMCheckBox);
+    c.pitch = m_panel->PitchSpinner->value();
+    c.signalIndex = std::max(0, m_panel->SignalRadioGroup->itemIndex());
+    c.noiseIndex = std::max(0, m_panel->NoiseRadioGroup->itemIndex());
+    c.qsb = isTicked(m_panel->QSBCheckBox);
+    c.qsbMode = std::max(0, m_panel->QSBModeRadioGroup->itemIndex());
+    c.qsbType = std::max(0, m_panel->QSBTypeRadioGroup->itemIndex());
+    c.chirp = isTicked(m_panel->ChirpCheckBox);
+    c.straightKey = isTicked(m_panel->HandSentCheckBox);
+    c.variableWeight = isTicked(m_panel->WeightingCheckBox);
+    c.speedStep = isTicked(m_panel->SpeedStepCheckBox);
+    c.pitchDither = isTicked(m_panel->PitchDitherCheckBox);
+    c.qrm = isTicked(m_panel->QRMCheckBox);
 }
 
 // What the engine reports.
@@ -1100,11 +776,12 @@ void TPaldMainForm::showIdleControls(bool idle)
 {
     for (QAction *action : {ToolButton3, ToolButton6, ToolButton7, ToolButton8})
         action->setEnabled(idle);
-    for (QPushButton *button : {StartButton, SendFile, CommonWords, QSOFiles})
+    for (QPushButton *button :
+         {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
         button->setEnabled(idle);
     ToolButton4->setEnabled(!idle);
-    StopButton->setEnabled(!idle);
-    CharacterCountSpinEdit->setEnabled(idle);
+    m_panel->StopButton->setEnabled(!idle);
+    m_panel->CharacterCountSpinEdit->setEnabled(idle);
     m_controlsIdle = idle;
     updateCheckCopyCommands();
 }
@@ -1116,16 +793,16 @@ void TPaldMainForm::showPracticeCommands(bool visible)
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.
-    SendFile->setVisible(visible);
+    m_panel->SendFile->setVisible(visible);
 }
 
 void TPaldMainForm::takeCharacterList(int maxLessonSize)
 {
-    if (maxLessonSize >= CharacterCountSpinEdit->minimum()) {
+    if (maxLessonSize >= m_panel->CharacterCountSpinEdit->minimum()) {
         // Lowering the maximum below the value lowers the value, which changes the lesson.
-        CharacterCountSpinEdit->setMaximum(maxLessonSize);
+        m_panel->CharacterCountSpinEdit->setMaximum(maxLessonSize);
     }
-    m_engine->lesson().setLessonSize(CharacterCountSpinEdit->value());
+    m_engine->lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
     if (m_configureForm)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
@@ -1148,7 +825,7 @@ void TPaldMainForm::showMessage(const QString &title, const QString &text, bool 
 void TPaldMainForm::SetupButtonClick()
 {
     m_engine->StopButtonClick();
-    m_configureForm->setLessonSize(CharacterCountSpinEdit->value());
+    m_configureForm->setLessonSize(m_panel->CharacterCountSpinEdit->value());
     m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
     if (m_audio->kind() == AudioBackendKind::PortAudio)
         m_configureForm->setSoundDevices(OutputDevices::names());
@@ -1258,9 +935,9 @@ ProgressRecord &TPaldMainForm::progressRecord()
 
 void TPaldMainForm::takeEndedSession()
 {
-    m_endedSession = EndedSession{CharacterCountSpinEdit->value(), m_engine->controls().speed,
-                                  m_engine->sessionLengthMinutes(), m_engine->playedSeconds(),
-                                  m_typedCopyBox->sessionEnded()};
+    m_endedSession = EndedSession{m_panel->CharacterCountSpinEdit->value(),
+                                  m_engine->controls().speed, m_engine->sessionLengthMinutes(),
+                                  m_engine->playedSeconds(), m_panel->typedCopyBox->sessionEnded()};
     updateCheckCopyCommands();
     if (m_endedSession->typed)
         QTimer::singleShot(0, this, &TPaldMainForm::CheckCopyClick);
@@ -1278,20 +955,20 @@ void TPaldMainForm::addNextCharacter(int gradedLessonSize)
     // The spinner's own change handler rewrites the masks and changes the lesson. Accepting
     // twice for one session lands on the same size.
     const int next = gradedLessonSize + 1;
-    if (next > CharacterCountSpinEdit->maximum())
+    if (next > m_panel->CharacterCountSpinEdit->maximum())
         return;
-    const int before = CharacterCountSpinEdit->value();
+    const int before = m_panel->CharacterCountSpinEdit->value();
     if (before == gradedLessonSize)
-        CharacterCountSpinEdit->stepUp();
+        m_panel->CharacterCountSpinEdit->stepUp();
     else
-        CharacterCountSpinEdit->setValue(next);
-    if (CharacterCountSpinEdit->value() != before)
+        m_panel->CharacterCountSpinEdit->setValue(next);
+    if (m_panel->CharacterCountSpinEdit->value() != before)
         m_learningLoop->characterAdded();
 }
 
 void TPaldMainForm::DecreadFontSize1Click()
 {
-    QFontDialog dialog(Sent->font(), this);
+    QFontDialog dialog(m_panel->Sent->font(), this);
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setWindowTitle(tr("Select Font"));
     if (dialog.exec() == QDialog::Accepted)
@@ -1300,7 +977,7 @@ void TPaldMainForm::DecreadFontSize1Click()
 
 void TPaldMainForm::applyCopyFont(const QFont &font)
 {
-    Sent->setFont(font);
+    m_panel->Sent->setFont(font);
     m_store->write(Setting::FontSize, fontPointSize(font));
     m_store->write(Setting::FontName, font.family());
 }
@@ -1371,7 +1048,7 @@ void TPaldMainForm::startPractice(const PracticeLoad &load)
         showIdleControls(m_engine->idle() && m_engine->startEnabled());
         break;
     }
-    Sent->setFocus();
+    m_panel->Sent->setFocus();
 }
 
 void TPaldMainForm::ToolButton7Click()
@@ -1448,7 +1125,7 @@ void TPaldMainForm::SendFileClick()
     QDir::setCurrent(folder);
     if (!path.isEmpty())
         PlayTextFile(path);
-    Sent->setFocus();
+    m_panel->Sent->setFocus();
 }
 
 void TPaldMainForm::PlayTextFile(const QString &path)
@@ -1482,9 +1159,9 @@ bool TPaldMainForm::sessionActive() const
 
 QString TPaldMainForm::defaultRecordingName() const
 {
-    QAbstractButton *effective
-        = CodeSpeedRadioGroup->button(std::max(0, CodeSpeedRadioGroup->itemIndex()));
-    return RecordingNaming::defaultName(CharacterCountSpinEdit->value(),
+    QAbstractButton *effective = m_panel->CodeSpeedRadioGroup->button(
+        std::max(0, m_panel->CodeSpeedRadioGroup->itemIndex()));
+    return RecordingNaming::defaultName(m_panel->CharacterCountSpinEdit->value(),
                                         m_engine->controls().speed.charSpeed,
                                         effective->text().toInt());
 }
@@ -1639,53 +1316,15 @@ void TPaldMainForm::showFromTray()
 
 void TPaldMainForm::updateMinimumSize()
 {
-    // The limits hold for the outer window; the frame the window manager adds is taken off.
-    const int frameWidth = std::max(0, frameGeometry().width() - geometry().width());
-    const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
-    // With large desktop fonts the controls may need more than that; they never get less.
-    QSize limit(kMinimumWidth - frameWidth, kMinimumHeight - frameHeight);
-    if (QLayout *main = layout())
-        limit = limit.expandedTo(main->minimumSize());
-    setMinimumSize(limit);
+    updateWindowMinimumSize(*this, QSize(kMinimumWidth, kMinimumHeight));
 }
 
 void TPaldMainForm::restorePlacement()
 {
-    const SettingsStore &store = *m_store;
-    const QString section = QLatin1String(Setting::kFormState);
-    // Until a placement was saved the window keeps the place the system gives it.
-    if (!store.ReadBool(section, QLatin1String(Setting::FormSaved.name), false))
-        return;
-    const QRect current = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const int left
-        = store.ReadInteger(section, QLatin1String(Setting::FormLeft.name), current.left());
-    const int top = store.ReadInteger(section, QLatin1String(Setting::FormTop.name), current.top());
-    const int right = store.ReadInteger(section, QLatin1String(Setting::FormRight.name),
-                                        left + current.width());
-    const int bottom = store.ReadInteger(section, QLatin1String(Setting::FormBottom.name),
-                                         top + current.height());
-    QRect placed(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    if (!QGuiApplication::screenAt(placed.topLeft()))
-        placed.moveTo(0, 0);
-    const bool maximized
-        = store.ReadBool(section, QLatin1String(Setting::FormMaximized.name), false);
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    setGeometry(placed);
-    if (maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    restoreWindowPlacement(*this, *m_store);
 }
 
 void TPaldMainForm::savePlacement()
 {
-    SettingsStore &store = *m_store;
-    const QString section = QLatin1String(Setting::kFormState);
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    store.WriteBool(section, QLatin1String(Setting::FormMaximized.name), isMaximized());
-    store.WriteInteger(section, QLatin1String(Setting::FormLeft.name), normal.left());
-    store.WriteInteger(section, QLatin1String(Setting::FormTop.name), normal.top());
-    store.WriteInteger(section, QLatin1String(Setting::FormRight.name),
-                       normal.left() + normal.width());
-    store.WriteInteger(section, QLatin1String(Setting::FormBottom.name),
-                       normal.top() + normal.height());
-    store.WriteBool(section, QLatin1String(Setting::FormSaved.name), true);
+    saveWindowPlacement(*this, *m_store);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QList>
 #include <QMainWindow>
@@ -11,12 +12,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/SignalControlsPanel.h"
 #include "app/TypedCopyBox.h"
 #include "material/DropState.h"
 #include "material/PracticeLoader.h"
 #include "material/WordListFilter.h"
 #include "recording/RecordingNames.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsBinding.h"
 #include "signal/SpeedSelection.h"
 
 class AppTheme;
@@ -97,7 +100,7 @@ public:
     TConfigureForm &configureForm() { return *m_configureForm; }
     /// The row of the lesson's characters above the copy display (character notes are set
     /// there).
-    LessonStrip &lessonStrip() { return *m_lessonStrip; }
+    LessonStrip &lessonStrip() { return *m_panel->lessonStrip; }
 
     /// What "About" runs (the about box); without one the command does nothing.
     void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
@@ -208,6 +211,8 @@ private:
     // Stores each close-time value shortly after its control changes.
     void connectSettingWrites();
     void settingChanged(const IntSetting &setting);
+    // Each close-time setting bound to its control, in the order of the close writes.
+    std::vector<SettingBinding> closeWriteTable();
 
     // Control handlers.
     void RadioGroup1Click(int index);
@@ -255,6 +260,7 @@ private:
     std::unique_ptr<LameLibrary> m_ownLame;
     std::unique_ptr<MaterialLocator> m_locator;
     std::unique_ptr<SessionEngine> m_engine;
+    std::unique_ptr<SettingsBinding> m_closeWrites;
     std::unique_ptr<DeferredSettingWrites> m_settingWrites;
     // While stored values are put into the controls, their changes are not written back.
     bool m_loadingSettings = false;
@@ -264,7 +270,6 @@ private:
     std::unique_ptr<AppTheme> m_theme;
 
     TConfigureForm *m_configureForm = nullptr;
-    TypedCopyBox *m_typedCopyBox = nullptr;
     std::function<void()> m_aboutHandler;
     std::function<void()> m_checkCopyHandler;
     WordListSettings m_wordSettings;
@@ -308,37 +313,8 @@ private:
     QAction *CheckCopy1 = nullptr;
     QAction *Progress1 = nullptr;
 
-    // Legacy buttons, hidden.
-    QPushButton *StartButton = nullptr;
-    QPushButton *StopButton = nullptr;
-    QPushButton *SendFile = nullptr;
-    QPushButton *CommonWords = nullptr;
-    QPushButton *QSOFiles = nullptr;
-    QPushButton *SetupButton = nullptr;
-    QPushButton *FinishButton = nullptr;
-
-    // Settings row, speed rows and check boxes.
-    QLabel *Label1 = nullptr;
-    QComboBox *DisplayDelayComboBox = nullptr;
-    QSpinBox *PitchSpinner = nullptr;
-    QSpinBox *CharacterCountSpinEdit = nullptr;
-    RadioGroup *NoiseRadioGroup = nullptr;
-    RadioGroup *SignalRadioGroup = nullptr;
-    QCheckBox *QSBCheckBox = nullptr;
-    RadioGroup *QSBModeRadioGroup = nullptr;
-    RadioGroup *QSBTypeRadioGroup = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
-    RadioGroup *CodeSpeedRadioGroup = nullptr;
-    QCheckBox *ChirpCheckBox = nullptr;
-    QCheckBox *HandSentCheckBox = nullptr;
-    QCheckBox *QRMCheckBox = nullptr;
-    QCheckBox *SpeedStepCheckBox = nullptr;
-    QCheckBox *PitchDitherCheckBox = nullptr;
-    QCheckBox *WeightingCheckBox = nullptr;
-
-    QTextEdit *Sent = nullptr;
+    SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;
-    LessonStrip *m_lessonStrip = nullptr;
     StatusNotices *m_notices = nullptr;
     QAction *RecordAudioFile1 = nullptr;
     std::unique_ptr<LearningLoop> m_learningLoop;

@@ -712,46 +712,40 @@ bool TConfigureForm::typeWhileListening() const
     return m_typeWhileListening->isChecked();
 }
 
-int TConfigureForm::okValue(const IntSetting &s) const
+int TConfigureForm::sessionMask(int word) const
 {
-    if (&s == &Setting::Session1 || &s == &Setting::Session2) {
-        // Hidden boxes count as unchecked, so bits above the lesson are cleared.
-        std::uint32_t masks[2] = {0, 0};
-        for (const QCheckBox *box : m_characterBoxes) {
-            const int tag = box->property(kTagProperty).toInt();
-            if (tag < kMaxLessonCharacters && !box->isHidden() && box->isChecked())
-                masks[tag / 32] |= 1u << (tag % 32);
-        }
-        return static_cast<int>(masks[&s == &Setting::Session1 ? 0 : 1]);
+    // Hidden boxes count as unchecked, so bits above the lesson are cleared.
+    std::uint32_t masks[2] = {0, 0};
+    for (const QCheckBox *box : m_characterBoxes) {
+        const int tag = box->property(kTagProperty).toInt();
+        if (tag < kMaxLessonCharacters && !box->isHidden() && box->isChecked())
+            masks[tag / 32] |= 1u << (tag % 32);
     }
-    if (&s == &Setting::Callback)
-        return callbackChecked() ? 1 : 0;
-    if (&s == &Setting::Session)
-        return sessionLength();
-    if (&s == &Setting::Pause)
-        return startingPause();
-    if (&s == &Setting::Port)
-        return portIndex();
-    if (&s == &Setting::UseMfj)
-        return storedCheckState(m_mfjOrder);
-    if (&s == &Setting::SpeedDitherSize)
-        return speedDitherSize();
-    if (&s == &Setting::StraightKeyFist)
-        return straightKeyFist();
-    if (&s == &Setting::FavourRecent)
-        return storedCheckState(m_recentAdditions);
-    if (&s == &Setting::Mp3BitRate)
-        return mp3BitRateIndex();
-    if (&s == &Setting::EffectiveMode)
-        return effectiveMode();
-    if (&s == &Setting::WordFilter)
-        return static_cast<int>(m_wordFilter);
-    if (&s == &Setting::CommonWordsSize)
-        return commonWordsSize();
-    if (&s == &Setting::MaxWordLength)
-        return maxWordLength();
-    Q_ASSERT_X(false, "TConfigureForm::okValue", s.name);
-    return s.defaultValue;
+    return static_cast<int>(masks[word]);
+}
+
+std::vector<SettingBinding> TConfigureForm::okWriteTable() const
+{
+    const auto bind = [](const IntSetting &setting, std::function<int()> value) {
+        return SettingBinding{&setting, std::move(value), {}};
+    };
+    return {
+        bind(Setting::Callback, [this] { return callbackChecked() ? 1 : 0; }),
+        bind(Setting::Session, [this] { return sessionLength(); }),
+        bind(Setting::Pause, [this] { return startingPause(); }),
+        bind(Setting::Port, [this] { return portIndex(); }),
+        bind(Setting::UseMfj, [this] { return storedCheckState(m_mfjOrder); }),
+        bind(Setting::SpeedDitherSize, [this] { return speedDitherSize(); }),
+        bind(Setting::StraightKeyFist, [this] { return straightKeyFist(); }),
+        bind(Setting::FavourRecent, [this] { return storedCheckState(m_recentAdditions); }),
+        bind(Setting::Mp3BitRate, [this] { return mp3BitRateIndex(); }),
+        bind(Setting::EffectiveMode, [this] { return effectiveMode(); }),
+        bind(Setting::Session1, [this] { return sessionMask(0); }),
+        bind(Setting::Session2, [this] { return sessionMask(1); }),
+        bind(Setting::WordFilter, [this] { return static_cast<int>(m_wordFilter); }),
+        bind(Setting::CommonWordsSize, [this] { return commonWordsSize(); }),
+        bind(Setting::MaxWordLength, [this] { return maxWordLength(); }),
+    };
 }
 
 void TConfigureForm::writeInteger(const IntSetting &setting, int value)
@@ -782,8 +776,9 @@ void TConfigureForm::OkayButtonClick()
     {
         // Every value in one rewrite of the settings file.
         const SettingsStore::Batch batch(m_store);
-        for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
-            writeInteger(*setting, okValue(*setting));
+        SettingsBinding(okWriteTable()).writeAll([this](const IntSetting &setting, int value) {
+            writeInteger(setting, value);
+        });
         m_store.write(Setting::PortDevice, portDevice());
         if (m_writeObserver)
             m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),

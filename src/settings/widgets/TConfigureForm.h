@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QDialog>
 #include <QStringList>
 
 #include "settings/SettingKeys.h"
+#include "settings/SettingsBinding.h"
 
 class QCheckBox;
 class QComboBox;
@@ -156,7 +158,10 @@ private:
     /// A spin edit's value; a text that is no number reads as the minimum.
     static int spinValue(const QSpinBox *spin);
     void writeInteger(const IntSetting &setting, int value);
-    int okValue(const IntSetting &setting) const;
+    // The lesson mask of stored word 0 ("Session1") or 1 ("Session2") as the boxes show it.
+    int sessionMask(int word) const;
+    // Each setting OK writes bound to its control, in the order of the writes.
+    std::vector<SettingBinding> okWriteTable() const;
 
     SettingsStore &m_store;
     int m_lessonSize = 0;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <span>
+
+#include <QHash>
+#include <QIcon>
+#include <QKeyCombination>
+#include <QStyle>
+
+class QAction;
+class QObject;
+class QString;
+class QMenu;
+class QToolBar;
+
+/// One entry of the trainer's toolbar: a command, or a separator when it has no caption.
+struct ToolbarCommand
+{
+    /// The objectName of the action and of its button; null for an unnamed separator.
+    const char *name = nullptr;
+    /// Caption and hint, translated in the main window's context; no caption: a separator.
+    const char *caption = nullptr;
+    const char *hint = nullptr;
+    /// The desktop's icon name, and the style's picture when neither it nor ours is there.
+    const char *icon = nullptr;
+    QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
+    /// No key: no shortcut.
+    QKeyCombination shortcut{};
+};
+
+/// The desktop's icon of that name; without one our own picture in the window's colours, and
+/// the style's picture for a name we draw none for. Main thread only.
+QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style);
+
+/// Fills a toolbar with the commands of the table, in its order; the actions are children of
+/// owner. Returns the actions and named separators by objectName. Main thread only.
+QHash<QString, QAction *> addToolbarCommands(QToolBar &bar, std::span<const ToolbarCommand> table,
+                                             QObject *owner);
+
+/// Gives a toolbar command a drop-down menu, opened with the arrow beside the button or from
+/// the keyboard with Down, Alt+Down or F4. Main thread only.
+void attachDropDownMenu(QToolBar &bar, QAction *action, QMenu *menu);
