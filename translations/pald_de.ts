@@ -90,6 +90,17 @@
     </message>
 </context>
 <context>
+    <name>GradeTokens</name>
+    <message>
+        <source>word gap</source>
+        <translation>Wortabstand</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>anderes</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>

@@ -90,6 +90,17 @@
     </message>
 </context>
 <context>
+    <name>GradeTokens</name>
+    <message>
+        <source>word gap</source>
+        <translation>espace entre mots</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>autre</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>

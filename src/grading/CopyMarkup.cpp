@@ -25,7 +25,7 @@ QString plain(GradeToken token)
 {
     if (token == GradeTokens::kGap)
         return QStringLiteral(" ");
-    return GradeTokens::displayName(token).toHtmlEscaped();
+    return GradeTokens::shownName(token).toHtmlEscaped();
 }
 
 QString marked(GradeToken token)

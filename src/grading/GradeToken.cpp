@@ -1,5 +1,7 @@
 #include "grading/GradeToken.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool isSpaceCode(unsigned code)
@@ -65,6 +67,15 @@ QString displayName(GradeToken token)
     if (token == kForeign)
         return QStringLiteral("other");
     return QString(QChar(static_cast<char16_t>(token)));
+}
+
+QString shownName(GradeToken token)
+{
+    if (token == kGap)
+        return QCoreApplication::translate("GradeTokens", "word gap");
+    if (token == kForeign)
+        return QCoreApplication::translate("GradeTokens", "other");
+    return displayName(token);
 }
 
 QByteArray displayBytes(GradeToken token)

@@ -36,6 +36,10 @@ std::vector<GradeToken> fromText(const QString &text);
 /// "other" for kForeign. Any thread.
 QString displayName(GradeToken token);
 
+/// The same in the user's language, for the windows ("word gap" and "other" translated);
+/// files and the command line keep displayName. Any thread.
+QString shownName(GradeToken token);
+
 /// The token as single-byte text for plain output: the byte itself, "word gap" or "other".
 /// Any thread.
 QByteArray displayBytes(GradeToken token);

@@ -42,7 +42,7 @@ QString missedList(const GradeResult &result)
     QStringList entries;
     for (const CharacterTally &t : missed) {
         entries << QCoreApplication::translate("CheckCopyDialog", "%1 (%2 of %3)")
-                       .arg(GradeTokens::displayName(t.token).toUpper())
+                       .arg(GradeTokens::shownName(t.token).toUpper())
                        .arg(t.errors())
                        .arg(t.sent);
     }

@@ -168,7 +168,7 @@ QChart *accuracyChart(const std::vector<GradedSession> &sessions)
     auto *set = new QBarSet(QObject::tr("Accuracy (%)"));
     QStringList categories;
     for (const CharacterAccuracy &a : accuracyByCharacter(sessions)) {
-        categories << GradeTokens::displayName(a.token).toUpper();
+        categories << GradeTokens::shownName(a.token).toUpper();
         *set << a.accuracyPermille() / 10.0;
     }
     auto *bars = new QBarSeries;
@@ -202,8 +202,8 @@ QChart *confusionChart(const std::vector<GradedSession> &sessions)
     // A horizontal bar chart draws its first category at the bottom: most frequent on top.
     for (auto it = totals.rbegin(); it != totals.rend(); ++it) {
         categories << QStringLiteral("%1 \u2192 %2")
-                          .arg(GradeTokens::displayName(it->sent).toUpper(),
-                               GradeTokens::displayName(it->copied).toUpper());
+                          .arg(GradeTokens::shownName(it->sent).toUpper(),
+                               GradeTokens::shownName(it->copied).toUpper());
         *set << it->count;
         most = std::max(most, it->count);
     }
@@ -246,8 +246,8 @@ QTableWidget *recentTable(const std::vector<GradedSession> &sessions, QWidget *p
         const std::optional<int> ms = r.meanRecognitionMs();
         const QString time
             = ms ? QObject::tr("%1 s").arg(*ms / 1000.0, 0, 'f', 2) : QStringLiteral("\u2013");
-        const QString cells[] = {GradeTokens::displayName(r.token).toUpper(),
-                                 QString::number(r.sent), accuracy, time};
+        const QString cells[]
+            = {GradeTokens::shownName(r.token).toUpper(), QString::number(r.sent), accuracy, time};
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
             item->setTextAlignment(column == 0 ? Qt::AlignCenter
