@@ -3,36 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "grading/AlignmentParts.h"
+
 namespace {
 
-using Kind = AlignmentStep::Kind;
-
-// Up to this many table cells an alignment is traced back from one full cost table.
-constexpr std::int64_t kFullTableCells = std::int64_t{1} << 20;
-// A word gap is never copied as a character nor a character as a gap; this cost is never the
-// least (a dropped gap costs nothing), so such a pair never comes out of the alignment.
-constexpr int kNever = 1 << 24;
-
-// A word gap only separates the characters: leaving one out or adding one costs nothing.
-int indelCost(GradeToken token)
-{
-    return token == GradeTokens::kGap ? 0 : 1;
-}
-
-int substitutionCost(GradeToken sent, GradeToken copied)
-{
-    if (sent == copied)
-        return 0;
-    if (sent == GradeTokens::kGap || copied == GradeTokens::kGap)
-        return kNever;
-    return 1;
-}
-
-struct Range
-{
-    const GradeToken *data;
-    int size;
-};
+using namespace AlignmentParts;
 
 // Edit costs of the whole of a against every prefix of b: row[j] = cost(a, b[0..j)).
 std::vector<int> lastRowForward(Range a, Range b)
@@ -98,30 +73,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
         }
     }
 
-    std::vector<AlignmentStep> reversed;
-    reversed.reserve(static_cast<std::size_t>(a.size + b.size));
-    int i = a.size;
-    int j = b.size;
-    while (i > 0 || j > 0) {
-        if (i > 0 && j > 0) {
-            const bool same = a.data[i - 1] == b.data[j - 1];
-            if (at(i, j) == at(i - 1, j - 1) + substitutionCost(a.data[i - 1], b.data[j - 1])) {
-                reversed.push_back(
-                    {same ? Kind::Correct : Kind::Wrong, a.data[i - 1], b.data[j - 1]});
-                --i;
-                --j;
-                continue;
-            }
-        }
-        if (i > 0 && at(i, j) == at(i - 1, j) + indelCost(a.data[i - 1])) {
-            reversed.push_back({Kind::Missed, a.data[i - 1], -1});
-            --i;
-            continue;
-        }
-        reversed.push_back({Kind::Extra, -1, b.data[j - 1]});
-        --j;
-    }
-    out.insert(out.end(), reversed.rbegin(), reversed.rend());
+    appendTracedBack(a, b, at, out);
 }
 
 // Splits a in halves and b where the two halves' costs add up to the least, and aligns each
@@ -151,28 +103,7 @@ void appendAlignment(Range a, Range b, std::vector<AlignmentStep> &out)
 std::vector<AlignmentStep> alignCopyCellByCell(const std::vector<GradeToken> &sent,
                                                const std::vector<GradeToken> &copy)
 {
-    std::vector<AlignmentStep> steps;
-    steps.reserve(std::max(sent.size(), copy.size()));
-
-    // A good copy agrees with the sent text over long stretches at both ends; those need no
-    // table at all (matching equal tokens there is always one of the cheapest alignments).
-    std::size_t prefix = 0;
-    while (prefix < sent.size() && prefix < copy.size() && sent[prefix] == copy[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < sent.size() - prefix && suffix < copy.size() - prefix
-           && sent[sent.size() - 1 - suffix] == copy[copy.size() - 1 - suffix])
-        ++suffix;
-
-    for (std::size_t k = 0; k < prefix; ++k)
-        steps.push_back({Kind::Correct, sent[k], copy[k]});
-    const Range a{sent.data() + prefix, static_cast<int>(sent.size() - prefix - suffix)};
-    const Range b{copy.data() + prefix, static_cast<int>(copy.size() - prefix - suffix)};
-    appendAlignment(a, b, steps);
-    for (std::size_t k = 0; k < suffix; ++k) {
-        const std::size_t s = sent.size() - suffix + k;
-        const std::size_t c = copy.size() - suffix + k;
-        steps.push_back({Kind::Correct, sent[s], copy[c]});
-    }
-    return steps;
+    return alignTrimmed(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
+        appendAlignment(a, b, steps);
+    });
 }
