@@ -1,0 +1,177 @@
+#include "app/TPaldMainForm.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AppTheme.h"
+#include "app/LearningLoop.h"
+#include "app/LessonStrip.h"
+#include "app/MainFormParts.h"
+#include "app/SignalControlsPanel.h"
+#include "app/StatusNotices.h"
+#include "app/TrainerToolBar.h"
+#include "app/WindowPlacement.h"
+#include "audio/AudioBackend.h"
+#include "audio/AudioBackendFactory.h"
+#include "audio/OutputDevices.h"
+#include "grading/CheckCopyContext.h"
+#include "grading/LessonWeights.h"
+#include "grading/ProgressRecord.h"
+#include "grading/widgets/CheckCopyDialog.h"
+#include "grading/widgets/ProgressWindow.h"
+#include "material/MaterialLocator.h"
+#include "material/MenuCaption.h"
+#include "recording/LameLibrary.h"
+#include "recording/Recorder.h"
+#include "session/CopyDisplay.h"
+#include "session/SerialRigControl.h"
+#include "session/SessionEngine.h"
+#include "settings/DeferredSettingWrites.h"
+#include "settings/SettingsBinding.h"
+#include "settings/SettingsStore.h"
+#include "settings/widgets/CheckBoxState.h"
+#include "settings/widgets/RadioGroup.h"
+#include "settings/widgets/TConfigureForm.h"
+#include "signal/SpeedSelection.h"
+#include "signal/SynthesisStyle.h"
+
+// The copy area's commands and recording a session.
+
+using namespace MainFormParts;
+
+void TPaldMainForm::DecreadFontSize1Click()
+{
+    QFontDialog dialog(m_panel->Sent->font(), this);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    dialog.setWindowTitle(tr("Select Font"));
+    if (dialog.exec() == QDialog::Accepted)
+        applyCopyFont(dialog.selectedFont());
+}
+
+void TPaldMainForm::applyCopyFont(const QFont &font)
+{
+    m_panel->Sent->setFont(font);
+    m_store->write(Setting::FontSize, fontPointSize(font));
+    m_store->write(Setting::FontName, font.family());
+}
+
+void TPaldMainForm::SaveToFile1Click()
+{
+    QFileDialog dialog(this, tr("Save To File"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("Text Files (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveCopyTo(dialog.selectedFiles().constFirst());
+}
+
+bool TPaldMainForm::saveCopyTo(const QString &path)
+{
+    QString error;
+    if (m_engine->copyDisplay().saveToFile(path, &error))
+        return true;
+    showMessage(
+        tr("Save To File"),
+        tr("The copy could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void TPaldMainForm::SingleWordsOnly1Click()
+{
+    SingleWordsOnly1->setChecked(m_engine->copyDisplay().SingleWordsOnly1Click());
+}
+
+void TPaldMainForm::Clear1Click()
+{
+    m_engine->copyDisplay().Clear1Click();
+}
+
+QString TPaldMainForm::defaultRecordingName() const
+{
+    QAbstractButton *effective = m_panel->CodeSpeedRadioGroup->button(
+        std::max(0, m_panel->CodeSpeedRadioGroup->itemIndex()));
+    return RecordingNaming::defaultName(m_panel->CharacterCountSpinEdit->value(),
+                                        m_engine->controls().speed.charSpeed,
+                                        effective->text().toInt());
+}
+
+void TPaldMainForm::RecordAudioFile1Click()
+{
+    const bool mp3 = m_engine->recorder().mp3Offered();
+    const QString folder = QDir::currentPath();
+    // No folder of its own: always the process's current folder, never the folder the last
+    // file dialog ended in.
+    QFileDialog dialog(this, tr("Create Audio File"), folder);
+    dialog.setObjectName(QStringLiteral("WaveSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setSizeGripEnabled(true);
+    QStringList filters{tr(kWavFilter)};
+    if (mp3)
+        filters << tr(kMp3Filter);
+    dialog.setNameFilters(filters);
+    if (mp3)
+        dialog.selectNameFilter(tr(kMp3Filter));
+    dialog.selectFile(defaultRecordingName());
+    QString chosen;
+    RecordingType type = RecordingType::Wav;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = dialog.selectedFiles().constFirst();
+        type = dialog.selectedNameFilter() == tr(kWavFilter) ? RecordingType::Wav
+                                                             : RecordingType::Mp3;
+    }
+    QDir::setCurrent(folder);
+    if (!chosen.isEmpty())
+        recordAudioFile(chosen, type);
+    m_learningLoop->refreshRecording();
+}
+
+RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
+{
+    if (type == RecordingType::Mp3 && !m_engine->recorder().mp3Offered())
+        type = RecordingType::Wav;
+    const RecordingNames names
+        = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
+    m_learningLoop->recordingArmed(names.audioFile.isEmpty() ? names.textFile : names.audioFile);
+    return names;
+}
+
+// Window events.
