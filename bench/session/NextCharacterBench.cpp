@@ -181,7 +181,7 @@ void runSessions(benchmark::State &state, const SignalSetup &setup)
     TimingBackend timing(audio);
     auto engine = std::make_unique<SessionEngine>(store, timing, SessionEngine::Options{});
     engine->firstShow();
-    engine->CharacterCountSpinEditChange(engine->characterList().maxLessonSize());
+    engine->changeLessonSize(engine->characterList().maxLessonSize());
     engine->setSessionLengthMinutes(kSessionMinutes);
     applySetup(engine->controls(), setup);
 
@@ -194,7 +194,7 @@ void runSessions(benchmark::State &state, const SignalSetup &setup)
     for (auto _ : state) {
         engine->random().seed(kSeed + static_cast<std::uint32_t>(sessions));
         ended = false;
-        engine->StartButtonClick();
+        engine->start();
         const bool finished = audio.runUntil(
             [&] { return ended && engine->playbackRing().outstandingRequests() == 0; },
             static_cast<std::int64_t>(kSessionMinutes + 1) * 60 * 44100);

@@ -73,7 +73,7 @@ void renderStream(benchmark::State &state, const Effects &effects)
         for (std::size_t i = 0; i < sequence.size() && bytes < kStreamBytes; ++i) {
             const MorseCode code(*sequence[i], kWpm, kPitch, kSpacing, switches, random);
             code.Render(ring.data(), effects.noiseAmplitude, false, effects.level);
-            bytes += code.PlayedBytes(false);
+            bytes += code.playedBytes(false);
             ++characters;
             benchmark::DoNotOptimize(ring.data());
             benchmark::ClobberMemory();
@@ -114,7 +114,7 @@ void renderStandardStream(benchmark::State &state, const Effects &effects)
             const ShapedMorseCode code(*sequence[i], settings, edge, random);
             code.Render(ring.data(), &noise, effects.noiseAmplitude, false, effects.level);
             timeline.advance(code.exactFrames(false));
-            bytes += code.PlayedBytes(false);
+            bytes += code.playedBytes(false);
             ++characters;
             benchmark::DoNotOptimize(ring.data());
             benchmark::ClobberMemory();

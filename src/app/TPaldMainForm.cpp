@@ -47,6 +47,7 @@
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
 #include "app/WindowPlacement.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
@@ -67,7 +68,6 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 
@@ -244,9 +244,9 @@ void TPaldMainForm::buildToolBar()
     connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
 
     SessionEngine *engine = m_engine.get();
-    connect(ToolButton3, &QAction::triggered, engine, &SessionEngine::StartButtonClick);
-    connect(ToolButton4, &QAction::triggered, engine, &SessionEngine::StopButtonClick);
-    connect(ToolButton10, &QAction::triggered, engine, &SessionEngine::FinishButtonClick);
+    connect(ToolButton3, &QAction::triggered, engine, &SessionEngine::start);
+    connect(ToolButton4, &QAction::triggered, engine, &SessionEngine::stop);
+    connect(ToolButton10, &QAction::triggered, engine, &SessionEngine::finish);
     connect(ToolButton6, &QAction::triggered, this, &TPaldMainForm::SendFileClick);
     connect(ToolButton7, &QAction::triggered, this, &TPaldMainForm::ToolButton7Click);
     connect(ToolButton8, &QAction::triggered, this, &TPaldMainForm::ToolButton8Click);
@@ -310,10 +310,9 @@ void TPaldMainForm::buildCentralWidget()
     connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
     SessionEngine *engine = m_engine.get();
-    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::StartButtonClick);
-    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::StopButtonClick);
-    connect(m_panel->FinishButton, &QPushButton::clicked, engine,
-            &SessionEngine::FinishButtonClick);
+    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::start);
+    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::stop);
+    connect(m_panel->FinishButton, &QPushButton::clicked, engine, &SessionEngine::finish);
     connect(m_panel->SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
     connect(m_panel->CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
     connect(m_panel->QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
@@ -527,7 +526,7 @@ void TPaldMainForm::RadioGroup1Click(int index)
         return;
     SignalControls &controls = m_engine->controls();
     const CharacterSpeedChange change
-        = ::RadioGroup1Click(controls.speed, index, m_engine->lesson().windowShown());
+        = ::changeCharacterSpeed(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
     m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     labelEffectiveItems();
@@ -539,7 +538,7 @@ void TPaldMainForm::RadioGroup1Click(int index)
     m_panel->CodeSpeedRadioGroup->update();
     syncControls();
     if (change.runModeChange)
-        m_engine->lesson().ModeSpinEditChange();
+        m_engine->lesson().lessonChanged();
 }
 
 void TPaldMainForm::labelEffectiveItems()
@@ -556,12 +555,12 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
         return;
     SignalControls &controls = m_engine->controls();
     const EffectiveSpeedChange change
-        = ::CodeSpeedRadioGroupClick(controls.speed, index, m_engine->lesson().windowShown());
+        = ::changeEffectiveSpeed(controls.speed, index, m_engine->lesson().windowShown());
     controls.speed = change.state;
     m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
     syncControls();
     if (change.runModeChange)
-        m_engine->lesson().ModeSpinEditChange();
+        m_engine->lesson().lessonChanged();
 }
 
 void TPaldMainForm::QSBCheckBoxClick()
@@ -581,27 +580,26 @@ void TPaldMainForm::ChirpCheckBoxClick()
 void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
-    m_engine->synthesisSwitches().WeightingCheckBoxClick(
-        isTicked(m_panel->WeightingCheckBox), m_engine->lesson().activeLessonSet().exists());
+    m_engine->synthesisSwitches().setWeighting(isTicked(m_panel->WeightingCheckBox),
+                                               m_engine->lesson().activeLessonSet().exists());
 }
 
 void TPaldMainForm::QRMCheckBoxClick()
 {
     syncControls();
-    m_engine->QRMCheckBoxClick(isTicked(m_panel->QRMCheckBox));
+    m_engine->setQrm(isTicked(m_panel->QRMCheckBox));
 }
 
 void TPaldMainForm::DisplayDelayComboBoxChange()
 {
-    m_engine->copyDisplay().DisplayDelayComboBoxChange(
-        m_panel->DisplayDelayComboBox->currentIndex());
+    m_engine->copyDisplay().setDisplayDelay(m_panel->DisplayDelayComboBox->currentIndex());
 }
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
 {
     // Both lesson masks in one rewrite of the settings file.
     const SettingsStore::Batch batch(*m_store);
-    m_engine->CharacterCountSpinEditChange(value);
+    m_engine->changeLessonSize(value);
 }
 
 void TPaldMainForm::syncControls()
@@ -675,7 +673,7 @@ void TPaldMainForm::showMessage(const QString &title, const QString &text, bool 
 
 void TPaldMainForm::SetupButtonClick()
 {
-    m_engine->StopButtonClick();
+    m_engine->stop();
     m_configureForm->setLessonSize(m_panel->CharacterCountSpinEdit->value());
     m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
     if (m_audio->kind() == AudioBackendKind::PortAudio)

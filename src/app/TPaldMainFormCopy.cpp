@@ -47,6 +47,7 @@
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
 #include "app/WindowPlacement.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
@@ -67,7 +68,6 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 
@@ -117,12 +117,12 @@ bool TPaldMainForm::saveCopyTo(const QString &path)
 
 void TPaldMainForm::SingleWordsOnly1Click()
 {
-    SingleWordsOnly1->setChecked(m_engine->copyDisplay().SingleWordsOnly1Click());
+    SingleWordsOnly1->setChecked(m_engine->copyDisplay().toggleSingleWordsOnly());
 }
 
 void TPaldMainForm::Clear1Click()
 {
-    m_engine->copyDisplay().Clear1Click();
+    m_engine->copyDisplay().clear();
 }
 
 QString TPaldMainForm::defaultRecordingName() const

@@ -46,6 +46,7 @@
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
 #include "app/WindowPlacement.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
@@ -66,7 +67,6 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 

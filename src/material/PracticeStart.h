@@ -7,7 +7,7 @@
 #include <QString>
 
 /// What a practice-material start hands to the session engine: the new practice list and
-/// the session-mode flags to set before BeginSession. Random-group mode is always switched
+/// the session-mode flags to set before beginSession. Random-group mode is always switched
 /// off for practice material.
 struct PracticeStart
 {

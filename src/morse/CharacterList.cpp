@@ -35,7 +35,7 @@ std::vector<MorseCharacter> readUserCharacters(const SettingsStore &store)
     return characters;
 }
 
-void CharacterList::BuildCharacterList(bool useMfj, const SettingsStore &store)
+void CharacterList::buildCharacterList(bool useMfj, const SettingsStore &store)
 {
     m_useMfj = useMfj;
     m_entries.clear();

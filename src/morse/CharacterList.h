@@ -21,7 +21,7 @@ public:
 
     /// Empties and refills the list from the chosen order and the user-defined characters
     /// in the store, then tells the listener (the windows take up the new size there).
-    void BuildCharacterList(bool useMfj, const SettingsStore &store);
+    void buildCharacterList(bool useMfj, const SettingsStore &store);
 
     /// Number of entries, word gap included (41..65 once built, 0 before).
     int size() const { return static_cast<int>(m_entries.size()); }

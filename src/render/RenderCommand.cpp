@@ -395,7 +395,7 @@ private:
         QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
         QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
 
-        m_engine->copyDisplay().DisplayDelayComboBoxChange(store().read(Setting::DisplayDelay));
+        m_engine->copyDisplay().setDisplayDelay(store().read(Setting::DisplayDelay));
         m_engine->copyDisplay().setSingleWordsOnly(store().read(Setting::SingleWordOnly) == 1);
         return std::nullopt;
     }
@@ -404,7 +404,7 @@ private:
     {
         // The lesson-size control holds at most the master list's largest lesson.
         CharacterList probe;
-        probe.BuildCharacterList(m_engine->useMfj(), store());
+        probe.buildCharacterList(m_engine->useMfj(), store());
         m_maxLesson = probe.maxLessonSize();
         if (m_o.lessonSize && *m_o.lessonSize > m_maxLesson)
             return failure(2,
@@ -448,7 +448,7 @@ private:
             m_projection.emplace(m_material->start.entries);
         if (m_material) {
             // Practice material plays with the whole lesson, as in the window.
-            engine.CharacterCountSpinEditChange(m_maxLesson);
+            engine.changeLessonSize(m_maxLesson);
             const PracticeStart &start = m_material->start;
             if (start.kind == PracticeStart::Kind::TextFile)
                 engine.startTextFileSession(start.entries);
@@ -460,7 +460,7 @@ private:
             if (start.kind == PracticeStart::Kind::Words)
                 m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
         } else {
-            engine.StartButtonClick();
+            engine.start();
             m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
         }
         if (!m_begun)

@@ -3,7 +3,7 @@
 #include "morse/CharacterList.h"
 #include "session/LessonMasks.h"
 
-void ActiveLessonSet::BuildActiveLessonSet(const CharacterList &list, int lessonSize,
+void ActiveLessonSet::buildActiveLessonSet(const CharacterList &list, int lessonSize,
                                            const SettingsStore &store)
 {
     const LessonMasks masks = LessonMasks::read(store);

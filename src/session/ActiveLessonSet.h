@@ -15,7 +15,7 @@ class ActiveLessonSet
 public:
     /// Empties and refills the set from the master list, the lesson size and the masks read
     /// afresh from the store. Positions from the list's largest lesson size on are skipped.
-    void BuildActiveLessonSet(const CharacterList &list, int lessonSize,
+    void buildActiveLessonSet(const CharacterList &list, int lessonSize,
                               const SettingsStore &store);
 
     /// Number of entries, the word gap included; 0 before the first build.

@@ -33,7 +33,7 @@ bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &po
         if (position < 0 || position >= list.size())
             continue;
         const MorseCode code(list.at(position), wpm, pitch, spacing, clean, unused);
-        const int bytes = code.PlayedBytes(false);
+        const int bytes = code.playedBytes(false);
         if (bytes <= 0)
             continue;
         const std::size_t at = m_samples.size();

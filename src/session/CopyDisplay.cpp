@@ -37,7 +37,7 @@ void CopyDisplay::beginSession(SessionKind kind)
     m_word.clear();
 }
 
-void CopyDisplay::TakeReturnedText(const std::optional<QByteArray> &text, SessionState state)
+void CopyDisplay::takeReturnedText(const std::optional<QByteArray> &text, SessionState state)
 {
     const bool running = state == SessionState::Running;
     if (m_kind == SessionKind::RandomGroups) {
@@ -68,7 +68,7 @@ void CopyDisplay::TakeReturnedText(const std::optional<QByteArray> &text, Sessio
     }
 }
 
-void CopyDisplay::UpdateCopyDisplay()
+void CopyDisplay::updateDisplay()
 {
     if (m_delay == kHide)
         return;
@@ -90,7 +90,7 @@ void CopyDisplay::UpdateCopyDisplay()
     }
 }
 
-void CopyDisplay::RevealCopy(const std::optional<QByteArray> &text)
+void CopyDisplay::revealCopy(const std::optional<QByteArray> &text)
 {
     if (text) {
         if (m_kind == SessionKind::RandomGroups)
@@ -109,7 +109,7 @@ void CopyDisplay::RevealCopy(const std::optional<QByteArray> &text)
     appendText(rest);
 }
 
-void CopyDisplay::DisplayDelayComboBoxChange(int itemIndex)
+void CopyDisplay::setDisplayDelay(int itemIndex)
 {
     replaceText(QString());
     m_delay = delayForItem(itemIndex);
@@ -135,12 +135,12 @@ int CopyDisplay::itemForDelay(int delay)
     return 1;
 }
 
-void CopyDisplay::Clear1Click()
+void CopyDisplay::clear()
 {
     replaceText(QString());
 }
 
-bool CopyDisplay::SingleWordsOnly1Click()
+bool CopyDisplay::toggleSingleWordsOnly()
 {
     m_singleWordsOnly = !m_singleWordsOnly;
     return m_singleWordsOnly;
@@ -172,7 +172,7 @@ int CopyDisplay::lineCount() const
 void CopyDisplay::postUpdate()
 {
     // Posted, not called: the update runs after the request that asked for it has finished.
-    QMetaObject::invokeMethod(this, &CopyDisplay::UpdateCopyDisplay, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CopyDisplay::updateDisplay, Qt::QueuedConnection);
 }
 
 void CopyDisplay::replaceText(const QString &text)

@@ -42,23 +42,23 @@ public:
     SessionKind sessionKind() const { return m_kind; }
 
     /// Takes the text of a returned buffer (none for a request without a buffer) in the
-    /// running or finishing state. Running: queues it, and posts UpdateCopyDisplay unless the
+    /// running or finishing state. Running: queues it, and posts updateDisplay unless the
     /// delay is "Hide", in which case it writes the Hide notice. Finishing: only queues it.
     /// Random groups queue every text; text sessions collect a word first. Main thread only.
-    void TakeReturnedText(const std::optional<QByteArray> &text, SessionState state);
+    void takeReturnedText(const std::optional<QByteArray> &text, SessionState state);
 
     /// The posted display update: moves the entries beyond the display delay from the pending
     /// queue to the text area and updates the tray hint. Main thread only.
-    void UpdateCopyDisplay();
+    void updateDisplay();
 
     /// End of session: takes the last returned text, removes the Hide notice and appends
     /// everything still held back, in the order it was played. Main thread only.
-    void RevealCopy(const std::optional<QByteArray> &text);
+    void revealCopy(const std::optional<QByteArray> &text);
 
     /// The display-delay list changed to item itemIndex ("Hide", "0" ... "10", "20"): empties
     /// the text area and sets the delay at once; the pending queue stays. An index outside
     /// the list (no selection) gives delay 0. Main thread only.
-    void DisplayDelayComboBoxChange(int itemIndex);
+    void setDisplayDelay(int itemIndex);
     /// The delay of list item itemIndex: -1 for "Hide", 0..10, 20; 0 outside the list.
     static int delayForItem(int itemIndex);
     /// The list item that shows delay (the inverse of delayForItem); 1 ("0") when none does.
@@ -67,9 +67,9 @@ public:
     int displayDelay() const { return m_delay; }
 
     /// "Clear ": empties the text area. Main thread only.
-    void Clear1Click();
+    void clear();
     /// "Single Words Only": the menu item flips its check; returns the new state.
-    bool SingleWordsOnly1Click();
+    bool toggleSingleWordsOnly();
     void setSingleWordsOnly(bool on) { m_singleWordsOnly = on; }
     bool singleWordsOnly() const { return m_singleWordsOnly; }
 

@@ -16,9 +16,9 @@ LessonSelection::LessonSelection(const CharacterList &list, SettingsStore &store
     , m_favourRecent(store.read(Setting::FavourRecent) != 0)
 { }
 
-void LessonSelection::BuildActiveLessonSet()
+void LessonSelection::buildActiveLessonSet()
 {
-    m_set.BuildActiveLessonSet(m_list, m_lessonSize, m_store);
+    m_set.buildActiveLessonSet(m_list, m_lessonSize, m_store);
     m_weights.clear();
     if (m_favourWeak && m_weightSource) {
         m_weights = m_weightSource(m_set);
@@ -31,20 +31,20 @@ void LessonSelection::BuildActiveLessonSet()
         m_builtListener();
 }
 
-void LessonSelection::CharacterCountSpinEditChange(int n)
+void LessonSelection::changeLessonSize(int n)
 {
     m_lessonSize = n;
     LessonMasks::enablingFirst(n).write(m_store);
-    ModeSpinEditChange();
+    lessonChanged();
 }
 
-void LessonSelection::ModeSpinEditChange()
+void LessonSelection::lessonChanged()
 {
     if (!m_windowShown)
         return;
     if (m_listeners.updateCharacterBoxes)
         m_listeners.updateCharacterBoxes(m_lessonSize);
-    BuildActiveLessonSet();
+    buildActiveLessonSet();
     if (m_listeners.showPracticeCommands)
         m_listeners.showPracticeCommands(practiceCommandsVisible());
 }
@@ -59,7 +59,7 @@ void LessonSelection::startRandomGroups()
     m_groupCounter = m_random.below(8) + 1;
 }
 
-int LessonSelection::NextGroupCharacter(const SignalControls &controls)
+int LessonSelection::nextGroupCharacter(const SignalControls &controls)
 {
     const int g = m_groupCounter;
     --m_groupCounter;
@@ -82,7 +82,7 @@ int LessonSelection::NextGroupCharacter(const SignalControls &controls)
             position = m_favourRecent ? s - 1 - m_random.below(r) : r;
         }
     }
-    DrawDither(controls);
+    drawDither(controls);
     return position;
 }
 
@@ -97,7 +97,7 @@ int LessonSelection::weightedPosition(int total) const
     return static_cast<int>(m_weights.size()) - 1;
 }
 
-void LessonSelection::DrawDither(const SignalControls &controls)
+void LessonSelection::drawDither(const SignalControls &controls)
 {
     if (controls.speedDitherOn()) {
         if (controls.speedDitherSize != 0 && controls.speed.charSpeedIndex >= 2)

@@ -60,7 +60,7 @@ public:
     /// characters.
     const std::vector<int> &characterWeights() const { return m_weights; }
 
-    /// The main window has been shown for the first time; before that ModeSpinEditChange
+    /// The main window has been shown for the first time; before that lessonChanged
     /// does nothing.
     void setWindowShown() { m_windowShown = true; }
     bool windowShown() const { return m_windowShown; }
@@ -69,19 +69,19 @@ public:
 
     /// Rebuilds the active lesson set from the master list, the lesson size and the masks
     /// read afresh from the store.
-    void BuildActiveLessonSet();
+    void buildActiveLessonSet();
     const ActiveLessonSet &activeLessonSet() const { return m_set; }
 
     /// The lesson-size control changed to n: stores masks that enable positions 1..n (all
     /// of them, switching on any the learner had switched off), sets the lesson size, then
-    /// runs ModeSpinEditChange. The window calls this only once its handler is attached, so
+    /// runs lessonChanged. The window calls this only once its handler is attached, so
     /// loading the stored size never rewrites the masks.
-    void CharacterCountSpinEditChange(int n);
+    void changeLessonSize(int n);
 
     /// The lesson has changed: once the window has been shown, tells the setup dialog the
     /// lesson size, rebuilds the set, and shows the practice-material commands exactly when
     /// the lesson size equals the largest lesson size of the master list.
-    void ModeSpinEditChange();
+    void lessonChanged();
 
     /// Whether the practice-material commands belong on screen for the current lesson size.
     bool practiceCommandsVisible() const;
@@ -98,12 +98,12 @@ public:
     /// uniformly from 1..S-1, or with "Favour Recent" again among the top r of the set, or
     /// with "Favour Weak Characters" by the weights (which then take precedence).
     /// Draws the dither values on every call. A set without characters gives only word gaps.
-    int NextGroupCharacter(const SignalControls &controls);
+    int nextGroupCharacter(const SignalControls &controls);
 
     /// Draws the speed reduction (only when speed dither is offered and checked: 0..10 from
     /// 25 wpm with "Speed Dither Size" not 0, else 0..5) and then the pitch draw (0..49 with
     /// pitch dither checked, else 25). Also called by the text feed at word boundaries.
-    void DrawDither(const SignalControls &controls);
+    void drawDither(const SignalControls &controls);
     const DitherValues &dither() const { return m_dither; }
     /// Back to no dither (reduction 0, pitch draw 25), as at window creation.
     void resetDither() { m_dither = DitherValues{}; }

@@ -56,7 +56,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         [this](const CharacterList &list) { emit characterListBuilt(list.maxLessonSize()); });
 
     m_feed = std::make_unique<TextFeed>(m_characters, m_copy, m_random,
-                                        [this] { m_lesson->DrawDither(m_controls); });
+                                        [this] { m_lesson->drawDither(m_controls); });
     // Recording failures arise while a buffer is handed over (or the session winds down);
     // the message box is opened once that has returned, so its event loop never runs
     // inside the hand-off.
@@ -69,7 +69,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     m_ring = std::make_unique<PlaybackRing>(
         m_audio,
         [this](const std::optional<PlaybackRing::ReturnedBuffer> &returned) {
-            NextCharacterRequest(returned);
+            onBufferReturned(returned);
         },
         [this](const QString &title, const QString &text) { showMessage(title, text); });
     m_ring->setRecorder(
@@ -84,7 +84,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);
     }
 
-    m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { Timer1Timer(); });
+    m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { onTick(); });
     m_player = std::make_unique<CharacterPlayer>(m_audio);
     connect(m_player.get(), &CharacterPlayer::playingChanged, this,
             &SessionEngine::playingCharactersChanged);
@@ -129,20 +129,20 @@ void SessionEngine::firstShow()
 
 void SessionEngine::rebuildCharacters()
 {
-    m_characters.BuildCharacterList(m_useMfj, m_store);
-    m_lesson->ModeSpinEditChange();
+    m_characters.buildCharacterList(m_useMfj, m_store);
+    m_lesson->lessonChanged();
 }
 
 // --- Commands ----------------------------------------------------------------------------
 
-void SessionEngine::StartButtonClick()
+void SessionEngine::start()
 {
     m_player->stop();
     const int pause = m_store.read(Setting::Pause);
     m_feed->clearRandomEntryMode();
     if (pause <= 0) {
         m_randomGroupMode = true;
-        if (!BeginSession())
+        if (!beginSession())
             return;
     } else {
         m_tickCounter = 1;
@@ -154,7 +154,7 @@ void SessionEngine::StartButtonClick()
     emit focusCopyDisplay();
 }
 
-void SessionEngine::StopButtonClick()
+void SessionEngine::stop()
 {
     m_player->stop();
     m_stopCommanded = true;
@@ -178,7 +178,7 @@ void SessionEngine::windDownOrRestore()
     restoreIdleControls();
 }
 
-void SessionEngine::FinishButtonClick()
+void SessionEngine::finish()
 {
     if (m_deferredBegin) {
         // A begin still waiting for the last session's buffers would otherwise run behind
@@ -190,26 +190,26 @@ void SessionEngine::FinishButtonClick()
     emit closeRequested();
 }
 
-bool SessionEngine::FormCloseQuery()
+bool SessionEngine::mayClose()
 {
     if (m_idle)
         return true;
-    StopButtonClick();
+    stop();
     return false;
 }
 
 void SessionEngine::remoteStart()
 {
     if (m_startEnabled)
-        StartButtonClick();
+        start();
 }
 
 void SessionEngine::remoteStop()
 {
-    StopButtonClick();
+    stop();
 }
 
-bool SessionEngine::BeginSession()
+bool SessionEngine::beginSession()
 {
     // Checked before anything changes, so that a session that cannot begin leaves the
     // window exactly as it was (and still free to close).
@@ -246,7 +246,7 @@ void SessionEngine::beginNow()
     m_timeline.reset();
     if (m_controls.style.standard())
         m_noise.reseed(static_cast<std::uint64_t>(m_random.below(0x7fffffff)));
-    m_lesson->BuildActiveLessonSet();
+    m_lesson->buildActiveLessonSet();
     m_sentCounter = -2;
     emit statusTextChanged(QString());
     m_lesson->startRandomGroups();
@@ -273,7 +273,7 @@ std::int64_t SessionEngine::soundClockMs() const
 void SessionEngine::enableEveryLessonCharacter()
 {
     LessonMasks::enablingFirst(m_lesson->lessonSize()).write(m_store);
-    m_lesson->ModeSpinEditChange();
+    m_lesson->lessonChanged();
 }
 
 bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag)
@@ -285,10 +285,10 @@ bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool word
     showSessionControls();
     m_tickCounter = 1;
     m_timer->start();
-    m_copy.Clear1Click();
+    m_copy.clear();
     m_randomGroupMode = false;
     m_feed->startRandomEntries(std::move(entries), wordsFlag, qsoFlag);
-    const bool begun = BeginSession();
+    const bool begun = beginSession();
     if (!begun)
         restoreIdleControls();
     emit focusCopyDisplay();
@@ -302,25 +302,24 @@ bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
     m_tickCounter = 1;
     m_timer->start();
     m_feed->startSequential(std::move(lines));
-    m_copy.Clear1Click();
+    m_copy.clear();
     if (m_lesson->activeLessonSet().size() != m_characters.size())
         enableEveryLessonCharacter();
-    const bool begun = BeginSession();
+    const bool begun = beginSession();
     if (!begun)
         restoreIdleControls();
     emit focusCopyDisplay();
     return begun;
 }
 
-void SessionEngine::CharacterCountSpinEditChange(int lessonSize)
+void SessionEngine::changeLessonSize(int lessonSize)
 {
-    m_lesson->CharacterCountSpinEditChange(lessonSize);
+    m_lesson->changeLessonSize(lessonSize);
 }
 
 // --- The next-character request ----------------------------------------------------------
 
-void SessionEngine::NextCharacterRequest(
-    const std::optional<PlaybackRing::ReturnedBuffer> &returned)
+void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned)
 {
     m_effectiveMode = m_store.read(Setting::EffectiveMode);
     if (!m_lesson->activeLessonSet().exists())
@@ -341,18 +340,18 @@ void SessionEngine::NextCharacterRequest(
     case SessionState::Running:
         if (m_randomGroupMode) {
             m_feed->clearRunTogether();
-            m_copy.TakeReturnedText(text, m_state);
-            RenderAndQueue(m_lesson->NextGroupCharacter(m_controls));
+            m_copy.takeReturnedText(text, m_state);
+            renderAndQueue(m_lesson->nextGroupCharacter(m_controls));
         } else {
             const bool lengthReached = elapsedSeconds() >= 60 * m_sessionMinutes;
             const std::optional<int> position
-                = m_feed->NextTextCharacter(text, m_state, lengthReached);
+                = m_feed->nextTextCharacter(text, m_state, lengthReached);
             if (position)
-                RenderAndQueue(*position);
+                renderAndQueue(*position);
         }
         break;
     case SessionState::Finishing:
-        m_copy.TakeReturnedText(text, m_state);
+        m_copy.takeReturnedText(text, m_state);
         m_state = SessionState::Finished;
         break;
     case SessionState::Finished:
@@ -364,7 +363,7 @@ void SessionEngine::NextCharacterRequest(
         beginNow();
 }
 
-void SessionEngine::RenderAndQueue(int position)
+void SessionEngine::renderAndQueue(int position)
 {
     const ActiveLessonSet &set = m_lesson->activeLessonSet();
     if (position < 0 || position >= set.size())
@@ -396,7 +395,7 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
                           m_randomGroupMode, m_effectiveMode);
     m_switches.handOverForCharacter(m_controls);
     const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing, m_switches, m_random);
-    const int bytes = std::max(code.PlayedBytes(joined), 0);
+    const int bytes = std::max(code.playedBytes(joined), 0);
     auto *destination = reinterpret_cast<std::int16_t *>(block);
     if (static_cast<std::uint32_t>(bytes) <= capacity) {
         code.Render(destination, signal.noiseAmplitude, joined, signal.level);
@@ -433,7 +432,7 @@ std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record,
     settings.chirp = m_switches.chirp;
     const ShapedMorseCode code(record, settings, m_edge, m_random);
 
-    const int bytes = std::max(code.PlayedBytes(joined), 0);
+    const int bytes = std::max(code.playedBytes(joined), 0);
     auto *destination = reinterpret_cast<std::int16_t *>(block);
     if (static_cast<std::uint32_t>(bytes) <= capacity) {
         code.Render(destination, &m_noise, signal.noiseAmplitude, joined, signal.level);
@@ -451,7 +450,7 @@ std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record,
 
 void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)
 {
-    m_copy.RevealCopy(returnedText);
+    m_copy.revealCopy(returnedText);
     // A new session already under way (its countdown, or its begin waiting for these very
     // buffers) keeps its controls and its timer.
     const bool keepControls = newStartPending();
@@ -474,7 +473,7 @@ void SessionEngine::windDownUnfinishedSession()
 {
     // The last session's end never came back (its buffers were lost); its recording and
     // lines are finished here so that they do not run into the new session.
-    m_copy.RevealCopy(std::nullopt);
+    m_copy.revealCopy(std::nullopt);
     if (m_recorder->isArmed())
         m_recorder->finish(m_copy.text());
     if (m_rig)
@@ -505,7 +504,7 @@ bool SessionEngine::playingCharacters() const
 
 // --- The timer ---------------------------------------------------------------------------
 
-void SessionEngine::Timer1Timer()
+void SessionEngine::onTick()
 {
     m_phases.advanceOneTick();
     if (m_tickCounter % kTicksPerSecond == 0) {
@@ -514,7 +513,7 @@ void SessionEngine::Timer1Timer()
             if (m_countdown == 0) {
                 m_tickCounter = 0;
                 m_randomGroupMode = true;
-                if (!BeginSession()) {
+                if (!beginSession()) {
                     // Nothing to send: back to the idle window, whatever state the last
                     // session left behind.
                     if (m_controls.qrm)
@@ -550,7 +549,7 @@ int SessionEngine::elapsedSeconds() const
 
 // --- QRM ---------------------------------------------------------------------------------
 
-void SessionEngine::QRMCheckBoxClick(bool checked)
+void SessionEngine::setQrm(bool checked)
 {
     m_controls.qrm = checked;
     if (!checked) {

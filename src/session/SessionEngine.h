@@ -79,7 +79,7 @@ public:
     const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
     /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
     std::int64_t soundClockMs() const;
-    /// The learning order for the next BuildCharacterList.
+    /// The learning order for the next buildCharacterList.
     void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
     bool useMfj() const { return m_useMfj; }
     /// Replaces the rig-control port (none by default). Main thread only.
@@ -121,26 +121,26 @@ public:
     // Commands.
 
     /// Start: random groups after the "Pause" countdown (or at once when it is 0 or less).
-    void StartButtonClick();
+    void start();
     /// Stop: winds a running session down, or restores the idle controls at once.
-    void StopButtonClick();
+    void stop();
     /// Finish: idle controls and timer off, then asks the window to close (closeRequested).
-    void FinishButtonClick();
+    void finish();
     /// Close guard: true when the window may close; otherwise stops the session.
-    bool FormCloseQuery();
+    bool mayClose();
     /// Begins a session that is ready to run; false when the active lesson set holds no
     /// character. Main thread only.
-    bool BeginSession();
+    bool beginSession();
     /// The external start command: acted on only while Start is enabled.
     void remoteStart();
     /// The external stop command: always acted on.
     void remoteStop();
 
     /// Enables every lesson character: the masks become positions 1..N, written at once, and
-    /// the lesson changes (ModeSpinEditChange). Practice material does this before loading.
+    /// the lesson changes (lessonChanged). Practice material does this before loading.
     void enableEveryLessonCharacter();
     /// Starts a word or QSO session (random entries) with the given list: controls of a
-    /// session, timer on, copy display cleared, feed reset, then BeginSession. False when the
+    /// session, timer on, copy display cleared, feed reset, then beginSession. False when the
     /// session did not begin.
     bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
     /// Starts a text-file session (the lines in order). False when it did not begin.
@@ -148,9 +148,9 @@ public:
 
     /// The lesson-size spinner changed (attached after loading): masks rewritten, lesson
     /// changed.
-    void CharacterCountSpinEditChange(int lessonSize);
+    void changeLessonSize(int lessonSize);
     /// QRMCheckBox clicked: starts the stations during a session, or closes them.
-    void QRMCheckBoxClick(bool checked);
+    void setQrm(bool checked);
 
     // State the window shows.
 
@@ -189,12 +189,12 @@ public:
     /// with the current signal conditions, hands it to the recorder and queues it; a position
     /// outside the set renders and queues nothing. Called by the next-character request.
     /// Main thread only.
-    void RenderAndQueue(int position);
+    void renderAndQueue(int position);
 
 signals:
-    /// Label1: the countdown ("%d") or the elapsed time ("%02d:%02d").
+    /// The clock label: the countdown ("%d") or the elapsed time ("%02d:%02d").
     void clockTextChanged(const QString &text);
-    /// StatusBar1: "  %d characters sent", or empty.
+    /// The status bar: "  %d characters sent", or empty.
     void statusTextChanged(const QString &text);
     /// The controls of a session under way (false) or of an idle window (true): Start and
     /// the practice-material commands and the lesson-size spinner enabled when idle, Stop
@@ -205,7 +205,7 @@ signals:
     /// Show a message box (the window does; the command line prints it).
     /// critical: an error rather than a warning (the recording or sound cannot go on).
     void messageBox(const QString &title, const QString &text, bool critical);
-    /// Finish asks the window to close; the window calls FormCloseQuery through its close.
+    /// Finish asks the window to close; the window calls mayClose through its close.
     void closeRequested();
     /// A session has begun (after a countdown, too).
     void sessionBegun();
@@ -221,8 +221,8 @@ signals:
     void playingCharactersChanged(bool playing);
 
 private:
-    void NextCharacterRequest(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
-    void Timer1Timer();
+    void onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
+    void onTick();
     void windDownOrRestore();
     void beginNow();
     void endOfSession(const std::optional<QByteArray> &returnedText);

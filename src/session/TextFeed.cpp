@@ -41,10 +41,10 @@ void TextFeed::startSequential(QList<QByteArray> practiceList)
     m_entryChosen = false;
 }
 
-std::optional<int> TextFeed::NextTextCharacter(const std::optional<QByteArray> &returnedText,
+std::optional<int> TextFeed::nextTextCharacter(const std::optional<QByteArray> &returnedText,
                                                SessionState &state, bool sessionLengthReached)
 {
-    m_copyDisplay.TakeReturnedText(returnedText, state);
+    m_copyDisplay.takeReturnedText(returnedText, state);
     if (m_flags.randomEntry)
         return nextRandomEntryPosition(state, sessionLengthReached);
     return nextSequentialPosition(state);

@@ -52,7 +52,7 @@ public:
     /// entry boundary) or Finished (after one QSO; at the end of the file).
     /// sessionLengthReached: the session has run for at least its length; read only at entry
     /// boundaries of word sessions.
-    std::optional<int> NextTextCharacter(const std::optional<QByteArray> &returnedText,
+    std::optional<int> nextTextCharacter(const std::optional<QByteArray> &returnedText,
                                          SessionState &state, bool sessionLengthReached);
 
     /// The position of text byte c: 0..40 built in, 41 onwards user-defined (first display

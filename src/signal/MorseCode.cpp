@@ -196,7 +196,7 @@ void MorseCode::writeTone(int position, int q, int frequency)
     m_pieces.push_back(Piece{position, length, std::move(mark)});
 }
 
-int MorseCode::PlayedBytes(bool joined) const
+int MorseCode::playedBytes(bool joined) const
 {
     return 2 * (joined ? m_joinedLength : m_length);
 }

@@ -43,15 +43,15 @@ public:
     MorseCode &operator=(const MorseCode &) = delete;
     ~MorseCode();
 
-    /// Writes PlayedBytes(joined) / 2 values into destination: the waveform scaled by level
+    /// Writes playedBytes(joined) / 2 values into destination: the waveform scaled by level
     /// (percent, 0..100) plus sample-and-hold noise of noiseAmplitude (0 for none), clamped to
     /// +-32000. Draws from the generator when noise is on. Main thread only.
     void Render(std::int16_t *destination, int noiseAmplitude, bool joined, int level) const;
     /// Bytes to queue and record: twice the joined length when joined, else twice the played
     /// length. Any thread.
-    int PlayedBytes(bool joined) const;
+    int playedBytes(bool joined) const;
     /// The record given at construction. Any thread.
-    const MorseCharacter &GetCharacter() const { return *m_character; }
+    const MorseCharacter &character() const { return *m_character; }
 
     /// One dit, in values. Any thread.
     int unit() const { return m_unit; }

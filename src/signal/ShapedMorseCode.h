@@ -58,18 +58,18 @@ public:
     ShapedMorseCode(const ShapedMorseCode &) = delete;
     ShapedMorseCode &operator=(const ShapedMorseCode &) = delete;
 
-    /// Writes PlayedBytes(joined) / 2 values (both channels alike) into destination: the
+    /// Writes playedBytes(joined) / 2 values (both channels alike) into destination: the
     /// waveform scaled by level (percent) plus the next noise of noise at noiseAmplitude (0 or
     /// a null noise for none), clamped to ±32000. Main thread only.
     void Render(std::int16_t *destination, ReceiverNoise *noise, int noiseAmplitude, bool joined,
                 int level) const;
     /// Bytes to queue: four a frame of the joined or the full length. Any thread.
-    int PlayedBytes(bool joined) const { return 4 * (joined ? m_joinedFrames : m_frames); }
+    int playedBytes(bool joined) const { return 4 * (joined ? m_joinedFrames : m_frames); }
     /// The exact length in frames that the stream moves on by (the joined length leaves out
     /// the character gap). Any thread.
     double exactFrames(bool joined) const { return joined ? m_exactJoined : m_exact; }
     /// The record given at construction. Any thread.
-    const MorseCharacter &GetCharacter() const { return *m_character; }
+    const MorseCharacter &character() const { return *m_character; }
 
 private:
     struct SineRun

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-int CharacterLevel(const SignalControls &controls, const FadingPhases &phases)
+int characterLevel(const SignalControls &controls, const FadingPhases &phases)
 {
     double level = (controls.signalIndex + 1) * 25 * 0.5;
     if (controls.qsb) {
@@ -30,7 +30,7 @@ int characterPitch(const SignalControls &controls, const DitherValues &dither)
     return controls.pitch + 25 - dither.pitchDraw;
 }
 
-int CharacterSpacing(int position, const SignalControls &controls, bool randomGroupMode,
+int characterSpacing(int position, const SignalControls &controls, bool randomGroupMode,
                      int effectiveMode)
 {
     if (randomGroupMode || position == 0)
@@ -53,8 +53,8 @@ CharacterSignal characterSignal(int position, const SignalControls &controls,
     CharacterSignal s;
     s.wpm = characterSpeed(controls, dither);
     s.pitch = characterPitch(controls, dither);
-    s.spacing = CharacterSpacing(position, controls, randomGroupMode, effectiveMode);
-    s.level = CharacterLevel(controls, phases);
+    s.spacing = characterSpacing(position, controls, randomGroupMode, effectiveMode);
+    s.level = characterLevel(controls, phases);
     s.noiseAmplitude = noiseAmplitude(controls);
     s.straightKey = controls.straightKey;
     return s;

@@ -25,7 +25,7 @@ struct CharacterSignal
 
 /// Level in percent for the output pass: 12.5 per signal step (the last item is full
 /// level), faded by the fast or slow phase when QSB is on, truncated. Main thread only.
-int CharacterLevel(const SignalControls &controls, const FadingPhases &phases);
+int characterLevel(const SignalControls &controls, const FadingPhases &phases);
 
 /// Noise amplitude for the output pass: NoiseRadioGroup index × 3200 (0 when off).
 int noiseAmplitude(const SignalControls &controls);
@@ -41,7 +41,7 @@ int characterPitch(const SignalControls &controls, const DitherValues &dither);
 /// characters at full spacing (1000) and stretches only the word gap. A character sent run
 /// together ignores the spacing in the synthesis. effectiveMode is the stored "Effective
 /// Mode" value (0 "Words", anything else "Characters").
-int CharacterSpacing(int position, const SignalControls &controls, bool randomGroupMode,
+int characterSpacing(int position, const SignalControls &controls, bool randomGroupMode,
                      int effectiveMode);
 
 /// In standard timing, the effective speed of the next character in words per minute: that

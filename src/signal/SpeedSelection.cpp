@@ -30,8 +30,7 @@ std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(i
     return labels;
 }
 
-EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int newIndex,
-                                              bool windowShown)
+EffectiveSpeedChange changeEffectiveSpeed(const SpeedState &current, int newIndex, bool windowShown)
 {
     EffectiveSpeedChange change;
     change.state = current;
@@ -45,7 +44,7 @@ EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int new
     return change;
 }
 
-CharacterSpeedChange RadioGroup1Click(const SpeedState &current, int newIndex, bool windowShown)
+CharacterSpeedChange changeCharacterSpeed(const SpeedState &current, int newIndex, bool windowShown)
 {
     CharacterSpeedChange change;
     SpeedState &state = change.state;
@@ -56,7 +55,7 @@ CharacterSpeedChange RadioGroup1Click(const SpeedState &current, int newIndex, b
     state.speedStepEnabled = newIndex > 0 && current.effectiveIndex == 0;
     change.effectiveLabels = effectiveSpeedLabels(state.charSpeed);
     if (current.effectiveIndex != 0) {
-        const EffectiveSpeedChange effective = CodeSpeedRadioGroupClick(state, 0, windowShown);
+        const EffectiveSpeedChange effective = changeEffectiveSpeed(state, 0, windowShown);
         state = effective.state;
         change.effectiveClickRan = true;
         change.runModeChange = effective.runModeChange;
@@ -70,8 +69,8 @@ SpeedState loadSpeedState(int speedIndex, int delayIndex)
     speedIndex = std::clamp(speedIndex, 0, SpeedSelection::kCharacterSpeedCount - 1);
     delayIndex = std::clamp(delayIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
     SpeedState state;
-    state = RadioGroup1Click(state, speedIndex, false).state;
+    state = changeCharacterSpeed(state, speedIndex, false).state;
     if (delayIndex != state.effectiveIndex)
-        state = CodeSpeedRadioGroupClick(state, delayIndex, false).state;
-    return CodeSpeedRadioGroupClick(state, state.effectiveIndex, false).state;
+        state = changeEffectiveSpeed(state, delayIndex, false).state;
+    return changeEffectiveSpeed(state, state.effectiveIndex, false).state;
 }

@@ -49,9 +49,9 @@ struct CharacterSpeedChange
     /// The eight relabelled effective-speed items, "%d" of the speed each gives.
     std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveLabels;
     /// True when another effective item was selected, so that selecting item 0 ran
-    /// CodeSpeedRadioGroupClick (its effects are already in state).
+    /// changeEffectiveSpeed (its effects are already in state).
     bool effectiveClickRan = false;
-    /// True when ModeSpinEditChange must run afterwards (through that click).
+    /// True when lessonChanged must run afterwards (through that click).
     bool runModeChange = false;
 };
 
@@ -59,19 +59,20 @@ struct CharacterSpeedChange
 struct EffectiveSpeedChange
 {
     SpeedState state;
-    /// True when ModeSpinEditChange must run afterwards.
+    /// True when lessonChanged must run afterwards.
     bool runModeChange = false;
 };
 
-/// A character-speed item chosen (RadioGroup1Click): sets CharSpeed, relabels the effective
+/// A character-speed item chosen (changeCharacterSpeed): sets CharSpeed, relabels the effective
 /// items, returns the effective speed to full and says whether speed dither is offered.
 /// windowShown: the main window has been shown at least once. Main thread only.
-CharacterSpeedChange RadioGroup1Click(const SpeedState &current, int newIndex, bool windowShown);
+CharacterSpeedChange changeCharacterSpeed(const SpeedState &current, int newIndex,
+                                          bool windowShown);
 
-/// An effective-speed item chosen (CodeSpeedRadioGroupClick): sets Spacing and the
+/// An effective-speed item chosen (changeEffectiveSpeed): sets Spacing and the
 /// availability of speed dither. Main thread only.
-EffectiveSpeedChange CodeSpeedRadioGroupClick(const SpeedState &current, int newIndex,
-                                              bool windowShown);
+EffectiveSpeedChange changeEffectiveSpeed(const SpeedState &current, int newIndex,
+                                          bool windowShown);
 
 /// The eight effective-speed item texts at a character speed in wpm: the speed each factor
 /// gives, truncated ("20", "17", "15", "12", "10", "7", "5", "2" at 20 wpm).

@@ -14,7 +14,7 @@ void SynthesisSwitches::handOverAtSessionBegin(const SignalControls &controls)
     fistQuality = controls.fistQuality;
 }
 
-void SynthesisSwitches::WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists)
+void SynthesisSwitches::setWeighting(bool weightingChecked, bool lessonSetExists)
 {
     if (lessonSetExists)
         variableWeight = weightingChecked;

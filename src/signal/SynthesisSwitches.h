@@ -23,5 +23,5 @@ struct SynthesisSwitches
 
     /// Click of WeightingCheckBox: variableWeight follows it once an active lesson set exists;
     /// before that the switch waits for session begin.
-    void WeightingCheckBoxClick(bool weightingChecked, bool lessonSetExists);
+    void setWeighting(bool weightingChecked, bool lessonSetExists);
 };

@@ -150,7 +150,7 @@ TEST_F(CheckCopyWiringTest, CheckCopyIsOfferedOnlyOnceASessionHasEnded)
     EXPECT_FALSE(checkCopyEnabled(*window));
     m_audio.runFor(2 * kFramesPerSecond);
     EXPECT_FALSE(checkCopyEnabled(*window));
-    window->engine().StopButtonClick();
+    window->engine().stop();
     ASSERT_TRUE(m_audio.runUntil([&engine] { return engine.idle() && engine.startEnabled(); },
                                  30 * kFramesPerSecond));
     EXPECT_TRUE(checkCopyEnabled(*window));
@@ -414,7 +414,7 @@ TEST_F(CheckCopyWiringTest, AnAcceptedCharacterIsIntroducedUnlessTheLearnerSwitc
                               engine.controls().pitch, engine.controls().speed.spacing,
                               SynthesisSwitches{}, random);
             const std::vector<std::int16_t> &played = engine.characterPlayer().lastSamples();
-            std::vector<std::int16_t> first(static_cast<std::size_t>(u.PlayedBytes(false) / 2));
+            std::vector<std::int16_t> first(static_cast<std::size_t>(u.playedBytes(false) / 2));
             u.Render(first.data(), 0, false, 100);
             ASSERT_GE(played.size(), first.size());
             EXPECT_TRUE(std::equal(first.begin(), first.end(), played.begin()));

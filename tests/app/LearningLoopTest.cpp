@@ -18,12 +18,12 @@
 #include "TrainerWindowFixture.h"
 #include "app/LessonStrip.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "morse/CharacterList.h"
 #include "session/CharacterIntroduction.h"
 #include "session/CharacterPlayer.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/TConfigureForm.h"
 #include "signal/MorseCode.h"
 #include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
@@ -175,7 +175,7 @@ TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASe
     const MorseCode code(engine.characterList().at(1), engine.controls().speed.charSpeed,
                          engine.controls().pitch, engine.controls().speed.spacing,
                          SynthesisSwitches{}, random);
-    EXPECT_EQ(values, code.PlayedBytes(false) / 2) << "one k at the current speed and pitch";
+    EXPECT_EQ(values, code.playedBytes(false) / 2) << "one k at the current speed and pitch";
     EXPECT_GE(frames, values / 2);
     EXPECT_GT(heard, 0);
     EXPECT_FALSE(child<QAction>(*window, "ToolButton4")->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(LearningLoopTest, TheIntroductionPlaysItsSequenceAndStartEndsIt)
         const MorseCode code(engine.characterList().at(position), engine.controls().speed.charSpeed,
                              engine.controls().pitch, engine.controls().speed.spacing,
                              SynthesisSwitches{}, random);
-        expected += code.PlayedBytes(false) / 2;
+        expected += code.playedBytes(false) / 2;
     }
     EXPECT_EQ(static_cast<std::int64_t>(engine.characterPlayer().lastSamples().size()), expected);
     const std::int64_t frames = playOut(*window);

@@ -230,7 +230,7 @@ TEST_F(MainFormSettingsTest, AStoredNoneStaysNoneAndIsWrittenBackAsMinusOne)
     child<QAction>(*window, "ToolButton3")->trigger();
     m_audio.runFor(5 * kFramesPerSecond);
     EXPECT_FALSE(window->engine().idle());
-    window->engine().StopButtonClick();
+    window->engine().stop();
     ASSERT_TRUE(
         m_audio.runUntil([&] { return window->engine().idle() && window->engine().startEnabled(); },
                          30 * kFramesPerSecond));

@@ -28,13 +28,13 @@
 
 #include "TrainerWindowFixture.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST_F(MainFormTest, TheChirpBoxChangesTheNextCharacterBuilt)
     SessionEngine &engine = window->engine();
     const auto built = [&engine] {
         const int header = engine.nextHeader();
-        engine.RenderAndQueue(1);
+        engine.renderAndQueue(1);
         const WaveHeader &h = engine.playbackRing().header(header);
         return QByteArray(h.data, static_cast<qsizetype>(h.bufferLength));
     };
@@ -320,8 +320,8 @@ TEST_F(MainFormTest, ClosingClosesTheSoundDeviceAndLeavesAnArmedRecordingAsItIs)
     child<QAction>(*window, "ToolButton3")->trigger();
     m_audio.runFor(2 * kFramesPerSecond);
     // A second Stop makes the window idle at once while buffers are still in flight.
-    window->engine().StopButtonClick();
-    window->engine().StopButtonClick();
+    window->engine().stop();
+    window->engine().stop();
     ASSERT_TRUE(window->engine().idle());
     ASSERT_GT(window->engine().buffersInFlight(), 0);
 
@@ -667,7 +667,7 @@ TEST_F(MainFormTest, TheWordsMenuListsTheWordFilesAndPlaysTheChosenOne)
     ASSERT_FALSE(window->engine().idle());
     EXPECT_EQ(window->engine().textFeed().practiceList(), (QList<QByteArray>{"tree"}));
     EXPECT_TRUE(window->engine().textFeed().flags().words);
-    window->engine().StopButtonClick();
+    window->engine().stop();
     ASSERT_TRUE(runUntilIdle(*window, 60));
 
     // The Words button plays the current list again.
@@ -853,7 +853,7 @@ TEST_F(MainFormTest, HooksRunForAboutAndCheckCopy)
 
     child<QAction>(*window, "ToolButton3")->trigger();
     EXPECT_FALSE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
-    window->engine().StopButtonClick();
+    window->engine().stop();
     ASSERT_TRUE(runUntilIdle(*window, 30));
     EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
     child<QAction>(*window, "ToolButtonCheckCopy")->trigger();

@@ -18,11 +18,11 @@
 #include "app/AppTheme.h"
 #include "app/DesktopColorScheme.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/OutputDevices.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/CopyMarkup.h"
 #include "grading/widgets/CheckCopyDialog.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 

@@ -131,7 +131,7 @@ TEST_F(TrainerWindowStartTest, TermFinishesTheRecordingThenCloses)
         = m_forms.main->recordAudioFile(m_dir.filePath(QStringLiteral("live")), RecordingType::Wav);
     bool begun = false;
     QObject::connect(&engine, &SessionEngine::sessionBegun, [&begun] { begun = true; });
-    engine.StartButtonClick();
+    engine.start();
     ASSERT_TRUE(m_audio.runUntil([&begun] { return begun; }, kFramesPerSecond));
     m_audio.runFor(3 * kFramesPerSecond);
 

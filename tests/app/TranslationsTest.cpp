@@ -20,11 +20,11 @@
 #include "TrainerWindowFixture.h"
 #include "app/TPaldMainForm.h"
 #include "app/Translations.h"
+#include "app/widgets/TConfigureForm.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/widgets/CheckCopyDialog.h"
 #include "recording/RecordingNames.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 

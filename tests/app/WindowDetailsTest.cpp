@@ -23,10 +23,10 @@
 
 #include "TrainerWindowFixture.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "recording/Recorder.h"
 #include "session/SessionEngine.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 

@@ -120,7 +120,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         const SettingsStore store(path(QStringLiteral("defaults.ini")));
-        m_list.BuildCharacterList(false, store);
+        m_list.buildCharacterList(false, store);
         ASSERT_GT(m_list.size(), kLesson);
     }
 

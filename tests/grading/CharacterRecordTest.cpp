@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_list.BuildCharacterList(false, m_store);
+        m_list.buildCharacterList(false, m_store);
     }
 
     /// The display text of entry i of a three-character lesson, as a copy would type it.
@@ -92,7 +92,7 @@ protected:
 TEST_F(WeakCharacterTest, WeightsFollowTheRecentErrorRatesAndTheDrawFollowsTheWeights)
 {
     ActiveLessonSet set;
-    set.BuildActiveLessonSet(m_list, 4, m_store);
+    set.buildActiveLessonSet(m_list, 4, m_store);
     ASSERT_EQ(set.size(), 5);
     const QByteArray a = character(set, 1);
     const QByteArray b = character(set, 2);
@@ -126,14 +126,14 @@ TEST_F(WeakCharacterTest, WeightsFollowTheRecentErrorRatesAndTheDrawFollowsTheWe
     selection.setWeightSource([&sessions](const ActiveLessonSet &built) {
         return LessonWeights::forLessonSet(built, sessions);
     });
-    selection.BuildActiveLessonSet();
+    selection.buildActiveLessonSet();
     random.seed(4242u);
     selection.startRandomGroups();
     SignalControls controls;
     std::vector<int> counts(5, 0);
     int drawn = 0;
     while (drawn < 300000) {
-        const int p = selection.NextGroupCharacter(controls);
+        const int p = selection.nextGroupCharacter(controls);
         if (p == 0)
             continue;
         ++counts[static_cast<std::size_t>(p)];

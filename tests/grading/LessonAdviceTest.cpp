@@ -47,26 +47,26 @@ protected:
 TEST_F(LessonListTest, NextCharacterFollowsTheLearningOrder)
 {
     CharacterList list;
-    list.BuildCharacterList(false, *m_store);
+    list.buildCharacterList(false, *m_store);
     EXPECT_EQ(nextCharacterText(list, 2), QStringLiteral("R"));
     EXPECT_EQ(nextCharacterText(list, 39), QStringLiteral("X"));
     EXPECT_EQ(nextCharacterText(list, 40), QString());
-    list.BuildCharacterList(true, *m_store);
+    list.buildCharacterList(true, *m_store);
     EXPECT_EQ(nextCharacterText(list, 2), QStringLiteral("M"));
 }
 
 TEST_F(LessonListTest, ContextTakesTheRevealedCopyButNeverTheHideNotice)
 {
     CharacterList list;
-    list.BuildCharacterList(false, *m_store);
+    list.buildCharacterList(false, *m_store);
     SpeedState speed;
     speed.charSpeed = 20;
     speed.spacing = 750;
 
     CopyDisplay display;
     display.beginSession(SessionKind::RandomGroups);
-    display.TakeReturnedText(QByteArray("k"), SessionState::Finishing);
-    display.RevealCopy(QByteArray(" "));
+    display.takeReturnedText(QByteArray("k"), SessionState::Finishing);
+    display.revealCopy(QByteArray(" "));
     const CheckCopyContext context = makeCheckCopyContext(display, list, 2, speed, 5);
     EXPECT_EQ(context.sentText, QByteArray("k "));
     EXPECT_EQ(context.kind, SessionKind::RandomGroups);
@@ -78,9 +78,9 @@ TEST_F(LessonListTest, ContextTakesTheRevealedCopyButNeverTheHideNotice)
     EXPECT_EQ(context.lengthMinutes, 5);
 
     CopyDisplay hidden;
-    hidden.DisplayDelayComboBoxChange(0); // "Hide"
+    hidden.setDisplayDelay(0); // "Hide"
     hidden.beginSession(SessionKind::RandomGroups);
-    hidden.TakeReturnedText(QByteArray("k"), SessionState::Running);
+    hidden.takeReturnedText(QByteArray("k"), SessionState::Running);
     ASSERT_EQ(hidden.text(), CopyDisplay::hideNotice());
     EXPECT_TRUE(makeCheckCopyContext(hidden, list, 2, speed, 5).sentText.isEmpty());
 }

@@ -35,7 +35,7 @@ protected:
         }
     }
 
-    void build(bool useMfj = false) { m_list.BuildCharacterList(useMfj, m_store); }
+    void build(bool useMfj = false) { m_list.buildCharacterList(useMfj, m_store); }
 
     QTemporaryDir m_dir;
     SettingsStore m_store{m_dir.filePath("characters.ini")};

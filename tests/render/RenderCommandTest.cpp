@@ -124,7 +124,7 @@ TEST_F(RenderCommandTest, AudioLengthIsTheSumOfTheCharactersPlayed)
     store.write(Setting::Pitch, 600);
     const SignalControls controls = SignalControls::fromSettings(store);
     CharacterList list;
-    list.BuildCharacterList(false, store);
+    list.buildCharacterList(false, store);
     CopyDisplay copy;
     RandomGenerator random;
     const TextFeed feed(list, copy, random, {});
@@ -133,10 +133,10 @@ TEST_F(RenderCommandTest, AudioLengthIsTheSumOfTheCharactersPlayed)
         const int position = c == ' ' ? 0 : feed.lookUp(c);
         ASSERT_GE(position, 0);
         ASSERT_LT(position, list.size());
-        const int spacing = CharacterSpacing(position, controls, false, 0);
+        const int spacing = characterSpacing(position, controls, false, 0);
         const MorseCode code(list.at(position), controls.speed.charSpeed, controls.pitch, spacing,
                              SynthesisSwitches{}, random);
-        expected += code.PlayedBytes(false);
+        expected += code.playedBytes(false);
     }
     EXPECT_EQ(std::int64_t(dataSizeOf(readBytes(r.audioFile))), expected);
 }

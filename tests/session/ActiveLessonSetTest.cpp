@@ -47,7 +47,7 @@ TEST_F(ActiveLessonSetTest, BuildsFromLessonSizeAndStoredMasks)
         else
             m_store.EraseSection("Setup");
         ActiveLessonSet set;
-        set.BuildActiveLessonSet(m_list, k.lessonSize, m_store);
+        set.buildActiveLessonSet(m_list, k.lessonSize, m_store);
         EXPECT_EQ(positions(set), k.positions) << k.what;
         EXPECT_EQ(set.hasCharacters(), k.positions.size() >= 2) << k.what;
         for (int i = 0; i < set.size(); ++i)
@@ -58,10 +58,10 @@ TEST_F(ActiveLessonSetTest, BuildsFromLessonSizeAndStoredMasks)
 TEST_F(ActiveLessonSetTest, MasksAreReadAfreshAtEveryBuild)
 {
     ActiveLessonSet set;
-    set.BuildActiveLessonSet(m_list, 4, m_store);
+    set.buildActiveLessonSet(m_list, 4, m_store);
     EXPECT_EQ(positions(set), (std::vector<int>{0, 1, 2, 3, 4}));
     writeMasks(0b0101, 0);
-    set.BuildActiveLessonSet(m_list, 4, m_store);
+    set.buildActiveLessonSet(m_list, 4, m_store);
     EXPECT_EQ(positions(set), (std::vector<int>{0, 1, 3}));
 }
 
@@ -71,7 +71,7 @@ TEST_F(ActiveLessonSetTest, EmptyUntilBuiltFromABuiltList)
     EXPECT_FALSE(set.exists());
     EXPECT_EQ(set.size(), 0);
     CharacterList unbuilt;
-    set.BuildActiveLessonSet(unbuilt, 5, m_store);
+    set.buildActiveLessonSet(unbuilt, 5, m_store);
     EXPECT_FALSE(set.exists());
     EXPECT_FALSE(set.hasCharacters());
 }

@@ -26,7 +26,7 @@ constexpr std::int64_t kFrames = 44100;
 class CharacterPlayerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_list.BuildCharacterList(false, m_store); }
+    void SetUp() override { m_list.buildCharacterList(false, m_store); }
 
     QTemporaryDir m_dir;
     SettingsStore m_store{m_dir.filePath("player.ini")};
@@ -52,7 +52,7 @@ TEST_F(CharacterPlayerTest, PlaysTheCleanCharactersOnceAndStopSilencesThem)
         for (const int position : {1, 0, 2}) {
             const MorseCode code(m_list.at(position), 20, 600, 1000, SynthesisSwitches{}, random);
             const std::size_t at = expected.size();
-            expected.resize(at + static_cast<std::size_t>(code.PlayedBytes(false) / 2));
+            expected.resize(at + static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(expected.data() + at, 0, false, 100);
         }
         EXPECT_EQ(player.lastSamples(), expected);

@@ -44,7 +44,7 @@ protected:
     // One running request: the text goes in, then the posted update gets its turn.
     void request(const std::optional<QByteArray> &text)
     {
-        m_display.TakeReturnedText(text, SessionState::Running);
+        m_display.takeReturnedText(text, SessionState::Running);
         QCoreApplication::processEvents();
         EXPECT_EQ(m_mirror.text, m_display.text());
     }
@@ -70,7 +70,7 @@ TEST(CopyDisplayDelay, ListItemsGiveTheirDelays)
     for (const Case &c : cases) {
         EXPECT_EQ(CopyDisplay::delayForItem(c.item), c.delay) << c.item;
         CopyDisplay display;
-        display.DisplayDelayComboBoxChange(c.item);
+        display.setDisplayDelay(c.item);
         EXPECT_EQ(display.displayDelay(), c.delay) << c.item;
     }
     for (int item = 0; item < CopyDisplay::kDelayItemCount; ++item)
@@ -92,7 +92,7 @@ class RandomGroupDelay : public CopyDisplayTest,
 TEST_P(RandomGroupDelay, ShowsEntriesOnceTheDelayHasPassed)
 {
     const int delay = GetParam().delay;
-    m_display.DisplayDelayComboBoxChange(itemFor(delay));
+    m_display.setDisplayDelay(itemFor(delay));
     m_display.beginSession(SessionKind::RandomGroups);
     request(std::nullopt);
     request(std::nullopt);
@@ -103,9 +103,9 @@ TEST_P(RandomGroupDelay, ShowsEntriesOnceTheDelayHasPassed)
         EXPECT_EQ(m_display.text(), QString::fromLatin1(played.left(shown))) << n;
     }
     // The buffers in flight come back while finishing and at the end.
-    m_display.TakeReturnedText(QByteArray("f"), SessionState::Finishing);
+    m_display.takeReturnedText(QByteArray("f"), SessionState::Finishing);
     QCoreApplication::processEvents();
-    m_display.RevealCopy(QByteArray(" "));
+    m_display.revealCopy(QByteArray(" "));
     EXPECT_EQ(m_display.text(), QString::fromLatin1(played + "f "));
     EXPECT_EQ(m_mirror.text, m_display.text());
     EXPECT_TRUE(m_display.pendingQueue().isEmpty());
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, RandomGroupDelay,
 TEST_F(CopyDisplayTest, UpdateIsPostedNotCalled)
 {
     m_display.beginSession(SessionKind::RandomGroups);
-    m_display.TakeReturnedText(QByteArray("k"), SessionState::Running);
+    m_display.takeReturnedText(QByteArray("k"), SessionState::Running);
     EXPECT_TRUE(m_display.text().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_display.text(), QStringLiteral("k"));
@@ -145,7 +145,7 @@ class TextSessionDelay : public CopyDisplayTest, public ::testing::WithParamInte
 TEST_P(TextSessionDelay, ShowsWholeWords)
 {
     const TextDelayCase &c = GetParam();
-    m_display.DisplayDelayComboBoxChange(itemFor(c.delay));
+    m_display.setDisplayDelay(itemFor(c.delay));
     m_display.beginSession(SessionKind::TextFile);
     request(std::nullopt);
     request(std::nullopt);
@@ -155,7 +155,7 @@ TEST_P(TextSessionDelay, ShowsWholeWords)
         request(played.mid(n, 1));
         EXPECT_EQ(m_display.text(), QString::fromLatin1(c.shownAfterEachText[n])) << n;
     }
-    m_display.RevealCopy(std::nullopt);
+    m_display.revealCopy(std::nullopt);
     EXPECT_EQ(m_display.text(), QStringLiteral("ab cd ef gh"));
     EXPECT_TRUE(m_display.wordAccumulator().isEmpty());
 }
@@ -175,11 +175,11 @@ TEST_F(CopyDisplayTest, WordCompletedWhileFinishingWaitsForTheReveal)
     m_display.beginSession(SessionKind::RandomEntries);
     requests({" ", "a", "b"});
     EXPECT_EQ(m_display.text(), QStringLiteral(" "));
-    m_display.TakeReturnedText(QByteArray(" "), SessionState::Finishing);
+    m_display.takeReturnedText(QByteArray(" "), SessionState::Finishing);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_display.text(), QStringLiteral(" "));
     EXPECT_EQ(m_display.wordAccumulator(), "ab ");
-    m_display.RevealCopy(QByteArray(" "));
+    m_display.revealCopy(QByteArray(" "));
     EXPECT_EQ(m_display.text(), QStringLiteral(" ab  "));
 }
 
@@ -202,7 +202,7 @@ class HideDelay : public CopyDisplayTest, public ::testing::WithParamInterface<H
 TEST_P(HideDelay, ShowsTheNoticeUntilTheReveal)
 {
     const HideCase &c = GetParam();
-    m_display.DisplayDelayComboBoxChange(kItemHide);
+    m_display.setDisplayDelay(kItemHide);
     m_display.beginSession(c.kind);
     request(std::nullopt);
     EXPECT_EQ(m_display.text(), c.noticeWithoutText ? kNotice : QString());
@@ -211,17 +211,17 @@ TEST_P(HideDelay, ShowsTheNoticeUntilTheReveal)
     EXPECT_EQ(m_display.lineCount(), 2);
     EXPECT_EQ(CopyDisplay::hideNotice(), kNotice);
 
-    m_display.Clear1Click();
+    m_display.clear();
     EXPECT_TRUE(m_display.text().isEmpty());
     request(QByteArray("f"));
     EXPECT_EQ(m_display.text(), kNotice);
 
-    m_display.TakeReturnedText(QByteArray(" "), SessionState::Finishing);
-    m_display.Clear1Click(); // the notice is not brought back while finishing
-    m_display.TakeReturnedText(QByteArray("g"), SessionState::Finishing);
+    m_display.takeReturnedText(QByteArray(" "), SessionState::Finishing);
+    m_display.clear(); // the notice is not brought back while finishing
+    m_display.takeReturnedText(QByteArray("g"), SessionState::Finishing);
     EXPECT_TRUE(m_display.text().isEmpty());
 
-    m_display.RevealCopy(QByteArray("h"));
+    m_display.revealCopy(QByteArray("h"));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_display.text(), QStringLiteral("ab cd ef gh"));
     EXPECT_EQ(m_mirror.text, m_display.text());
@@ -237,10 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HideDelay,
 
 TEST_F(CopyDisplayTest, RevealRemovesTheNoticeAlsoAfterAClear)
 {
-    m_display.DisplayDelayComboBoxChange(kItemHide);
+    m_display.setDisplayDelay(kItemHide);
     m_display.beginSession(SessionKind::RandomGroups);
     requests({"a", "b"});
-    m_display.RevealCopy(std::nullopt);
+    m_display.revealCopy(std::nullopt);
     EXPECT_EQ(m_display.text(), QStringLiteral("ab"));
 }
 
@@ -250,17 +250,17 @@ TEST_F(CopyDisplayTest, DelayChangeMidSessionEmptiesTheText)
     requests({"a", "b", " "});
     EXPECT_EQ(m_display.text(), QStringLiteral("ab "));
 
-    m_display.DisplayDelayComboBoxChange(itemFor(1));
+    m_display.setDisplayDelay(itemFor(1));
     EXPECT_TRUE(m_display.text().isEmpty());
     EXPECT_EQ(m_mirror.text, QString());
     requests({"c", "d"});
     EXPECT_EQ(m_display.text(), QStringLiteral("c"));
 
     // Back from "Hide", the whole held-back queue follows at the next update.
-    m_display.DisplayDelayComboBoxChange(kItemHide);
+    m_display.setDisplayDelay(kItemHide);
     requests({"e", " "});
     EXPECT_EQ(m_display.text(), kNotice);
-    m_display.DisplayDelayComboBoxChange(itemFor(0));
+    m_display.setDisplayDelay(itemFor(0));
     EXPECT_TRUE(m_display.text().isEmpty());
     request(QByteArray("f"));
     EXPECT_EQ(m_display.text(), QStringLiteral("de f"));
@@ -268,7 +268,7 @@ TEST_F(CopyDisplayTest, DelayChangeMidSessionEmptiesTheText)
 
 TEST_F(CopyDisplayTest, BeginSessionEmptiesTheTextAndTheWordButKeepsThePendingQueue)
 {
-    m_display.DisplayDelayComboBoxChange(itemFor(2));
+    m_display.setDisplayDelay(itemFor(2));
     m_display.beginSession(SessionKind::TextFile);
     requests({"a", "b", " ", "c"});
     ASSERT_EQ(m_display.pendingQueue().size(), 1);
@@ -289,7 +289,7 @@ TEST_F(CopyDisplayTest, EmptyReturnedTextNeverEndsAWord)
     EXPECT_EQ(m_display.text(), QStringLiteral("ab "));
 
     // Random groups: it is an entry of the queue like any other, but never sets the hint.
-    m_display.DisplayDelayComboBoxChange(itemFor(1));
+    m_display.setDisplayDelay(itemFor(1));
     m_display.beginSession(SessionKind::RandomGroups);
     const std::vector<QString> hintsBefore = m_mirror.hints;
     requests({"a", ""});
@@ -373,7 +373,7 @@ TEST_F(CopyDisplayTest, TrayHintSurvivesTheSession)
 {
     m_display.beginSession(SessionKind::RandomGroups);
     requests({"a", "b"});
-    m_display.RevealCopy(std::nullopt);
+    m_display.revealCopy(std::nullopt);
     m_display.beginSession(SessionKind::RandomGroups);
     requests({"c", " "});
     EXPECT_EQ(m_display.trayHint(), QStringLiteral("abc"));
@@ -382,9 +382,9 @@ TEST_F(CopyDisplayTest, TrayHintSurvivesTheSession)
 TEST_F(CopyDisplayTest, SingleWordsOnlyItemFlips)
 {
     EXPECT_FALSE(m_display.singleWordsOnly());
-    EXPECT_TRUE(m_display.SingleWordsOnly1Click());
+    EXPECT_TRUE(m_display.toggleSingleWordsOnly());
     EXPECT_TRUE(m_display.singleWordsOnly());
-    EXPECT_FALSE(m_display.SingleWordsOnly1Click());
+    EXPECT_FALSE(m_display.toggleSingleWordsOnly());
     EXPECT_FALSE(m_display.singleWordsOnly());
 }
 
@@ -411,7 +411,7 @@ TEST_P(SaveToFile, WritesThePlainText)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     if (c.hide)
-        m_display.DisplayDelayComboBoxChange(kItemHide);
+        m_display.setDisplayDelay(kItemHide);
     m_display.beginSession(SessionKind::RandomGroups);
     requests(c.returned);
 

@@ -30,7 +30,7 @@ protected:
         s.setLessonSize(characters);
         s.setFavourRecent(favourRecent);
         m_store.EraseSection("Setup");
-        s.BuildActiveLessonSet();
+        s.buildActiveLessonSet();
         return s;
     }
 
@@ -40,7 +40,7 @@ protected:
         std::vector<int> counts(s.activeLessonSet().size(), 0);
         int drawn = 0;
         while (drawn < draws) {
-            const int p = s.NextGroupCharacter(m_controls);
+            const int p = s.nextGroupCharacter(m_controls);
             EXPECT_GE(p, 0);
             EXPECT_LT(p, s.activeLessonSet().size());
             if (p == 0)
@@ -104,11 +104,11 @@ TEST_F(LessonSelectionTest, GroupsOfOneToEightSeparatedBySingleWordGaps)
         EXPECT_GE(first, 1);
         EXPECT_LE(first, 8);
         // The first group is not preceded by a word gap.
-        EXPECT_NE(s.NextGroupCharacter(m_controls), 0);
+        EXPECT_NE(s.nextGroupCharacter(m_controls), 0);
         int run = 1;
         int previous = -1;
         for (int i = 0; i < 4000; ++i) {
-            const int p = s.NextGroupCharacter(m_controls);
+            const int p = s.nextGroupCharacter(m_controls);
             if (p == 0) {
                 EXPECT_NE(previous, 0) << "two word gaps in a row";
                 ASSERT_GE(run, 1);
@@ -132,12 +132,12 @@ TEST_F(LessonSelectionTest, SetWithOnlyTheWordGapIsNeverDrawnFrom)
     LessonSelection &s = selection();
     s.setLessonSize(6);
     writeMasks(0, 0);
-    s.BuildActiveLessonSet();
+    s.buildActiveLessonSet();
     ASSERT_EQ(s.activeLessonSet().size(), 1);
     EXPECT_FALSE(s.activeLessonSet().hasCharacters()); // the session start refuses it
     s.startRandomGroups();
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(s.NextGroupCharacter(m_controls), 0);
+        EXPECT_EQ(s.nextGroupCharacter(m_controls), 0);
 }
 
 TEST_F(LessonSelectionTest, DrawsConsumeTheGeneratorInTheirOrder)
@@ -151,7 +151,7 @@ TEST_F(LessonSelectionTest, DrawsConsumeTheGeneratorInTheirOrder)
     // A complete group: new group length, then speed and pitch.
     m_random.seed(99u);
     s.setGroupCounter(0);
-    const int position = s.NextGroupCharacter(m_controls);
+    const int position = s.nextGroupCharacter(m_controls);
     const int counter = s.groupCounter();
     const DitherValues drawn = s.dither();
     m_random.seed(99u);
@@ -163,7 +163,7 @@ TEST_F(LessonSelectionTest, DrawsConsumeTheGeneratorInTheirOrder)
     // A character with "Favour Recent": r, the draw within the top r, then the dither.
     m_random.seed(1234u);
     s.setGroupCounter(3);
-    const int character = s.NextGroupCharacter(m_controls);
+    const int character = s.nextGroupCharacter(m_controls);
     const DitherValues afterCharacter = s.dither();
     m_random.seed(1234u);
     const int r = m_random.below(5) + 1; // S = 6
@@ -176,7 +176,7 @@ TEST_F(LessonSelectionTest, DrawsConsumeTheGeneratorInTheirOrder)
     m_controls.speedStep = false;
     m_controls.pitchDither = false;
     m_random.seed(5u);
-    s.DrawDither(m_controls);
+    s.drawDither(m_controls);
     EXPECT_EQ(s.dither().speedReduction, 0);
     EXPECT_EQ(s.dither().pitchDraw, 25);
     const int next = m_random.below(1000000);
@@ -213,7 +213,7 @@ TEST_F(LessonSelectionTest, DitherRanges)
         m_controls.pitchDither = k.pitchDither;
         int minR = 100, maxR = -100, minD = 100, maxD = -100;
         for (int i = 0; i < 5000; ++i) {
-            s.DrawDither(m_controls);
+            s.drawDither(m_controls);
             minR = std::min(minR, s.dither().speedReduction);
             maxR = std::max(maxR, s.dither().speedReduction);
             minD = std::min(minD, s.dither().pitchDraw);
@@ -229,7 +229,7 @@ TEST_F(LessonSelectionTest, DitherRanges)
     m_controls.speedStep = true;
     int slowest = 100;
     for (int i = 0; i < 2000; ++i) {
-        s.DrawDither(m_controls);
+        s.drawDither(m_controls);
         slowest = std::min(slowest, characterSpeed(m_controls, s.dither()));
     }
     EXPECT_EQ(slowest, 15);
@@ -243,7 +243,7 @@ TEST_F(LessonSelectionTest, PitchWithAndWithoutDither)
     std::map<int, int> pitches;
     m_controls.pitchDither = true;
     for (int i = 0; i < 5000; ++i) {
-        s.NextGroupCharacter(m_controls);
+        s.nextGroupCharacter(m_controls);
         ++pitches[characterPitch(m_controls, s.dither())];
     }
     EXPECT_EQ(pitches.size(), 50u);
@@ -252,7 +252,7 @@ TEST_F(LessonSelectionTest, PitchWithAndWithoutDither)
 
     m_controls.pitchDither = false;
     for (int i = 0; i < 200; ++i) {
-        s.NextGroupCharacter(m_controls);
+        s.nextGroupCharacter(m_controls);
         EXPECT_EQ(characterPitch(m_controls, s.dither()), 650);
     }
     s.resetDither();
@@ -272,7 +272,7 @@ TEST_F(LessonSelectionTest, LessonSizeChangeRewritesTheMasks)
     s.setWindowShown();
     for (const Case &k : cases) {
         writeMasks(0b100, 0b1); // the learner switched characters off
-        s.CharacterCountSpinEditChange(k.n);
+        s.changeLessonSize(k.n);
         EXPECT_EQ(m_store.ReadInteger("Setup", "Session1", 12345), k.session1) << k.n;
         EXPECT_EQ(m_store.ReadInteger("Setup", "Session2", 12345), k.session2) << k.n;
         EXPECT_EQ(s.lessonSize(), k.n);
@@ -286,9 +286,9 @@ TEST_F(LessonSelectionTest, RaisingTheLessonSizeSwitchesEveryPositionOnAgain)
     s.setWindowShown();
     s.setLessonSize(10);
     writeMasks(1023 & ~(1 << 4), 0); // position 5 switched off
-    s.BuildActiveLessonSet();
+    s.buildActiveLessonSet();
     EXPECT_EQ(s.activeLessonSet().size(), 10);
-    s.CharacterCountSpinEditChange(11);
+    s.changeLessonSize(11);
     EXPECT_EQ(positions(s.activeLessonSet()),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
@@ -306,17 +306,17 @@ TEST_F(LessonSelectionTest, LessonChangeTellsTheWindowsOnlyOnceShown)
                                          + " set " + std::to_string(s.activeLessonSet().size()));
                     }});
     s.setLessonSize(3);
-    s.ModeSpinEditChange();
-    s.CharacterCountSpinEditChange(4);
+    s.lessonChanged();
+    s.changeLessonSize(4);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(s.activeLessonSet().exists()); // nothing rebuilt before the first showing
     // The masks are written even so.
     EXPECT_EQ(m_store.ReadInteger("Setup", "Session1", 0), 15);
 
     s.setWindowShown();
-    s.ModeSpinEditChange();
-    s.CharacterCountSpinEditChange(40);
-    s.CharacterCountSpinEditChange(39);
+    s.lessonChanged();
+    s.changeLessonSize(40);
+    s.changeLessonSize(39);
     const std::vector<std::string> expected
         = {"boxes 4 set 0",         "commands hidden set 5", "boxes 40 set 5",
            "commands shown set 41", "boxes 39 set 41",       "commands hidden set 40"};
@@ -329,11 +329,11 @@ TEST_F(LessonSelectionTest, UserCharactersExtendTheLesson)
     m_store.WriteString("MorseLetter1", "Display", "<ar>");
     m_store.WriteString("MorseLetter2", "Content", "...-.-");
     m_store.WriteString("MorseLetter2", "Display", "<sk>");
-    m_list.BuildCharacterList(false, m_store);
+    m_list.buildCharacterList(false, m_store);
     ASSERT_EQ(m_list.maxLessonSize(), 42);
     LessonSelection &s = selection();
     s.setWindowShown();
-    s.CharacterCountSpinEditChange(42);
+    s.changeLessonSize(42);
     EXPECT_TRUE(s.practiceCommandsVisible());
     ASSERT_EQ(s.activeLessonSet().size(), 43);
     EXPECT_EQ(s.activeLessonSet().at(42).display, "<sk>");
@@ -367,7 +367,7 @@ TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
         std::vector<int> seen;
         s.startRandomGroups();
         for (int i = 0; i < 5000; ++i) {
-            seen.push_back(s.NextGroupCharacter(m_controls));
+            seen.push_back(s.nextGroupCharacter(m_controls));
             seen.push_back(s.dither().speedReduction);
             seen.push_back(s.dither().pitchDraw);
         }
@@ -380,7 +380,7 @@ TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
         plain.setLessonSize(6);
         plain.setFavourRecent(favourRecent);
         m_store.EraseSection("Setup");
-        plain.BuildActiveLessonSet();
+        plain.buildActiveLessonSet();
         m_random.seed(777u);
         const std::vector<int> usual = draws(plain);
 
@@ -395,7 +395,7 @@ TEST_F(LessonSelectionTest, WithFavourWeakOffTheDrawsAreExactlyTheUsualOnes)
                 return std::vector<int>{0, 5, 5};
             })
                                         : std::function(skewed));
-            weighted.BuildActiveLessonSet();
+            weighted.buildActiveLessonSet();
             EXPECT_TRUE(weighted.characterWeights().empty());
             m_random.seed(777u);
             EXPECT_EQ(draws(weighted), usual);
@@ -411,7 +411,7 @@ TEST_F(LessonSelectionTest, FavourWeakDrawsByTheWeightsWithOneDrawPerCharacter)
         EXPECT_EQ(set.size(), 4);
         return std::vector<int>{0, 200, 700, 1200};
     });
-    s.BuildActiveLessonSet();
+    s.buildActiveLessonSet();
     ASSERT_EQ(s.characterWeights(), (std::vector<int>{0, 200, 700, 1200}));
     m_random.seed(31337u);
     s.startRandomGroups();
@@ -423,7 +423,7 @@ TEST_F(LessonSelectionTest, FavourWeakDrawsByTheWeightsWithOneDrawPerCharacter)
     // One draw of the generator over the summed weights picks the character.
     m_random.seed(5u);
     s.setGroupCounter(3);
-    const int position = s.NextGroupCharacter(m_controls);
+    const int position = s.nextGroupCharacter(m_controls);
     m_random.seed(5u);
     const int x = m_random.below(2100);
     EXPECT_EQ(position, x < 200 ? 1 : x < 900 ? 2 : 3);

@@ -14,7 +14,7 @@
 class LessonSetFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_list.BuildCharacterList(false, m_store); }
+    void SetUp() override { m_list.buildCharacterList(false, m_store); }
 
     void writeMasks(std::int32_t session1, std::int32_t session2)
     {

@@ -49,7 +49,7 @@ TEST_F(LessonStripEntriesTest, ShowsTheLessonInLearningOrderWithItsMasks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_list.BuildCharacterList(c.useMfj, m_store);
+        m_list.buildCharacterList(c.useMfj, m_store);
         EXPECT_EQ(shown(lessonStripEntries(m_list, c.lessonSize, c.masks)), c.expected);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(LessonStripEntriesTest, ReachesUserCharactersAndStopsAtTheEndOfTheList)
     m_store.WriteString("MorseLetter1", "Display", "<BT>");
     m_store.WriteString("MorseLetter2", "Content", ".-.-.");
     m_store.WriteString("MorseLetter2", "Display", "<AR>");
-    m_list.BuildCharacterList(false, m_store);
+    m_list.buildCharacterList(false, m_store);
 
     // Position 33 lies in the second mask.
     const std::vector<LessonStripEntry> all = lessonStripEntries(m_list, 60, {-1, 0x2ff});

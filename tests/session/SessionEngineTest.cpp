@@ -107,10 +107,7 @@ public:
     }
 
     /// The lesson holding every character, as practice material needs it.
-    void fullLesson()
-    {
-        engine->CharacterCountSpinEditChange(engine->characterList().maxLessonSize());
-    }
+    void fullLesson() { engine->changeLessonSize(engine->characterList().maxLessonSize()); }
 
     int indexOf(const char *display) const
     {
@@ -166,7 +163,7 @@ TEST_F(SessionEngineTest, RandomGroupSessionRunsItsLengthAndWindsDown)
             sentAtStop = e.sentCounter();
     };
     EXPECT_TRUE(e.idle());
-    e.StartButtonClick();
+    e.start();
     EXPECT_FALSE(e.startEnabled());
     EXPECT_FALSE(e.idle());
     ASSERT_TRUE(t.runToEnd());
@@ -212,21 +209,21 @@ TEST_F(SessionEngineTest, RotationCarriesOverToTheNextSession)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     t.runFor(3);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd());
     const int next = e.nextHeader();
     const int sent = e.sentCounter();
     EXPECT_EQ(next, sent % 4);
 
     t.ended.clear();
-    e.StartButtonClick();
+    e.start();
     EXPECT_EQ(e.nextHeader(), next); // the priming requests are posted
     t.audio.drainEvents();
     EXPECT_EQ(e.nextHeader(), (next + 2) % 4);
     t.runFor(3);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd());
     EXPECT_EQ(e.nextHeader(), (next + e.sentCounter()) % 4);
 }
@@ -236,7 +233,7 @@ TEST_F(SessionEngineTest, SessionAcrossMidnightKeepsItsClockAndLength)
     Trainer t(m_store);
     t.audio.setStartTimeOfDay(86400.0 - 20.0);
     t.engine->setSessionLengthMinutes(1);
-    t.engine->StartButtonClick();
+    t.engine->start();
     ASSERT_TRUE(t.runToEnd());
     ASSERT_FALSE(t.clock.empty());
     for (const Stamped &c : t.clock)
@@ -252,7 +249,7 @@ TEST_F(SessionEngineTest, CountdownShowsEverySecondThenBegins)
     // A time of day a quarter of a second past a whole second, as a real clock would be.
     t.audio.setStartTimeOfDay(9 * 3600 + 0.25);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     EXPECT_FALSE(e.startEnabled());
     EXPECT_EQ(e.countdown(), 3);
     EXPECT_EQ(e.buffersInFlight(), 0);
@@ -303,7 +300,7 @@ TEST_F(SessionEngineTest, ClockAfterACountdownCountsWholeSecondsOfTheTimeOfDay)
         // The countdown takes one second, so the begin falls on the same fraction.
         t.audio.setStartTimeOfDay(12 * 3600 - 1 + c.secondFraction);
         t.engine->setSessionLengthMinutes(1);
-        t.engine->StartButtonClick();
+        t.engine->start();
         ASSERT_TRUE(t.runToEnd(120));
         ASSERT_EQ(t.begun.size(), 1u);
         const std::int64_t begin = t.begun[0];
@@ -335,10 +332,10 @@ TEST_F(SessionEngineTest, StopDuringTheCountdownBeginsNothing)
     m_store.write(Setting::Pause, 3);
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     t.runFor(1.5);
     EXPECT_EQ(e.countdown(), 2);
-    e.StopButtonClick();
+    e.stop();
     EXPECT_EQ(e.countdown(), 0);
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
@@ -353,12 +350,12 @@ TEST_F(SessionEngineTest, SecondStopRestoresTheControlsAtOnceAndTheEndStillRuns)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     t.runFor(4);
-    e.StopButtonClick();
+    e.stop();
     EXPECT_EQ(e.state(), SessionState::Finishing);
     EXPECT_FALSE(e.startEnabled());
-    e.StopButtonClick();
+    e.stop();
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
     EXPECT_EQ(e.buffersInFlight(), 2);
@@ -378,15 +375,15 @@ TEST_P(StartAfterSecondStop, NewSessionWaitsForTheLastBuffers)
     const int pause = GetParam();
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     t.runFor(4);
-    e.StopButtonClick();
-    e.StopButtonClick();
+    e.stop();
+    e.stop();
     ASSERT_EQ(e.buffersInFlight(), 2);
 
     m_store.write(Setting::Pause, pause);
     const std::int64_t startFrame = t.audio.now();
-    e.StartButtonClick();
+    e.start();
     EXPECT_EQ(e.beginDeferred(), pause == 0);
     EXPECT_FALSE(e.startEnabled());
     EXPECT_EQ(t.begun.size(), 1u);
@@ -412,7 +409,7 @@ TEST_P(StartAfterSecondStop, NewSessionWaitsForTheLastBuffers)
     EXPECT_LE(t.maxInFlight, 2);
     EXPECT_EQ(e.buffersInFlight(), 2);
     t.check = nullptr;
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(t.ended.size(), 2u);
     EXPECT_TRUE(e.startEnabled());
@@ -425,13 +422,13 @@ TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.StartButtonClick();
+    e.start();
     t.runFor(2);
-    e.StopButtonClick();
-    e.StopButtonClick();
-    e.StartButtonClick();
+    e.stop();
+    e.stop();
+    e.start();
     ASSERT_TRUE(e.beginDeferred());
-    e.StopButtonClick();
+    e.stop();
     EXPECT_FALSE(e.beginDeferred());
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
@@ -453,12 +450,12 @@ TEST_P(NothingEnabled, SessionDoesNotStart)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     ASSERT_FALSE(e.lesson().activeLessonSet().hasCharacters());
-    e.StartButtonClick();
+    e.start();
     t.runFor(GetParam() + 2);
     EXPECT_TRUE(t.begun.empty());
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
-    EXPECT_TRUE(e.FormCloseQuery());
+    EXPECT_TRUE(e.mayClose());
     EXPECT_EQ(e.buffersInFlight(), 0);
     EXPECT_EQ(e.countdown(), 0);
     const std::size_t clockUpdates = t.clock.size();
@@ -474,7 +471,7 @@ TEST_F(SessionEngineTest, BothCompletionRoutesPlayTheSameSession)
     std::vector<int> sent;
     for (const bool callback : {false, true}) {
         Trainer t(m_store, callback, 99);
-        t.engine->StartButtonClick();
+        t.engine->start();
         ASSERT_TRUE(t.runToEnd());
         copies.push_back(t.engine->copyDisplay().text());
         sent.push_back(t.engine->sentCounter());
@@ -492,9 +489,9 @@ TEST_F(SessionEngineTest, EnginesSeededAlikePlayTheSameSessionSideBySide)
     Trainer second(m_store, false, 7);
     first.engine->controls().straightKey = true; // its fist draws as well
     second.engine->controls().straightKey = true;
-    first.engine->StartButtonClick();
+    first.engine->start();
     ASSERT_TRUE(first.runToEnd());
-    second.engine->StartButtonClick();
+    second.engine->start();
     ASSERT_TRUE(second.runToEnd());
     EXPECT_GT(first.engine->sentCounter(), 50);
     EXPECT_EQ(first.engine->copyDisplay().text(), second.engine->copyDisplay().text());
@@ -514,8 +511,8 @@ TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
 
     int &counter = e.textFeed().runTogetherCounter();
     counter = 1;
-    e.RenderAndQueue(a);
-    e.RenderAndQueue(r);
+    e.renderAndQueue(a);
+    e.renderAndQueue(r);
     EXPECT_EQ(ring.headerText(0), QByteArray("^a"));
     EXPECT_EQ(ring.headerText(1), QByteArray("r"));
     EXPECT_EQ(counter, 3);
@@ -528,9 +525,9 @@ TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)
 
     // A second start right after the first: each buffer keeps its own text.
     counter = 1;
-    e.RenderAndQueue(a);
+    e.renderAndQueue(a);
     counter = 1;
-    e.RenderAndQueue(r);
+    e.renderAndQueue(r);
     EXPECT_EQ(ring.headerText(2), QByteArray("^a"));
     EXPECT_EQ(ring.headerText(3), QByteArray("^r"));
 }
@@ -551,11 +548,11 @@ TEST_F(SessionEngineTest, PositionOutsideTheSetQueuesNothing)
     const int size = e.lesson().activeLessonSet().size();
     ASSERT_EQ(size, 3);
     for (const int position : {size, size + 5, -1}) {
-        e.RenderAndQueue(position);
+        e.renderAndQueue(position);
         EXPECT_EQ(e.nextHeader(), 0) << position;
         EXPECT_EQ(e.buffersInFlight(), 0) << position;
     }
-    e.RenderAndQueue(size - 1);
+    e.renderAndQueue(size - 1);
     EXPECT_EQ(e.nextHeader(), 1);
     EXPECT_EQ(e.buffersInFlight(), 1);
 }
@@ -579,7 +576,7 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     CopyDisplay &copy = e.copyDisplay();
-    copy.DisplayDelayComboBoxChange(c.delayItem);
+    copy.setDisplayDelay(c.delayItem);
     const int delay = copy.displayDelay();
     int checked = 0;
     t.check = [&] {
@@ -597,7 +594,7 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
     };
 
     if (c.kind == SessionKind::RandomGroups) {
-        e.StartButtonClick();
+        e.start();
     } else {
         t.fullLesson();
         ASSERT_TRUE(e.startTextFileSession({"ab", "cd", "ef gh"}));
@@ -666,7 +663,7 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
 
     // Start leaves random-entry mode behind: random groups follow.
     ASSERT_TRUE(e.textFeed().flags().randomEntry);
-    e.StartButtonClick();
+    e.start();
     EXPECT_FALSE(e.textFeed().flags().randomEntry);
     EXPECT_TRUE(e.randomGroupMode());
     EXPECT_EQ(e.copyDisplay().sessionKind(), SessionKind::RandomGroups);
@@ -716,7 +713,7 @@ TEST_F(SessionEngineTest, PracticeStartEnablesEveryLessonCharacter)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     e.lesson().setLessonSize(e.characterList().maxLessonSize());
-    e.lesson().BuildActiveLessonSet();
+    e.lesson().buildActiveLessonSet();
     ASSERT_LT(e.lesson().activeLessonSet().size(), e.characterList().size());
     ASSERT_TRUE(e.startTextFileSession({"e"}));
     EXPECT_EQ(e.lesson().activeLessonSet().size(), e.characterList().size());
@@ -733,11 +730,11 @@ TEST_F(SessionEngineTest, RigLinesRiseAtTheBeginAndDropAtTheEnd)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     e.setRigControl(std::make_unique<RecordingRig>(log));
-    e.StartButtonClick();
+    e.start();
     EXPECT_EQ(log, (std::vector<std::string>{"raise"}));
     t.runFor(2);
     EXPECT_EQ(log.size(), 1u);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(log, (std::vector<std::string>{"raise", "drop"}));
 }
@@ -746,17 +743,17 @@ TEST_F(SessionEngineTest, CloseGuardStopsARunningSessionFirst)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    EXPECT_TRUE(e.FormCloseQuery());
-    e.StartButtonClick();
+    EXPECT_TRUE(e.mayClose());
+    e.start();
     t.runFor(2);
-    EXPECT_FALSE(e.FormCloseQuery());
+    EXPECT_FALSE(e.mayClose());
     EXPECT_EQ(e.state(), SessionState::Finishing);
     ASSERT_TRUE(t.runToEnd(10));
-    EXPECT_TRUE(e.FormCloseQuery());
+    EXPECT_TRUE(e.mayClose());
 
     int closeRequests = 0;
     QObject::connect(&e, &SessionEngine::closeRequested, [&] { ++closeRequests; });
-    e.FinishButtonClick();
+    e.finish();
     EXPECT_EQ(closeRequests, 1);
     EXPECT_TRUE(e.startEnabled());
 }
@@ -796,7 +793,7 @@ TEST_F(SessionEngineTest, InterferingStationsPlayWhileTheSessionRuns)
     int texts = 0;
     for (int i = 0; i < 2; ++i)
         QObject::connect(&e.sender(i), &TCWSender::OnStart, [&] { ++texts; });
-    e.StartButtonClick();
+    e.start();
     EXPECT_EQ(texts, 2);
     EXPECT_TRUE(e.sender(0).Connected());
     EXPECT_TRUE(e.sender(1).Connected());
@@ -807,14 +804,14 @@ TEST_F(SessionEngineTest, InterferingStationsPlayWhileTheSessionRuns)
     EXPECT_GE(texts, 4);
     const int textsWhileRunning = texts;
 
-    e.QRMCheckBoxClick(false);
+    e.setQrm(false);
     EXPECT_FALSE(e.sender(0).Connected());
     EXPECT_FALSE(e.sender(1).Connected());
-    e.QRMCheckBoxClick(true);
+    e.setQrm(true);
     EXPECT_TRUE(e.sender(0).Connected());
     EXPECT_TRUE(e.sender(1).Connected());
 
-    e.StopButtonClick();
+    e.stop();
     EXPECT_FALSE(e.sender(0).Connected());
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(texts, textsWhileRunning + 2); // only the two of the second tick
@@ -827,11 +824,11 @@ TEST_F(SessionEngineTest, QrmTickedWhileIdleWaitsForTheSession)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
-    e.QRMCheckBoxClick(true);
+    e.setQrm(true);
     EXPECT_FALSE(e.sender(0).Connected());
-    e.StartButtonClick();
+    e.start();
     EXPECT_TRUE(e.sender(0).Connected());
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_FALSE(e.sender(1).Connected());
 }
@@ -844,9 +841,9 @@ TEST_F(SessionEngineTest, RecordingArmedBeforeTheSessionFinishesAtItsEnd)
     const RecordingNames names
         = e.recorder().arm(dir.filePath("session.wav"), RecordingType::Wav, 0);
     ASSERT_TRUE(e.recorder().isArmed());
-    e.StartButtonClick();
+    e.start();
     t.runFor(5);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_FALSE(e.recorder().isArmed());
 
@@ -897,7 +894,7 @@ TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
 
     bool ended = false;
     QObject::connect(&engine, &SessionEngine::sessionEnded, [&] { ended = true; });
-    engine.StartButtonClick();
+    engine.start();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -911,7 +908,7 @@ TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
     EXPECT_FALSE(engine.recorder().wav());
 
     poll.stop();
-    engine.StopButtonClick();
+    engine.stop();
     QEventLoop end;
     QTimer::singleShot(60000, &end, &QEventLoop::quit);
     QObject::connect(&engine, &SessionEngine::sessionEnded, &end, &QEventLoop::quit);
@@ -937,20 +934,20 @@ TEST_F(SessionEngineTest, StandardTimingReachesTheStationsAndStartsEverySessionA
     SessionEngine &e = *t.engine;
     e.controls().qrm = true;
     e.controls().style.timing = Timing::Standard;
-    e.StartButtonClick();
+    e.start();
     EXPECT_TRUE(e.sender(0).standardTiming());
     EXPECT_TRUE(e.sender(1).standardTiming());
     t.runFor(5);
     // Two characters are queued ahead of the one playing: the stream stands past 5 seconds.
     EXPECT_GT(e.timeline().wholeFrames(), 5 * 44100);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(30));
 
     e.controls().style.timing = Timing::Classic;
-    e.StartButtonClick();
+    e.start();
     EXPECT_FALSE(e.sender(0).standardTiming());
     EXPECT_EQ(e.timeline().wholeFrames(), 0);
     EXPECT_EQ(e.timeline().fraction(), 0.0);
-    e.StopButtonClick();
+    e.stop();
     ASSERT_TRUE(t.runToEnd(30));
 }

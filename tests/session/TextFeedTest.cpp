@@ -52,7 +52,7 @@ protected:
             store.WriteString(section, "Content", QString::fromLatin1(user.code));
             store.WriteString(section, "Display", QString::fromLatin1(user.display));
         }
-        m_list.BuildCharacterList(useMfj, store);
+        m_list.buildCharacterList(useMfj, store);
     }
 
     // Runs a session the way the engine does: two priming requests without a buffer, then
@@ -73,7 +73,7 @@ protected:
             case SessionState::Running: {
                 ++result.feedCalls;
                 const bool reached = lengthReached ? lengthReached(result.feedCalls) : false;
-                const std::optional<int> position = m_feed.NextTextCharacter(text, state, reached);
+                const std::optional<int> position = m_feed.nextTextCharacter(text, state, reached);
                 if (state == SessionState::Finishing && result.finishingAtCall == 0)
                     result.finishingAtCall = result.feedCalls;
                 if (state == SessionState::Finished && result.finishedAtCall == 0)
@@ -96,11 +96,11 @@ protected:
                 break;
             }
             case SessionState::Finishing:
-                m_copy.TakeReturnedText(text, state);
+                m_copy.takeReturnedText(text, state);
                 state = SessionState::Finished;
                 break;
             case SessionState::Finished:
-                m_copy.RevealCopy(text);
+                m_copy.revealCopy(text);
                 result.endStepsRan = true;
                 break;
             }

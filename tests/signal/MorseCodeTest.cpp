@@ -151,7 +151,7 @@ std::vector<std::int16_t> referenceRender(RandomGenerator &random, const Referen
 // was left alone.
 std::vector<std::int16_t> render(const MorseCode &code, int noise, bool joined, int level)
 {
-    const int count = code.PlayedBytes(joined) / 2;
+    const int count = code.playedBytes(joined) / 2;
     std::vector<std::int16_t> out(static_cast<std::size_t>(count) + 1, kCanary);
     code.Render(out.data(), noise, joined, level);
     EXPECT_EQ(out.back(), kCanary) << "Render wrote past the played length";
@@ -216,9 +216,9 @@ TEST_F(MorseCodeTest, PlayedLengthsCountUnitsOfTheCode)
         const MorseCode code(record, 20, 700, 1000, m_switches, m_random);
         const std::int32_t expected = c.units * 5292;
         EXPECT_EQ(c.joined ? code.joinedLength() : code.length(), expected) << '"' << c.code << '"';
-        EXPECT_EQ(code.PlayedBytes(c.joined), 2 * expected) << '"' << c.code << '"';
+        EXPECT_EQ(code.playedBytes(c.joined), 2 * expected) << '"' << c.code << '"';
         EXPECT_EQ(render(code, 0, c.joined, 100).size(), static_cast<std::size_t>(expected));
-        EXPECT_EQ(&code.GetCharacter(), &record);
+        EXPECT_EQ(&code.character(), &record);
     }
 }
 
@@ -516,9 +516,9 @@ TEST_F(MorseCodeTest, NoSpeedGivesAnEmptyObject)
             EXPECT_EQ(m_random.below(1000), nextDraw) << "an empty object draws nothing";
             EXPECT_EQ(code.length(), 0);
             EXPECT_EQ(code.joinedLength(), 0);
-            EXPECT_EQ(code.PlayedBytes(false), 0);
-            EXPECT_EQ(code.PlayedBytes(true), 0);
-            EXPECT_EQ(&code.GetCharacter(), &k);
+            EXPECT_EQ(code.playedBytes(false), 0);
+            EXPECT_EQ(code.playedBytes(true), 0);
+            EXPECT_EQ(&code.character(), &k);
             std::int16_t destination[4] = {kCanary, kCanary, kCanary, kCanary};
             code.Render(destination, 3200, false, 100);
             code.Render(destination, 0, true, 100);

@@ -54,7 +54,7 @@ public:
     {
         m_settings.startFraction = m_timeline.fraction();
         const ShapedMorseCode code(c, m_settings, m_edge, m_random);
-        const int frames = code.PlayedBytes(false) / 4;
+        const int frames = code.playedBytes(false) / 4;
         m_buffer.assign(static_cast<std::size_t>(2 * frames), 0);
         code.Render(m_buffer.data(), noise, noiseAmplitude, false, level);
         for (int i = 0; i < frames; ++i)
@@ -251,7 +251,7 @@ std::vector<std::int16_t> shaped(const MorseCharacter &c, int edgeMs, const Shap
                                  RandomGenerator &random)
 {
     const ShapedMorseCode code(c, s, KeyingEdge(edgeMs), random);
-    std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
+    std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
     code.Render(out.data(), nullptr, 0, false, 100);
     return out;
 }
@@ -275,7 +275,7 @@ TEST(ShapedMorseCode, ShapedKeyingKeepsTheSpectrumNarrow)
     const auto classic = dotTrain(
         [&random](const MorseCharacter &c) {
             const MorseCode code(c, 25, 700, 1000, SynthesisSwitches{}, random);
-            std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
+            std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(out.data(), 0, false, 100);
             return out;
         },
@@ -371,7 +371,7 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
         for (int i = 0; i < 300; ++i) {
             const MorseCode code(i % 3 == 2 ? kWordGap : e, 30, 700, 1000, SynthesisSwitches{},
                                  random);
-            std::vector<std::int16_t> out(static_cast<std::size_t>(code.PlayedBytes(false) / 2));
+            std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(out.data(), kAmplitude, false, 0);
             for (std::size_t k = 0; k < out.size(); k += 2)
                 listen(frame++, out[k]);
@@ -436,8 +436,8 @@ TEST(ShapedMorseCode, RunTogetherLeavesOutTheCharacterGapAndAWordGapCompletesSev
     // Elements with their element spaces: 3 + 1 + 1 + 1 + 3 + 1 units; the gap adds 2.
     EXPECT_DOUBLE_EQ(code.exactFrames(true), 10 * unit);
     EXPECT_DOUBLE_EQ(code.exactFrames(false), 12 * unit);
-    EXPECT_EQ(code.PlayedBytes(true), 4 * StandardTiming::frameAt(10 * unit));
-    std::vector<std::int16_t> joined(static_cast<std::size_t>(code.PlayedBytes(true) / 2));
+    EXPECT_EQ(code.playedBytes(true), 4 * StandardTiming::frameAt(10 * unit));
+    std::vector<std::int16_t> joined(static_cast<std::size_t>(code.playedBytes(true) / 2));
     code.Render(joined.data(), nullptr, 0, true, 100);
     EXPECT_EQ(joined.back(), 0);
 

@@ -22,7 +22,7 @@ TEST(CharacterLevelTest, EverySignalItemWithoutFadingIsTruncated)
     for (int index = 0; index < 8; ++index) {
         FadingPhases phases;
         phases.fast = 3 * kPi / 2; // ignored while QSB is off
-        EXPECT_EQ(CharacterLevel(controlsAtSignal(index), phases), expected[index])
+        EXPECT_EQ(characterLevel(controlsAtSignal(index), phases), expected[index])
             << "signal index " << index;
     }
 }
@@ -51,7 +51,7 @@ TEST_P(CharacterLevelFadingTest, FollowsTheChosenPhaseAndDepth)
         FadingPhases phases;
         phases.fast = mode == 0 ? f.phase : 3 * kPi / 2;
         phases.slow = mode == 1 ? f.phase : 3 * kPi / 2;
-        EXPECT_EQ(CharacterLevel(c, phases), f.level) << "mode " << mode;
+        EXPECT_EQ(characterLevel(c, phases), f.level) << "mode " << mode;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(CharacterSpacingTest, RandomGroupsAndTextSessionsInBothModes)
     SignalControls c;
     c.speed.spacing = 500;
     for (const Case &k : cases)
-        EXPECT_EQ(CharacterSpacing(k.position, c, k.randomGroups, k.effectiveMode), k.spacing)
+        EXPECT_EQ(characterSpacing(k.position, c, k.randomGroups, k.effectiveMode), k.spacing)
             << "position " << k.position << " groups " << k.randomGroups << " mode "
             << k.effectiveMode;
 }

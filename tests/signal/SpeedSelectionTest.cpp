@@ -47,7 +47,7 @@ TEST_P(RadioGroup1ClickTest, SetsCharSpeedAndReturnsToFullEffectiveSpeed)
     before.charSpeed = 40;
     before.effectiveIndex = k.effectiveBefore;
     before.spacing = SpeedSelection::kFactors[k.effectiveBefore];
-    const CharacterSpeedChange change = RadioGroup1Click(before, k.newIndex, k.windowShown);
+    const CharacterSpeedChange change = changeCharacterSpeed(before, k.newIndex, k.windowShown);
     EXPECT_EQ(change.state.charSpeedIndex, k.newIndex);
     EXPECT_EQ(change.state.charSpeed, k.charSpeed);
     EXPECT_EQ(change.state.effectiveIndex, 0);
@@ -80,7 +80,7 @@ TEST(CodeSpeedRadioGroupClickTest, SetsSpacingAndOffersSpeedDitherOnlyAtFull)
             before.charSpeed = SpeedSelection::charSpeedForIndex(charIndex);
             before.speedStepEnabled = true;
             for (const bool shown : {false, true}) {
-                const EffectiveSpeedChange change = CodeSpeedRadioGroupClick(before, item, shown);
+                const EffectiveSpeedChange change = changeEffectiveSpeed(before, item, shown);
                 EXPECT_EQ(change.state.spacing, SpeedSelection::kFactors[item]);
                 EXPECT_EQ(change.state.effectiveIndex, item);
                 EXPECT_EQ(change.state.speedStepEnabled, item == 0 && charIndex > 0)
@@ -97,13 +97,13 @@ TEST(SpeedSelectionTest, SequenceOfChoicesKeepsTheAvailabilityRule)
     SpeedState s = loadSpeedState(0, 0);
     EXPECT_EQ(s.charSpeed, 15);
     EXPECT_FALSE(s.speedStepEnabled); // 15 wpm
-    s = RadioGroup1Click(s, 1, true).state;
+    s = changeCharacterSpeed(s, 1, true).state;
     EXPECT_EQ(s.charSpeed, 20);
     EXPECT_TRUE(s.speedStepEnabled); // 20 wpm at "Full"
-    s = CodeSpeedRadioGroupClick(s, 2, true).state;
+    s = changeEffectiveSpeed(s, 2, true).state;
     EXPECT_EQ(s.spacing, 750);
     EXPECT_FALSE(s.speedStepEnabled); // 3/4 takes it away
-    s = RadioGroup1Click(s, 3, true).state;
+    s = changeCharacterSpeed(s, 3, true).state;
     EXPECT_EQ(s.effectiveIndex, 0); // a new character speed resets to full
     EXPECT_EQ(s.spacing, 1000);
     EXPECT_TRUE(s.speedStepEnabled);

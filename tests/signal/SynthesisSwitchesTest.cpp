@@ -47,13 +47,13 @@ TEST(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
 TEST(SynthesisSwitchesTest, WeightingBoxActsOnlyOnceALessonSetExists)
 {
     SynthesisSwitches s;
-    s.WeightingCheckBoxClick(true, false);
+    s.setWeighting(true, false);
     EXPECT_FALSE(s.variableWeight);
-    s.WeightingCheckBoxClick(true, true);
+    s.setWeighting(true, true);
     EXPECT_TRUE(s.variableWeight);
-    s.WeightingCheckBoxClick(false, false); // waits for session begin
+    s.setWeighting(false, false); // waits for session begin
     EXPECT_TRUE(s.variableWeight);
-    s.WeightingCheckBoxClick(false, true);
+    s.setWeighting(false, true);
     EXPECT_FALSE(s.variableWeight);
 }
 
@@ -81,7 +81,7 @@ TEST(CharacterSpacingLengthTest, WordsModeStretchesOnlyTheWordGap)
     ASSERT_EQ(c.speed.spacing, 500);
     for (const Case &k : cases) {
         const int spacing
-            = CharacterSpacing(k.character.code == " " ? 0 : 5, c, k.randomGroups, k.effectiveMode);
+            = characterSpacing(k.character.code == " " ? 0 : 5, c, k.randomGroups, k.effectiveMode);
         RandomGenerator random;
         const MorseCode code(k.character, c.speed.charSpeed, 650, spacing, SynthesisSwitches{},
                              random);

@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/widgets/TConfigureForm.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/widgets/TConfigureForm.h"
 #include "morse/CharacterList.h"
 #include "morse/widgets/TDefineMorseForm.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 
@@ -540,7 +540,7 @@ TEST_F(ConfigureFormTest, CharacterBoxesTakeTheMasterListTexts)
 
     for (const bool mfj : {false, true}) {
         CharacterList list;
-        list.BuildCharacterList(mfj, *m_store);
+        list.buildCharacterList(mfj, *m_store);
         form().SetCharacterCaptions(list);
         EXPECT_EQ(characterBox(1)->text(), mfj ? QStringLiteral("W") : QStringLiteral("K"));
         EXPECT_EQ(characterBox(2)->text(), mfj ? QStringLiteral("B") : QStringLiteral("M"));

@@ -1,4 +1,4 @@
-#include "settings/widgets/TConfigureForm.h"
+#include "app/widgets/TConfigureForm.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,9 +20,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/ConfigureFormParts.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
-#include "settings/widgets/ConfigureFormParts.h"
 #include "settings/widgets/RadioGroup.h"
 
 // The pages of the setup dialog, built once when it is made.
