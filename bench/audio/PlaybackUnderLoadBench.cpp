@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "../../tests/e2e/SoundServerSink.h"
+#include "../../tests/common/SoundServerSink.h"
 #include "audio/PcmFormat.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/WaveOut.h"

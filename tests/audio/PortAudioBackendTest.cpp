@@ -1,115 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include "AudioTestSupport.h"
+#include "SoundServerSink.h"
 #include "TestEnvironment.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/WaveOut.h"
 
 namespace {
-
-// A null sink of our own on the private sound server, so nothing else that plays there
-// gets into the recording; PULSE_SINK makes it this process's default sink.
-class PrivateSink
-{
-public:
-    PrivateSink()
-    {
-        static int count = 0;
-        m_name = QStringLiteral("pald_audio_test_%1_%2")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(++count);
-        // The shared test server turns a connection away now and then while many tests
-        // connect at once, so each step is tried a few times.
-        for (int attempt = 0; attempt < 3 && m_module.isEmpty(); ++attempt) {
-            QProcess pactl;
-            pactl.start("pactl",
-                        {"load-module", "module-null-sink", "sink_name=" + m_name, "format=s16le",
-                         "rate=44100", "channels=2", "norewinds=1"});
-            if (pactl.waitForFinished(30000) && pactl.exitCode() == 0)
-                m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
-            else
-                QThread::msleep(300);
-        }
-        qputenv("PULSE_SINK", m_name.toLocal8Bit());
-    }
-
-    ~PrivateSink()
-    {
-        stopRecording();
-        if (!m_module.isEmpty())
-            QProcess::execute("pactl", {"unload-module", m_module});
-        qunsetenv("PULSE_SINK");
-    }
-
-    bool isValid() const { return !m_module.isEmpty(); }
-
-    /// Starts recording the sink's monitor; true once the recorder delivers data.
-    bool startRecording()
-    {
-        m_file = QDir(testRootFolder()).filePath(m_name + ".raw");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            m_recorder.start("parecord",
-                             {"--device=" + m_name + ".monitor", "--raw", "--format=s16le",
-                              "--rate=44100", "--channels=2", "--latency-msec=50", m_file});
-            // Generous: the machine may be busy with other tests.
-            if (!m_recorder.waitForStarted(20000))
-                return false;
-            QElapsedTimer wait;
-            wait.start();
-            while (QFileInfo(m_file).size() == 0 && wait.elapsed() < 20000
-                   && m_recorder.state() == QProcess::Running)
-                QThread::msleep(10);
-            if (QFileInfo(m_file).size() > 0)
-                return true;
-            // Turned away by the server: parecord has ended; try again.
-            m_recorder.waitForFinished(5000);
-            QThread::msleep(300);
-        }
-        return false;
-    }
-
-    /// Stops the recorder (it flushes on SIGINT) and returns what it heard.
-    std::vector<std::int16_t> stopRecording()
-    {
-        std::vector<std::int16_t> samples;
-        if (m_recorder.state() == QProcess::NotRunning)
-            return samples;
-        ::kill(static_cast<pid_t>(m_recorder.processId()), SIGINT);
-        if (!m_recorder.waitForFinished(5000))
-            m_recorder.kill();
-        QFile file(m_file);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            samples.resize(bytes.size() / 2);
-            std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
-        }
-        return samples;
-    }
-
-private:
-    QString m_name;
-    QString m_module;
-    QString m_file;
-    QProcess m_recorder;
-};
 
 void waitMs(int ms)
 {
@@ -125,8 +32,10 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
-        sink = std::make_unique<PrivateSink>();
+        sink = std::make_unique<SoundServerSink>(testRootFolder());
         ASSERT_TRUE(sink->isValid()) << "pactl could not load a null sink";
+        // This process plays into the sink alone.
+        qputenv("PULSE_SINK", sink->name().toLocal8Bit());
         // The shared test server turns a client away now and then while many tests
         // connect at once; a device that is really missing fails every time.
         QString error;
@@ -139,7 +48,14 @@ protected:
         ASSERT_TRUE(sink->startRecording()) << "parecord did not start";
     }
 
-    std::unique_ptr<PrivateSink> sink;
+    void TearDown() override
+    {
+        backend.reset();
+        sink.reset();
+        qunsetenv("PULSE_SINK");
+    }
+
+    std::unique_ptr<SoundServerSink> sink;
     std::unique_ptr<PortAudioBackend> backend;
 };
 

@@ -14,8 +14,9 @@
 #include <QThread>
 
 /// A null sink of our own on the private sound server, and a recording of its monitor made
-/// with parecord, read while it grows. A program started with PULSE_SINK=name() plays into
-/// this sink alone. Main thread only.
+/// with parecord, read while it grows or once it has stopped. A program started with
+/// PULSE_SINK=name() plays into this sink alone, so nothing else that plays on the server
+/// gets into the recording. Main thread only.
 class SoundServerSink
 {
 public:
@@ -24,8 +25,9 @@ public:
     explicit SoundServerSink(const QString &folder)
     {
         static int count = 0;
-        m_name
-            = QStringLiteral("pald_e2e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+        m_name = QStringLiteral("pald_test_%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(++count);
         m_file = QDir(folder).filePath(m_name + QStringLiteral(".raw"));
         // The shared test server turns a connection away now and then while many tests
         // connect at once, so each step is tried a few times.
@@ -36,7 +38,7 @@ public:
                          QStringLiteral("sink_name=") + m_name, QStringLiteral("format=s16le"),
                          QStringLiteral("rate=44100"), QStringLiteral("channels=2"),
                          QStringLiteral("norewinds=1")});
-            if (pactl.waitForFinished(20000) && pactl.exitCode() == 0)
+            if (pactl.waitForFinished(30000) && pactl.exitCode() == 0)
                 m_module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
             else
                 QThread::msleep(300);
@@ -45,12 +47,7 @@ public:
 
     ~SoundServerSink()
     {
-        if (m_recorder.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(m_recorder.processId()), SIGINT);
-            if (!m_recorder.waitForFinished(10000))
-                m_recorder.kill();
-            m_recorder.waitForFinished(5000);
-        }
+        stopRecording();
         if (!m_module.isEmpty())
             QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_module});
     }
@@ -101,6 +98,18 @@ public:
             }
         }
         return m_samples;
+    }
+
+    /// Stops the recording (parecord flushes on SIGINT) and returns all it heard.
+    const std::vector<std::int16_t> &stopRecording()
+    {
+        if (m_recorder.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_recorder.processId()), SIGINT);
+            if (!m_recorder.waitForFinished(10000))
+                m_recorder.kill();
+            m_recorder.waitForFinished(5000);
+        }
+        return samples();
     }
 
     /// Frames recorded so far.
