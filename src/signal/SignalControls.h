@@ -43,6 +43,7 @@ struct SignalControls
 
     /// The controls as the main window loads them at creation: every stored value clamped to
     /// its control's range, a check box checked when its stored state is 1, and the speed
-    /// handlers run as at creation. Main thread only.
+    /// handlers run as at creation (a negative "Speed" selects no character speed: 10 wpm).
+    /// Main thread only.
     static SignalControls fromSettings(const SettingsStore &store);
 };

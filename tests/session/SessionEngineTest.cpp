@@ -21,6 +21,7 @@
 #include "audio/SilentBackend.h"
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
+#include "session/PracticeStart.h"
 #include "session/RigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
@@ -44,6 +45,15 @@ public:
 private:
     std::vector<std::string> &m_log;
 };
+
+/// Practice material of a kind, with the flags its kind gives.
+PracticeStart practice(PracticeStart::Kind kind, QList<QByteArray> entries)
+{
+    PracticeStart start;
+    start.kind = kind;
+    start.entries = std::move(entries);
+    return start;
+}
 
 /// A signal seen at a frame of virtual time.
 struct Stamped
@@ -536,7 +546,7 @@ TEST_F(SessionEngineTest, RunTogetherInATextFileReachesTheCopy)
 {
     Trainer t(m_store);
     t.fullLesson();
-    ASSERT_TRUE(t.engine->startTextFileSession({"^ar", "k"}));
+    ASSERT_TRUE(t.engine->startPractice(practice(PracticeStart::Kind::TextFile, {"^ar", "k"})));
     ASSERT_TRUE(t.runToEnd(60));
     EXPECT_EQ(t.engine->copyDisplay().text(), QString("^ar k"));
 }
@@ -597,7 +607,8 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
         e.start();
     } else {
         t.fullLesson();
-        ASSERT_TRUE(e.startTextFileSession({"ab", "cd", "ef gh"}));
+        ASSERT_TRUE(
+            e.startPractice(practice(PracticeStart::Kind::TextFile, {"ab", "cd", "ef gh"})));
     }
     ASSERT_TRUE(t.runToEnd());
     EXPECT_GT(checked, 2);
@@ -631,7 +642,7 @@ TEST_F(SessionEngineTest, TextSessionShowsAWordOnceItsGapHasPlayed)
     std::vector<QString> shown;
     QObject::connect(&e.copyDisplay(), &CopyDisplay::textAppended,
                      [&](const QString &text) { shown.push_back(text); });
-    ASSERT_TRUE(e.startTextFileSession({"ab cd", "e"}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {"ab cd", "e"})));
     ASSERT_TRUE(t.runToEnd(60));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], QString("ab "));
@@ -647,7 +658,7 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
     SessionEngine &e = *t.engine;
     t.fullLesson();
     e.setSessionLengthMinutes(1);
-    ASSERT_TRUE(e.startRandomEntrySession({"paris"}, true, false));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Words, {"paris"})));
     EXPECT_FALSE(e.randomGroupMode());
     EXPECT_FALSE(e.startEnabled());
     ASSERT_TRUE(t.runToEnd());
@@ -675,7 +686,7 @@ TEST_F(SessionEngineTest, QsoSessionEndsAfterOneEntry)
     SessionEngine &e = *t.engine;
     t.fullLesson();
     e.setSessionLengthMinutes(60);
-    ASSERT_TRUE(e.startRandomEntrySession({"cq de k"}, false, true));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Qso, {"cq de k"})));
     ASSERT_TRUE(t.runToEnd(120));
     EXPECT_EQ(e.copyDisplay().text(), QString(" cq de k "));
     EXPECT_LT(t.ended.front(), 30 * kSecond);
@@ -687,7 +698,7 @@ TEST_F(SessionEngineTest, EmptyQsoEntryEndsAtOnce)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     t.fullLesson();
-    ASSERT_TRUE(e.startRandomEntrySession({""}, false, true));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Qso, {""})));
     ASSERT_TRUE(t.runToEnd(60));
     EXPECT_TRUE(e.copyDisplay().text().trimmed().isEmpty());
     EXPECT_LT(t.ended.front(), 5 * kSecond);
@@ -699,7 +710,7 @@ TEST_F(SessionEngineTest, EmptyTextFileEndsAtTheFirstRequest)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     t.fullLesson();
-    ASSERT_TRUE(e.startTextFileSession({}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {})));
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(t.ended.front(), 0);
     EXPECT_EQ(e.nextHeader(), 0);
@@ -715,7 +726,7 @@ TEST_F(SessionEngineTest, PracticeStartEnablesEveryLessonCharacter)
     e.lesson().setLessonSize(e.characterList().maxLessonSize());
     e.lesson().buildActiveLessonSet();
     ASSERT_LT(e.lesson().activeLessonSet().size(), e.characterList().size());
-    ASSERT_TRUE(e.startTextFileSession({"e"}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {"e"})));
     EXPECT_EQ(e.lesson().activeLessonSet().size(), e.characterList().size());
     EXPECT_EQ(m_store.read(Setting::Session1), -1);
     ASSERT_TRUE(t.runToEnd(10));
