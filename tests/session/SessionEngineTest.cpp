@@ -680,6 +680,60 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
     EXPECT_EQ(e.copyDisplay().sessionKind(), SessionKind::RandomGroups);
 }
 
+// One entry starts every kind of session: random groups after their countdown, practice
+// material at once with the whole lesson and its kind's flags.
+TEST_F(SessionEngineTest, StartPracticeBeginsASessionOfItsKind)
+{
+    using Kind = PracticeStart::Kind;
+    struct Case
+    {
+        const char *name;
+        PracticeStart start;
+        int pause;
+        SessionKind kind;
+        bool words, qso;
+    };
+    PracticeStart qsoAsWords = practice(Kind::Qso, {"cq de k"});
+    qsoAsWords.wordsFlag = true;
+    qsoAsWords.qsoFlag = false;
+    const Case cases[] = {
+        {"random groups", PracticeStart::randomGroups(), 0, SessionKind::RandomGroups, false,
+         false},
+        {"random groups after a countdown", PracticeStart::randomGroups(), 2,
+         SessionKind::RandomGroups, false, false},
+        {"words", practice(Kind::Words, {"paris", "tokyo"}), 0, SessionKind::RandomEntries, true,
+         false},
+        {"qso", practice(Kind::Qso, {"cq de k"}), 0, SessionKind::RandomEntries, false, true},
+        {"flags given", qsoAsWords, 0, SessionKind::RandomEntries, true, false},
+        {"text file", practice(Kind::TextFile, {"ab", "cd"}), 2, SessionKind::TextFile, false,
+         false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        m_store.write(Setting::Pause, k.pause);
+        Trainer t(m_store);
+        SessionEngine &e = *t.engine;
+        t.fullLesson();
+        const bool material = k.start.kind != Kind::RandomGroups;
+        ASSERT_TRUE(e.startPractice(k.start));
+        EXPECT_FALSE(e.startEnabled());
+        // Only random groups count down; material begins at once whatever the pause.
+        const bool countsDown = !material && k.pause > 0;
+        EXPECT_EQ(e.countdown(), countsDown ? k.pause : 0);
+        EXPECT_EQ(t.begun.size(), countsDown ? 0u : 1u);
+        t.runUntil([&] { return !t.begun.empty(); }, 10);
+        ASSERT_EQ(t.begun.size(), 1u);
+        EXPECT_EQ(t.begun[0], countsDown ? k.pause * kSecond : 0);
+        EXPECT_EQ(e.randomGroupMode(), !material);
+        EXPECT_EQ(e.copyDisplay().sessionKind(), k.kind);
+        if (material) {
+            EXPECT_EQ(e.textFeed().practiceList(), k.start.entries);
+            EXPECT_EQ(e.textFeed().flags().words, k.words);
+            EXPECT_EQ(e.textFeed().flags().qso, k.qso);
+        }
+    }
+}
+
 TEST_F(SessionEngineTest, QsoSessionEndsAfterOneEntry)
 {
     Trainer t(m_store);
