@@ -41,8 +41,9 @@ class WaveOut;
 /// begin, the next-character request that the returned buffers drive, the end of a session,
 /// Stop, Finish, the close guard, the 50 ms timer with the clock text, the rig-control lines
 /// and the two interfering stations. It owns the master list, the lesson selection, the text
-/// feed, the copy display, the playback ring and the recorder. The main window (or the
-/// command line) fills controls() from its controls and shows what the signals report.
+/// feed, the copy display, the playback ring and the recorder. It takes its state from the
+/// stored settings when it is made (EngineSettings); the main window keeps controls() in step
+/// with its controls and shows what the signals report.
 /// Main thread only.
 class SessionEngine : public QObject
 {

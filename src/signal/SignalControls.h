@@ -6,9 +6,9 @@
 class SettingsStore;
 
 /// The states of the main window's signal controls, plus the two values the window reads
-/// once from the store at creation. The main window fills it from its controls, the command
-/// line from the stored settings and its options; the session engine reads nothing else
-/// about the signal.
+/// once from the store at creation. The session engine takes it from the stored settings
+/// when it is made and the main window keeps it in step with its controls; the engine reads
+/// nothing else about the signal.
 struct SignalControls
 {
     /// CharSpeed, Spacing, both radio-group selections and whether speed dither is offered.
