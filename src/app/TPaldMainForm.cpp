@@ -61,6 +61,7 @@
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
+#include "session/EngineSettings.h"
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
@@ -103,7 +104,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
         : std::make_unique<MaterialLocator>(m_options.materialRoots);
 
     SessionEngine::Options engineOptions;
-    engineOptions.callbackMode = m_store->read(Setting::Callback) != 0;
+    engineOptions.callbackMode = EngineSettings::fromStore(*m_store).callbackMode;
     engineOptions.lame = lame;
     m_engine = std::make_unique<SessionEngine>(*m_store, *m_audio, engineOptions);
 
@@ -133,7 +134,6 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
 
     m_configureForm = new TConfigureForm(*m_store, this);
     m_configureForm->setObjectName(QStringLiteral("ConfigureForm"));
-    m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
 
     m_theme = std::make_unique<AppTheme>();
     m_theme->setChoice(m_store->read(Setting::Theme));
@@ -450,20 +450,12 @@ void TPaldMainForm::FormCreate()
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
 
-    // The controls start as the layout has them: no character speed chosen yet.
-    engine.controls().speed = SpeedState{};
-    // Taken before the speeds are loaded: the effective-speed items are labelled for it.
-    engine.controls().style = SynthesisStyle::fromSettings(store);
-
-    // The stored values in the order of the table; the spinners clamp to their ranges.
+    // The engine took its state from the store when it was made (EngineSettings); the
+    // controls show the same values, in the order of the table, and their handlers keep the
+    // engine in step. The spinners clamp to their ranges.
     m_closeWrites = std::make_unique<SettingsBinding>(closeWriteTable());
     m_closeWrites->load(store);
-    engine.setUseMfj(store.read(Setting::UseMfj) != 0);
-    // "Callback" was taken when the engine was made; "Port" is the engine's rig control.
-    engine.controls().speedDitherSize = store.read(Setting::SpeedDitherSize);
-    engine.controls().fistQuality = store.read(Setting::StraightKeyFist);
-    engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
-    engine.lesson().setFavourWeak(store.read(Setting::FavourWeak) != 0);
+    // "Port" is the engine's rig control.
     engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
         return LessonWeights::fromRecord(set, progressRecord());
     });
@@ -473,8 +465,7 @@ void TPaldMainForm::FormCreate()
 
     engine.random().seed(m_options.randomSeed);
 
-    // The display delay and the effective speed, applied once more as at every creation.
-    DisplayDelayComboBoxChange();
+    // The effective speed, applied once more as at every creation.
     CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
     connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
             &TPaldMainForm::DisplayDelayComboBoxChange);

@@ -87,14 +87,7 @@ void TPaldMainForm::startPractice(const PracticeLoad &load)
         break;
     case PracticeLoad::Status::Ready:
         enableEveryLessonCharacter();
-        if (load.start.kind == PracticeStart::Kind::TextFile) {
-            m_engine->startTextFileSession(load.start.entries);
-        } else {
-            const bool words = load.start.kind == PracticeStart::Kind::Words;
-            m_engine->startRandomEntrySession(load.start.entries,
-                                              load.start.wordsFlag.value_or(words),
-                                              load.start.qsoFlag.value_or(!words));
-        }
+        m_engine->startPractice(load.start);
         break;
     case PracticeLoad::Status::Unreadable:
         // Nothing was switched for a session yet; the idle controls stay as they are.

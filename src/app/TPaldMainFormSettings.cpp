@@ -162,17 +162,12 @@ std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
     QAction *singleWords = SingleWordsOnly1;
     return {
         {&Setting::Letters, [letters] { return letters->value(); },
-         [letters, &engine](int value) {
+         [letters](int value) {
              letters->setValue(value);
-             engine.lesson().setLessonSize(letters->value());
          }},
         {&Setting::Speed, [speed] { return speed->itemIndex(); },
-         [speed, &engine](int index) {
+         [speed](int index) {
              speed->setItemIndex(index);
-             // Creation takes the character speed from the group's index: 15 + 5 x -1 with
-             // none.
-             if (speed->itemIndex() < 0)
-                 engine.controls().speed.charSpeed = SpeedSelection::charSpeedForIndex(-1);
          }},
         group(p.CodeSpeedRadioGroup, Setting::Delay),
         {&Setting::Pitch, [pitch] { return pitch->value(); },
@@ -196,9 +191,8 @@ std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
         check(p.WeightingCheckBox, Setting::VariableWeighting),
         {&Setting::SingleWordOnly,
          [&engine] { return engine.copyDisplay().singleWordsOnly() ? 1 : 0; },
-         [singleWords, &engine](int value) {
-             engine.copyDisplay().setSingleWordsOnly(value != 0);
-             singleWords->setChecked(value != 0);
+         [singleWords, &engine](int) {
+             singleWords->setChecked(engine.copyDisplay().singleWordsOnly());
          }},
     };
 }

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "material/PracticeStart.h"
+#include "material/PracticeLoad.h"
 #include "material/WordListFilter.h"
 
 /// The practice list of a QSO file's text: one entry per line in file order, duplicates

@@ -29,6 +29,8 @@
 #include "render/SettingsSnapshot.h"
 #include "render/StopSignals.h"
 #include "session/CopyDisplay.h"
+#include "session/EngineSettings.h"
+#include "session/PracticeStart.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
@@ -381,7 +383,7 @@ private:
     {
         m_backend.emplace();
         SessionEngine::Options engineOptions;
-        engineOptions.callbackMode = store().read(Setting::Callback) != 0;
+        engineOptions.callbackMode = EngineSettings::fromStore(store()).callbackMode;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->random().seed(m_o.seed);
@@ -394,9 +396,6 @@ private:
                          });
         QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
         QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
-
-        m_engine->copyDisplay().setDisplayDelay(store().read(Setting::DisplayDelay));
-        m_engine->copyDisplay().setSingleWordsOnly(store().read(Setting::SingleWordOnly) == 1);
         return std::nullopt;
     }
 
@@ -444,25 +443,16 @@ private:
         if (m_beforeStart)
             m_beforeStart(*m_engine);
         SessionEngine &engine = *m_engine;
-        if (m_material && m_material->start.kind == PracticeStart::Kind::TextFile)
-            m_projection.emplace(m_material->start.entries);
-        if (m_material) {
-            // Practice material plays with the whole lesson, as in the window.
+        const PracticeStart start = m_material ? m_material->start : PracticeStart::randomGroups();
+        if (start.kind == PracticeStart::Kind::TextFile)
+            m_projection.emplace(start.entries);
+        // Practice material plays with the whole lesson, as in the window.
+        if (m_material)
             engine.changeLessonSize(m_maxLesson);
-            const PracticeStart &start = m_material->start;
-            if (start.kind == PracticeStart::Kind::TextFile)
-                engine.startTextFileSession(start.entries);
-            else
-                engine.startRandomEntrySession(
-                    start.entries,
-                    start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
-                    start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
-            if (start.kind == PracticeStart::Kind::Words)
-                m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
-        } else {
-            engine.start();
+        engine.startPractice(start);
+        if (start.kind == PracticeStart::Kind::RandomGroups
+            || start.kind == PracticeStart::Kind::Words)
             m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
-        }
         if (!m_begun)
             return failure(2,
                            QStringLiteral("render: the session cannot begin: no character of "

@@ -12,6 +12,7 @@
 #include "audio/PcmFormat.h"
 #include "recording/Recorder.h"
 #include "session/CharacterPlayer.h"
+#include "session/EngineSettings.h"
 #include "session/LessonMasks.h"
 #include "session/RigControl.h"
 #include "settings/SettingKeys.h"
@@ -41,13 +42,18 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     , m_store(store)
     , m_audio(audio)
     , m_options(options)
-    , m_controls(SignalControls::fromSettings(store))
 {
-    m_sessionMinutes = std::clamp(store.read(Setting::Session), 1, 60);
-    m_useMfj = store.read(Setting::UseMfj) != 0;
+    const EngineSettings settings = EngineSettings::fromStore(store);
+    m_controls = settings.controls;
+    m_sessionMinutes = settings.sessionMinutes;
+    m_useMfj = settings.useMfj;
+    m_copy.setDisplayDelay(settings.displayDelayItem);
+    m_copy.setSingleWordsOnly(settings.singleWordsOnly);
 
     m_lesson = std::make_unique<LessonSelection>(m_characters, m_store, m_random);
-    m_lesson->setLessonSize(std::max(2, store.read(Setting::Letters)));
+    m_lesson->setLessonSize(settings.lessonSize);
+    m_lesson->setFavourRecent(settings.favourRecent);
+    m_lesson->setFavourWeak(settings.favourWeak);
     m_lesson->setListeners({
         [this](int lessonSize) { emit lessonSizeChanged(lessonSize); },
         [this](bool visible) { emit practiceCommandsVisible(visible); },
@@ -137,13 +143,34 @@ void SessionEngine::rebuildCharacters()
 
 void SessionEngine::start()
 {
+    startPractice(PracticeStart::randomGroups());
+}
+
+bool SessionEngine::startPractice(const PracticeStart &start)
+{
+    switch (start.kind) {
+    case PracticeStart::Kind::RandomGroups:
+        return startRandomGroups();
+    case PracticeStart::Kind::Words:
+    case PracticeStart::Kind::Qso:
+        return startRandomEntrySession(
+            start.entries, start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
+            start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
+    case PracticeStart::Kind::TextFile:
+        return startTextFileSession(start.entries);
+    }
+    return false;
+}
+
+bool SessionEngine::startRandomGroups()
+{
     m_player->stop();
     const int pause = m_store.read(Setting::Pause);
     m_feed->clearRandomEntryMode();
     if (pause <= 0) {
         m_randomGroupMode = true;
         if (!beginSession())
-            return;
+            return false;
     } else {
         m_tickCounter = 1;
         m_countdown = pause;
@@ -152,6 +179,7 @@ void SessionEngine::start()
     showSessionControls();
     m_timer->start();
     emit focusCopyDisplay();
+    return true;
 }
 
 void SessionEngine::stop()

@@ -15,6 +15,7 @@
 #include "morse/CharacterList.h"
 #include "session/CopyDisplay.h"
 #include "session/LessonSelection.h"
+#include "session/PracticeStart.h"
 #include "session/SessionState.h"
 #include "session/TextFeed.h"
 #include "session/TypedCopy.h"
@@ -40,8 +41,9 @@ class WaveOut;
 /// begin, the next-character request that the returned buffers drive, the end of a session,
 /// Stop, Finish, the close guard, the 50 ms timer with the clock text, the rig-control lines
 /// and the two interfering stations. It owns the master list, the lesson selection, the text
-/// feed, the copy display, the playback ring and the recorder. The main window (or the
-/// command line) fills controls() from its controls and shows what the signals report.
+/// feed, the copy display, the playback ring and the recorder. It takes its state from the
+/// stored settings when it is made (EngineSettings); the main window keeps controls() in step
+/// with its controls and shows what the signals report.
 /// Main thread only.
 class SessionEngine : public QObject
 {
@@ -56,9 +58,10 @@ public:
         const LameLibrary *lame = nullptr;
     };
 
-    /// Opens the playback voice on audio (which must outlive the engine) and reserves the four
-    /// playback buffers. A voice that cannot be opened is reported through messageBox with the
-    /// title "waveOutOpen" and the device's text. Main thread only.
+    /// Takes its state from the stored settings (EngineSettings), opens the playback voice on
+    /// audio (which must outlive the engine) and reserves the four playback buffers. A voice that
+    /// cannot be opened is reported through messageBox with the title "waveOutOpen" and the
+    /// device's text. Main thread only.
     SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
                   QObject *parent = nullptr);
     ~SessionEngine() override;
@@ -121,7 +124,13 @@ public:
     // Commands.
 
     /// Start: random groups after the "Pause" countdown (or at once when it is 0 or less).
+    /// Main thread only.
     void start();
+    /// Starts a session of any kind: random groups as start() does; words, QSOs and text
+    /// files with the controls of a session, timer on, copy display cleared, the feed reset
+    /// and every lesson character enabled. False when no session began (nor a countdown).
+    /// Main thread only.
+    bool startPractice(const PracticeStart &start);
     /// Stop: winds a running session down, or restores the idle controls at once.
     void stop();
     /// Finish: idle controls and timer off, then asks the window to close (closeRequested).
@@ -139,13 +148,6 @@ public:
     /// Enables every lesson character: the masks become positions 1..N, written at once, and
     /// the lesson changes (lessonChanged). Practice material does this before loading.
     void enableEveryLessonCharacter();
-    /// Starts a word or QSO session (random entries) with the given list: controls of a
-    /// session, timer on, copy display cleared, feed reset, then beginSession. False when the
-    /// session did not begin.
-    bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
-    /// Starts a text-file session (the lines in order). False when it did not begin.
-    bool startTextFileSession(QList<QByteArray> lines);
-
     /// The lesson-size spinner changed (attached after loading): masks rewritten, lesson
     /// changed.
     void changeLessonSize(int lessonSize);
@@ -221,6 +223,9 @@ signals:
     void playingCharactersChanged(bool playing);
 
 private:
+    bool startRandomGroups();
+    bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
+    bool startTextFileSession(QList<QByteArray> lines);
     void onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
     void onTick();
     void windDownOrRestore();

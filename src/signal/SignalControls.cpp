@@ -17,13 +17,25 @@ bool checked(const SettingsStore &store, const IntSetting &setting)
     return store.read(setting) == 1;
 }
 
+// A negative "Speed" leaves the speed group without a selection: the character speed is then
+// 15 + 5 x -1 and only the effective speed is loaded.
+SpeedState loadedSpeed(int speedIndex, int delayIndex)
+{
+    if (speedIndex >= 0)
+        return loadSpeedState(speedIndex, delayIndex);
+    SpeedState none;
+    none.charSpeed = SpeedSelection::charSpeedForIndex(-1);
+    delayIndex = std::clamp(delayIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
+    return changeEffectiveSpeed(none, delayIndex, false).state;
+}
+
 } // namespace
 
 SignalControls SignalControls::fromSettings(const SettingsStore &store)
 {
     SignalControls c;
     c.pitch = std::clamp(store.read(Setting::Pitch), 350, 1500);
-    c.speed = loadSpeedState(store.read(Setting::Speed), store.read(Setting::Delay));
+    c.speed = loadedSpeed(store.read(Setting::Speed), store.read(Setting::Delay));
     c.noiseIndex = clampedIndex(store, Setting::NoiseLevel, 5);
     c.chirp = checked(store, Setting::Chirp);
     c.straightKey = checked(store, Setting::StraightKey);

@@ -6,9 +6,9 @@
 class SettingsStore;
 
 /// The states of the main window's signal controls, plus the two values the window reads
-/// once from the store at creation. The main window fills it from its controls, the command
-/// line from the stored settings and its options; the session engine reads nothing else
-/// about the signal.
+/// once from the store at creation. The session engine takes it from the stored settings
+/// when it is made and the main window keeps it in step with its controls; the engine reads
+/// nothing else about the signal.
 struct SignalControls
 {
     /// CharSpeed, Spacing, both radio-group selections and whether speed dither is offered.
@@ -43,6 +43,7 @@ struct SignalControls
 
     /// The controls as the main window loads them at creation: every stored value clamped to
     /// its control's range, a check box checked when its stored state is 1, and the speed
-    /// handlers run as at creation. Main thread only.
+    /// handlers run as at creation (a negative "Speed" selects no character speed: 10 wpm).
+    /// Main thread only.
     static SignalControls fromSettings(const SettingsStore &store);
 };

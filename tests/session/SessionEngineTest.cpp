@@ -21,6 +21,7 @@
 #include "audio/SilentBackend.h"
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
+#include "session/PracticeStart.h"
 #include "session/RigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
@@ -44,6 +45,15 @@ public:
 private:
     std::vector<std::string> &m_log;
 };
+
+/// Practice material of a kind, with the flags its kind gives.
+PracticeStart practice(PracticeStart::Kind kind, QList<QByteArray> entries)
+{
+    PracticeStart start;
+    start.kind = kind;
+    start.entries = std::move(entries);
+    return start;
+}
 
 /// A signal seen at a frame of virtual time.
 struct Stamped
@@ -536,7 +546,7 @@ TEST_F(SessionEngineTest, RunTogetherInATextFileReachesTheCopy)
 {
     Trainer t(m_store);
     t.fullLesson();
-    ASSERT_TRUE(t.engine->startTextFileSession({"^ar", "k"}));
+    ASSERT_TRUE(t.engine->startPractice(practice(PracticeStart::Kind::TextFile, {"^ar", "k"})));
     ASSERT_TRUE(t.runToEnd(60));
     EXPECT_EQ(t.engine->copyDisplay().text(), QString("^ar k"));
 }
@@ -597,7 +607,8 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
         e.start();
     } else {
         t.fullLesson();
-        ASSERT_TRUE(e.startTextFileSession({"ab", "cd", "ef gh"}));
+        ASSERT_TRUE(
+            e.startPractice(practice(PracticeStart::Kind::TextFile, {"ab", "cd", "ef gh"})));
     }
     ASSERT_TRUE(t.runToEnd());
     EXPECT_GT(checked, 2);
@@ -631,7 +642,7 @@ TEST_F(SessionEngineTest, TextSessionShowsAWordOnceItsGapHasPlayed)
     std::vector<QString> shown;
     QObject::connect(&e.copyDisplay(), &CopyDisplay::textAppended,
                      [&](const QString &text) { shown.push_back(text); });
-    ASSERT_TRUE(e.startTextFileSession({"ab cd", "e"}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {"ab cd", "e"})));
     ASSERT_TRUE(t.runToEnd(60));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], QString("ab "));
@@ -647,7 +658,7 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
     SessionEngine &e = *t.engine;
     t.fullLesson();
     e.setSessionLengthMinutes(1);
-    ASSERT_TRUE(e.startRandomEntrySession({"paris"}, true, false));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Words, {"paris"})));
     EXPECT_FALSE(e.randomGroupMode());
     EXPECT_FALSE(e.startEnabled());
     ASSERT_TRUE(t.runToEnd());
@@ -669,13 +680,67 @@ TEST_F(SessionEngineTest, WordSessionCompletesTheWordWhenItsLengthPasses)
     EXPECT_EQ(e.copyDisplay().sessionKind(), SessionKind::RandomGroups);
 }
 
+// One entry starts every kind of session: random groups after their countdown, practice
+// material at once with the whole lesson and its kind's flags.
+TEST_F(SessionEngineTest, StartPracticeBeginsASessionOfItsKind)
+{
+    using Kind = PracticeStart::Kind;
+    struct Case
+    {
+        const char *name;
+        PracticeStart start;
+        int pause;
+        SessionKind kind;
+        bool words, qso;
+    };
+    PracticeStart qsoAsWords = practice(Kind::Qso, {"cq de k"});
+    qsoAsWords.wordsFlag = true;
+    qsoAsWords.qsoFlag = false;
+    const Case cases[] = {
+        {"random groups", PracticeStart::randomGroups(), 0, SessionKind::RandomGroups, false,
+         false},
+        {"random groups after a countdown", PracticeStart::randomGroups(), 2,
+         SessionKind::RandomGroups, false, false},
+        {"words", practice(Kind::Words, {"paris", "tokyo"}), 0, SessionKind::RandomEntries, true,
+         false},
+        {"qso", practice(Kind::Qso, {"cq de k"}), 0, SessionKind::RandomEntries, false, true},
+        {"flags given", qsoAsWords, 0, SessionKind::RandomEntries, true, false},
+        {"text file", practice(Kind::TextFile, {"ab", "cd"}), 2, SessionKind::TextFile, false,
+         false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        m_store.write(Setting::Pause, k.pause);
+        Trainer t(m_store);
+        SessionEngine &e = *t.engine;
+        t.fullLesson();
+        const bool material = k.start.kind != Kind::RandomGroups;
+        ASSERT_TRUE(e.startPractice(k.start));
+        EXPECT_FALSE(e.startEnabled());
+        // Only random groups count down; material begins at once whatever the pause.
+        const bool countsDown = !material && k.pause > 0;
+        EXPECT_EQ(e.countdown(), countsDown ? k.pause : 0);
+        EXPECT_EQ(t.begun.size(), countsDown ? 0u : 1u);
+        t.runUntil([&] { return !t.begun.empty(); }, 10);
+        ASSERT_EQ(t.begun.size(), 1u);
+        EXPECT_EQ(t.begun[0], countsDown ? k.pause * kSecond : 0);
+        EXPECT_EQ(e.randomGroupMode(), !material);
+        EXPECT_EQ(e.copyDisplay().sessionKind(), k.kind);
+        if (material) {
+            EXPECT_EQ(e.textFeed().practiceList(), k.start.entries);
+            EXPECT_EQ(e.textFeed().flags().words, k.words);
+            EXPECT_EQ(e.textFeed().flags().qso, k.qso);
+        }
+    }
+}
+
 TEST_F(SessionEngineTest, QsoSessionEndsAfterOneEntry)
 {
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     t.fullLesson();
     e.setSessionLengthMinutes(60);
-    ASSERT_TRUE(e.startRandomEntrySession({"cq de k"}, false, true));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Qso, {"cq de k"})));
     ASSERT_TRUE(t.runToEnd(120));
     EXPECT_EQ(e.copyDisplay().text(), QString(" cq de k "));
     EXPECT_LT(t.ended.front(), 30 * kSecond);
@@ -687,7 +752,7 @@ TEST_F(SessionEngineTest, EmptyQsoEntryEndsAtOnce)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     t.fullLesson();
-    ASSERT_TRUE(e.startRandomEntrySession({""}, false, true));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::Qso, {""})));
     ASSERT_TRUE(t.runToEnd(60));
     EXPECT_TRUE(e.copyDisplay().text().trimmed().isEmpty());
     EXPECT_LT(t.ended.front(), 5 * kSecond);
@@ -699,7 +764,7 @@ TEST_F(SessionEngineTest, EmptyTextFileEndsAtTheFirstRequest)
     Trainer t(m_store);
     SessionEngine &e = *t.engine;
     t.fullLesson();
-    ASSERT_TRUE(e.startTextFileSession({}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {})));
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(t.ended.front(), 0);
     EXPECT_EQ(e.nextHeader(), 0);
@@ -715,7 +780,7 @@ TEST_F(SessionEngineTest, PracticeStartEnablesEveryLessonCharacter)
     e.lesson().setLessonSize(e.characterList().maxLessonSize());
     e.lesson().buildActiveLessonSet();
     ASSERT_LT(e.lesson().activeLessonSet().size(), e.characterList().size());
-    ASSERT_TRUE(e.startTextFileSession({"e"}));
+    ASSERT_TRUE(e.startPractice(practice(PracticeStart::Kind::TextFile, {"e"})));
     EXPECT_EQ(e.lesson().activeLessonSet().size(), e.characterList().size());
     EXPECT_EQ(m_store.read(Setting::Session1), -1);
     ASSERT_TRUE(t.runToEnd(10));

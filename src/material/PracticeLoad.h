@@ -1,33 +1,8 @@
 #pragma once
 
-#include <optional>
-
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
-/// What a practice-material start hands to the session engine: the new practice list and
-/// the session-mode flags to set before beginSession. Random-group mode is always switched
-/// off for practice material.
-struct PracticeStart
-{
-    enum class Kind
-    {
-        Words,
-        Qso,
-        TextFile,
-    };
-    Kind kind = Kind::Words;
-    /// One entry per kept line, in the order the text feed indexes them.
-    QList<QByteArray> entries;
-    /// New value of the words flag; empty: leave the main window's flag as it is.
-    std::optional<bool> wordsFlag;
-    /// New value of the QSO flag (end after one entry); empty: leave it as it is.
-    std::optional<bool> qsoFlag;
-    /// True: the first request chooses a random entry (no entry chosen yet). False: the
-    /// feed starts before the first character of entry 0 and walks the lines in order.
-    bool randomEntry = true;
-};
+#include "session/PracticeStart.h"
 
 /// The result of loading practice material. Whatever the status, the engine replaces its
 /// practice list with start.entries (empty unless Ready): the previous list is always
