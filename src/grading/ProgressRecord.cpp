@@ -27,6 +27,8 @@ namespace {
 // would break.
 constexpr int kSchemaVersion = 2;
 
+// Qt keeps its database connections by name for the whole process, so the names are counted
+// process-wide too; a name tells nothing but itself apart.
 QString nextConnectionName()
 {
     static std::atomic<int> counter{0};

@@ -84,7 +84,7 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
                                         : CompletionMode::WindowMessages);
 
     for (auto &sender : m_senders) {
-        sender = std::make_unique<TCWSender>(m_audio, m_random);
+        sender = std::make_unique<TCWSender>(m_audio, m_random, m_stationPhases);
         QrmRules::placeSender(*sender, m_options.callbackMode);
         connect(sender.get(), &TCWSender::MorseSent, this, &SessionEngine::senderMorseSent);
         connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);

@@ -24,6 +24,7 @@
 #include "signal/ShapedMorseCode.h"
 #include "signal/SignalControls.h"
 #include "signal/StandardTiming.h"
+#include "signal/StationPhases.h"
 #include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
@@ -256,6 +257,8 @@ private:
     RandomGenerator m_random;
     SynthesisSwitches m_switches;
     FadingPhases m_phases;
+    // The steady tone and buzz of both interfering stations, one pair for the two.
+    StationPhases m_stationPhases;
     // Standard timing: the exact position of the practice signal, its noise and edge shape.
     KeyingTimeline m_timeline;
     ReceiverNoise m_noise;

@@ -10,18 +10,14 @@
 
 namespace {
 
+// Process-wide on purpose: the program's one way of telling the user about the settings file,
+// set by main() before any store exists; it decides where a message goes, not what a store does.
 std::function<void(const QString &)> &reporter()
 {
     static std::function<void(const QString &)> r = [](const QString &message) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
     };
     return r;
-}
-
-bool &failureReported()
-{
-    static bool reported = false;
-    return reported;
 }
 
 QString key(const QString &section, const QString &name)
@@ -265,7 +261,6 @@ QString SettingsStore::fileName() const
 void SettingsStore::setWriteFailureReporter(std::function<void(const QString &)> r)
 {
     reporter() = std::move(r);
-    failureReported() = false;
 }
 
 void SettingsStore::reportProblem(const QString &message)
@@ -279,9 +274,9 @@ void SettingsStore::afterWrite()
         m_batchWrote = true;
         return;
     }
-    if (sync() || failureReported())
+    if (sync() || m_failureReported)
         return;
-    failureReported() = true;
+    m_failureReported = true;
     reporter()(
         QCoreApplication::translate("SettingsStore",
                                     "Cannot write the settings file %1: the changes will be lost "

@@ -80,8 +80,9 @@ public:
     /// size or none. Any thread.
     static QString oversizeNotice(const QString &file);
 
-    /// Called once per process, the first time a write cannot reach the disk (the window
-    /// shows a message box there). Defaults to a line on stderr.
+    /// Called once per store, the first time one of its writes cannot reach the disk, and
+    /// for a file refused for its size (the window shows a message box there). Defaults to a
+    /// line on stderr. Main thread only.
     static void setWriteFailureReporter(std::function<void(const QString &message)> reporter);
     /// Hands a message about the settings file to the reporter above. Main thread only.
     static void reportProblem(const QString &message);
@@ -99,4 +100,5 @@ private:
     QString m_fileName;
     int m_batchDepth = 0;
     bool m_batchWrote = false;
+    bool m_failureReported = false; // a failed write is told once per store
 };

@@ -8,10 +8,8 @@
 #include "audio/PcmFormat.h"
 #include "audio/WaveHeader.h"
 #include "signal/StandardTiming.h"
+#include "signal/StationPhases.h"
 #include "util/RandomGenerator.h"
-
-double CWMorseCode::CarrierPhase = 0.0;
-double CWMorseCode::BuzzPhase = 0.0;
 
 namespace {
 
@@ -90,13 +88,8 @@ int CWMorseCode::frameOf(double units) const
                             - StandardTiming::frameAt(f0));
 }
 
-void CWMorseCode::resetPhases()
-{
-    CarrierPhase = 0.0;
-    BuzzPhase = 0.0;
-}
-
-void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random)
+void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random,
+                        StationPhases &phases)
 {
     if (m_settings.speed <= 0 || !header.data) {
         header.bufferLength = 0;
@@ -124,12 +117,12 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
 
     if (m_settings.qrmToneAmplitude != 0 && m_settings.peak > 0) {
         for (int k = 0; k < frames; ++k) {
-            const int v = static_cast<int>(std::sin(CarrierPhase) * m_settings.qrmToneAmplitude);
+            const int v = static_cast<int>(std::sin(phases.carrier) * m_settings.qrmToneAmplitude);
             addTo(block[2 * k], v);
             addTo(block[2 * k + 1], v);
-            CarrierPhase += kTwoPi * m_settings.qrmTonePitch / 44100;
-            if (CarrierPhase > kTwoPi)
-                CarrierPhase -= kTwoPi;
+            phases.carrier += kTwoPi * m_settings.qrmTonePitch / 44100;
+            if (phases.carrier > kTwoPi)
+                phases.carrier -= kTwoPi;
         }
     }
 
@@ -140,7 +133,8 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
             if (c == '-' || c == '.') {
                 const int length = c == '-' ? 3 : 1;
                 const int start = frameOf(units);
-                WriteMark(block, capacityFrames, start, frameOf(units + length) - start);
+                WriteMark(block, capacityFrames, start, frameOf(units + length) - start,
+                          phases.buzz);
                 units += length + 1;
             } else {
                 units += 2;
@@ -154,11 +148,11 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
     for (const char c : m_code) {
         switch (c) {
         case '-':
-            WriteMark(block, capacityFrames, position, m_dashFrames);
+            WriteMark(block, capacityFrames, position, m_dashFrames, phases.buzz);
             position += m_dashFrames + m_unitFrames;
             break;
         case '.':
-            WriteMark(block, capacityFrames, position, m_unitFrames);
+            WriteMark(block, capacityFrames, position, m_unitFrames, phases.buzz);
             position += 2 * m_unitFrames;
             break;
         case ' ':
@@ -176,7 +170,8 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
     header.bufferLength = static_cast<std::uint32_t>(frames * Pcm::kBytesPerFrame);
 }
 
-void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, int n) const
+void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, int n,
+                            double &buzzPhase) const
 {
     const int peak = m_settings.peak;
     const int step = std::max(peak / 400, 1);
@@ -201,7 +196,7 @@ void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, 
     for (int i = 0; i < n; ++i) {
         double s = std::sin(phase);
         if (m_settings.buzz)
-            s = std::sin(phase) * std::sin(BuzzPhase);
+            s = std::sin(phase) * std::sin(buzzPhase);
         int v = static_cast<int>(amplitude * s);
 
         if (i < attackEnd) {
@@ -229,10 +224,10 @@ void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, 
             : m_settings.pitch;
         phase += kTwoPi * frequency / 44100;
         if (m_settings.buzz)
-            BuzzPhase += kBuzzStep;
+            buzzPhase += kBuzzStep;
         if (phase > kTwoPi)
             phase -= kTwoPi;
-        if (BuzzPhase > kTwoPi)
-            BuzzPhase -= kTwoPi;
+        if (buzzPhase > kTwoPi)
+            buzzPhase -= kTwoPi;
     }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 class RandomGenerator;
+struct StationPhases;
 struct WaveHeader;
 
 /// What an interfering station's character is built with, read from the sender just before
@@ -29,8 +30,8 @@ struct CWBuildSettings
 /// The builder of one interfering-station character: the background noise, the steady
 /// interfering tone and the marks with their envelope, buzz, staccato, echoes and chirp,
 /// written into a playback block. One object per character. Main thread only: the phases of
-/// the steady tone and of the buzz are shared by every object and run on from character to
-/// character.
+/// the steady tone and of the buzz come from the station's StationPhases and run on from
+/// character to character.
 class CWMorseCode
 {
 public:
@@ -45,8 +46,10 @@ public:
 
     /// Builds the character into header.data, a block of capacityBytes bytes, and sets
     /// header.bufferLength to ByteLength() (cut to the whole frames that fit). Draws from
-    /// random when noise is on. Main thread only.
-    void Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random);
+    /// random when noise is on; starts the steady tone and the buzz at phases and leaves
+    /// them where this character ends. Main thread only.
+    void Build(WaveHeader &header, std::uint32_t capacityBytes, RandomGenerator &random,
+               StationPhases &phases);
 
     /// Frames of one unit: 52920000 / (speed × 1000), 0 when the speed is 0 or less.
     int UnitFrames() const { return m_unitFrames; }
@@ -67,16 +70,10 @@ public:
     /// three-unit character gap makes seven units in all. Any thread.
     static int standardUnitCount(std::string_view code);
 
-    /// Phase in radians of the steady interfering tone, shared by every character.
-    static double CarrierPhase;
-    /// Phase in radians of the buzz modulation, shared by every character.
-    static double BuzzPhase;
-    /// Puts both shared phases back to 0, for a repeatable test. Main thread only.
-    static void resetPhases();
-
 private:
     int frameOf(double units) const;
-    void WriteMark(std::int16_t *block, int capacityFrames, int start, int n) const;
+    void WriteMark(std::int16_t *block, int capacityFrames, int start, int n,
+                   double &buzzPhase) const;
 
     std::string_view m_code;
     CWBuildSettings m_settings;

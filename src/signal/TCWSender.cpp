@@ -22,9 +22,11 @@ constexpr std::array<int, 10> kPeaks{0, 117, 234, 468, 937, 1875, 3750, 7500, 10
 
 } // namespace
 
-TCWSender::TCWSender(AudioBackend &backend, RandomGenerator &random, QObject *parent)
+TCWSender::TCWSender(AudioBackend &backend, RandomGenerator &random, StationPhases &phases,
+                     QObject *parent)
     : QObject(parent)
     , m_random(&random)
+    , m_phases(&phases)
     , m_waveOut(std::make_unique<WaveOut>(backend))
 { }
 
@@ -183,7 +185,7 @@ void TCWSender::SendCharacter()
     }
 
     CWMorseCode code(character->code, settings);
-    code.Build(*header, kBlockBytes, *m_random);
+    code.Build(*header, kBlockBytes, *m_random, *m_phases);
     m_timeline.advance(code.ExactFrames());
     // Nothing is built at a speed of 0 or less; an empty buffer would come back at once and
     // spin the chain, so the buffer stays free instead.

@@ -14,6 +14,7 @@
 class AudioBackend;
 class RandomGenerator;
 class WaveOut;
+struct StationPhases;
 
 /// One interfering station: a voice of its own on the back end with four buffers, two of them
 /// queued while it is connected, playing the characters of TextToSend and then filler
@@ -74,9 +75,11 @@ public:
     static constexpr std::uintptr_t kQueued = 1;
     static constexpr std::uintptr_t kQueuedEndOfText = 3;
 
-    /// A disconnected sender that will open its voice on backend and draw its noise from
-    /// random; both must outlive it. Main thread only.
-    TCWSender(AudioBackend &backend, RandomGenerator &random, QObject *parent = nullptr);
+    /// A disconnected sender that will open its voice on backend, draw its noise from random
+    /// and run its steady tone and buzz on phases (shared with the other station of the
+    /// session); all three must outlive it. Main thread only.
+    TCWSender(AudioBackend &backend, RandomGenerator &random, StationPhases &phases,
+              QObject *parent = nullptr);
     /// Closes the sender without raising OnStop.
     ~TCWSender() override;
 
@@ -207,6 +210,7 @@ private:
     std::uint64_t m_openings = 0; // tells DoCallback that a handler closed and reopened
 
     RandomGenerator *m_random; // borrowed from the session
+    StationPhases *m_phases; // borrowed from the session, shared by both stations
     std::array<WaveHeader, kHeaderCount> m_headers{};
     std::array<std::unique_ptr<char[]>, kHeaderCount> m_blocks;
     // Declared last so that it goes first: the voice stops before the blocks are released.

@@ -885,6 +885,37 @@ TEST_F(SessionEngineTest, InterferingStationsPlayWhileTheSessionRuns)
     EXPECT_TRUE(t.messages.empty());
 }
 
+// The two stations of one engine run on one steady tone and one buzz: the second goes on
+// where the first left off. Another engine starts from the beginning.
+TEST_F(SessionEngineTest, BothStationsOfAnEngineShareTheirToneAndBuzzPhases)
+{
+    // What a station plays for "e" and the filler after it (eight units at 25 wpm), with
+    // steady tone and buzz on; the text the engine hands over next is drawn at random. At 25
+    // wpm a unit is no whole number of cycles of either, so the phases move on.
+    const auto played = [](Trainer &t, int index) {
+        TCWSender &station = t.engine->sender(index);
+        station.SetSpeed(25);
+        station.SetQRMToneAmplitude(1000);
+        station.SetBuzz(true);
+        std::vector<std::int16_t> mix;
+        t.audio.setMixSink([&](const std::int16_t *samples, int frames) {
+            mix.insert(mix.end(), samples, samples + 2 * frames);
+        });
+        station.SetCodeString("e");
+        t.runFor(1);
+        station.Close();
+        t.audio.setMixSink({});
+        mix.resize(std::min<std::size_t>(mix.size(), 2 * 8 * 2116));
+        return mix;
+    };
+    Trainer first(m_store);
+    Trainer second(m_store);
+    const std::vector<std::int16_t> fromTheStart = played(first, 0);
+    ASSERT_FALSE(fromTheStart.empty());
+    EXPECT_NE(played(first, 1), fromTheStart);
+    EXPECT_EQ(played(second, 0), fromTheStart);
+}
+
 TEST_F(SessionEngineTest, QrmTickedWhileIdleWaitsForTheSession)
 {
     Trainer t(m_store);

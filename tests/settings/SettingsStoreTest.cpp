@@ -394,6 +394,24 @@ TEST_F(SettingsStoreTest, UnwritableFileIsReportedOnceAndTheProgramGoesOn)
     }
 }
 
+// The first failed write of every store is told, however many stores failed before.
+TEST_F(SettingsStoreTest, EveryStoreReportsItsOwnFirstFailedWrite)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("a-folder.ini")));
+    int reports = 0;
+    SettingsStore::setWriteFailureReporter([&](const QString &) { ++reports; });
+    SettingsStore first(path(QStringLiteral("a-folder.ini")));
+    first.write(Setting::Pitch, 1200);
+    first.write(Setting::Pitch, 1300);
+    EXPECT_EQ(reports, 1);
+    SettingsStore second(path(QStringLiteral("a-folder.ini")));
+    second.write(Setting::Pitch, 1200);
+    second.write(Setting::Letters, 10);
+    EXPECT_EQ(reports, 2);
+    first.write(Setting::Letters, 10);
+    EXPECT_EQ(reports, 2);
+}
+
 TEST_F(SettingsStoreTest, WritableFileReportsNothing)
 {
     int reports = 0;

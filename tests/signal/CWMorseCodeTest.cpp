@@ -11,6 +11,7 @@
 #include "audio/WaveHeader.h"
 #include "signal/CWMorseCode.h"
 #include "signal/CWSenderTable.h"
+#include "signal/StationPhases.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -28,9 +29,8 @@ CWBuildSettings s6(int speed)
 class CWMorseCodeTest : public testing::Test
 {
 protected:
-    void SetUp() override { CWMorseCode::resetPhases(); }
-
     RandomGenerator m_random;
+    StationPhases m_phases; // one station's tone and buzz, from 0 in every test
 };
 
 TEST_F(CWMorseCodeTest, UnitLengthFollowsTheSpeed)
@@ -72,7 +72,7 @@ TEST_F(CWMorseCodeTest, EveryTableCharacterFitsOneBlockAtFifteenWpm)
     for (const CWSenderCharacter &c : CWSenderTable::characters()) {
         const CWMorseCode code(c.code, s6(15));
         EXPECT_LE(code.ByteLength(), 22 * 3528 * 4) << c.display;
-        EXPECT_EQ(build(c.code, s6(15), m_random).size() * 2,
+        EXPECT_EQ(build(c.code, s6(15), m_random, m_phases).size() * 2,
                   static_cast<std::size_t>(code.ByteLength()));
     }
 }
@@ -83,7 +83,7 @@ TEST_F(CWMorseCodeTest, NoSpeedBuildsNothing)
         CWBuildSettings s = s6(speed);
         const CWMorseCode code("-", s);
         EXPECT_EQ(code.ByteLength(), 0);
-        EXPECT_TRUE(build("-", s, m_random).empty());
+        EXPECT_TRUE(build("-", s, m_random, m_phases).empty());
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(CWMorseCodeTest, CharacterTooLongForTheBlockIsCutToIt)
     WaveHeader header;
     header.data = reinterpret_cast<char *>(block.data());
     CWMorseCode code("-----", s6(1));
-    code.Build(header, 1764000, m_random);
+    code.Build(header, 1764000, m_random, m_phases);
     EXPECT_EQ(header.bufferLength, 1764000u);
     for (std::size_t i = 1764000 / 2; i < block.size(); ++i)
         ASSERT_EQ(block[i], 0x1234) << i;
@@ -122,7 +122,7 @@ TEST_F(CWMorseCodeTest, CharactersMatchTheReferenceLaw)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.speed) + " peak "
                      + std::to_string(c.peak));
-        CWMorseCode::resetPhases();
+        StationPhases fresh;
         CWBuildSettings s = s6(c.speed);
         s.peak = c.peak;
         s.pitch = 600;
@@ -130,14 +130,14 @@ TEST_F(CWMorseCodeTest, CharactersMatchTheReferenceLaw)
         s.chirp = c.chirp;
         s.buzz = c.buzz;
         const CWReference::Mark m{c.peak, 600, c.staccato, c.chirp, c.buzz, true};
-        EXPECT_EQ(build(c.code, s, m_random), CWReference::character(c.code, c.speed, m));
+        EXPECT_EQ(build(c.code, s, m_random, fresh), CWReference::character(c.code, c.speed, m));
     }
 }
 
 TEST_F(CWMorseCodeTest, EnvelopeAtS6RisesIn417FramesAndFallsToZero)
 {
     // A 25 wpm dash: 6348 frames.
-    const std::vector<std::int16_t> v = build("-", s6(25), m_random);
+    const std::vector<std::int16_t> v = build("-", s6(25), m_random, m_phases);
     int highest = 0;
     for (int i = 0; i < 6348; ++i)
         highest = std::max(highest, std::abs(static_cast<int>(v[2 * i])));
@@ -166,7 +166,7 @@ TEST_F(CWMorseCodeTest, MarksOfTenThousandFramesOrFewerHaveNoEchoes)
         SCOPED_TRACE(c.code);
         CWReference::Mark bare;
         bare.echoes = false;
-        EXPECT_EQ(build(c.code, s6(c.speed), m_random),
+        EXPECT_EQ(build(c.code, s6(c.speed), m_random, m_phases),
                   CWReference::character(c.code, c.speed, bare));
     }
 }
@@ -174,7 +174,7 @@ TEST_F(CWMorseCodeTest, MarksOfTenThousandFramesOrFewerHaveNoEchoes)
 TEST_F(CWMorseCodeTest, LongMarksEchoOnlyTheirFirstFrames)
 {
     // A 15 wpm dash is 10584 frames: its first 584 frames echo.
-    const std::vector<std::int16_t> withEchoes = build("-", s6(15), m_random);
+    const std::vector<std::int16_t> withEchoes = build("-", s6(15), m_random, m_phases);
     CWReference::Mark bare;
     bare.echoes = false;
     const std::vector<std::int16_t> plain = CWReference::character("-", 15, bare);
@@ -202,11 +202,11 @@ TEST_F(CWMorseCodeTest, ChirpRisesSeventyFiveHertzOverADot)
     EXPECT_EQ(2115 / (2116 / 75), 75);
     CWBuildSettings s = s6(25);
     s.chirp = true;
-    const std::vector<std::int16_t> chirped = build(".", s, m_random);
+    const std::vector<std::int16_t> chirped = build(".", s, m_random, m_phases);
     CWReference::Mark m;
     m.chirp = true;
     EXPECT_EQ(chirped, CWReference::character(".", 25, m));
-    EXPECT_NE(chirped, build(".", s6(25), m_random));
+    EXPECT_NE(chirped, build(".", s6(25), m_random, m_phases));
 
     // The phase advance of the last frames is that of pitch + 75.
     const double twoPi = 2 * std::numbers::pi;
@@ -229,7 +229,7 @@ TEST_F(CWMorseCodeTest, StaccatoEndsTheToneAfterSevenTwelfths)
 {
     CWBuildSettings s = s6(25);
     s.staccato = true;
-    const std::vector<std::int16_t> v = build("-", s, m_random);
+    const std::vector<std::int16_t> v = build("-", s, m_random, m_phases);
     // Released from frame 7 × 6348 / 12 = 3703 in 417 steps of 9.
     bool soundsBefore = false;
     for (int i = 3000; i < 3703; ++i)
@@ -243,22 +243,22 @@ TEST_F(CWMorseCodeTest, BuzzPhaseRunsOnAcrossCharacters)
 {
     CWBuildSettings s = s6(20);
     s.buzz = true;
-    build(".", s, m_random);
+    build(".", s, m_random, m_phases);
     double expected = 0.0;
     for (int i = 0; i < 2646; ++i) {
         expected += 0.0035618964326414888;
         if (expected > 2 * std::numbers::pi)
             expected -= 2 * std::numbers::pi;
     }
-    EXPECT_DOUBLE_EQ(CWMorseCode::BuzzPhase, expected);
+    EXPECT_DOUBLE_EQ(m_phases.buzz, expected);
     // The next character starts from there.
     CWReference::Mark m;
     m.buzz = true;
-    EXPECT_EQ(build(".", s, m_random), CWReference::character(".", 20, m, expected));
+    EXPECT_EQ(build(".", s, m_random, m_phases), CWReference::character(".", 20, m, expected));
     // Without buzz the phase stays.
-    const double kept = CWMorseCode::BuzzPhase;
-    build(".", s6(20), m_random);
-    EXPECT_EQ(CWMorseCode::BuzzPhase, kept);
+    const double kept = m_phases.buzz;
+    build(".", s6(20), m_random, m_phases);
+    EXPECT_EQ(m_phases.buzz, kept);
 }
 
 class CWNoiseTest : public CWMorseCodeTest, public testing::WithParamInterface<int>
@@ -272,7 +272,8 @@ TEST_P(CWNoiseTest, NoiseTakesSteppedValuesEveryEightFrames)
     CWBuildSettings s = s6(15);
     s.noise = level;
     m_random.seed(20240601);
-    const std::vector<std::int16_t> v = build(" ", s, m_random); // 7 units of silence over noise
+    const std::vector<std::int16_t> v
+        = build(" ", s, m_random, m_phases); // 7 units of silence over noise
 
     m_random.seed(20240601);
     std::set<int> seen;
@@ -302,7 +303,7 @@ TEST_F(CWMorseCodeTest, NoiseLiesUnderTheMarks)
     CWBuildSettings s = s6(20);
     s.noise = 3;
     m_random.seed(7);
-    const std::vector<std::int16_t> v = build(".", s, m_random);
+    const std::vector<std::int16_t> v = build(".", s, m_random, m_phases);
     m_random.seed(7);
     const std::vector<std::int16_t> mark = CWReference::character(".", 20, CWReference::Mark{});
     int held = 0;
@@ -318,8 +319,8 @@ TEST_F(CWMorseCodeTest, SteadyToneRunsOnAcrossCharacters)
     CWBuildSettings s = s6(20);
     s.qrmToneAmplitude = 1000;
     s.qrmTonePitch = 575;
-    std::vector<std::int16_t> both = build("@", s, m_random);
-    const std::vector<std::int16_t> second = build("@", s, m_random);
+    std::vector<std::int16_t> both = build("@", s, m_random, m_phases);
+    const std::vector<std::int16_t> second = build("@", s, m_random, m_phases);
     both.insert(both.end(), second.begin(), second.end());
 
     const double twoPi = 2 * std::numbers::pi;
@@ -332,7 +333,7 @@ TEST_F(CWMorseCodeTest, SteadyToneRunsOnAcrossCharacters)
         if (phase > twoPi)
             phase -= twoPi;
     }
-    EXPECT_DOUBLE_EQ(CWMorseCode::CarrierPhase, phase);
+    EXPECT_DOUBLE_EQ(m_phases.carrier, phase);
 }
 
 TEST_F(CWMorseCodeTest, SteadyToneNeedsPeakAndAmplitude)
@@ -342,9 +343,9 @@ TEST_F(CWMorseCodeTest, SteadyToneNeedsPeakAndAmplitude)
     silent.qrmToneAmplitude = 1000;
     CWBuildSettings noTone = s6(20);
     for (const CWBuildSettings &s : {silent, noTone}) {
-        for (const std::int16_t value : build("@", s, m_random))
+        for (const std::int16_t value : build("@", s, m_random, m_phases))
             ASSERT_EQ(value, 0);
-        EXPECT_EQ(CWMorseCode::CarrierPhase, 0.0);
+        EXPECT_EQ(m_phases.carrier, 0.0);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "audio/WaveHeader.h"
 #include "signal/CWMorseCode.h"
+#include "signal/StationPhases.h"
 #include "util/RandomGenerator.h"
 
 // The interfering-station character law written out plainly, frame by frame, as a yardstick
@@ -111,15 +112,16 @@ inline std::vector<std::int16_t> character(std::string_view code, int speed, con
     return out;
 }
 
-// What CWMorseCode builds for code, as interleaved values (a fresh block each time).
+// What CWMorseCode builds for code, as interleaved values (a fresh block each time), with
+// the steady tone and buzz running on from phases.
 inline std::vector<std::int16_t> build(std::string_view code, const CWBuildSettings &settings,
-                                       RandomGenerator &random)
+                                       RandomGenerator &random, StationPhases &phases)
 {
     std::vector<std::int16_t> block(1764000 / 2, 0x5555);
     WaveHeader header;
     header.data = reinterpret_cast<char *>(block.data());
     CWMorseCode builder(code, settings);
-    builder.Build(header, 1764000, random);
+    builder.Build(header, 1764000, random, phases);
     block.resize(header.bufferLength / 2);
     return block;
 }

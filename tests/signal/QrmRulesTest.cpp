@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "audio/VirtualBackend.h"
-#include "signal/CWMorseCode.h"
 #include "signal/QrmRules.h"
+#include "signal/StationPhases.h"
 #include "signal/TCWSender.h"
 #include "util/RandomGenerator.h"
 
@@ -44,9 +44,10 @@ TEST(QrmRules, SpeedFollowsTheCharacterSpeed)
 TEST(QrmRules, PlacedSendersGetTheWindowsValues)
 {
     RandomGenerator random;
+    StationPhases phases;
     VirtualBackend backend;
     for (const bool callbacks : {false, true}) {
-        TCWSender sender(backend, random);
+        TCWSender sender(backend, random, phases);
         QrmRules::placeSender(sender, callbacks);
         EXPECT_EQ(sender.SampleRate(), TCWSender::WSampleRate::sr44100);
         EXPECT_EQ(sender.Amplitude(), TCWSender::SigStrength::S6);
@@ -65,10 +66,10 @@ TEST(QrmRules, PlacedSendersGetTheWindowsValues)
 TEST(QrmRules, SetUpGivesPitchSpeedAndTextsInOrder)
 {
     RandomGenerator random;
-    CWMorseCode::resetPhases();
+    StationPhases phases;
     VirtualBackend backend;
-    TCWSender first(backend, random);
-    TCWSender second(backend, random);
+    TCWSender first(backend, random, phases);
+    TCWSender second(backend, random, phases);
     QrmRules::placeSender(first, false);
     QrmRules::placeSender(second, false);
     std::vector<std::string> events;

@@ -16,6 +16,7 @@
 #include "signal/ReceiverNoise.h"
 #include "signal/ShapedMorseCode.h"
 #include "signal/StandardTiming.h"
+#include "signal/StationPhases.h"
 #include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
@@ -394,6 +395,7 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
 TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
 {
     RandomGenerator random;
+    StationPhases phases;
     CWBuildSettings settings;
     settings.speed = 25;
     settings.standardTiming = true;
@@ -407,7 +409,7 @@ TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
         CWMorseCode character(code, settings);
         WaveHeader header;
         header.data = reinterpret_cast<char *>(block.data());
-        character.Build(header, static_cast<std::uint32_t>(block.size() * 2), random);
+        character.Build(header, static_cast<std::uint32_t>(block.size() * 2), random, phases);
         const auto played = static_cast<std::int64_t>(header.bufferLength / 4);
         for (std::int64_t i = 0; i < played; ++i) {
             if (block[static_cast<std::size_t>(2 * i)] != 0

@@ -13,6 +13,7 @@
 #include "audio/WaveOut.h"
 #include "signal/CWMorseCode.h"
 #include "signal/CWSenderTable.h"
+#include "signal/StationPhases.h"
 #include "signal/TCWSender.h"
 #include "util/RandomGenerator.h"
 
@@ -29,9 +30,10 @@ std::vector<std::int16_t> expectedStream(const std::vector<std::string> &codes)
     s.speed = kSpeed;
     s.peak = 3750;
     RandomGenerator random; // no noise: nothing is drawn
+    StationPhases phases; // no steady tone, no buzz: they stay at 0
     std::vector<std::int16_t> out;
     for (const std::string &code : codes) {
-        const std::vector<std::int16_t> one = CWReference::build(code, s, random);
+        const std::vector<std::int16_t> one = CWReference::build(code, s, random, phases);
         out.insert(out.end(), one.begin(), one.end());
     }
     return out;
@@ -54,11 +56,10 @@ class TCWSenderTest : public testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        CWMorseCode::resetPhases();
         backend.setMixSink([this](const std::int16_t *samples, int frames) {
             mix.insert(mix.end(), samples, samples + 2 * frames);
         });
-        sender = std::make_unique<TCWSender>(backend, random);
+        sender = std::make_unique<TCWSender>(backend, random, phases);
         sender->SetUseCallbacks(GetParam());
         sender->SetSpeed(kSpeed);
         sender->SetSigStrength(TCWSender::SigStrength::S6);
@@ -101,6 +102,7 @@ protected:
 
     VirtualBackend backend;
     RandomGenerator random;
+    StationPhases phases;
     std::unique_ptr<TCWSender> sender;
     std::vector<std::int16_t> mix;
     std::vector<std::int64_t> sentAt;
@@ -109,7 +111,7 @@ protected:
 
 TEST_P(TCWSenderTest, StartsDisconnectedWithItsConstructionValues)
 {
-    TCWSender fresh(backend, random);
+    TCWSender fresh(backend, random, phases);
     EXPECT_EQ(fresh.SampleRate(), TCWSender::WSampleRate::sr44100);
     EXPECT_FALSE(fresh.UseCallbacks());
     EXPECT_TRUE(fresh.TextToSend().isEmpty());
@@ -221,7 +223,7 @@ TEST_P(TCWSenderWordSpaceTest, OtherCharactersPlayAsAWordSpace)
         SCOPED_TRACE(middle.toStdString());
         EXPECT_EQ(&CWSenderTable::forCharacter(middle.at(0).unicode()),
                   &CWSenderTable::wordSpace());
-        TCWSender other(backend, random);
+        TCWSender other(backend, random, phases);
         other.SetUseCallbacks(GetParam());
         other.SetSpeed(kSpeed);
         other.SetSigStrength(TCWSender::SigStrength::S6);
@@ -421,6 +423,56 @@ TEST_P(TCWSenderTest, ChangesBeforeTheFirstCharacterAreHeard)
     EXPECT_EQ(mix, expected);
 }
 
+// Stations handed one pair of phases run on one steady tone and one buzz: each starts where
+// the other stopped. A station with a pair of its own neither sees nor moves the shared one.
+TEST_P(TCWSenderTest, StationsHandedOnePairOfPhasesRunOnOneToneAndBuzz)
+{
+    CWBuildSettings s;
+    s.speed = kSpeed;
+    s.peak = 3750;
+    s.qrmToneAmplitude = 1000;
+    s.buzz = true;
+    const auto prepare = [&](TCWSender &station) {
+        station.SetUseCallbacks(GetParam());
+        station.SetSpeed(kSpeed);
+        station.SetSigStrength(TCWSender::SigStrength::S6);
+        station.SetQRMToneAmplitude(1000);
+        station.SetBuzz(true);
+    };
+    // What the station plays for "e" and the filler after it.
+    const auto played = [&](TCWSender &station) {
+        const std::int64_t start = backend.now();
+        station.SetCodeString("e");
+        backend.runFor(8 * kUnit);
+        station.Close();
+        return head(mixFrom(start), 8 * kUnit);
+    };
+    const auto expected = [&](StationPhases from) {
+        std::vector<std::int16_t> out = CWReference::build(".", s, random, from);
+        const std::vector<std::int16_t> filler = CWReference::build("@", s, random, from);
+        out.insert(out.end(), filler.begin(), filler.end());
+        return out;
+    };
+
+    prepare(*sender);
+    EXPECT_EQ(played(*sender), expected(StationPhases{}));
+    const StationPhases left = phases;
+    EXPECT_NE(left.carrier, 0.0);
+    EXPECT_NE(left.buzz, 0.0);
+
+    TCWSender second(backend, random, phases);
+    prepare(second);
+    EXPECT_EQ(played(second), expected(left));
+
+    const StationPhases shared = phases;
+    StationPhases own;
+    TCWSender apart(backend, random, own);
+    prepare(apart);
+    EXPECT_EQ(played(apart), expected(StationPhases{}));
+    EXPECT_EQ(phases.carrier, shared.carrier);
+    EXPECT_EQ(phases.buzz, shared.buzz);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TCWSenderTest, testing::Bool(), modeName);
 INSTANTIATE_TEST_SUITE_P(Modes, TCWSenderWordSpaceTest, testing::Bool(), modeName);
 
@@ -444,7 +496,8 @@ TEST(TCWSenderFailures, FailedOpenIsReportedAndTheSenderStaysQuietlyConnected)
 {
     NoVoiceBackend backend;
     RandomGenerator random;
-    TCWSender sender(backend, random);
+    StationPhases phases;
+    TCWSender sender(backend, random, phases);
     std::vector<std::pair<QString, QString>> boxes;
     QObject::connect(
         &sender, &TCWSender::messageBox,
@@ -468,7 +521,8 @@ TEST(TCWSenderFailures, NoSpeedQueuesNothingAndNeverSpins)
 {
     VirtualBackend backend;
     RandomGenerator random;
-    TCWSender sender(backend, random);
+    StationPhases phases;
+    TCWSender sender(backend, random, phases);
     sender.SetSpeed(0);
     sender.SetCodeString("e");
     EXPECT_TRUE(sender.Connected());
