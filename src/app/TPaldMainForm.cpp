@@ -1,31 +1,19 @@
 #include "app/TPaldMainForm.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -33,40 +21,27 @@
 #include <QSystemTrayIcon>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include "app/AppTheme.h"
-#include "app/LearningLoop.h"
-#include "app/LessonStrip.h"
 #include "app/MainFormParts.h"
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
-#include "app/WindowPlacement.h"
+#include "app/TypedCopyBox.h"
 #include "app/widgets/TConfigureForm.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
-#include "grading/CheckCopyContext.h"
 #include "grading/LessonWeights.h"
-#include "grading/ProgressRecord.h"
-#include "grading/widgets/CheckCopyDialog.h"
-#include "grading/widgets/ProgressWindow.h"
 #include "material/MaterialLocator.h"
-#include "material/MenuCaption.h"
 #include "recording/LameLibrary.h"
-#include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
@@ -120,6 +95,14 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     buildMenus();
     buildCentralWidget();
     buildTrayIcon();
+    m_practice = std::make_unique<PracticeCommands>(
+        *m_engine, *m_store, *m_locator, m_wordSettings, *m_panel, *WordsPopupMenu, *QSOPopupMenu,
+        *this,
+        PracticeCommands::WindowHooks{
+            [this](const QString &title, const QString &text) { showMessage(title, text); },
+            [this](bool idle) {
+                showIdleControls(idle);
+            }});
     connectEngine();
     connectControls();
 
@@ -162,45 +145,47 @@ TPaldMainForm::~TPaldMainForm()
     if (m_engine)
         m_engine->disconnect(this);
     // The learning loop listens to the engine, so it goes before it.
-    m_learningLoop.reset();
+    m_grading.reset();
+    m_practice.reset();
     m_engine.reset();
     m_audio->setUnderflowListener({});
 }
 
 // The toolbar's commands in their order; the captions are translated as the window's.
 constexpr ToolbarCommand kToolbarCommands[] = {
-    {"ToolButton3", QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
+    {"ToolButton3", TrainerCommand::Start, QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
      "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
     {"ToolButton12"},
-    {"ToolButton6", QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
+    {"ToolButton6", TrainerCommand::TextFile, QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
      "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
     {"ToolButton13"},
-    {"ToolButton7", QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
+    {"ToolButton7", TrainerCommand::Words, QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
      "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
     {"ToolButton14"},
-    {"ToolButton8", QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
+    {"ToolButton8", TrainerCommand::Qsos, QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
      QStyle::SP_DriveNetIcon, Qt::Key_F8},
     {},
-    {"ToolButton4", QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
+    {"ToolButton4", TrainerCommand::Stop, QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
      "media-playback-stop", QStyle::SP_MediaStop, Qt::Key_F6},
     {},
-    {"ToolButtonCheckCopy", QT_TRANSLATE_NOOP("TPaldMainForm", "Check Copy"),
+    {"ToolButtonCheckCopy", TrainerCommand::CheckCopy,
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Check Copy"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to grade your copy of the last session"),
      "tools-check-spelling", QStyle::SP_DialogApplyButton, Qt::CTRL | Qt::Key_G},
-    {"Progress1", QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
+    {"Progress1", TrainerCommand::Progress, QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
      "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
     {},
-    {"ToolButton1", QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
+    {"ToolButton1", TrainerCommand::Setup, QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
      "preferences-system", QStyle::SP_FileDialogInfoView, Qt::CTRL | Qt::Key_Comma},
     {},
-    {"ToolButton10", QT_TRANSLATE_NOOP("TPaldMainForm", "Finish"),
+    {"ToolButton10", TrainerCommand::Finish, QT_TRANSLATE_NOOP("TPaldMainForm", "Finish"),
      QT_TRANSLATE_NOOP("TPaldMainForm",
                        "Click here to stop the current session or close the application"),
      "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
@@ -217,7 +202,8 @@ void TPaldMainForm::buildToolBar()
     ToolBar1->setFloatable(false);
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const QHash<QString, QAction *> actions = addToolbarCommands(*ToolBar1, kToolbarCommands, this);
+    const QHash<QString, QAction *> actions = addToolbarCommands(
+        *ToolBar1, kToolbarCommands, this, [this](TrainerCommand command) { runCommand(command); });
     ToolButton3 = actions.value(QStringLiteral("ToolButton3"));
     ToolButton12 = actions.value(QStringLiteral("ToolButton12"));
     ToolButton6 = actions.value(QStringLiteral("ToolButton6"));
@@ -240,19 +226,41 @@ void TPaldMainForm::buildToolBar()
     QSOPopupMenu = new QMenu(this);
     QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
     attachDropDownMenu(*ToolBar1, ToolButton8, QSOPopupMenu);
-    connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
-    connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
+}
 
-    SessionEngine *engine = m_engine.get();
-    connect(ToolButton3, &QAction::triggered, engine, &SessionEngine::start);
-    connect(ToolButton4, &QAction::triggered, engine, &SessionEngine::stop);
-    connect(ToolButton10, &QAction::triggered, engine, &SessionEngine::finish);
-    connect(ToolButton6, &QAction::triggered, this, &TPaldMainForm::SendFileClick);
-    connect(ToolButton7, &QAction::triggered, this, &TPaldMainForm::ToolButton7Click);
-    connect(ToolButton8, &QAction::triggered, this, &TPaldMainForm::ToolButton8Click);
-    connect(ToolButton1, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
-    connect(ToolButtonCheckCopy, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
-    connect(Progress1, &QAction::triggered, this, &TPaldMainForm::Progress1Click);
+void TPaldMainForm::runCommand(TrainerCommand command)
+{
+    switch (command) {
+    case TrainerCommand::None:
+        break;
+    case TrainerCommand::Start:
+        m_engine->start();
+        break;
+    case TrainerCommand::TextFile:
+        m_practice->openTextFile();
+        break;
+    case TrainerCommand::Words:
+        m_practice->playWords();
+        break;
+    case TrainerCommand::Qsos:
+        m_practice->playQsos();
+        break;
+    case TrainerCommand::Stop:
+        m_engine->stop();
+        break;
+    case TrainerCommand::CheckCopy:
+        m_grading->checkCopy();
+        break;
+    case TrainerCommand::Progress:
+        m_grading->showProgress();
+        break;
+    case TrainerCommand::Setup:
+        SetupButtonClick();
+        break;
+    case TrainerCommand::Finish:
+        m_engine->finish();
+        break;
+    }
 }
 
 void TPaldMainForm::buildMenus()
@@ -309,14 +317,20 @@ void TPaldMainForm::buildCentralWidget()
     m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
     connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
-    SessionEngine *engine = m_engine.get();
-    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::start);
-    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::stop);
-    connect(m_panel->FinishButton, &QPushButton::clicked, engine, &SessionEngine::finish);
-    connect(m_panel->SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
-    connect(m_panel->CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
-    connect(m_panel->QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
-    connect(m_panel->SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
+    // The buttons of the client area run the toolbar's commands.
+    const std::pair<QPushButton *, TrainerCommand> buttons[] = {
+        {m_panel->StartButton, TrainerCommand::Start},
+        {m_panel->StopButton, TrainerCommand::Stop},
+        {m_panel->FinishButton, TrainerCommand::Finish},
+        {m_panel->SendFile, TrainerCommand::TextFile},
+        {m_panel->CommonWords, TrainerCommand::Words},
+        {m_panel->QSOFiles, TrainerCommand::Qsos},
+        {m_panel->SetupButton, TrainerCommand::Setup},
+    };
+    for (const auto &[button, command] : buttons) {
+        connect(button, &QPushButton::clicked, this,
+                [this, which = command] { runCommand(which); });
+    }
     setCentralWidget(m_panel);
 
     QStatusBar *status = statusBar();
@@ -381,16 +395,16 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::practiceCommandsVisible, this,
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
-    connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
     connect(engine, &SessionEngine::sessionBegun, m_panel->typedCopyBox,
             &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
     });
-    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_panel->lessonStrip,
-                                                    *m_notices, *RecordAudioFile1);
-    connect(m_notices, &StatusNotices::checkCopyRequested, this, &TPaldMainForm::CheckCopyClick);
+    m_grading = std::make_unique<GradingCommands>(
+        *engine, *m_store, *m_panel, *m_notices,
+        GradingCommands::Actions{*ToolButtonCheckCopy, *CheckCopy1, *RecordAudioFile1}, *this,
+        m_options.progressRecordPath);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
         ToolButton4->setEnabled(playing || !m_controlsIdle);
@@ -465,7 +479,7 @@ void TPaldMainForm::FormCreate()
     engine.lesson().setFavourRecent(store.read(Setting::FavourRecent) != 0);
     engine.lesson().setFavourWeak(store.read(Setting::FavourWeak) != 0);
     engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
-        return LessonWeights::fromRecord(set, progressRecord());
+        return LessonWeights::fromRecord(set, m_grading->progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
@@ -632,7 +646,8 @@ void TPaldMainForm::showIdleControls(bool idle)
     m_panel->StopButton->setEnabled(!idle);
     m_panel->CharacterCountSpinEdit->setEnabled(idle);
     m_controlsIdle = idle;
-    updateCheckCopyCommands();
+    if (m_grading)
+        m_grading->setIdle(idle);
 }
 
 void TPaldMainForm::showPracticeCommands(bool visible)
@@ -722,16 +737,3 @@ void TPaldMainForm::About1Click()
         m_aboutHandler();
     emit aboutRequested();
 }
-
-bool TPaldMainForm::lessonFull() const
-{
-    const int max = m_engine->characterList().maxLessonSize();
-    return max > 0 && m_engine->lesson().lessonSize() == max;
-}
-
-bool TPaldMainForm::sessionActive() const
-{
-    return !m_engine->idle() || !m_engine->startEnabled();
-}
-
-// Recording.

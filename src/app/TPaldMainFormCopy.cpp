@@ -161,7 +161,7 @@ void TPaldMainForm::RecordAudioFile1Click()
     QDir::setCurrent(folder);
     if (!chosen.isEmpty())
         recordAudioFile(chosen, type);
-    m_learningLoop->refreshRecording();
+    m_grading->learningLoop().refreshRecording();
 }
 
 RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
@@ -170,7 +170,8 @@ RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, Recordi
         type = RecordingType::Wav;
     const RecordingNames names
         = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
-    m_learningLoop->recordingArmed(names.audioFile.isEmpty() ? names.textFile : names.audioFile);
+    m_grading->learningLoop().recordingArmed(names.audioFile.isEmpty() ? names.textFile
+                                                                       : names.audioFile);
     return names;
 }
 

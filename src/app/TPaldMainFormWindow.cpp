@@ -114,8 +114,7 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (TrayIcon1)
         TrayIcon1->hide();
-    if (m_progressWindow)
-        m_progressWindow->close();
+    m_grading->closeProgressWindow();
     event->accept();
 }
 
@@ -136,6 +135,18 @@ void TPaldMainForm::keyPressEvent(QKeyEvent *event)
 {
     // Keys typed into the window itself (not into one of its controls) are discarded.
     event->accept();
+}
+
+void TPaldMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPaldMainForm::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    dropUrls(event->mimeData()->urls());
 }
 
 bool TPaldMainForm::hidesToTray() const
