@@ -155,6 +155,14 @@ private:
     void setCharacterBoxesChecked(bool checked);
     void setLetterBoxesChecked(bool checked);
     void refreshPortDevices();
+    // The group boxes of the general page, each with its controls.
+    QGroupBox *buildMp3Group(QWidget *page);
+    void buildTimingGroup(QWidget *page);
+    QGroupBox *buildLearningOrderGroup(QWidget *page);
+    void buildRigControlGroup(QWidget *page);
+    QGroupBox *buildSessionLengthGroup(QWidget *page);
+    QGroupBox *buildStartingDelayGroup(QWidget *page);
+    QGroupBox *buildSoundCardGroup(QWidget *page);
     QGroupBox *buildAppearanceGroup(QWidget *parent);
     void loadSoundDevice(const QString &stored);
     // The word filter and the letter boxes that show it.
