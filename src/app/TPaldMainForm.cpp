@@ -139,7 +139,7 @@ TPaldMainForm::~TPaldMainForm()
     // The engine reports to widgets that are destroyed after it; it goes first, quietly.
     if (m_engine)
         m_engine->disconnect(this);
-    // The learning loop listens to the engine, so it goes before it.
+    // The grading commands' learning loop listens to the engine, so they go before it.
     m_grading.reset();
     m_practice.reset();
     m_engine.reset();
