@@ -178,7 +178,7 @@ public:
 
     /// The value the window writes for a setting when it closes (for the close order).
     int closeValue(const IntSetting &setting) const;
-    /// The settings the window writes when it closes, in that order (tests and tools).
+    /// The settings the window writes when it closes, in that order. Main thread only.
     std::vector<const IntSetting *> closeWriteOrder() const { return m_closeWrites->order(); }
 
     /// Places the window before it is shown: the stored placement is restored at every show.

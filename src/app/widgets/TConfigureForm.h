@@ -120,8 +120,7 @@ public:
     {
         m_writeObserver = std::move(f);
     }
-    /// The settings OK writes first, from its table, in that order (tests and tools). Main
-    /// thread only.
+    /// The settings OK writes first, from its table, in that order. Main thread only.
     std::vector<const IntSetting *> okWriteOrder() const;
 
     // Handlers, named after their controls.
