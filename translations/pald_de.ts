@@ -218,6 +218,21 @@
     </message>
 </context>
 <context>
+    <name>PracticeCommands</name>
+    <message>
+        <source>Text File</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>PracticeLoader</name>
     <message>
         <source>The file &quot;%1&quot; could not be read: it does not exist.</source>
@@ -1302,14 +1317,6 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>The copy could not be saved to %1: %2</source>
         <translation>Die Mitschrift konnte nicht in %1 gespeichert werden: %2</translation>
-    </message>
-    <message>
-        <source>Text File</source>
-        <translation>Textdatei</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Create Audio File</source>

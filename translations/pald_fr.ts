@@ -218,6 +218,21 @@
     </message>
 </context>
 <context>
+    <name>PracticeCommands</name>
+    <message>
+        <source>Text File</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Fichiers texte (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>PracticeLoader</name>
     <message>
         <source>The file &quot;%1&quot; could not be read: it does not exist.</source>
@@ -1302,14 +1317,6 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>The copy could not be saved to %1: %2</source>
         <translation>La copie n&apos;a pas pu être enregistrée dans %1 : %2</translation>
-    </message>
-    <message>
-        <source>Text File</source>
-        <translation>Fichier texte</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>Create Audio File</source>

@@ -1,65 +1,36 @@
 #include "app/TPaldMainForm.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include "app/AppTheme.h"
-#include "app/LearningLoop.h"
-#include "app/LessonStrip.h"
 #include "app/MainFormParts.h"
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
-#include "app/WindowPlacement.h"
+#include "app/TypedCopyBox.h"
 #include "app/widgets/TConfigureForm.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
-#include "grading/CheckCopyContext.h"
 #include "grading/LessonWeights.h"
-#include "grading/ProgressRecord.h"
-#include "grading/widgets/CheckCopyDialog.h"
-#include "grading/widgets/ProgressWindow.h"
 #include "material/MaterialLocator.h"
-#include "material/MenuCaption.h"
 #include "recording/LameLibrary.h"
-#include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
 #include "session/EngineSettings.h"
 #include "session/SerialRigControl.h"
@@ -67,7 +38,6 @@
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
@@ -121,6 +91,14 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     buildMenus();
     buildCentralWidget();
     buildTrayIcon();
+    m_practice = std::make_unique<PracticeCommands>(
+        *m_engine, *m_store, *m_locator, m_wordSettings, *m_panel, *WordsPopupMenu, *QSOPopupMenu,
+        *this,
+        PracticeCommands::WindowHooks{
+            [this](const QString &title, const QString &text) { showMessage(title, text); },
+            [this](bool idle) {
+                showIdleControls(idle);
+            }});
     connectEngine();
     connectControls();
 
@@ -161,147 +139,11 @@ TPaldMainForm::~TPaldMainForm()
     // The engine reports to widgets that are destroyed after it; it goes first, quietly.
     if (m_engine)
         m_engine->disconnect(this);
-    // The learning loop listens to the engine, so it goes before it.
-    m_learningLoop.reset();
+    // The grading commands' learning loop listens to the engine, so they go before it.
+    m_grading.reset();
+    m_practice.reset();
     m_engine.reset();
     m_audio->setUnderflowListener({});
-}
-
-// The toolbar's commands in their order; the captions are translated as the window's.
-constexpr ToolbarCommand kToolbarCommands[] = {
-    {"ToolButton3", QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
-     "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
-    {"ToolButton12"},
-    {"ToolButton6", QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
-     "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
-    {"ToolButton13"},
-    {"ToolButton7", QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
-     "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
-    {"ToolButton14"},
-    {"ToolButton8", QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
-     QStyle::SP_DriveNetIcon, Qt::Key_F8},
-    {},
-    {"ToolButton4", QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
-     "media-playback-stop", QStyle::SP_MediaStop, Qt::Key_F6},
-    {},
-    {"ToolButtonCheckCopy", QT_TRANSLATE_NOOP("TPaldMainForm", "Check Copy"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to grade your copy of the last session"),
-     "tools-check-spelling", QStyle::SP_DialogApplyButton, Qt::CTRL | Qt::Key_G},
-    {"Progress1", QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
-     "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
-    {},
-    {"ToolButton1", QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
-     "preferences-system", QStyle::SP_FileDialogInfoView, Qt::CTRL | Qt::Key_Comma},
-    {},
-    {"ToolButton10", QT_TRANSLATE_NOOP("TPaldMainForm", "Finish"),
-     QT_TRANSLATE_NOOP("TPaldMainForm",
-                       "Click here to stop the current session or close the application"),
-     "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
-};
-
-void TPaldMainForm::buildToolBar()
-{
-    // The title is what screen readers announce for the bar.
-    ToolBar1 = addToolBar(tr("Commands"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-
-    const QHash<QString, QAction *> actions = addToolbarCommands(*ToolBar1, kToolbarCommands, this);
-    ToolButton3 = actions.value(QStringLiteral("ToolButton3"));
-    ToolButton12 = actions.value(QStringLiteral("ToolButton12"));
-    ToolButton6 = actions.value(QStringLiteral("ToolButton6"));
-    ToolButton13 = actions.value(QStringLiteral("ToolButton13"));
-    ToolButton7 = actions.value(QStringLiteral("ToolButton7"));
-    ToolButton14 = actions.value(QStringLiteral("ToolButton14"));
-    ToolButton8 = actions.value(QStringLiteral("ToolButton8"));
-    ToolButton4 = actions.value(QStringLiteral("ToolButton4"));
-    ToolButtonCheckCopy = actions.value(QStringLiteral("ToolButtonCheckCopy"));
-    Progress1 = actions.value(QStringLiteral("Progress1"));
-    ToolButton1 = actions.value(QStringLiteral("ToolButton1"));
-    ToolButton10 = actions.value(QStringLiteral("ToolButton10"));
-    ToolButton4->setEnabled(false);
-    // Nothing to grade until a session has ended.
-    ToolButtonCheckCopy->setEnabled(false);
-
-    WordsPopupMenu = new QMenu(this);
-    WordsPopupMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
-    attachDropDownMenu(*ToolBar1, ToolButton7, WordsPopupMenu);
-    QSOPopupMenu = new QMenu(this);
-    QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
-    attachDropDownMenu(*ToolBar1, ToolButton8, QSOPopupMenu);
-    connect(WordsPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::WordsPopupMenuPopup);
-    connect(QSOPopupMenu, &QMenu::aboutToShow, this, &TPaldMainForm::QSOPopupMenuPopup);
-
-    SessionEngine *engine = m_engine.get();
-    connect(ToolButton3, &QAction::triggered, engine, &SessionEngine::start);
-    connect(ToolButton4, &QAction::triggered, engine, &SessionEngine::stop);
-    connect(ToolButton10, &QAction::triggered, engine, &SessionEngine::finish);
-    connect(ToolButton6, &QAction::triggered, this, &TPaldMainForm::SendFileClick);
-    connect(ToolButton7, &QAction::triggered, this, &TPaldMainForm::ToolButton7Click);
-    connect(ToolButton8, &QAction::triggered, this, &TPaldMainForm::ToolButton8Click);
-    connect(ToolButton1, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
-    connect(ToolButtonCheckCopy, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
-    connect(Progress1, &QAction::triggered, this, &TPaldMainForm::Progress1Click);
-}
-
-void TPaldMainForm::buildMenus()
-{
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    QAction *setup = file->addAction(tr("&Setup"));
-    setup->setObjectName(QStringLiteral("Setup1"));
-    connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
-    file->addSeparator();
-    RecordAudioFile1 = file->addAction(tr("Record Audio File"));
-    RecordAudioFile1->setObjectName(QStringLiteral("RecordAudioFile1"));
-    RecordAudioFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(RecordAudioFile1, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
-    // The toolbar's Progress command, in the File menu too.
-    file->addAction(Progress1);
-    file->addSeparator();
-    QAction *exit = file->addAction(tr("&Exit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &TPaldMainForm::Exit1Click);
-
-    QAction *about = menuBar()->addAction(tr("About"));
-    about->setObjectName(QStringLiteral("About1"));
-    connect(about, &QAction::triggered, this, &TPaldMainForm::About1Click);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *font = PopupMenu1->addAction(tr("Select Font"));
-    font->setObjectName(QStringLiteral("DecreadFontSize1"));
-    connect(font, &QAction::triggered, this, &TPaldMainForm::DecreadFontSize1Click);
-    PopupMenu1->addSeparator();
-    SingleWordsOnly1 = PopupMenu1->addAction(tr("Single Words Only"));
-    SingleWordsOnly1->setObjectName(QStringLiteral("SingleWordsOnly1"));
-    SingleWordsOnly1->setCheckable(true);
-    connect(SingleWordsOnly1, &QAction::triggered, this, &TPaldMainForm::SingleWordsOnly1Click);
-    PopupMenu1->addSeparator();
-    QAction *clear = PopupMenu1->addAction(tr("Clear "));
-    clear->setObjectName(QStringLiteral("Clear1"));
-    connect(clear, &QAction::triggered, this, &TPaldMainForm::Clear1Click);
-    PopupMenu1->addSeparator();
-    QAction *save = PopupMenu1->addAction(tr("Save To File"));
-    save->setObjectName(QStringLiteral("SaveToFile1"));
-    connect(save, &QAction::triggered, this, &TPaldMainForm::SaveToFile1Click);
-    PopupMenu1->addSeparator();
-    CheckCopy1 = PopupMenu1->addAction(tr("Check Copy"));
-    CheckCopy1->setObjectName(QStringLiteral("CheckCopy1"));
-    CheckCopy1->setEnabled(false);
-    connect(CheckCopy1, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
 }
 
 void TPaldMainForm::buildCentralWidget()
@@ -309,14 +151,20 @@ void TPaldMainForm::buildCentralWidget()
     m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
     connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
-    SessionEngine *engine = m_engine.get();
-    connect(m_panel->StartButton, &QPushButton::clicked, engine, &SessionEngine::start);
-    connect(m_panel->StopButton, &QPushButton::clicked, engine, &SessionEngine::stop);
-    connect(m_panel->FinishButton, &QPushButton::clicked, engine, &SessionEngine::finish);
-    connect(m_panel->SendFile, &QPushButton::clicked, this, &TPaldMainForm::SendFileClick);
-    connect(m_panel->CommonWords, &QPushButton::clicked, this, &TPaldMainForm::ToolButton7Click);
-    connect(m_panel->QSOFiles, &QPushButton::clicked, this, &TPaldMainForm::ToolButton8Click);
-    connect(m_panel->SetupButton, &QPushButton::clicked, this, &TPaldMainForm::SetupButtonClick);
+    // The buttons of the client area run the toolbar's commands.
+    const std::pair<QPushButton *, TrainerCommand> buttons[] = {
+        {m_panel->StartButton, TrainerCommand::Start},
+        {m_panel->StopButton, TrainerCommand::Stop},
+        {m_panel->FinishButton, TrainerCommand::Finish},
+        {m_panel->SendFile, TrainerCommand::TextFile},
+        {m_panel->CommonWords, TrainerCommand::Words},
+        {m_panel->QSOFiles, TrainerCommand::Qsos},
+        {m_panel->SetupButton, TrainerCommand::Setup},
+    };
+    for (const auto &[button, command] : buttons) {
+        connect(button, &QPushButton::clicked, this,
+                [this, which = command] { runCommand(which); });
+    }
     setCentralWidget(m_panel);
 
     QStatusBar *status = statusBar();
@@ -381,16 +229,16 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::practiceCommandsVisible, this,
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
-    connect(engine, &SessionEngine::sessionEnded, this, &TPaldMainForm::takeEndedSession);
     connect(engine, &SessionEngine::sessionBegun, m_panel->typedCopyBox,
             &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
             m_configureForm->UpdateCharacterBoxes(lessonSize);
     });
-    m_learningLoop = std::make_unique<LearningLoop>(*engine, *m_store, *m_panel->lessonStrip,
-                                                    *m_notices, *RecordAudioFile1);
-    connect(m_notices, &StatusNotices::checkCopyRequested, this, &TPaldMainForm::CheckCopyClick);
+    m_grading = std::make_unique<GradingCommands>(
+        *engine, *m_store, *m_panel, *m_notices,
+        GradingCommands::Actions{*ToolButtonCheckCopy, *CheckCopy1, *RecordAudioFile1}, *this,
+        m_options.progressRecordPath);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
         ToolButton4->setEnabled(playing || !m_controlsIdle);
@@ -415,36 +263,6 @@ void TPaldMainForm::connectEngine()
     });
 }
 
-void TPaldMainForm::connectControls()
-{
-    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this,
-            &TPaldMainForm::RadioGroup1Click);
-    connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
-            &TPaldMainForm::CodeSpeedRadioGroupClick);
-    // On every change of state, grayed included: going from grayed to ticked is no toggle.
-    connect(m_panel->QSBCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QSBCheckBoxClick);
-    connect(m_panel->ChirpCheckBox, &QCheckBox::stateChanged, this,
-            &TPaldMainForm::ChirpCheckBoxClick);
-    connect(m_panel->HandSentCheckBox, &QCheckBox::stateChanged, this,
-            &TPaldMainForm::ChirpCheckBoxClick);
-    connect(m_panel->WeightingCheckBox, &QCheckBox::stateChanged, this,
-            &TPaldMainForm::WeightingCheckBoxClick);
-    connect(m_panel->QRMCheckBox, &QCheckBox::stateChanged, this, &TPaldMainForm::QRMCheckBoxClick);
-
-    // The controls without handlers are read when a character is built: keep the engine's
-    // copy of them in step with every change.
-    for (RadioGroup *group : {m_panel->NoiseRadioGroup, m_panel->SignalRadioGroup,
-                              m_panel->QSBModeRadioGroup, m_panel->QSBTypeRadioGroup})
-        connect(group, &RadioGroup::itemIndexChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {m_panel->SpeedStepCheckBox, m_panel->PitchDitherCheckBox})
-        connect(box, &QCheckBox::stateChanged, this, &TPaldMainForm::syncControls);
-    for (QCheckBox *box : {m_panel->ChirpCheckBox, m_panel->HandSentCheckBox, m_panel->QRMCheckBox,
-                           m_panel->QSBCheckBox, m_panel->SpeedStepCheckBox,
-                           m_panel->PitchDitherCheckBox, m_panel->WeightingCheckBox})
-        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
-    connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, &TPaldMainForm::syncControls);
-}
-
 void TPaldMainForm::FormCreate()
 {
     SettingsStore &store = *m_store;
@@ -457,7 +275,7 @@ void TPaldMainForm::FormCreate()
     m_closeWrites->load(store);
     // "Port" is the engine's rig control.
     engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
-        return LessonWeights::fromRecord(set, progressRecord());
+        return LessonWeights::fromRecord(set, m_grading->progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
@@ -511,105 +329,6 @@ void TPaldMainForm::FormClose()
     m_engine->closeSoundDevice();
 }
 
-void TPaldMainForm::RadioGroup1Click(int index)
-{
-    if (index < 0)
-        return;
-    SignalControls &controls = m_engine->controls();
-    const CharacterSpeedChange change
-        = ::changeCharacterSpeed(controls.speed, index, m_engine->lesson().windowShown());
-    controls.speed = change.state;
-    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
-    labelEffectiveItems();
-    {
-        // The effect of selecting the full effective speed is already in the state.
-        const QSignalBlocker blocker(m_panel->CodeSpeedRadioGroup);
-        m_panel->CodeSpeedRadioGroup->setItemIndex(0);
-    }
-    m_panel->CodeSpeedRadioGroup->update();
-    syncControls();
-    if (change.runModeChange)
-        m_engine->lesson().lessonChanged();
-}
-
-void TPaldMainForm::labelEffectiveItems()
-{
-    const SignalControls &controls = m_engine->controls();
-    const auto labels = effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing);
-    for (int i = 0; i < m_panel->CodeSpeedRadioGroup->count(); ++i)
-        m_panel->CodeSpeedRadioGroup->button(i)->setText(labels.at(i));
-}
-
-void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
-{
-    if (index < 0)
-        return;
-    SignalControls &controls = m_engine->controls();
-    const EffectiveSpeedChange change
-        = ::changeEffectiveSpeed(controls.speed, index, m_engine->lesson().windowShown());
-    controls.speed = change.state;
-    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
-    syncControls();
-    if (change.runModeChange)
-        m_engine->lesson().lessonChanged();
-}
-
-void TPaldMainForm::QSBCheckBoxClick()
-{
-    const bool on = isTicked(m_panel->QSBCheckBox);
-    m_panel->QSBModeRadioGroup->setVisible(on);
-    m_panel->QSBTypeRadioGroup->setVisible(on);
-    syncControls();
-}
-
-void TPaldMainForm::ChirpCheckBoxClick()
-{
-    // The engine hands the box to the synthesis before every character it builds.
-    syncControls();
-}
-
-void TPaldMainForm::WeightingCheckBoxClick()
-{
-    syncControls();
-    m_engine->synthesisSwitches().setWeighting(isTicked(m_panel->WeightingCheckBox),
-                                               m_engine->lesson().activeLessonSet().exists());
-}
-
-void TPaldMainForm::QRMCheckBoxClick()
-{
-    syncControls();
-    m_engine->setQrm(isTicked(m_panel->QRMCheckBox));
-}
-
-void TPaldMainForm::DisplayDelayComboBoxChange()
-{
-    m_engine->copyDisplay().setDisplayDelay(m_panel->DisplayDelayComboBox->currentIndex());
-}
-
-void TPaldMainForm::CharacterCountSpinEditChange(int value)
-{
-    // Both lesson masks in one rewrite of the settings file.
-    const SettingsStore::Batch batch(*m_store);
-    m_engine->changeLessonSize(value);
-}
-
-void TPaldMainForm::syncControls()
-{
-    SignalControls &c = m_engine->controls();
-    c.pitch = m_panel->PitchSpinner->value();
-    c.signalIndex = std::max(0, m_panel->SignalRadioGroup->itemIndex());
-    c.noiseIndex = std::max(0, m_panel->NoiseRadioGroup->itemIndex());
-    c.qsb = isTicked(m_panel->QSBCheckBox);
-    c.qsbMode = std::max(0, m_panel->QSBModeRadioGroup->itemIndex());
-    c.qsbType = std::max(0, m_panel->QSBTypeRadioGroup->itemIndex());
-    c.chirp = isTicked(m_panel->ChirpCheckBox);
-    c.straightKey = isTicked(m_panel->HandSentCheckBox);
-    c.variableWeight = isTicked(m_panel->WeightingCheckBox);
-    c.speedStep = isTicked(m_panel->SpeedStepCheckBox);
-    c.pitchDither = isTicked(m_panel->PitchDitherCheckBox);
-    c.qrm = isTicked(m_panel->QRMCheckBox);
-}
-
 // What the engine reports.
 
 void TPaldMainForm::showIdleControls(bool idle)
@@ -623,7 +342,8 @@ void TPaldMainForm::showIdleControls(bool idle)
     m_panel->StopButton->setEnabled(!idle);
     m_panel->CharacterCountSpinEdit->setEnabled(idle);
     m_controlsIdle = idle;
-    updateCheckCopyCommands();
+    if (m_grading)
+        m_grading->setIdle(idle);
 }
 
 void TPaldMainForm::showPracticeCommands(bool visible)
@@ -713,16 +433,3 @@ void TPaldMainForm::About1Click()
         m_aboutHandler();
     emit aboutRequested();
 }
-
-bool TPaldMainForm::lessonFull() const
-{
-    const int max = m_engine->characterList().maxLessonSize();
-    return max > 0 && m_engine->lesson().lessonSize() == max;
-}
-
-bool TPaldMainForm::sessionActive() const
-{
-    return !m_engine->idle() || !m_engine->startEnabled();
-}
-
-// Recording.

@@ -8,19 +8,16 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include "app/GradingCommands.h"
+#include "app/PracticeCommands.h"
 #include "app/SignalControlsPanel.h"
-#include "app/TypedCopyBox.h"
-#include "material/DropState.h"
-#include "material/PracticeLoader.h"
 #include "material/WordListFilter.h"
 #include "recording/RecordingNames.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsBinding.h"
-#include "signal/SpeedSelection.h"
 
 class AppTheme;
 class QAction;
@@ -38,16 +35,15 @@ class QToolBar;
 class QToolButton;
 class AudioBackend;
 class DeferredSettingWrites;
-class LearningLoop;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
-class ProgressRecord;
 class RadioGroup;
 class SessionEngine;
 class SettingsStore;
 class StatusNotices;
 class TConfigureForm;
+enum class TrainerCommand;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
 /// and tray icon. Each handler reads its control, calls the session engine or the practice
@@ -107,7 +103,7 @@ public:
     /// What "Check Copy" runs instead of the window's own grading dialog (tools and tests).
     void setCheckCopyHandler(std::function<void()> handler)
     {
-        m_checkCopyHandler = std::move(handler);
+        m_grading->setCheckCopyHandler(std::move(handler));
     }
 
     // Commands, as the controls and menus run them. Main thread only.
@@ -121,14 +117,14 @@ public:
     /// "Check Copy": grades the copy of the session that has just ended (the Check Copy
     /// dialog); an accepted next character raises the lesson size by one. Does nothing while
     /// a session runs or before one has ended.
-    void CheckCopyClick();
+    void CheckCopyClick() { m_grading->checkCopy(); }
     /// Whether "Check Copy" has a session to grade: one has ended and none runs now.
-    bool checkCopyAvailable() const;
+    bool checkCopyAvailable() const { return m_grading->checkCopyAvailable(); }
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
-    void Progress1Click();
+    void Progress1Click() { m_grading->showProgress(); }
     /// The database file the progress record uses (nothing is created by asking).
-    QString progressRecordPath() const;
+    QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
     void DecreadFontSize1Click();
     /// Gives the copy display a font and stores only its size ("FontSize") and family
@@ -142,27 +138,27 @@ public:
     void Clear1Click();
 
     /// The Words button: a word session with the current word list, if it exists.
-    void ToolButton7Click();
+    void ToolButton7Click() { m_practice->playWords(); }
     /// Refills the Words drop-down with the files of "Word Files".
-    void WordsPopupMenuPopup();
+    void WordsPopupMenuPopup() { m_practice->fillWordsMenu(); }
     /// A Words menu entry chosen: it becomes the current word list and plays.
-    void WordPopupMenuItem1Click(const QString &caption);
+    void WordPopupMenuItem1Click(const QString &caption) { m_practice->chooseWordList(caption); }
     /// The QSO's button: a QSO session with the current QSO file, if it exists.
-    void ToolButton8Click();
+    void ToolButton8Click() { m_practice->playQsos(); }
     /// Refills the QSO's drop-down with the files of "QSO Files".
-    void QSOPopupMenuPopup();
+    void QSOPopupMenuPopup() { m_practice->fillQsoMenu(); }
     /// A QSO menu entry chosen: it becomes the current QSO file and plays.
-    void QSOPopupMenu1Click(const QString &caption);
+    void QSOPopupMenu1Click(const QString &caption) { m_practice->chooseQsoFile(caption); }
     /// "Text FIle": asks for a text file and plays it; the current folder is kept.
-    void SendFileClick();
+    void SendFileClick() { m_practice->openTextFile(); }
     /// Plays a text file from its first line to its last.
-    void PlayTextFile(const QString &path);
+    void PlayTextFile(const QString &path) { m_practice->playTextFile(path); }
     /// One dropped file reported.
-    void DnDForm1DnDItem(const QString &name);
+    void DnDForm1DnDItem(const QString &name) { m_practice->dropItem(name); }
     /// The end of a drop: plays the last file reported when the drop rule allows it.
-    void DnDForm1DnDFinish();
+    void DnDForm1DnDFinish() { m_practice->dropFinished(); }
     /// A drop of files on the window: each local file reported in turn, then the end.
-    void dropUrls(const QList<QUrl> &urls);
+    void dropUrls(const QList<QUrl> &urls) { m_practice->dropUrls(urls); }
 
     /// "Record Audio File": the save dialog, then recordAudioFile with the choice.
     void RecordAudioFile1Click();
@@ -182,6 +178,8 @@ public:
 
     /// The value the window writes for a setting when it closes (for the close order).
     int closeValue(const IntSetting &setting) const;
+    /// The settings the window writes when it closes, in that order. Main thread only.
+    std::vector<const IntSetting *> closeWriteOrder() const { return m_closeWrites->order(); }
 
     /// Places the window before it is shown: the stored placement is restored at every show.
     void setVisible(bool visible) override;
@@ -206,6 +204,8 @@ private:
     void buildMenus();
     void buildCentralWidget();
     void buildTrayIcon();
+    // Each toolbar command and its button of the client area runs its handler here.
+    void runCommand(TrainerCommand command);
     void connectEngine();
     void connectControls();
     // Stores each close-time value shortly after its control changes.
@@ -234,23 +234,10 @@ private:
     void takeCharacterList(int maxLessonSize);
     void showMessage(const QString &title, const QString &text, bool critical = false);
 
-    void startPractice(const PracticeLoad &load);
-    // A word list with the word settings of the window and the stored list size.
-    void playWordList(const QString &path);
-    void fillMaterialMenu(QMenu *menu, const QString &folder,
-                          void (TPaldMainForm::*choose)(const QString &));
     void restorePlacement();
     void savePlacement();
     void updateMinimumSize();
     void showFromTray();
-    bool sessionActive() const;
-    bool lessonFull() const;
-
-    // Grading.
-    ProgressRecord &progressRecord();
-    void takeEndedSession();
-    void updateCheckCopyCommands();
-    void addNextCharacter(int gradedLessonSize);
 
     Options m_options;
     std::unique_ptr<SettingsStore> m_ownStore;
@@ -271,27 +258,12 @@ private:
 
     TConfigureForm *m_configureForm = nullptr;
     std::function<void()> m_aboutHandler;
-    std::function<void()> m_checkCopyHandler;
     WordListSettings m_wordSettings;
-    DropState m_dropState;
     bool m_shownOnce = false;
     bool m_closed = false;
-
-    /// The particulars of the session that ended last, as it was played.
-    struct EndedSession
-    {
-        int lessonSize = 0;
-        SpeedState speed;
-        int lengthMinutes = 0;
-        int playedSeconds = 0;
-        /// The copy typed while listening, until Check Copy has graded it.
-        std::optional<TypedSessionCopy> typed;
-    };
-    std::optional<EndedSession> m_endedSession;
     bool m_controlsIdle = true;
-    // Made at the first grade or Progress, so a program that never grades creates no file.
-    std::unique_ptr<ProgressRecord> m_progressRecord;
-    QPointer<QWidget> m_progressWindow;
+    std::unique_ptr<PracticeCommands> m_practice;
+    std::unique_ptr<GradingCommands> m_grading;
 
     // Toolbar and menus.
     QToolBar *ToolBar1 = nullptr;
@@ -317,6 +289,5 @@ private:
     QLabel *m_statusPanel = nullptr;
     StatusNotices *m_notices = nullptr;
     QAction *RecordAudioFile1 = nullptr;
-    std::unique_ptr<LearningLoop> m_learningLoop;
     QSystemTrayIcon *TrayIcon1 = nullptr;
 };

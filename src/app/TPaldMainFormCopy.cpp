@@ -1,75 +1,21 @@
 #include "app/TPaldMainForm.h"
 
 #include <algorithm>
-#include <utility>
 
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStatusBar>
-#include <QStyle>
-#include <QSystemTrayIcon>
-#include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
-#include "app/AppTheme.h"
 #include "app/LearningLoop.h"
-#include "app/LessonStrip.h"
 #include "app/MainFormParts.h"
-#include "app/SignalControlsPanel.h"
-#include "app/StatusNotices.h"
-#include "app/TrainerToolBar.h"
-#include "app/WindowPlacement.h"
-#include "app/widgets/TConfigureForm.h"
-#include "audio/AudioBackend.h"
-#include "audio/AudioBackendFactory.h"
-#include "audio/OutputDevices.h"
-#include "grading/CheckCopyContext.h"
-#include "grading/LessonWeights.h"
-#include "grading/ProgressRecord.h"
-#include "grading/widgets/CheckCopyDialog.h"
-#include "grading/widgets/ProgressWindow.h"
-#include "material/MaterialLocator.h"
-#include "material/MenuCaption.h"
-#include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
-#include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
-#include "settings/DeferredSettingWrites.h"
-#include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
-#include "signal/SpeedSelection.h"
-#include "signal/SynthesisStyle.h"
 
 // The copy area's commands and recording a session.
 
@@ -161,7 +107,7 @@ void TPaldMainForm::RecordAudioFile1Click()
     QDir::setCurrent(folder);
     if (!chosen.isEmpty())
         recordAudioFile(chosen, type);
-    m_learningLoop->refreshRecording();
+    m_grading->learningLoop().refreshRecording();
 }
 
 RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
@@ -170,7 +116,8 @@ RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, Recordi
         type = RecordingType::Wav;
     const RecordingNames names
         = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
-    m_learningLoop->recordingArmed(names.audioFile.isEmpty() ? names.textFile : names.audioFile);
+    m_grading->learningLoop().recordingArmed(names.audioFile.isEmpty() ? names.textFile
+                                                                       : names.audioFile);
     return names;
 }
 

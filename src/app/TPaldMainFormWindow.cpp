@@ -1,77 +1,22 @@
 #include "app/TPaldMainForm.h"
 
-#include <algorithm>
-#include <utility>
-
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QStyle>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include "app/AppTheme.h"
-#include "app/LearningLoop.h"
-#include "app/LessonStrip.h"
 #include "app/MainFormParts.h"
-#include "app/SignalControlsPanel.h"
-#include "app/StatusNotices.h"
-#include "app/TrainerToolBar.h"
 #include "app/WindowPlacement.h"
-#include "app/widgets/TConfigureForm.h"
-#include "audio/AudioBackend.h"
-#include "audio/AudioBackendFactory.h"
-#include "audio/OutputDevices.h"
-#include "grading/CheckCopyContext.h"
-#include "grading/LessonWeights.h"
-#include "grading/ProgressRecord.h"
-#include "grading/widgets/CheckCopyDialog.h"
-#include "grading/widgets/ProgressWindow.h"
-#include "material/MaterialLocator.h"
-#include "material/MenuCaption.h"
-#include "recording/LameLibrary.h"
-#include "recording/Recorder.h"
-#include "session/CopyDisplay.h"
-#include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
-#include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/CheckBoxState.h"
-#include "settings/widgets/RadioGroup.h"
-#include "signal/SpeedSelection.h"
-#include "signal/SynthesisStyle.h"
 
-// The window itself: showing, closing, keys, the tray and its placement.
+// The window itself: showing, closing, keys, dropped files, the tray and its placement.
 
 using namespace MainFormParts;
 
@@ -114,8 +59,7 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
     m_closed = true;
     if (TrayIcon1)
         TrayIcon1->hide();
-    if (m_progressWindow)
-        m_progressWindow->close();
+    m_grading->closeProgressWindow();
     event->accept();
 }
 
@@ -136,6 +80,18 @@ void TPaldMainForm::keyPressEvent(QKeyEvent *event)
 {
     // Keys typed into the window itself (not into one of its controls) are discarded.
     event->accept();
+}
+
+void TPaldMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPaldMainForm::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    dropUrls(event->mimeData()->urls());
 }
 
 bool TPaldMainForm::hidesToTray() const

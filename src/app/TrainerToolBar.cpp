@@ -54,7 +54,8 @@ QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QSt
 }
 
 QHash<QString, QAction *> addToolbarCommands(QToolBar &bar, std::span<const ToolbarCommand> table,
-                                             QObject *owner)
+                                             QObject *owner,
+                                             std::function<void(TrainerCommand)> run)
 {
     QHash<QString, QAction *> actions;
     for (const ToolbarCommand &command : table) {
@@ -82,6 +83,10 @@ QHash<QString, QAction *> addToolbarCommands(QToolBar &bar, std::span<const Tool
             button->setObjectName(QLatin1String(command.name));
             // Reached with Tab like every other control; a click leaves the focus where it is.
             button->setFocusPolicy(Qt::TabFocus);
+        }
+        if (command.command != TrainerCommand::None) {
+            QObject::connect(action, &QAction::triggered, owner,
+                             [run, which = command.command] { run(which); });
         }
         actions.insert(QLatin1String(command.name), action);
     }

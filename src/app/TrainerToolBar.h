@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include <QHash>
@@ -13,11 +14,28 @@ class QString;
 class QMenu;
 class QToolBar;
 
+/// What a toolbar command runs; the window maps each to its handler in one place.
+enum class TrainerCommand
+{
+    None,
+    Start,
+    TextFile,
+    Words,
+    Qsos,
+    Stop,
+    CheckCopy,
+    Progress,
+    Setup,
+    Finish,
+};
+
 /// One entry of the trainer's toolbar: a command, or a separator when it has no caption.
 struct ToolbarCommand
 {
     /// The objectName of the action and of its button; null for an unnamed separator.
     const char *name = nullptr;
+    /// What the command runs; None for a separator.
+    TrainerCommand command = TrainerCommand::None;
     /// Caption and hint, translated in the main window's context; no caption: a separator.
     const char *caption = nullptr;
     const char *hint = nullptr;
@@ -33,9 +51,11 @@ struct ToolbarCommand
 QIcon themedIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style);
 
 /// Fills a toolbar with the commands of the table, in its order; the actions are children of
-/// owner. Returns the actions and named separators by objectName. Main thread only.
+/// owner, and each one triggered hands its command to run. Returns the actions and named
+/// separators by objectName. Main thread only.
 QHash<QString, QAction *> addToolbarCommands(QToolBar &bar, std::span<const ToolbarCommand> table,
-                                             QObject *owner);
+                                             QObject *owner,
+                                             std::function<void(TrainerCommand)> run);
 
 /// Gives a toolbar command a drop-down menu, opened with the arrow beside the button or from
 /// the keyboard with Down, Alt+Down or F4. Main thread only.

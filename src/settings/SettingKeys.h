@@ -4,8 +4,6 @@
 // default. Every read goes through one of these entries, so two read sites can never disagree
 // on a default.
 
-#include <array>
-
 struct IntSetting
 {
     const char *section;
@@ -101,18 +99,5 @@ inline constexpr const char kMorseLetterFormat[] = "MorseLetter%1";
 inline constexpr const char kContent[] = "Content";
 inline constexpr const char kDisplay[] = "Display";
 inline constexpr int kUserCharacterSlots = 24;
-
-/// The values the main window writes when it closes, in that order.
-inline constexpr std::array kCloseWriteOrder{
-    &Letters,       &Speed,      &Delay,   &Pitch,       &Display,     &FontSize,
-    &DisplayDelay,  &NoiseLevel, &Chirp,   &StraightKey, &Qrm,         &SignalLevel,
-    &Qsb,           &QsbMode,    &QsbType, &SpeedStep,   &PitchDither, &VariableWeighting,
-    &SingleWordOnly};
-
-/// The values the setup dialog's OK writes, in that order.
-inline constexpr std::array kSetupOkWriteOrder{
-    &Callback,        &Session,         &Pause,        &Port,          &UseMfj,   &SpeedDitherSize,
-    &StraightKeyFist, &FavourRecent,    &Mp3BitRate,   &EffectiveMode, &Session1, &Session2,
-    &WordFilter,      &CommonWordsSize, &MaxWordLength};
 
 } // namespace Setting

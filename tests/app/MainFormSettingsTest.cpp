@@ -1,4 +1,7 @@
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "TrainerWindowFixture.h"
 #include "WrittenBytes.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsStore.h"
@@ -71,6 +75,54 @@ protected:
                                5000);
     }
 };
+
+TEST_F(MainFormSettingsTest, WriteOrdersNameTheRightValues)
+{
+    auto window = shownWindow();
+    const std::vector<const IntSetting *> closeWrites = window->closeWriteOrder();
+    const std::vector<const IntSetting *> okWrites = window->configureForm().okWriteOrder();
+    const char *closeOrder[] = {"Letters",
+                                "Speed",
+                                "Delay",
+                                "Pitch",
+                                "Display",
+                                "FontSize",
+                                "Display Delay",
+                                "Noise Level",
+                                "Chirp",
+                                "Straight Key",
+                                "QRM",
+                                "Signal Level",
+                                "QSB",
+                                "QSB Mode",
+                                "QSB Type",
+                                "Speed Step",
+                                "Pitch Dither",
+                                "Variable Weighting",
+                                "Single Word Only"};
+    ASSERT_EQ(closeWrites.size(), std::size(closeOrder));
+    for (std::size_t i = 0; i < std::size(closeOrder); ++i)
+        EXPECT_STREQ(closeWrites[i]->name, closeOrder[i]) << i;
+
+    const char *okOrder[] = {"Callback",
+                             "Session",
+                             "Pause",
+                             "Port",
+                             "Use MFJ",
+                             "Speed Dither Size",
+                             "Straight Key Fist",
+                             "Favour Recent",
+                             "MP3 Bit Rate",
+                             "Effective Mode",
+                             "Session1",
+                             "Session2",
+                             "Word Filter",
+                             "Common Words Size",
+                             "Max Word Length"};
+    ASSERT_EQ(okWrites.size(), std::size(okOrder));
+    for (std::size_t i = 0; i < std::size(okOrder); ++i)
+        EXPECT_STREQ(okWrites[i]->name, okOrder[i]) << i;
+}
 
 TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheCloseStoresIt)
 {

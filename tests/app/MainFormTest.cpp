@@ -215,10 +215,10 @@ TEST_F(MainFormTest, ClosingWritesEveryCloseValueWithoutTheSetupDialog)
 
     QSettings file(m_store->fileName(), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Setup"));
-    for (const IntSetting *setting : Setting::kCloseWriteOrder)
+    for (const IntSetting *setting : window->closeWriteOrder())
         EXPECT_TRUE(file.contains(QLatin1String(setting->name))) << setting->name;
     // The dialog's own values stay unwritten until its OK is pressed.
-    for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
+    for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_FALSE(file.contains(QLatin1String(setting->name))) << setting->name;
     file.endGroup();
 
@@ -723,7 +723,7 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     });
     window->SetupButtonClick();
     EXPECT_TRUE(tabVisible);
-    for (const IntSetting *setting : Setting::kSetupOkWriteOrder)
+    for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_TRUE(QSettings(m_store->fileName(), QSettings::IniFormat)
                         .contains(QStringLiteral("Setup/%1").arg(QLatin1String(setting->name))))
             << setting->name;

@@ -403,7 +403,7 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
 {
     open(2);
     clickOk();
-    for (const IntSetting *s : Setting::kSetupOkWriteOrder) {
+    for (const IntSetting *s : form().okWriteOrder()) {
         const int expected = s == &Setting::Session1 ? 3
             : s == &Setting::Session2                ? 0
                                                      : s->defaultValue;

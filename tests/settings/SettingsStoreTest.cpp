@@ -20,6 +20,16 @@
 
 namespace {
 
+// A close's worth of values, in the order the main window writes them.
+const IntSetting *const kCloseTimeSettings[]
+    = {&Setting::Letters,       &Setting::Speed,       &Setting::Delay,
+       &Setting::Pitch,         &Setting::Display,     &Setting::FontSize,
+       &Setting::DisplayDelay,  &Setting::NoiseLevel,  &Setting::Chirp,
+       &Setting::StraightKey,   &Setting::Qrm,         &Setting::SignalLevel,
+       &Setting::Qsb,           &Setting::QsbMode,     &Setting::QsbType,
+       &Setting::SpeedStep,     &Setting::PitchDither, &Setting::VariableWeighting,
+       &Setting::SingleWordOnly};
+
 class SettingsStoreTest : public ::testing::Test
 {
 protected:
@@ -140,51 +150,6 @@ TEST_F(SettingsStoreTest, UserStoreLivesInTheConfigFolder)
               .filePath(QStringLiteral("Orvan Software/Pald Morse Trainer.conf"));
     EXPECT_EQ(QDir::cleanPath(store.fileName()), QDir::cleanPath(expected));
     EXPECT_TRUE(store.fileName().startsWith(testRootFolder())) << "never the user's real file";
-}
-
-TEST_F(SettingsStoreTest, WriteOrdersNameTheRightValues)
-{
-    const char *closeOrder[] = {"Letters",
-                                "Speed",
-                                "Delay",
-                                "Pitch",
-                                "Display",
-                                "FontSize",
-                                "Display Delay",
-                                "Noise Level",
-                                "Chirp",
-                                "Straight Key",
-                                "QRM",
-                                "Signal Level",
-                                "QSB",
-                                "QSB Mode",
-                                "QSB Type",
-                                "Speed Step",
-                                "Pitch Dither",
-                                "Variable Weighting",
-                                "Single Word Only"};
-    ASSERT_EQ(Setting::kCloseWriteOrder.size(), std::size(closeOrder));
-    for (std::size_t i = 0; i < std::size(closeOrder); ++i)
-        EXPECT_STREQ(Setting::kCloseWriteOrder[i]->name, closeOrder[i]) << i;
-
-    const char *okOrder[] = {"Callback",
-                             "Session",
-                             "Pause",
-                             "Port",
-                             "Use MFJ",
-                             "Speed Dither Size",
-                             "Straight Key Fist",
-                             "Favour Recent",
-                             "MP3 Bit Rate",
-                             "Effective Mode",
-                             "Session1",
-                             "Session2",
-                             "Word Filter",
-                             "Common Words Size",
-                             "Max Word Length"};
-    ASSERT_EQ(Setting::kSetupOkWriteOrder.size(), std::size(okOrder));
-    for (std::size_t i = 0; i < std::size(okOrder); ++i)
-        EXPECT_STREQ(Setting::kSetupOkWriteOrder[i]->name, okOrder[i]) << i;
 }
 
 TEST_F(SettingsStoreTest, IntegersAcceptNumbersAndDecimalStrings)
@@ -417,7 +382,7 @@ TEST_F(SettingsStoreTest, WritableFileReportsNothing)
     int reports = 0;
     SettingsStore::setWriteFailureReporter([&](const QString &) { ++reports; });
     SettingsStore store(path(QStringLiteral("fine.ini")));
-    for (const auto *setting : Setting::kCloseWriteOrder)
+    for (const auto *setting : kCloseTimeSettings)
         store.write(*setting, setting->defaultValue);
     EXPECT_TRUE(store.sync());
     EXPECT_EQ(reports, 0);
@@ -435,7 +400,7 @@ void writeCloseSequence(SettingsStore &store)
     store.WriteInteger(form, QStringLiteral("Bottom"), 590);
     store.WriteBool(form, QStringLiteral("Saved"), true);
     int value = 3;
-    for (const IntSetting *setting : Setting::kCloseWriteOrder)
+    for (const IntSetting *setting : kCloseTimeSettings)
         store.write(*setting, value++);
     store.write(Setting::FontName, QStringLiteral("Courier New"));
 }

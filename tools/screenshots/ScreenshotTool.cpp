@@ -30,6 +30,7 @@
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "audio/VirtualBackend.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/CopyGrade.h"
@@ -42,7 +43,6 @@
 #include "morse/widgets/TDefineMorseForm.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/TConfigureForm.h"
 
 namespace {
 
@@ -287,7 +287,7 @@ int main(int argc, char **argv)
     audio.runFor(90 * kFramesPerSecond);
     shooter.shoot(main.get(), QStringLiteral("main-window-session"));
 
-    engine.StopButtonClick();
+    engine.stop();
     audio.runUntil([&engine] { return engine.idle(); }, 30 * kFramesPerSecond);
 
     // Grading that session's copy, with a few errors.

@@ -61,6 +61,7 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     setCommonWordsTabVisible(false);
 
     m_defineForm = new TDefineMorseForm(m_store, this);
+    m_okWrites = std::make_unique<SettingsBinding>(okWriteTable());
 
     FormCreate();
     // The usual width, or the least the controls need; the wrapped notes then take the
@@ -98,37 +99,32 @@ void TConfigureForm::prepareForOpening(int lessonSize, int maxLessonSize)
 
 void TConfigureForm::FormShow()
 {
-    m_callback->setChecked(m_store.read(Setting::Callback) == 1);
-    m_comPort->setItemIndex(m_store.read(Setting::Port));
-    m_startingPause->setValue(m_store.read(Setting::Pause));
-    loadCheckState(m_mfjOrder, m_store.read(Setting::UseMfj));
-    m_speedDitherSize->setItemIndex(m_store.read(Setting::SpeedDitherSize));
-    m_straightKeyFist->setItemIndex(m_store.read(Setting::StraightKeyFist));
-    loadCheckState(m_recentAdditions, m_store.read(Setting::FavourRecent));
+    // The values OK writes, from the same table; "Session" is deliberately not reloaded: the
+    // spinner is the live session length.
+    m_okWrites->load(m_store);
+    UpdateCharacterBoxes(m_lessonSize);
+    // Our own additions, which OK writes on their own terms.
     m_introduceCharacters->setChecked(m_store.read(Setting::IntroduceNewCharacters) != 0);
     m_favourWeak->setChecked(m_store.read(Setting::FavourWeak) != 0);
     m_typeWhileListening->setChecked(m_store.read(Setting::TypeWhileListening) != 0);
-    const int bitRate = m_store.read(Setting::Mp3BitRate);
-    m_mp3ComboBox->setCurrentIndex(bitRate >= 0 && bitRate < m_mp3ComboBox->count() ? bitRate : -1);
-    m_effectiveSpeed->setItemIndex(m_store.read(Setting::EffectiveMode));
     m_timing->setItemIndex(m_store.read(Setting::Timing) == 0 ? 0 : 1);
     m_keyingEdge->setValue(m_store.read(Setting::KeyingEdge));
     m_keyingEdge->setEnabled(m_timing->itemIndex() == 1);
-    UpdateCharacterBoxes(m_lessonSize);
-    m_commonWordsSize->setItemIndex(m_store.read(Setting::CommonWordsSize));
-    m_wordFilter = static_cast<std::uint32_t>(m_store.read(Setting::WordFilter));
-    m_wordLength->setValue(m_store.read(Setting::MaxWordLength));
-    for (QCheckBox *box : m_letterBoxes) {
-        const int tag = box->property(kTagProperty).toInt();
-        box->setText(QString(QLatin1Char(static_cast<char>('A' + tag))));
-        box->setChecked((m_wordFilter >> tag) & 1u);
-    }
     refreshPortDevices();
     m_portDevice->setEditText(m_store.read(Setting::PortDevice));
     loadSoundDevice(m_store.read(Setting::SoundDevice));
     const int theme = m_store.read(Setting::Theme);
     m_theme->setCurrentIndex(theme >= 0 && theme < m_theme->count() ? theme : 0);
-    // "Session" is deliberately not reloaded: the spinner is the live session length.
+}
+
+void TConfigureForm::loadWordFilter(int stored)
+{
+    m_wordFilter = static_cast<std::uint32_t>(stored);
+    for (QCheckBox *box : m_letterBoxes) {
+        const int tag = box->property(kTagProperty).toInt();
+        box->setText(QString(QLatin1Char(static_cast<char>('A' + tag))));
+        box->setChecked((m_wordFilter >> tag) & 1u);
+    }
 }
 
 void TConfigureForm::refreshPortDevices()
@@ -373,28 +369,58 @@ int TConfigureForm::sessionMask(int word) const
     return static_cast<int>(masks[word]);
 }
 
-std::vector<SettingBinding> TConfigureForm::okWriteTable() const
+std::vector<SettingBinding> TConfigureForm::okWriteTable()
 {
-    const auto bind = [](const IntSetting &setting, std::function<int()> value) {
-        return SettingBinding{&setting, std::move(value), {}};
+    const auto group = [](RadioGroup *group) {
+        return [group](int index) {
+            group->setItemIndex(index);
+        };
+    };
+    const auto check = [](QCheckBox *box) {
+        return [box](int state) {
+            loadCheckState(box, state);
+        };
+    };
+    const auto spin = [](QSpinBox *spin) {
+        return [spin](int value) {
+            spin->setValue(value);
+        };
     };
     return {
-        bind(Setting::Callback, [this] { return callbackChecked() ? 1 : 0; }),
-        bind(Setting::Session, [this] { return sessionLength(); }),
-        bind(Setting::Pause, [this] { return startingPause(); }),
-        bind(Setting::Port, [this] { return portIndex(); }),
-        bind(Setting::UseMfj, [this] { return storedCheckState(m_mfjOrder); }),
-        bind(Setting::SpeedDitherSize, [this] { return speedDitherSize(); }),
-        bind(Setting::StraightKeyFist, [this] { return straightKeyFist(); }),
-        bind(Setting::FavourRecent, [this] { return storedCheckState(m_recentAdditions); }),
-        bind(Setting::Mp3BitRate, [this] { return mp3BitRateIndex(); }),
-        bind(Setting::EffectiveMode, [this] { return effectiveMode(); }),
-        bind(Setting::Session1, [this] { return sessionMask(0); }),
-        bind(Setting::Session2, [this] { return sessionMask(1); }),
-        bind(Setting::WordFilter, [this] { return static_cast<int>(m_wordFilter); }),
-        bind(Setting::CommonWordsSize, [this] { return commonWordsSize(); }),
-        bind(Setting::MaxWordLength, [this] { return maxWordLength(); }),
+        {&Setting::Callback, [this] { return callbackChecked() ? 1 : 0; },
+         [this](int value) {
+             m_callback->setChecked(value == 1);
+         }},
+        // Loaded once, when the dialog is made.
+        {&Setting::Session, [this] { return sessionLength(); }, {}},
+        {&Setting::Pause, [this] { return startingPause(); }, spin(m_startingPause)},
+        {&Setting::Port, [this] { return portIndex(); }, group(m_comPort)},
+        {&Setting::UseMfj, [this] { return storedCheckState(m_mfjOrder); }, check(m_mfjOrder)},
+        {&Setting::SpeedDitherSize, [this] { return speedDitherSize(); }, group(m_speedDitherSize)},
+        {&Setting::StraightKeyFist, [this] { return straightKeyFist(); }, group(m_straightKeyFist)},
+        {&Setting::FavourRecent, [this] { return storedCheckState(m_recentAdditions); },
+         check(m_recentAdditions)},
+        {&Setting::Mp3BitRate, [this] { return mp3BitRateIndex(); },
+         [this](int index) {
+             m_mp3ComboBox->setCurrentIndex(index >= 0 && index < m_mp3ComboBox->count() ? index
+                                                                                         : -1);
+         }},
+        {&Setting::EffectiveMode, [this] { return effectiveMode(); }, group(m_effectiveSpeed)},
+        // Both masks are loaded by UpdateCharacterBoxes, which the main window calls as well.
+        {&Setting::Session1, [this] { return sessionMask(0); }, {}},
+        {&Setting::Session2, [this] { return sessionMask(1); }, {}},
+        {&Setting::WordFilter, [this] { return static_cast<int>(m_wordFilter); },
+         [this](int value) {
+             loadWordFilter(value);
+         }},
+        {&Setting::CommonWordsSize, [this] { return commonWordsSize(); }, group(m_commonWordsSize)},
+        {&Setting::MaxWordLength, [this] { return maxWordLength(); }, spin(m_wordLength)},
     };
+}
+
+std::vector<const IntSetting *> TConfigureForm::okWriteOrder() const
+{
+    return m_okWrites->order();
 }
 
 void TConfigureForm::writeInteger(const IntSetting &setting, int value)
@@ -425,9 +451,8 @@ void TConfigureForm::OkayButtonClick()
     {
         // Every value in one rewrite of the settings file.
         const SettingsStore::Batch batch(m_store);
-        SettingsBinding(okWriteTable()).writeAll([this](const IntSetting &setting, int value) {
-            writeInteger(setting, value);
-        });
+        m_okWrites->writeAll(
+            [this](const IntSetting &setting, int value) { writeInteger(setting, value); });
         m_store.write(Setting::PortDevice, portDevice());
         if (m_writeObserver)
             m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),

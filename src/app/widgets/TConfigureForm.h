@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QDialog>
@@ -119,6 +120,8 @@ public:
     {
         m_writeObserver = std::move(f);
     }
+    /// The settings OK writes first, from its table, in that order. Main thread only.
+    std::vector<const IntSetting *> okWriteOrder() const;
 
     // Handlers, named after their controls.
 
@@ -151,8 +154,18 @@ private:
     void setCharacterBoxesChecked(bool checked);
     void setLetterBoxesChecked(bool checked);
     void refreshPortDevices();
+    // The group boxes of the general page, each with its controls.
+    QGroupBox *buildMp3Group(QWidget *page);
+    void buildTimingGroup(QWidget *page);
+    QGroupBox *buildLearningOrderGroup(QWidget *page);
+    void buildRigControlGroup(QWidget *page);
+    QGroupBox *buildSessionLengthGroup(QWidget *page);
+    QGroupBox *buildStartingDelayGroup(QWidget *page);
+    QGroupBox *buildSoundCardGroup(QWidget *page);
     QGroupBox *buildAppearanceGroup(QWidget *parent);
     void loadSoundDevice(const QString &stored);
+    // The word filter and the letter boxes that show it.
+    void loadWordFilter(int stored);
     void writeIfChanged(const StringSetting &setting, const QString &value);
     void writeIfChanged(const IntSetting &setting, int value);
     /// A spin edit's value; a text that is no number reads as the minimum.
@@ -160,10 +173,12 @@ private:
     void writeInteger(const IntSetting &setting, int value);
     // The lesson mask of stored word 0 ("Session1") or 1 ("Session2") as the boxes show it.
     int sessionMask(int word) const;
-    // Each setting OK writes bound to its control, in the order of the writes.
-    std::vector<SettingBinding> okWriteTable() const;
+    // Each setting OK writes bound to its control, in the order of the writes; opening loads
+    // the controls from it in the same order.
+    std::vector<SettingBinding> okWriteTable();
 
     SettingsStore &m_store;
+    std::unique_ptr<SettingsBinding> m_okWrites;
     int m_lessonSize = 0;
     std::uint32_t m_wordFilter = 0;
     bool m_closingByOk = false;

@@ -1,78 +1,45 @@
-#include "app/TPaldMainForm.h"
+#include "app/PracticeCommands.h"
 
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QStyle>
-#include <QSystemTrayIcon>
-#include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include "app/AppTheme.h"
-#include "app/LearningLoop.h"
-#include "app/LessonStrip.h"
 #include "app/SignalControlsPanel.h"
-#include "app/StatusNotices.h"
-#include "app/TrainerToolBar.h"
-#include "app/WindowPlacement.h"
-#include "app/widgets/TConfigureForm.h"
-#include "audio/AudioBackend.h"
-#include "audio/AudioBackendFactory.h"
-#include "audio/OutputDevices.h"
-#include "grading/CheckCopyContext.h"
-#include "grading/LessonWeights.h"
-#include "grading/ProgressRecord.h"
-#include "grading/widgets/CheckCopyDialog.h"
-#include "grading/widgets/ProgressWindow.h"
 #include "material/MaterialLocator.h"
 #include "material/MenuCaption.h"
-#include "recording/LameLibrary.h"
-#include "recording/Recorder.h"
-#include "session/CopyDisplay.h"
-#include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
-#include "settings/DeferredSettingWrites.h"
-#include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/CheckBoxState.h"
-#include "settings/widgets/RadioGroup.h"
-#include "signal/SpeedSelection.h"
-#include "signal/SynthesisStyle.h"
 
 // Practice material: word lists, QSO files, text files and dropped files.
 
-void TPaldMainForm::startPractice(const PracticeLoad &load)
+PracticeCommands::PracticeCommands(SessionEngine &engine, SettingsStore &store,
+                                   const MaterialLocator &locator,
+                                   const WordListSettings &wordSettings, SignalControlsPanel &panel,
+                                   QMenu &wordsMenu, QMenu &qsoMenu, QWidget &window,
+                                   WindowHooks hooks)
+    : m_engine(&engine)
+    , m_store(&store)
+    , m_locator(&locator)
+    , m_wordSettings(wordSettings)
+    , m_panel(&panel)
+    , m_wordsMenu(wordsMenu)
+    , m_qsoMenu(qsoMenu)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+{
+    connect(&m_wordsMenu, &QMenu::aboutToShow, this, &PracticeCommands::fillWordsMenu);
+    connect(&m_qsoMenu, &QMenu::aboutToShow, this, &PracticeCommands::fillQsoMenu);
+}
+
+PracticeCommands::~PracticeCommands() = default;
+
+void PracticeCommands::startPractice(const PracticeLoad &load)
 {
     // Both lesson masks in one rewrite of the settings file.
     const auto enableEveryLessonCharacter = [this] {
@@ -98,7 +65,17 @@ void TPaldMainForm::startPractice(const PracticeLoad &load)
     m_panel->Sent->setFocus();
 }
 
-void TPaldMainForm::ToolButton7Click()
+void PracticeCommands::showMessage(const QString &title, const QString &text)
+{
+    m_hooks.showMessage(title, text);
+}
+
+void PracticeCommands::showIdleControls(bool idle)
+{
+    m_hooks.showIdleControls(idle);
+}
+
+void PracticeCommands::playWords()
 {
     const QString path = m_locator->resolve(m_store->read(Setting::CommonWordFile));
     if (path.isEmpty())
@@ -106,15 +83,15 @@ void TPaldMainForm::ToolButton7Click()
     playWordList(path);
 }
 
-void TPaldMainForm::playWordList(const QString &path)
+void PracticeCommands::playWordList(const QString &path)
 {
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
     startPractice(loadWordList(path, settings, m_engine->random()));
 }
 
-void TPaldMainForm::fillMaterialMenu(QMenu *menu, const QString &folder,
-                                     void (TPaldMainForm::*choose)(const QString &))
+void PracticeCommands::fillMaterialMenu(QMenu *menu, const QString &folder,
+                                        void (PracticeCommands::*choose)(const QString &))
 {
     menu->clear();
     for (const QString &name : m_locator->listTextFiles(folder)) {
@@ -124,20 +101,20 @@ void TPaldMainForm::fillMaterialMenu(QMenu *menu, const QString &folder,
     }
 }
 
-void TPaldMainForm::WordsPopupMenuPopup()
+void PracticeCommands::fillWordsMenu()
 {
-    fillMaterialMenu(WordsPopupMenu, QLatin1String(kWordFilesFolder),
-                     &TPaldMainForm::WordPopupMenuItem1Click);
+    fillMaterialMenu(&m_wordsMenu, QLatin1String(kWordFilesFolder),
+                     &PracticeCommands::chooseWordList);
 }
 
-void TPaldMainForm::WordPopupMenuItem1Click(const QString &caption)
+void PracticeCommands::chooseWordList(const QString &caption)
 {
     const QString stored = storedValueForMenuChoice(QLatin1String(kWordFilesFolder), caption);
     m_store->write(Setting::CommonWordFile, stored);
     playWordList(m_locator->resolve(stored));
 }
 
-void TPaldMainForm::ToolButton8Click()
+void PracticeCommands::playQsos()
 {
     const QString path = m_locator->resolve(m_store->read(Setting::QsoFile));
     if (path.isEmpty())
@@ -145,23 +122,22 @@ void TPaldMainForm::ToolButton8Click()
     startPractice(loadQsoFile(path));
 }
 
-void TPaldMainForm::QSOPopupMenuPopup()
+void PracticeCommands::fillQsoMenu()
 {
-    fillMaterialMenu(QSOPopupMenu, QLatin1String(kQsoFilesFolder),
-                     &TPaldMainForm::QSOPopupMenu1Click);
+    fillMaterialMenu(&m_qsoMenu, QLatin1String(kQsoFilesFolder), &PracticeCommands::chooseQsoFile);
 }
 
-void TPaldMainForm::QSOPopupMenu1Click(const QString &caption)
+void PracticeCommands::chooseQsoFile(const QString &caption)
 {
     const QString stored = storedValueForMenuChoice(QLatin1String(kQsoFilesFolder), caption);
     m_store->write(Setting::QsoFile, stored);
     startPractice(loadQsoFile(m_locator->resolve(stored)));
 }
 
-void TPaldMainForm::SendFileClick()
+void PracticeCommands::openTextFile()
 {
     const QString folder = QDir::currentPath();
-    QFileDialog dialog(this, tr("Open"), folder, tr("Text Files (*.txt)"));
+    QFileDialog dialog(&m_window, tr("Open"), folder, tr("Text Files (*.txt)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -171,47 +147,46 @@ void TPaldMainForm::SendFileClick()
         path = dialog.selectedFiles().constFirst();
     QDir::setCurrent(folder);
     if (!path.isEmpty())
-        PlayTextFile(path);
+        playTextFile(path);
     m_panel->Sent->setFocus();
 }
 
-void TPaldMainForm::PlayTextFile(const QString &path)
+void PracticeCommands::playTextFile(const QString &path)
 {
     startPractice(loadTextFile(path));
 }
 
-void TPaldMainForm::DnDForm1DnDItem(const QString &name)
+void PracticeCommands::dropItem(const QString &name)
 {
     m_dropState.itemReported(name);
 }
 
-void TPaldMainForm::DnDForm1DnDFinish()
+void PracticeCommands::dropFinished()
 {
     if (const std::optional<QString> file = m_dropState.fileToPlay(lessonFull(), sessionActive()))
-        PlayTextFile(*file);
+        playTextFile(*file);
 }
 
-void TPaldMainForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TPaldMainForm::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    dropUrls(event->mimeData()->urls());
-}
-
-void TPaldMainForm::dropUrls(const QList<QUrl> &urls)
+void PracticeCommands::dropUrls(const QList<QUrl> &urls)
 {
     bool any = false;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             continue;
-        DnDForm1DnDItem(url.toLocalFile());
+        dropItem(url.toLocalFile());
         any = true;
     }
     if (any)
-        DnDForm1DnDFinish();
+        dropFinished();
+}
+
+bool PracticeCommands::lessonFull() const
+{
+    const int max = m_engine->characterList().maxLessonSize();
+    return max > 0 && m_engine->lesson().lessonSize() == max;
+}
+
+bool PracticeCommands::sessionActive() const
+{
+    return !m_engine->idle() || !m_engine->startEnabled();
 }
