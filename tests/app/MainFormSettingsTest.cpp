@@ -118,7 +118,13 @@ TEST_F(MainFormSettingsTest, WriteOrdersNameTheRightValues)
                              "Session2",
                              "Word Filter",
                              "Common Words Size",
-                             "Max Word Length"};
+                             "Max Word Length",
+                             "Timing",
+                             "Keying Edge",
+                             "Introduce New Characters",
+                             "Favour Weak Characters",
+                             "Type While Listening",
+                             "Theme"};
     ASSERT_EQ(okWrites.size(), std::size(okOrder));
     for (std::size_t i = 0; i < std::size(okOrder); ++i)
         EXPECT_STREQ(okWrites[i]->name, okOrder[i]) << i;

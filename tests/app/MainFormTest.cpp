@@ -1,5 +1,6 @@
 #include <array>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -723,9 +724,13 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     });
     window->SetupButtonClick();
     EXPECT_TRUE(tabVisible);
+    // Every value but those written only when the learner changes them.
+    const std::set<const IntSetting *> onlyWhenChanged{
+        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
     for (const IntSetting *setting : window->configureForm().okWriteOrder())
-        EXPECT_TRUE(QSettings(m_store->fileName(), QSettings::IniFormat)
-                        .contains(QStringLiteral("Setup/%1").arg(QLatin1String(setting->name))))
+        EXPECT_EQ(QSettings(m_store->fileName(), QSettings::IniFormat)
+                      .contains(QStringLiteral("Setup/%1").arg(QLatin1String(setting->name))),
+                  !onlyWhenChanged.count(setting))
             << setting->name;
     EXPECT_EQ(window->wordListSettings().wordFilter, 5);
     EXPECT_EQ(window->wordListSettings().maxWordLength, 7);

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -403,9 +404,13 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
 {
     open(2);
     clickOk();
+    // Those written only when changed stay out of the file.
+    const std::set<const IntSetting *> onlyWhenChanged{
+        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
     for (const IntSetting *s : form().okWriteOrder()) {
         const int expected = s == &Setting::Session1 ? 3
             : s == &Setting::Session2                ? 0
+            : onlyWhenChanged.count(s)               ? -12345
                                                      : s->defaultValue;
         EXPECT_EQ(m_store->ReadInteger(QString::fromLatin1(s->section),
                                        QString::fromLatin1(s->name), -12345),

@@ -103,18 +103,6 @@ void TConfigureForm::FormShow()
     // spinner is the live session length.
     m_okWrites->load(m_store);
     UpdateCharacterBoxes(m_lessonSize);
-    // Our own additions, which OK writes on their own terms.
-    m_introduceCharacters->setChecked(m_store.read(Setting::IntroduceNewCharacters) != 0);
-    m_favourWeak->setChecked(m_store.read(Setting::FavourWeak) != 0);
-    m_typeWhileListening->setChecked(m_store.read(Setting::TypeWhileListening) != 0);
-    m_timing->setItemIndex(m_store.read(Setting::Timing) == 0 ? 0 : 1);
-    m_keyingEdge->setValue(m_store.read(Setting::KeyingEdge));
-    m_keyingEdge->setEnabled(m_timing->itemIndex() == 1);
-    refreshPortDevices();
-    m_portDevice->setEditText(m_store.read(Setting::PortDevice));
-    loadSoundDevice(m_store.read(Setting::SoundDevice));
-    const int theme = m_store.read(Setting::Theme);
-    m_theme->setCurrentIndex(theme >= 0 && theme < m_theme->count() ? theme : 0);
 }
 
 void TConfigureForm::loadWordFilter(int stored)
@@ -369,7 +357,7 @@ int TConfigureForm::sessionMask(int word) const
     return static_cast<int>(masks[word]);
 }
 
-std::vector<SettingBinding> TConfigureForm::okWriteTable()
+std::vector<SettingsBinding::Entry> TConfigureForm::okWriteTable()
 {
     const auto group = [](RadioGroup *group) {
         return [group](int index) {
@@ -387,34 +375,79 @@ std::vector<SettingBinding> TConfigureForm::okWriteTable()
         };
     };
     return {
-        {&Setting::Callback, [this] { return callbackChecked() ? 1 : 0; },
-         [this](int value) {
-             m_callback->setChecked(value == 1);
-         }},
+        SettingBinding{&Setting::Callback, [this] { return callbackChecked() ? 1 : 0; },
+                       [this](int value) {
+                           m_callback->setChecked(value == 1);
+                       }},
         // Loaded once, when the dialog is made.
-        {&Setting::Session, [this] { return sessionLength(); }, {}},
-        {&Setting::Pause, [this] { return startingPause(); }, spin(m_startingPause)},
-        {&Setting::Port, [this] { return portIndex(); }, group(m_comPort)},
-        {&Setting::UseMfj, [this] { return storedCheckState(m_mfjOrder); }, check(m_mfjOrder)},
-        {&Setting::SpeedDitherSize, [this] { return speedDitherSize(); }, group(m_speedDitherSize)},
-        {&Setting::StraightKeyFist, [this] { return straightKeyFist(); }, group(m_straightKeyFist)},
-        {&Setting::FavourRecent, [this] { return storedCheckState(m_recentAdditions); },
-         check(m_recentAdditions)},
-        {&Setting::Mp3BitRate, [this] { return mp3BitRateIndex(); },
-         [this](int index) {
-             m_mp3ComboBox->setCurrentIndex(index >= 0 && index < m_mp3ComboBox->count() ? index
-                                                                                         : -1);
-         }},
-        {&Setting::EffectiveMode, [this] { return effectiveMode(); }, group(m_effectiveSpeed)},
+        SettingBinding{&Setting::Session, [this] { return sessionLength(); }, {}},
+        SettingBinding{&Setting::Pause, [this] { return startingPause(); }, spin(m_startingPause)},
+        SettingBinding{&Setting::Port, [this] { return portIndex(); }, group(m_comPort)},
+        SettingBinding{&Setting::UseMfj, [this] { return storedCheckState(m_mfjOrder); },
+                       check(m_mfjOrder)},
+        SettingBinding{&Setting::SpeedDitherSize, [this] { return speedDitherSize(); },
+                       group(m_speedDitherSize)},
+        SettingBinding{&Setting::StraightKeyFist, [this] { return straightKeyFist(); },
+                       group(m_straightKeyFist)},
+        SettingBinding{&Setting::FavourRecent,
+                       [this] { return storedCheckState(m_recentAdditions); },
+                       check(m_recentAdditions)},
+        SettingBinding{&Setting::Mp3BitRate, [this] { return mp3BitRateIndex(); },
+                       [this](int index) {
+                           m_mp3ComboBox->setCurrentIndex(
+                               index >= 0 && index < m_mp3ComboBox->count() ? index : -1);
+                       }},
+        SettingBinding{&Setting::EffectiveMode, [this] { return effectiveMode(); },
+                       group(m_effectiveSpeed)},
         // Both masks are loaded by UpdateCharacterBoxes, which the main window calls as well.
-        {&Setting::Session1, [this] { return sessionMask(0); }, {}},
-        {&Setting::Session2, [this] { return sessionMask(1); }, {}},
-        {&Setting::WordFilter, [this] { return static_cast<int>(m_wordFilter); },
-         [this](int value) {
-             loadWordFilter(value);
-         }},
-        {&Setting::CommonWordsSize, [this] { return commonWordsSize(); }, group(m_commonWordsSize)},
-        {&Setting::MaxWordLength, [this] { return maxWordLength(); }, spin(m_wordLength)},
+        SettingBinding{&Setting::Session1, [this] { return sessionMask(0); }, {}},
+        SettingBinding{&Setting::Session2, [this] { return sessionMask(1); }, {}},
+        SettingBinding{&Setting::WordFilter, [this] { return static_cast<int>(m_wordFilter); },
+                       [this](int value) {
+                           loadWordFilter(value);
+                       }},
+        SettingBinding{&Setting::CommonWordsSize, [this] { return commonWordsSize(); },
+                       group(m_commonWordsSize)},
+        SettingBinding{&Setting::MaxWordLength, [this] { return maxWordLength(); },
+                       spin(m_wordLength)},
+        TextSettingBinding{&Setting::PortDevice, [this] { return portDevice(); },
+                           [this](const QString &stored) {
+                               refreshPortDevices();
+                               m_portDevice->setEditText(stored);
+                           }},
+        SettingBinding{&Setting::Timing, [this] { return timing(); },
+                       [this](int value) {
+                           m_timing->setItemIndex(value == 0 ? 0 : 1);
+                       }},
+        // After the timing, which decides whether the edge may be set.
+        SettingBinding{&Setting::KeyingEdge, [this] { return keyingEdgeMs(); },
+                       [this](int value) {
+                           m_keyingEdge->setValue(value);
+                           m_keyingEdge->setEnabled(m_timing->itemIndex() == 1);
+                       }},
+        SettingBinding{&Setting::IntroduceNewCharacters,
+                       [this] { return introduceNewCharacters() ? 1 : 0; },
+                       [this](int value) {
+                           m_introduceCharacters->setChecked(value != 0);
+                       }},
+        // Written only when changed, so the settings of a learner who leaves these alone stay
+        // as they were.
+        SettingBinding{&Setting::FavourWeak, [this] { return favourWeak() ? 1 : 0; },
+                       [this](int value) { m_favourWeak->setChecked(value != 0); },
+                       SettingWrite::WhenChanged},
+        SettingBinding{&Setting::TypeWhileListening,
+                       [this] { return typeWhileListening() ? 1 : 0; },
+                       [this](int value) { m_typeWhileListening->setChecked(value != 0); },
+                       SettingWrite::WhenChanged},
+        TextSettingBinding{&Setting::SoundDevice, [this] { return soundDevice(); },
+                           [this](const QString &stored) { loadSoundDevice(stored); },
+                           SettingWrite::WhenChanged},
+        SettingBinding{&Setting::Theme, [this] { return theme(); },
+                       [this](int value) {
+                           m_theme->setCurrentIndex(value >= 0 && value < m_theme->count() ? value
+                                                                                           : 0);
+                       },
+                       SettingWrite::WhenChanged},
     };
 }
 
@@ -423,53 +456,15 @@ std::vector<const IntSetting *> TConfigureForm::okWriteOrder() const
     return m_okWrites->order();
 }
 
-void TConfigureForm::writeInteger(const IntSetting &setting, int value)
-{
-    m_store.write(setting, value);
-    if (m_writeObserver)
-        m_writeObserver(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
-}
-
-// Written only when changed, so that a settings file gains these keys only by a choice.
-void TConfigureForm::writeIfChanged(const StringSetting &setting, const QString &value)
-{
-    if (m_store.read(setting) == value)
-        return;
-    m_store.write(setting, value);
-    if (m_writeObserver)
-        m_writeObserver(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
-}
-
-void TConfigureForm::writeIfChanged(const IntSetting &setting, int value)
-{
-    if (m_store.read(setting) != value)
-        writeInteger(setting, value);
-}
-
 void TConfigureForm::OkayButtonClick()
 {
     {
         // Every value in one rewrite of the settings file.
         const SettingsStore::Batch batch(m_store);
-        m_okWrites->writeAll(
-            [this](const IntSetting &setting, int value) { writeInteger(setting, value); });
-        m_store.write(Setting::PortDevice, portDevice());
-        if (m_writeObserver)
-            m_writeObserver(QString::fromLatin1(Setting::PortDevice.section),
-                            QString::fromLatin1(Setting::PortDevice.name));
-        writeInteger(Setting::Timing, timing());
-        writeInteger(Setting::KeyingEdge, keyingEdgeMs());
-        writeInteger(Setting::IntroduceNewCharacters, introduceNewCharacters() ? 1 : 0);
-        // Written only when changed, so the settings of a learner who leaves them alone stay
-        // as they were.
-        for (const auto &[setting, value] :
-             {std::pair{&Setting::FavourWeak, favourWeak() ? 1 : 0},
-              std::pair{&Setting::TypeWhileListening, typeWhileListening() ? 1 : 0}}) {
-            if (m_store.read(*setting) != value)
-                writeInteger(*setting, value);
-        }
-        writeIfChanged(Setting::SoundDevice, soundDevice());
-        writeIfChanged(Setting::Theme, theme());
+        m_okWrites->writeAll(m_store, [this](const char *section, const char *name) {
+            if (m_writeObserver)
+                m_writeObserver(QString::fromLatin1(section), QString::fromLatin1(name));
+        });
     }
     m_closingByOk = true;
     accept();

@@ -166,16 +166,13 @@ private:
     void loadSoundDevice(const QString &stored);
     // The word filter and the letter boxes that show it.
     void loadWordFilter(int stored);
-    void writeIfChanged(const StringSetting &setting, const QString &value);
-    void writeIfChanged(const IntSetting &setting, int value);
     /// A spin edit's value; a text that is no number reads as the minimum.
     static int spinValue(const QSpinBox *spin);
-    void writeInteger(const IntSetting &setting, int value);
     // The lesson mask of stored word 0 ("Session1") or 1 ("Session2") as the boxes show it.
     int sessionMask(int word) const;
     // Each setting OK writes bound to its control, in the order of the writes; opening loads
     // the controls from it in the same order.
-    std::vector<SettingBinding> okWriteTable();
+    std::vector<SettingsBinding::Entry> okWriteTable();
 
     SettingsStore &m_store;
     std::unique_ptr<SettingsBinding> m_okWrites;
