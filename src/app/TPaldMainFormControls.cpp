@@ -55,11 +55,8 @@ void TPaldMainForm::RadioGroup1Click(int index)
 {
     if (index < 0)
         return;
-    SignalControls &controls = m_engine->controls();
-    const CharacterSpeedChange change
-        = ::changeCharacterSpeed(controls.speed, index, m_engine->lesson().windowShown());
-    controls.speed = change.state;
-    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    const SpeedState speed = m_engine->chooseCharacterSpeed(index);
+    m_panel->SpeedStepCheckBox->setEnabled(speed.speedStepEnabled);
     labelEffectiveItems();
     {
         // The effect of selecting the full effective speed is already in the state.
@@ -68,8 +65,6 @@ void TPaldMainForm::RadioGroup1Click(int index)
     }
     m_panel->CodeSpeedRadioGroup->update();
     syncControls();
-    if (change.runModeChange)
-        m_engine->lesson().lessonChanged();
 }
 
 void TPaldMainForm::labelEffectiveItems()
@@ -84,14 +79,9 @@ void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 {
     if (index < 0)
         return;
-    SignalControls &controls = m_engine->controls();
-    const EffectiveSpeedChange change
-        = ::changeEffectiveSpeed(controls.speed, index, m_engine->lesson().windowShown());
-    controls.speed = change.state;
-    m_panel->SpeedStepCheckBox->setEnabled(change.state.speedStepEnabled);
+    const SpeedState speed = m_engine->chooseEffectiveSpeed(index);
+    m_panel->SpeedStepCheckBox->setEnabled(speed.speedStepEnabled);
     syncControls();
-    if (change.runModeChange)
-        m_engine->lesson().lessonChanged();
 }
 
 void TPaldMainForm::QSBCheckBoxClick()
@@ -111,8 +101,7 @@ void TPaldMainForm::ChirpCheckBoxClick()
 void TPaldMainForm::WeightingCheckBoxClick()
 {
     syncControls();
-    m_engine->synthesisSwitches().setWeighting(isTicked(m_panel->WeightingCheckBox),
-                                               m_engine->lesson().activeLessonSet().exists());
+    m_engine->setWeighting(isTicked(m_panel->WeightingCheckBox));
 }
 
 void TPaldMainForm::QRMCheckBoxClick()

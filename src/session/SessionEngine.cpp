@@ -588,6 +588,32 @@ void SessionEngine::setQrm(bool checked)
         setUpQrm();
 }
 
+SpeedState SessionEngine::chooseCharacterSpeed(int index)
+{
+    const CharacterSpeedChange change
+        = changeCharacterSpeed(m_controls.speed, index, m_lesson->windowShown());
+    m_controls.speed = change.state;
+    if (change.runModeChange)
+        m_lesson->lessonChanged();
+    return change.state;
+}
+
+SpeedState SessionEngine::chooseEffectiveSpeed(int index)
+{
+    const EffectiveSpeedChange change
+        = changeEffectiveSpeed(m_controls.speed, index, m_lesson->windowShown());
+    m_controls.speed = change.state;
+    if (change.runModeChange)
+        m_lesson->lessonChanged();
+    return change.state;
+}
+
+void SessionEngine::setWeighting(bool checked)
+{
+    m_controls.variableWeight = checked;
+    m_switches.setWeighting(checked, m_lesson->activeLessonSet().exists());
+}
+
 void SessionEngine::setUpQrm()
 {
     for (auto &sender : m_senders)

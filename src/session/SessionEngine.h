@@ -154,6 +154,15 @@ public:
     void changeLessonSize(int lessonSize);
     /// QRMCheckBox clicked: starts the stations during a session, or closes them.
     void setQrm(bool checked);
+    /// A character-speed item (0..13) chosen: the speed changes, the effective speed goes back
+    /// to full and the lesson is refreshed when the choice asks for it. Returns the new speed
+    /// state for the window to show. Main thread only.
+    SpeedState chooseCharacterSpeed(int index);
+    /// An effective-speed item (0..7) chosen, as above. Main thread only.
+    SpeedState chooseEffectiveSpeed(int index);
+    /// The weighting box ticked or not: the synthesis takes it at once when an active lesson
+    /// set exists, otherwise at the next session begin. Main thread only.
+    void setWeighting(bool checked);
 
     // State the window shows.
 
