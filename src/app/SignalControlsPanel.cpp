@@ -135,17 +135,18 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
     // at the smallest window size.
     auto *settings = new QVBoxLayout;
     auto *row = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("00:00"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
+    ClockLabel = new QLabel(QStringLiteral("00:00"), this);
+    ClockLabel->setObjectName(QStringLiteral("Label1"));
+    QFont bold = ClockLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setToolTip(
+    ClockLabel->setFont(bold);
+    ClockLabel->setAlignment(Qt::AlignCenter);
+    ClockLabel->setToolTip(
         QCoreApplication::translate("TPaldMainForm",
                                     "Countdown to the start of a training session or the "
                                     "elapsed time into this session."));
-    row->addWidget(titledGroup(QCoreApplication::translate("TPaldMainForm", "Time"), Label1, this));
+    row->addWidget(
+        titledGroup(QCoreApplication::translate("TPaldMainForm", "Time"), ClockLabel, this));
 
     DisplayDelayComboBox = new QComboBox(this);
     DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
@@ -249,16 +250,16 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
 
 void SignalControlsPanel::buildSpeedRows(QVBoxLayout *layout)
 {
-    // Speed rows. RadioGroup1 starts without a selection, so loading the stored speed always
-    // runs its handler and the effective items show speeds from the start.
+    // Speed rows. CharacterSpeedRadioGroup starts without a selection, so loading the stored speed
+    // always runs its handler and the effective items show speeds from the start.
     QStringList speeds;
     for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
         speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
-    RadioGroup1 = new RadioGroup(
+    CharacterSpeedRadioGroup = new RadioGroup(
         QCoreApplication::translate("TPaldMainForm", "Actual Character Speed (WPM)"), speeds, 7,
         this);
-    RadioGroup1->setGroupName(QStringLiteral("RadioGroup1"));
-    layout->addWidget(RadioGroup1);
+    CharacterSpeedRadioGroup->setGroupName(QStringLiteral("RadioGroup1"));
+    layout->addWidget(CharacterSpeedRadioGroup);
     CodeSpeedRadioGroup = new RadioGroup(
         QCoreApplication::translate("TPaldMainForm", "Effective Code Speed (WPM)"),
         {QCoreApplication::translate("TPaldMainForm", "Full"), QStringLiteral("7/8"),

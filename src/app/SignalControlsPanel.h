@@ -31,7 +31,7 @@ public:
 
     // The controls, owned by the panel (the window reads and connects them).
 
-    QLabel *Label1 = nullptr;
+    QLabel *ClockLabel = nullptr;
     QComboBox *DisplayDelayComboBox = nullptr;
     QSpinBox *PitchSpinner = nullptr;
     QSpinBox *CharacterCountSpinEdit = nullptr;
@@ -40,7 +40,7 @@ public:
     QCheckBox *QSBCheckBox = nullptr;
     RadioGroup *QSBModeRadioGroup = nullptr;
     RadioGroup *QSBTypeRadioGroup = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
+    RadioGroup *CharacterSpeedRadioGroup = nullptr;
     RadioGroup *CodeSpeedRadioGroup = nullptr;
     QCheckBox *ChirpCheckBox = nullptr;
     QCheckBox *HandSentCheckBox = nullptr;

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kTextPixels = 16;
-constexpr QSize kImage1Size{105, 105};
-constexpr QSize kImage2Size{209, 39};
+constexpr QSize kMethodImageSize{105, 105};
+constexpr QSize kContactImageSize{209, 39};
 
 QFont pixelFont(const QFont &base, bool bold, bool underline = false)
 {
@@ -43,35 +43,35 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);
 
-    Label2 = new QLabel(tr("A Pald Method CW Trainer by Orvan"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(pixelFont(font(), true));
+    m_titleLabel = new QLabel(tr("A Pald Method CW Trainer by Orvan"), this);
+    m_titleLabel->setObjectName(QStringLiteral("Label2"));
+    m_titleLabel->setFont(pixelFont(font(), true));
     // The one fixed colour of the dialog; everything else follows the palette.
-    QPalette red = Label2->palette();
+    QPalette red = m_titleLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    Label2->setPalette(red);
-    Label2->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(Label2);
+    m_titleLabel->setPalette(red);
+    m_titleLabel->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(m_titleLabel);
 
-    Label1 = new QLabel(tr("Based on the incremental-character method of learning "
-                           "Morse by ear, as written up in the Pald method notes"),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(pixelFont(font(), true));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(Label1);
+    m_basisLabel = new QLabel(tr("Based on the incremental-character method of learning "
+                                 "Morse by ear, as written up in the Pald method notes"),
+                              this);
+    m_basisLabel->setObjectName(QStringLiteral("Label1"));
+    m_basisLabel->setFont(pixelFont(font(), true));
+    m_basisLabel->setWordWrap(true);
+    m_basisLabel->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(m_basisLabel);
 
-    Label4 = new LinkLabel(QString::fromLatin1(AppIdentity::kMethodAddress), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(pixelFont(font(), true, true));
-    QPalette link = Label4->palette();
+    m_methodLink = new LinkLabel(QString::fromLatin1(AppIdentity::kMethodAddress), this);
+    m_methodLink->setObjectName(QStringLiteral("Label4"));
+    m_methodLink->setFont(pixelFont(font(), true, true));
+    QPalette link = m_methodLink->palette();
     link.setColor(QPalette::WindowText, link.color(QPalette::Link));
-    Label4->setPalette(link);
-    Label4->setToolTip(tr("Click here to see the Website"));
-    Label4->setAlignment(Qt::AlignHCenter);
-    connect(Label4, &LinkLabel::clicked, this, &TAboutForm::Label4Click);
-    layout->addWidget(Label4);
+    m_methodLink->setPalette(link);
+    m_methodLink->setToolTip(tr("Click here to see the Website"));
+    m_methodLink->setAlignment(Qt::AlignHCenter);
+    connect(m_methodLink, &LinkLabel::clicked, this, &TAboutForm::Label4Click);
+    layout->addWidget(m_methodLink);
 
     VersionLabel = new QLabel(this);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
@@ -79,47 +79,47 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     VersionLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(VersionLabel);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(kImage1Size);
-    layout->addWidget(Image1, 0, Qt::AlignHCenter);
+    m_methodImage = new QLabel(this);
+    m_methodImage->setObjectName(QStringLiteral("Image1"));
+    m_methodImage->setFixedSize(kMethodImageSize);
+    layout->addWidget(m_methodImage, 0, Qt::AlignHCenter);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setPlainText(methodText());
-    layout->addWidget(Memo1, 1);
+    m_methodText = new QPlainTextEdit(this);
+    m_methodText->setObjectName(QStringLiteral("Memo1"));
+    m_methodText->setReadOnly(true);
+    m_methodText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_methodText->setPlainText(methodText());
+    layout->addWidget(m_methodText, 1);
 
-    Button1 = new QPushButton(tr("MP3 Recording"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
-    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    m_mp3Button = new QPushButton(tr("MP3 Recording"), this);
+    m_mp3Button->setObjectName(QStringLiteral("Button1"));
+    connect(m_mp3Button, &QPushButton::clicked, this, &TAboutForm::Button1Click);
+    layout->addWidget(m_mp3Button, 0, Qt::AlignHCenter);
 
     // The note over the address picture: side by side they are wider than the dialog.
     auto *contact = new QVBoxLayout;
     contact->setSpacing(2);
-    Label5 = new QLabel(tr("Comments and Bug Reports to:"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    m_contactLabel = new QLabel(tr("Comments and Bug Reports to:"), this);
+    m_contactLabel->setObjectName(QStringLiteral("Label5"));
     QFont plain = font();
     plain.setPixelSize(kTextPixels);
-    Label5->setFont(plain);
-    Label5->setAlignment(Qt::AlignHCenter);
-    contact->addWidget(Label5);
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedSize(kImage2Size);
-    Image2->setPixmap(contactPicture());
-    Image2->setToolTip(
+    m_contactLabel->setFont(plain);
+    m_contactLabel->setAlignment(Qt::AlignHCenter);
+    contact->addWidget(m_contactLabel);
+    m_contactImage = new QLabel(this);
+    m_contactImage->setObjectName(QStringLiteral("Image2"));
+    m_contactImage->setFixedSize(kContactImageSize);
+    m_contactImage->setPixmap(contactPicture());
+    m_contactImage->setToolTip(
         tr("Issue tracker: %1").arg(QLatin1String(AppIdentity::kIssueTrackerAddress)));
-    contact->addWidget(Image2, 0, Qt::AlignHCenter);
+    contact->addWidget(m_contactImage, 0, Qt::AlignHCenter);
     layout->addLayout(contact);
 
-    BitBtn1 = new QPushButton(tr("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
 }
 
 void TAboutForm::showEvent(QShowEvent *event)
@@ -142,7 +142,7 @@ void TAboutForm::FormShow()
 void TAboutForm::Label4Click()
 {
     if (m_openUrl)
-        m_openUrl(QUrl(QLatin1String(AppIdentity::kWebScheme) + Label4->text()));
+        m_openUrl(QUrl(QLatin1String(AppIdentity::kWebScheme) + m_methodLink->text()));
 }
 
 void TAboutForm::Button1Click()
@@ -154,24 +154,24 @@ void TAboutForm::Button1Click()
 QPixmap TAboutForm::contactPicture()
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap picture(kImage2Size * ratio);
+    QPixmap picture(kContactImageSize * ratio);
     picture.setDevicePixelRatio(ratio);
     const QPalette palette;
     picture.fill(palette.color(QPalette::Base));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(palette.color(QPalette::Mid));
-    painter.drawRect(QRect(QPoint(0, 0), kImage2Size - QSize(1, 1)));
+    painter.drawRect(QRect(QPoint(0, 0), kContactImageSize - QSize(1, 1)));
     painter.setPen(palette.color(QPalette::Text));
     QFont font = painter.font();
     font.setPixelSize(11);
     font.setBold(true);
     painter.setFont(font);
-    const QRect top(4, 3, kImage2Size.width() - 8, 16);
+    const QRect top(4, 3, kContactImageSize.width() - 8, 16);
     painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, tr("Issue tracker:"));
     font.setBold(false);
     painter.setFont(font);
-    const QRect bottom(4, 20, kImage2Size.width() - 8, 16);
+    const QRect bottom(4, 20, kContactImageSize.width() - 8, 16);
     painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                      QLatin1String(AppIdentity::kIssueTrackerAddress));
     return picture;

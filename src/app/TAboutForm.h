@@ -45,7 +45,7 @@ public:
     /// "MP3 Recording": shows the MP3 information dialog modally.
     void Button1Click();
 
-    /// The explanation of the method that Memo1 holds.
+    /// The explanation of the method that m_methodText holds.
     static QString methodText();
     /// The 209 x 39 picture of where comments and bug reports go.
     static QPixmap contactPicture();
@@ -58,14 +58,14 @@ private:
     UrlOpener m_openUrl;
     QString m_versionText;
 
-    QLabel *Label2 = nullptr;
-    QLabel *Label1 = nullptr;
-    LinkLabel *Label4 = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_basisLabel = nullptr;
+    LinkLabel *m_methodLink = nullptr;
     QLabel *VersionLabel = nullptr;
-    QLabel *Image1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Image2 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QLabel *m_methodImage = nullptr;
+    QPlainTextEdit *m_methodText = nullptr;
+    QPushButton *m_mp3Button = nullptr;
+    QLabel *m_contactLabel = nullptr;
+    QLabel *m_contactImage = nullptr;
+    QPushButton *m_okButton = nullptr;
 };

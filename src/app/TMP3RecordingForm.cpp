@@ -15,24 +15,24 @@ TMP3RecordingForm::TMP3RecordingForm(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
 
-    Label1 = new QLabel(tr("MP3 Support"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont titleFont = Label1->font();
+    m_titleLabel = new QLabel(tr("MP3 Support"), this);
+    m_titleLabel->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = m_titleLabel->font();
     titleFont.setPixelSize(18);
-    Label1->setFont(titleFont);
-    layout->addWidget(Label1);
+    m_titleLabel->setFont(titleFont);
+    layout->addWidget(m_titleLabel);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setPlainText(noteText());
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(Memo1, 1);
+    m_noteText = new QPlainTextEdit(this);
+    m_noteText->setObjectName(QStringLiteral("Memo1"));
+    m_noteText->setPlainText(noteText());
+    m_noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(m_noteText, 1);
 
-    BitBtn1 = new QPushButton(tr("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
 }
 
 QString TMP3RecordingForm::noteText()

@@ -19,14 +19,14 @@ public:
 
     explicit TMP3RecordingForm(QWidget *parent = nullptr);
 
-    /// The note Memo1 starts with.
+    /// The note m_noteText starts with.
     static QString noteText();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *Label1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QPlainTextEdit *m_noteText = nullptr;
+    QPushButton *m_okButton = nullptr;
 };

@@ -92,8 +92,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     buildCentralWidget();
     buildTrayIcon();
     m_practice = std::make_unique<PracticeCommands>(
-        *m_engine, *m_store, *m_locator, m_wordSettings, *m_panel, *WordsPopupMenu, *QSOPopupMenu,
-        *this,
+        *m_engine, *m_store, *m_locator, m_wordSettings, *m_panel, *m_wordsMenu, *m_qsoMenu, *this,
         PracticeCommands::WindowHooks{
             [this](const QString &title, const QString &text) { showMessage(title, text); },
             [this](bool idle) {
@@ -150,7 +149,7 @@ void TPaldMainForm::buildCentralWidget()
 {
     m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
     connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(m_panel->Sent->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_copyMenu->popup(m_panel->Sent->mapToGlobal(pos)); });
     // The buttons of the client area run the toolbar's commands.
     const std::pair<QPushButton *, TrainerCommand> buttons[] = {
         {m_panel->StartButton, TrainerCommand::Start},
@@ -201,21 +200,21 @@ void TPaldMainForm::buildTrayIcon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(tr(kCaption));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
+    m_trayIcon->setToolTip(tr(kCaption));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     TrayIcon1Click();
             });
-    TrayIcon1->show();
+    m_trayIcon->show();
 }
 
 void TPaldMainForm::connectEngine()
 {
     SessionEngine *engine = m_engine.get();
-    connect(engine, &SessionEngine::clockTextChanged, m_panel->Label1, &QLabel::setText);
+    connect(engine, &SessionEngine::clockTextChanged, m_panel->ClockLabel, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
     connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
@@ -237,11 +236,11 @@ void TPaldMainForm::connectEngine()
     });
     m_grading = std::make_unique<GradingCommands>(
         *engine, *m_store, *m_panel, *m_notices,
-        GradingCommands::Actions{*ToolButtonCheckCopy, *CheckCopy1, *RecordAudioFile1}, *this,
-        m_options.progressRecordPath);
+        GradingCommands::Actions{*m_checkCopyAction, *m_checkCopyMenuAction, *m_recordAction},
+        *this, m_options.progressRecordPath);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
-        ToolButton4->setEnabled(playing || !m_controlsIdle);
+        m_stopAction->setEnabled(playing || !m_controlsIdle);
         m_panel->StopButton->setEnabled(playing || !m_controlsIdle);
     });
 
@@ -258,8 +257,8 @@ void TPaldMainForm::connectEngine()
         m_panel->Sent->ensureCursorVisible();
     });
     connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
-        if (TrayIcon1)
-            TrayIcon1->setToolTip(hint);
+        if (m_trayIcon)
+            m_trayIcon->setToolTip(hint);
     });
 }
 
@@ -333,12 +332,12 @@ void TPaldMainForm::FormClose()
 
 void TPaldMainForm::showIdleControls(bool idle)
 {
-    for (QAction *action : {ToolButton3, ToolButton6, ToolButton7, ToolButton8})
+    for (QAction *action : {m_startAction, m_textFileAction, m_wordsAction, m_qsoAction})
         action->setEnabled(idle);
     for (QPushButton *button :
          {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
         button->setEnabled(idle);
-    ToolButton4->setEnabled(!idle);
+    m_stopAction->setEnabled(!idle);
     m_panel->StopButton->setEnabled(!idle);
     m_panel->CharacterCountSpinEdit->setEnabled(idle);
     m_controlsIdle = idle;
@@ -348,8 +347,8 @@ void TPaldMainForm::showIdleControls(bool idle)
 
 void TPaldMainForm::showPracticeCommands(bool visible)
 {
-    for (QAction *action :
-         {ToolButton6, ToolButton7, ToolButton8, ToolButton12, ToolButton13, ToolButton14})
+    for (QAction *action : {m_textFileAction, m_wordsAction, m_qsoAction, m_textFileSeparator,
+                            m_wordsSeparator, m_qsoSeparator})
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.
@@ -386,7 +385,7 @@ void TPaldMainForm::SetupButtonClick()
 {
     m_engine->stop();
     m_configureForm->setLessonSize(m_panel->CharacterCountSpinEdit->value());
-    m_configureForm->setCommonWordsTabVisible(ToolButton6->isVisible());
+    m_configureForm->setCommonWordsTabVisible(m_textFileAction->isVisible());
     if (m_audio->kind() == AudioBackendKind::PortAudio)
         m_configureForm->setSoundDevices(OutputDevices::names());
     m_configureForm->exec();

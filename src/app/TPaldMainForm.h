@@ -266,28 +266,28 @@ private:
     std::unique_ptr<GradingCommands> m_grading;
 
     // Toolbar and menus.
-    QToolBar *ToolBar1 = nullptr;
-    QAction *ToolButton3 = nullptr;
-    QAction *ToolButton6 = nullptr;
-    QAction *ToolButton7 = nullptr;
-    QAction *ToolButton8 = nullptr;
-    QAction *ToolButton4 = nullptr;
-    QAction *ToolButtonCheckCopy = nullptr;
-    QAction *ToolButton1 = nullptr;
-    QAction *ToolButton10 = nullptr;
-    QAction *ToolButton12 = nullptr;
-    QAction *ToolButton13 = nullptr;
-    QAction *ToolButton14 = nullptr;
-    QMenu *WordsPopupMenu = nullptr;
-    QMenu *QSOPopupMenu = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *SingleWordsOnly1 = nullptr;
-    QAction *CheckCopy1 = nullptr;
-    QAction *Progress1 = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_startAction = nullptr;
+    QAction *m_textFileAction = nullptr;
+    QAction *m_wordsAction = nullptr;
+    QAction *m_qsoAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_checkCopyAction = nullptr;
+    QAction *m_setupAction = nullptr;
+    QAction *m_finishAction = nullptr;
+    QAction *m_textFileSeparator = nullptr;
+    QAction *m_wordsSeparator = nullptr;
+    QAction *m_qsoSeparator = nullptr;
+    QMenu *m_wordsMenu = nullptr;
+    QMenu *m_qsoMenu = nullptr;
+    QMenu *m_copyMenu = nullptr;
+    QAction *m_singleWordsOnlyAction = nullptr;
+    QAction *m_checkCopyMenuAction = nullptr;
+    QAction *m_progressAction = nullptr;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;
     StatusNotices *m_notices = nullptr;
-    QAction *RecordAudioFile1 = nullptr;
-    QSystemTrayIcon *TrayIcon1 = nullptr;
+    QAction *m_recordAction = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
 };

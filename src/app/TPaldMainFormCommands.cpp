@@ -55,38 +55,39 @@ constexpr ToolbarCommand kToolbarCommands[] = {
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
-    ToolBar1 = addToolBar(tr("Commands"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar = addToolBar(tr("Commands"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const QHash<QString, QAction *> actions = addToolbarCommands(
-        *ToolBar1, kToolbarCommands, this, [this](TrainerCommand command) { runCommand(command); });
-    ToolButton3 = actions.value(QStringLiteral("ToolButton3"));
-    ToolButton12 = actions.value(QStringLiteral("ToolButton12"));
-    ToolButton6 = actions.value(QStringLiteral("ToolButton6"));
-    ToolButton13 = actions.value(QStringLiteral("ToolButton13"));
-    ToolButton7 = actions.value(QStringLiteral("ToolButton7"));
-    ToolButton14 = actions.value(QStringLiteral("ToolButton14"));
-    ToolButton8 = actions.value(QStringLiteral("ToolButton8"));
-    ToolButton4 = actions.value(QStringLiteral("ToolButton4"));
-    ToolButtonCheckCopy = actions.value(QStringLiteral("ToolButtonCheckCopy"));
-    Progress1 = actions.value(QStringLiteral("Progress1"));
-    ToolButton1 = actions.value(QStringLiteral("ToolButton1"));
-    ToolButton10 = actions.value(QStringLiteral("ToolButton10"));
-    ToolButton4->setEnabled(false);
+    const QHash<QString, QAction *> actions
+        = addToolbarCommands(*m_toolBar, kToolbarCommands, this,
+                             [this](TrainerCommand command) { runCommand(command); });
+    m_startAction = actions.value(QStringLiteral("ToolButton3"));
+    m_textFileSeparator = actions.value(QStringLiteral("ToolButton12"));
+    m_textFileAction = actions.value(QStringLiteral("ToolButton6"));
+    m_wordsSeparator = actions.value(QStringLiteral("ToolButton13"));
+    m_wordsAction = actions.value(QStringLiteral("ToolButton7"));
+    m_qsoSeparator = actions.value(QStringLiteral("ToolButton14"));
+    m_qsoAction = actions.value(QStringLiteral("ToolButton8"));
+    m_stopAction = actions.value(QStringLiteral("ToolButton4"));
+    m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
+    m_progressAction = actions.value(QStringLiteral("Progress1"));
+    m_setupAction = actions.value(QStringLiteral("ToolButton1"));
+    m_finishAction = actions.value(QStringLiteral("ToolButton10"));
+    m_stopAction->setEnabled(false);
     // Nothing to grade until a session has ended.
-    ToolButtonCheckCopy->setEnabled(false);
+    m_checkCopyAction->setEnabled(false);
 
-    WordsPopupMenu = new QMenu(this);
-    WordsPopupMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
-    attachDropDownMenu(*ToolBar1, ToolButton7, WordsPopupMenu);
-    QSOPopupMenu = new QMenu(this);
-    QSOPopupMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
-    attachDropDownMenu(*ToolBar1, ToolButton8, QSOPopupMenu);
+    m_wordsMenu = new QMenu(this);
+    m_wordsMenu->setObjectName(QStringLiteral("WordsPopupMenu"));
+    attachDropDownMenu(*m_toolBar, m_wordsAction, m_wordsMenu);
+    m_qsoMenu = new QMenu(this);
+    m_qsoMenu->setObjectName(QStringLiteral("QSOPopupMenu"));
+    attachDropDownMenu(*m_toolBar, m_qsoAction, m_qsoMenu);
 }
 
 void TPaldMainForm::runCommand(TrainerCommand command)
@@ -133,12 +134,12 @@ void TPaldMainForm::buildMenus()
     setup->setObjectName(QStringLiteral("Setup1"));
     connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
     file->addSeparator();
-    RecordAudioFile1 = file->addAction(tr("Record Audio File"));
-    RecordAudioFile1->setObjectName(QStringLiteral("RecordAudioFile1"));
-    RecordAudioFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(RecordAudioFile1, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
+    m_recordAction = file->addAction(tr("Record Audio File"));
+    m_recordAction->setObjectName(QStringLiteral("RecordAudioFile1"));
+    m_recordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
     // The toolbar's Progress command, in the File menu too.
-    file->addAction(Progress1);
+    file->addAction(m_progressAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -148,27 +149,28 @@ void TPaldMainForm::buildMenus()
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, &TPaldMainForm::About1Click);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *font = PopupMenu1->addAction(tr("Select Font"));
+    m_copyMenu = new QMenu(this);
+    m_copyMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *font = m_copyMenu->addAction(tr("Select Font"));
     font->setObjectName(QStringLiteral("DecreadFontSize1"));
     connect(font, &QAction::triggered, this, &TPaldMainForm::DecreadFontSize1Click);
-    PopupMenu1->addSeparator();
-    SingleWordsOnly1 = PopupMenu1->addAction(tr("Single Words Only"));
-    SingleWordsOnly1->setObjectName(QStringLiteral("SingleWordsOnly1"));
-    SingleWordsOnly1->setCheckable(true);
-    connect(SingleWordsOnly1, &QAction::triggered, this, &TPaldMainForm::SingleWordsOnly1Click);
-    PopupMenu1->addSeparator();
-    QAction *clear = PopupMenu1->addAction(tr("Clear "));
+    m_copyMenu->addSeparator();
+    m_singleWordsOnlyAction = m_copyMenu->addAction(tr("Single Words Only"));
+    m_singleWordsOnlyAction->setObjectName(QStringLiteral("SingleWordsOnly1"));
+    m_singleWordsOnlyAction->setCheckable(true);
+    connect(m_singleWordsOnlyAction, &QAction::triggered, this,
+            &TPaldMainForm::SingleWordsOnly1Click);
+    m_copyMenu->addSeparator();
+    QAction *clear = m_copyMenu->addAction(tr("Clear "));
     clear->setObjectName(QStringLiteral("Clear1"));
     connect(clear, &QAction::triggered, this, &TPaldMainForm::Clear1Click);
-    PopupMenu1->addSeparator();
-    QAction *save = PopupMenu1->addAction(tr("Save To File"));
+    m_copyMenu->addSeparator();
+    QAction *save = m_copyMenu->addAction(tr("Save To File"));
     save->setObjectName(QStringLiteral("SaveToFile1"));
     connect(save, &QAction::triggered, this, &TPaldMainForm::SaveToFile1Click);
-    PopupMenu1->addSeparator();
-    CheckCopy1 = PopupMenu1->addAction(tr("Check Copy"));
-    CheckCopy1->setObjectName(QStringLiteral("CheckCopy1"));
-    CheckCopy1->setEnabled(false);
-    connect(CheckCopy1, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
+    m_copyMenu->addSeparator();
+    m_checkCopyMenuAction = m_copyMenu->addAction(tr("Check Copy"));
+    m_checkCopyMenuAction->setObjectName(QStringLiteral("CheckCopy1"));
+    m_checkCopyMenuAction->setEnabled(false);
+    connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
 }

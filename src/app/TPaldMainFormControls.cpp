@@ -23,7 +23,7 @@ using namespace MainFormParts;
 
 void TPaldMainForm::connectControls()
 {
-    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this,
+    connect(m_panel->CharacterSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
             &TPaldMainForm::RadioGroup1Click);
     connect(m_panel->CodeSpeedRadioGroup, &RadioGroup::itemIndexChanged, this,
             &TPaldMainForm::CodeSpeedRadioGroupClick);

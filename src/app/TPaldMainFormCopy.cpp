@@ -63,7 +63,7 @@ bool TPaldMainForm::saveCopyTo(const QString &path)
 
 void TPaldMainForm::SingleWordsOnly1Click()
 {
-    SingleWordsOnly1->setChecked(m_engine->copyDisplay().toggleSingleWordsOnly());
+    m_singleWordsOnlyAction->setChecked(m_engine->copyDisplay().toggleSingleWordsOnly());
 }
 
 void TPaldMainForm::Clear1Click()

@@ -87,7 +87,7 @@ void TPaldMainForm::connectSettingWrites()
     connect(m_panel->PitchSpinner, &QSpinBox::valueChanged, this, on(Setting::Pitch));
     connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this, on(Setting::Letters));
     // A new character speed also puts the effective speed back to full.
-    connect(m_panel->RadioGroup1, &RadioGroup::itemIndexChanged, this, [this] {
+    connect(m_panel->CharacterSpeedRadioGroup, &RadioGroup::itemIndexChanged, this, [this] {
         settingChanged(Setting::Speed);
         settingChanged(Setting::Delay);
     });
@@ -115,7 +115,7 @@ void TPaldMainForm::connectSettingWrites()
     };
     for (const auto &[box, setting] : boxes)
         connect(box, &QCheckBox::stateChanged, this, on(*setting));
-    connect(SingleWordsOnly1, &QAction::toggled, this, on(Setting::SingleWordOnly));
+    connect(m_singleWordsOnlyAction, &QAction::toggled, this, on(Setting::SingleWordOnly));
 }
 
 void TPaldMainForm::settingChanged(const IntSetting &setting)
@@ -157,9 +157,9 @@ std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
     };
     QSpinBox *letters = p.CharacterCountSpinEdit;
     QSpinBox *pitch = p.PitchSpinner;
-    RadioGroup *speed = p.RadioGroup1;
+    RadioGroup *speed = p.CharacterSpeedRadioGroup;
     QTextEdit *sent = p.Sent;
-    QAction *singleWords = SingleWordsOnly1;
+    QAction *singleWords = m_singleWordsOnlyAction;
     return {
         {&Setting::Letters, [letters] { return letters->value(); },
          [letters](int value) {

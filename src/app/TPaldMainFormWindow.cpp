@@ -57,8 +57,8 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
         FormClose();
     }
     m_closed = true;
-    if (TrayIcon1)
-        TrayIcon1->hide();
+    if (m_trayIcon)
+        m_trayIcon->hide();
     m_grading->closeProgressWindow();
     event->accept();
 }
@@ -96,7 +96,7 @@ void TPaldMainForm::dropEvent(QDropEvent *event)
 
 bool TPaldMainForm::hidesToTray() const
 {
-    return TrayIcon1 && QSystemTrayIcon::isSystemTrayAvailable();
+    return m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TPaldMainForm::TrayIcon1Click()

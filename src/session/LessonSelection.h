@@ -17,8 +17,8 @@ struct LessonChangeListeners
     /// The setup dialog brings its character boxes in line with this lesson size and the
     /// stored masks (UpdateCharacterBoxes); called before the set is rebuilt.
     std::function<void(int lessonSize)> updateCharacterBoxes;
-    /// The main window shows (true) or hides the practice-material commands: SendFile,
-    /// ToolButton6, ToolButton7, ToolButton8 and the separators ToolButton12..14.
+    /// The main window shows (true) or hides the practice-material commands: the text-file,
+    /// words and QSO commands of its menu and toolbar, with their separators.
     std::function<void(bool visible)> showPracticeCommands;
 };
 
