@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include "WavData.h"
+
 // Helpers shared by the recording tests: PCM to record, file contents, a file-size limit that
 // makes writes fail for real, and readers for the MPEG frames and WAV files written.
 namespace RecordingTest {
@@ -181,18 +183,7 @@ inline std::vector<std::int16_t> decodedSamples(const QString &mp3, const QStrin
 {
     if (decodedSeconds(mp3, wav) < 0)
         return {};
-    const QByteArray bytes = readAll(wav);
-    for (qsizetype at = 12; at + 8 <= bytes.size();) {
-        const std::uint32_t size = u32(bytes, int(at + 4));
-        if (bytes.mid(at, 4) == "data") {
-            const qsizetype data = std::min<qsizetype>(size, bytes.size() - at - 8);
-            std::vector<std::int16_t> samples(std::size_t(data / 2));
-            std::memcpy(samples.data(), bytes.constData() + at + 8, samples.size() * 2);
-            return samples;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
+    return wavSamples(readAll(wav));
 }
 
 /// How far two decodings differ: the share of 1152-frame blocks that are not identical, the

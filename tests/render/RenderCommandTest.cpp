@@ -9,6 +9,7 @@
 
 #include "../app/AppTestSupport.h"
 #include "../recording/RecordingTestSupport.h"
+#include "RenderFixture.h"
 #include "morse/CharacterList.h"
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
@@ -32,17 +33,9 @@ std::uint32_t dataSizeOf(const QByteArray &wav)
     return wav.size() >= kWavHeader ? qFromLittleEndian<std::uint32_t>(wav.constData() + 42) : 0;
 }
 
-class RenderCommandTest : public ::testing::Test
+class RenderCommandTest : public RenderFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings settings = userSettings();
-        settings.clear();
-        settings.sync();
-    }
-
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     QString writeText(const QString &name, const QByteArray &text) const
@@ -74,8 +67,6 @@ protected:
         }
         return renderer.run();
     }
-
-    QTemporaryDir m_dir;
 };
 
 } // namespace

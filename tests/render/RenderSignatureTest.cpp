@@ -8,11 +8,11 @@
 #include <vector>
 
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QtEndian>
 
 #include "../app/AppTestSupport.h"
 #include "../e2e/ToneAnalysis.h"
+#include "RenderFixture.h"
+#include "WavData.h"
 #include "render/RenderCommand.h"
 #include "render/RenderOptions.h"
 
@@ -26,24 +26,6 @@ namespace {
 constexpr double kFullTone = 16000; // the peak of a mark at full level
 constexpr int kThreshold = 1000; // a frame louder than this belongs to a mark
 constexpr std::int64_t kHold = 100; // a quieter stretch shorter than this is a zero crossing
-
-/// The left channel of a rendered WAV file, one value a frame.
-std::vector<std::int16_t> wavSamples(const QByteArray &wav)
-{
-    // Walk the chunks to "data"; its samples are interleaved left and right.
-    qsizetype at = 12;
-    while (at + 8 <= wav.size()) {
-        const std::uint32_t size = qFromLittleEndian<std::uint32_t>(wav.constData() + at + 4);
-        if (wav.mid(at, 4) == "data") {
-            const auto *pcm = reinterpret_cast<const std::int16_t *>(wav.constData() + at + 8);
-            const qsizetype values = std::min<qsizetype>(size, wav.size() - at - 8) / 2;
-            std::vector<std::int16_t> stereo(pcm, pcm + values);
-            return stereo;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
 
 struct Mark
 {
@@ -267,25 +249,8 @@ struct Signature
     std::function<void(const Heard &)> expect;
 };
 
-class RenderSignatureTest : public ::testing::Test
+class RenderSignatureTest : public RenderFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings settings = userSettings();
-        settings.clear();
-        settings.sync();
-    }
-
-    void TearDown() override
-    {
-        QSettings settings = userSettings();
-        settings.clear();
-        settings.sync();
-    }
-
-    QTemporaryDir m_dir;
 };
 
 } // namespace

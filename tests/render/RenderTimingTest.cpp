@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QtEndian>
 
 #include "../app/AppTestSupport.h"
 #include "../signal/SignalSpectrum.h"
+#include "RenderFixture.h"
+#include "WavData.h"
 #include "render/RenderCommand.h"
 #include "render/RenderOptions.h"
 
@@ -20,24 +20,6 @@
 namespace {
 
 constexpr double kRate = 44100;
-
-std::vector<std::int16_t> leftChannel(const QByteArray &wav)
-{
-    qsizetype at = 12;
-    while (at + 8 <= wav.size()) {
-        const std::uint32_t size = qFromLittleEndian<std::uint32_t>(wav.constData() + at + 4);
-        if (wav.mid(at, 4) == "data") {
-            const auto *pcm = reinterpret_cast<const std::int16_t *>(wav.constData() + at + 8);
-            const qsizetype values = std::min<qsizetype>(size, wav.size() - at - 8) / 2;
-            std::vector<std::int16_t> left;
-            for (qsizetype i = 0; i + 1 < values; i += 2)
-                left.push_back(pcm[i]);
-            return left;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
 
 struct Mark
 {
@@ -67,27 +49,19 @@ double gapBetween(const Mark &a, const Mark &b)
     return static_cast<double>(b.start - a.end) - 6;
 }
 
-class RenderTimingTest : public ::testing::Test
+class RenderTimingTest : public RenderFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings settings = userSettings();
-        settings.clear();
-        settings.sync();
+        RenderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_text = m_dir.filePath(QStringLiteral("paris.txt"));
         QByteArray words;
         for (int i = 0; i < kWords; ++i)
             words += "paris ";
         ASSERT_TRUE(writeBytes(m_text, words + "\n"));
-    }
-
-    void TearDown() override
-    {
-        QSettings settings = userSettings();
-        settings.clear();
-        settings.sync();
     }
 
     std::vector<std::int16_t> render(const QStringList &options)
@@ -102,7 +76,7 @@ protected:
             << qPrintable(error);
         const RenderResult r = SessionRenderer(parsed).run();
         EXPECT_EQ(r.exitCode, 0) << qPrintable(r.message);
-        return leftChannel(readBytes(out));
+        return wavLeftChannel(readBytes(out));
     }
 
     /// The first marks of the PARIS words: those after a silence longer than longestInWord.
@@ -118,7 +92,6 @@ protected:
     }
 
     static constexpr int kWords = 12;
-    QTemporaryDir m_dir;
     QString m_text;
     int m_row = 0;
 };
