@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,6 +102,25 @@ QString errorText(const QSqlError &error)
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QCoreApplication::translate("ProgressRecord", "unknown database error")
                           : text;
+}
+
+// One row per item in the table of sql: the session's id in the first column, then the
+// values the item gives. Empty when every row went in, otherwise the database's reason.
+template <class Item, class Values>
+std::optional<QString> insertRows(const QSqlDatabase &db, const char *sql, qint64 sessionId,
+                                  const std::vector<Item> &items, Values values)
+{
+    QSqlQuery query(db);
+    query.prepare(QString::fromLatin1(sql));
+    for (const Item &item : items) {
+        query.bindValue(0, sessionId);
+        int column = 1;
+        for (const QVariant &value : values(item))
+            query.bindValue(column++, value);
+        if (!query.exec())
+            return errorText(query.lastError());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -282,44 +303,28 @@ bool ProgressRecord::insertSession(const GradedSession &session, qint64 *id)
         return fail(errorText(query.lastError()));
     *id = query.lastInsertId().toLongLong();
 
-    QSqlQuery tally(db);
-    tally.prepare(QStringLiteral(
-        "INSERT INTO character_errors (session_id, character, sent_count, missed_count,"
-        " wrong_count, extra_count) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const CharacterTally &t : session.tallies) {
-        tally.bindValue(0, *id);
-        tally.bindValue(1, t.token);
-        tally.bindValue(2, t.sent);
-        tally.bindValue(3, t.missed);
-        tally.bindValue(4, t.wrong);
-        tally.bindValue(5, t.extra);
-        if (!tally.exec())
-            return fail(errorText(tally.lastError()));
-    }
-
-    QSqlQuery pair(db);
-    pair.prepare(QStringLiteral("INSERT INTO confusions (session_id, sent_character,"
-                                " copied_character, count) VALUES (?, ?, ?, ?)"));
-    for (const Confusion &c : session.confusions) {
-        pair.bindValue(0, *id);
-        pair.bindValue(1, c.sent);
-        pair.bindValue(2, c.copied);
-        pair.bindValue(3, c.count);
-        if (!pair.exec())
-            return fail(errorText(pair.lastError()));
-    }
-
-    QSqlQuery time(db);
-    time.prepare(QStringLiteral("INSERT INTO recognition_times (session_id, character, count,"
-                                " total_ms) VALUES (?, ?, ?, ?)"));
-    for (const RecognitionTally &r : session.recognition) {
-        time.bindValue(0, *id);
-        time.bindValue(1, r.token);
-        time.bindValue(2, r.count);
-        time.bindValue(3, r.totalMs);
-        if (!time.exec())
-            return fail(errorText(time.lastError()));
-    }
+    if (const auto problem = insertRows(
+            db,
+            "INSERT INTO character_errors (session_id, character, sent_count, missed_count,"
+            " wrong_count, extra_count) VALUES (?, ?, ?, ?, ?, ?)",
+            *id, session.tallies, [](const CharacterTally &t) {
+                return QVariantList{t.token, t.sent, t.missed, t.wrong, t.extra};
+            }))
+        return fail(*problem);
+    if (const auto problem = insertRows(db,
+                                        "INSERT INTO confusions (session_id, sent_character,"
+                                        " copied_character, count) VALUES (?, ?, ?, ?)",
+                                        *id, session.confusions, [](const Confusion &c) {
+                                            return QVariantList{c.sent, c.copied, c.count};
+                                        }))
+        return fail(*problem);
+    if (const auto problem = insertRows(db,
+                                        "INSERT INTO recognition_times (session_id, character,"
+                                        " count, total_ms) VALUES (?, ?, ?, ?)",
+                                        *id, session.recognition, [](const RecognitionTally &r) {
+                                            return QVariantList{r.token, r.count, r.totalMs};
+                                        }))
+        return fail(*problem);
     return true;
 }
 
