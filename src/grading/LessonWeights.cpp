@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +11,16 @@
 #include "grading/CharacterHistory.h"
 #include "grading/ProgressRecord.h"
 #include "session/ActiveLessonSet.h"
+
+namespace {
+
+// The sum of the characters' weights; entry 0, the word gap, is never drawn by weight.
+qint64 drawWeightTotal(const std::vector<int> &weights)
+{
+    return weights.empty() ? 0 : std::accumulate(weights.begin() + 1, weights.end(), qint64{0});
+}
+
+} // namespace
 
 namespace LessonWeights {
 
@@ -49,9 +60,7 @@ QString describeCharacter(const std::vector<int> &weights, int index)
 {
     if (index < 1 || static_cast<std::size_t>(index) >= weights.size())
         return QString();
-    qint64 total = 0;
-    for (std::size_t i = 1; i < weights.size(); ++i)
-        total += weights[i];
+    const qint64 total = drawWeightTotal(weights);
     if (total <= 0)
         return QString();
     const int weight = weights[static_cast<std::size_t>(index)];
@@ -64,9 +73,7 @@ QString describe(const ActiveLessonSet &set, const std::vector<int> &weights)
 {
     if (set.size() < 2 || weights.size() != static_cast<std::size_t>(set.size()))
         return QString();
-    qint64 total = 0;
-    for (std::size_t i = 1; i < weights.size(); ++i)
-        total += weights[i];
+    const qint64 total = drawWeightTotal(weights);
     if (total <= 0)
         return QString();
     std::vector<int> order;
