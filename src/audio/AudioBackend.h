@@ -28,6 +28,10 @@ public:
     /// Where a new underflow count is reported, on the main thread; the back ends without a
     /// device never call it. Main thread only.
     virtual void setUnderflowListener(std::function<void(std::uint64_t count)>) { }
+    /// Clamps the mix of the voices to the synthesis range ±Pcm::kClamp (true) instead of
+    /// the 16-bit range (false, the default). The back ends without a mix ignore it. Main
+    /// thread only.
+    virtual void setMixInSynthesisRange(bool on) { (void)on; }
     /// Plays on the output device of that name from now on (empty: the system default); a
     /// name that is not there gives the default and a text for the user in notice. False
     /// with the reason when no device opens. The back ends without a device ignore it. Main

@@ -131,6 +131,13 @@ bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int
 void Mixer::render(std::int16_t *out, int frames)
 {
     serviceRequests();
+    // The classic sound is mixed to the whole 16-bit range, as it always was; the standard
+    // sound's receiver noise has peaks that, on a strong signal with the interfering
+    // stations, would reach past the synthesis range.
+    const bool synthesisRange = m_synthesisRange.load(std::memory_order_relaxed);
+    const std::int32_t lo
+        = synthesisRange ? -Pcm::kClamp : std::numeric_limits<std::int16_t>::min();
+    const std::int32_t hi = synthesisRange ? Pcm::kClamp : std::numeric_limits<std::int16_t>::max();
     bool finished = false;
     // Zero frames still hands out headers without frames that have reached the front.
     if (frames <= 0) {
@@ -149,11 +156,16 @@ void Mixer::render(std::int16_t *out, int frames)
             }
         }
         if (out && voicesPlaying <= 1) {
-            // One voice alone is its own mix: a single 16-bit value needs no clamping, so its
-            // samples go straight out and only the frames after its queue ran dry are cleared.
+            // One voice alone is its own mix: a single 16-bit value needs no clamping to 16
+            // bits, so its samples go straight out and only the frames after its queue ran
+            // dry are cleared.
             int filled = 0;
             if (playing)
                 finished = playVoice(*playing, nullptr, out, n, &filled) || finished;
+            if (synthesisRange) {
+                for (int i = 0; i < filled * Pcm::kChannels; ++i)
+                    out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(out[i], lo, hi));
+            }
             std::fill(out + static_cast<std::size_t>(filled) * Pcm::kChannels,
                       out + static_cast<std::size_t>(n) * Pcm::kChannels, std::int16_t{0});
             out += n * Pcm::kChannels;
@@ -166,8 +178,6 @@ void Mixer::render(std::int16_t *out, int frames)
         for (Voice &v : m_voices)
             finished = playVoice(v, sum, nullptr, n, nullptr) || finished;
         if (out) {
-            constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
-            constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
             for (int i = 0; i < n * Pcm::kChannels; ++i)
                 out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
             out += n * Pcm::kChannels;

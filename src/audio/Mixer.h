@@ -9,9 +9,9 @@
 #include "audio/WaveHeader.h"
 
 /// Plays up to kMaxVoices queues of headers together: render() sums what the voices play
-/// at each frame and clamps the sum to 16 bits. The main thread writes headers and takes
-/// finished ones back; the audio thread only renders. The two sides meet in lock-free
-/// queues, so render() never locks, allocates or waits.
+/// at each frame and clamps the sum to 16 bits, or to the synthesis range when asked. The main
+/// thread writes headers and takes finished ones back; the audio thread only renders. The two sides
+/// meet in lock-free queues, so render() never locks, allocates or waits.
 class Mixer
 {
 public:
@@ -41,6 +41,11 @@ public:
     std::uint32_t requestReset(int voice);
     /// True once the reset with this ticket has been served. Main thread only.
     bool resetServed(int voice, std::uint32_t ticket) const;
+
+    /// Clamps the mix to the synthesis range, ±Pcm::kClamp (true), instead of the 16-bit
+    /// range (false, the default, and what the classic sound has always been mixed to).
+    /// Main thread; the audio side follows from its next render.
+    void setSynthesisRange(bool on) { m_synthesisRange.store(on, std::memory_order_relaxed); }
 
     /// Sets the hook render() calls when headers finished. Before rendering starts only.
     void setFinishedHook(FinishedHook hook, void *context);
@@ -73,6 +78,7 @@ private:
     std::array<bool, kMaxVoices> m_claimed{}; // main side
     std::array<int, kMaxVoices> m_inFlight{}; // main side
     std::vector<std::int32_t> m_sum; // audio side, made once here
+    std::atomic<bool> m_synthesisRange{false};
     FinishedHook m_hook = nullptr;
     void *m_hookContext = nullptr;
 };

@@ -37,6 +37,7 @@ public:
     AudioBackendKind kind() const override { return AudioBackendKind::PortAudio; }
     Clock &clock() override { return m_clock; }
     std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) override;
+    void setMixInSynthesisRange(bool on) override { m_mixer.setSynthesisRange(on); }
 
     /// Moves the stream to the output device of that name (empty: the default device), after
     /// a fresh scan of the devices; every voice stays open and what is queued plays on. A

@@ -42,6 +42,7 @@ public:
     AudioBackendKind kind() const override { return AudioBackendKind::Virtual; }
     Clock &clock() override;
     std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) override;
+    void setMixInSynthesisRange(bool on) override { m_mixer.setSynthesisRange(on); }
 
     /// Sets (or, with an empty function, removes) the receiver of the mix. Without one the
     /// voices are only moved on, which is faster. Main thread only.

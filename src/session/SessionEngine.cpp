@@ -274,6 +274,9 @@ void SessionEngine::beginNow()
     m_timeline.reset();
     if (m_controls.style.standard())
         m_noise.reseed(static_cast<std::uint64_t>(m_random.below(0x7fffffff)));
+    // The receiver noise of the standard sound peaks higher than the classic noise, and with
+    // a strong signal and the interfering stations their sum would leave the synthesis range.
+    m_audio.setMixInSynthesisRange(m_controls.style.standard());
     m_lesson->buildActiveLessonSet();
     m_sentCounter = -2;
     emit statusTextChanged(QString());

@@ -194,20 +194,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, VirtualBackendModes,
                          testing::Values(CompletionMode::WindowMessages, CompletionMode::Callback),
                          modeName);
 
-// Two voices sum frame by frame, clamped to 16 bits; where one voice has run dry only the
-// other is heard, and with none the output is silence.
+// Two voices sum frame by frame, clamped to 16 bits (or, when asked, to the synthesis range
+// of the standard sound, where a voice alone is held to it too); where one voice has run dry
+// only the other is heard, and with none the output is silence.
 TEST(VirtualBackendTest, VoicesMixBySumAndClamp)
 {
     struct Case
     {
-        std::int16_t a, b, expected;
+        std::int16_t a, b;
+        bool synthesisRange;
+        std::int16_t expected;
     };
     const Case cases[] = {
-        {1000, -300, 700}, {20000, 20000, 32767}, {-20000, -20000, -32768}, {32767, -32768, -1},
-        {0, 0, 0},
+        {1000, -300, false, 700},
+        {20000, 20000, false, 32767},
+        {-20000, -20000, false, -32768},
+        {32767, -32768, false, -1},
+        {0, 0, false, 0},
+        {1000, -300, true, 700},
+        {20000, 20000, true, 32000},
+        {-20000, -20000, true, -32000},
+        {32767, -32768, true, -1},
+        {-32768, 0, true, -32000},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.a << " + " << c.b << " in the synthesis range " << c.synthesisRange);
+        const int lo = c.synthesisRange ? -32000 : -32768;
+        const int hi = c.synthesisRange ? 32000 : 32767;
         VirtualBackend backend;
+        backend.setMixInSynthesisRange(c.synthesisRange);
         WaveOut first(backend), second(backend);
         ASSERT_EQ(first.open(WaveFormat::pcm(), CompletionMode::Callback, {}), WaveResult::Ok);
         ASSERT_EQ(second.open(WaveFormat::pcm(), CompletionMode::Callback, {}), WaveResult::Ok);
@@ -224,11 +240,11 @@ TEST(VirtualBackendTest, VoicesMixBySumAndClamp)
             [&](const std::int16_t *s, int frames) { mix.insert(mix.end(), s, s + 2 * frames); });
         backend.runFor(400);
         ASSERT_EQ(mix.size(), 800u);
-        EXPECT_EQ(mix[0], c.expected) << c.a << " + " << c.b;
-        EXPECT_EQ(mix[1], std::clamp(c.a + 7, -32768, 32767));
+        EXPECT_EQ(mix[0], c.expected);
+        EXPECT_EQ(mix[1], std::clamp(c.a + 7, lo, hi));
         EXPECT_EQ(mix[2 * 199], c.expected);
-        EXPECT_EQ(mix[2 * 200], c.a);
-        EXPECT_EQ(mix[2 * 299 + 1], c.a);
+        EXPECT_EQ(mix[2 * 200], std::clamp<int>(c.a, lo, hi));
+        EXPECT_EQ(mix[2 * 299 + 1], std::clamp<int>(c.a, lo, hi));
         EXPECT_EQ(mix[2 * 300], 0);
         EXPECT_EQ(mix[2 * 399 + 1], 0);
     }

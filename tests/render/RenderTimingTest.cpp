@@ -66,17 +66,22 @@ protected:
 
     std::vector<std::int16_t> render(const QStringList &options)
     {
+        return wavLeftChannel(renderFile(options, 11));
+    }
+
+    QByteArray renderFile(const QStringList &options, int seed)
+    {
         const QString out = m_dir.filePath(QStringLiteral("timing%1.wav").arg(m_row++));
         RenderOptions parsed;
         QString error;
         EXPECT_TRUE(parseRenderOptions(
-            QStringList{QStringLiteral("-o"), out, QStringLiteral("--seed"), QStringLiteral("11")}
+            QStringList{QStringLiteral("-o"), out, QStringLiteral("--seed"), QString::number(seed)}
                 + options,
             &parsed, &error))
             << qPrintable(error);
         const RenderResult r = SessionRenderer(parsed).run();
         EXPECT_EQ(r.exitCode, 0) << qPrintable(r.message);
-        return wavLeftChannel(readBytes(out));
+        return readBytes(out);
     }
 
     /// The first marks of the PARIS words: those after a silence longer than longestInWord.
@@ -228,6 +233,40 @@ TEST_F(RenderTimingTest, ShapedKeyingNarrowsTheSpectrumAndNoiseNeverDropsOut)
     EXPECT_LE(longestSilence(standardNoise), 2);
     EXPECT_GE(longestSilence(classicNoise), 3);
     EXPECT_NEAR(rms(standardNoise) / rms(classicNoise), 1.0, 0.05);
+}
+
+// The receiver noise on a strong signal under both interfering stations: the mix of all
+// three voices, on both channels, stays within the range every synthesised value keeps to.
+TEST_F(RenderTimingTest, StandardMixStaysWithinTheSynthesisRange)
+{
+    const QStringList strong{"--timing", "standard", "--qrm", "--noise", "S9", "--signal", "S9"};
+    const struct
+    {
+        QStringList more;
+        int seed;
+    } cases[] = {
+        {{}, 1},
+        {{}, 11},
+        {{"--lesson", "40", "--wpm", "40"}, 7},
+        {{"--keying-edge", "2", "--chirp", "--weighting", "--lesson", "20"}, 3},
+        {{"--straight-key", "bad", "--speed-dither", "10", "--pitch", "1500"}, 5},
+    };
+    int atTheLimit = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            qPrintable(c.more.join(QLatin1Char(' ')) + QStringLiteral(" seed %1").arg(c.seed)));
+        const std::vector<std::int16_t> samples = wavSamples(renderFile(strong + c.more, c.seed));
+        ASSERT_GT(samples.size(), 1000000u);
+        const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+        EXPECT_GE(*lowest, -32000);
+        EXPECT_LE(*highest, 32000);
+        atTheLimit
+            += static_cast<int>(std::count_if(samples.begin(), samples.end(), [](std::int16_t v) {
+                   return v == 32000 || v == -32000;
+               }));
+    }
+    // The sessions are strong enough to reach the limit: they are the ones that went past it.
+    EXPECT_GT(atTheLimit, 0);
 }
 
 TEST_F(RenderTimingTest, ClassicTimingIsTheDefaultToTheSample)
