@@ -111,4 +111,23 @@ bool isPrivate(const QString &path, QString *problem)
 #endif
 }
 
+LentToQt::LentToQt()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = fallbackPath();
+    // Where the folder is taken by someone else, Qt is left to say so: the remote commands
+    // then say why they are off, too.
+    if (!makePrivate(folder))
+        return;
+    m_folder = folder;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+LentToQt::~LentToQt()
+{
+    if (!m_folder.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
 } // namespace RuntimeFolder

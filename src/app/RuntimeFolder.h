@@ -20,4 +20,26 @@ bool makePrivate(const QString &path, QString *problem = nullptr);
 /// read or write; when not, says why in *problem. Changes nothing. Any thread.
 bool isPrivate(const QString &path, QString *problem = nullptr);
 
+/// Lends Qt a runtime folder while the window's application object starts: Qt looks in the
+/// runtime folder then (for a Wayland display), and without XDG_RUNTIME_DIR it makes up a
+/// folder of its own and warns about it on the terminal. When the variable is unset or empty,
+/// the guard points it at fallbackPath(), made private first, and takes it away again when it
+/// goes, so that the sound server's look-up and the remote commands see the environment as
+/// the user gave it. With a folder given, or one that cannot be made private, it does nothing.
+/// Main thread only, before other threads run.
+class LentToQt
+{
+public:
+    LentToQt();
+    ~LentToQt();
+    LentToQt(const LentToQt &) = delete;
+    LentToQt &operator=(const LentToQt &) = delete;
+
+    /// The folder lent, or empty when none was.
+    QString folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+};
+
 } // namespace RuntimeFolder

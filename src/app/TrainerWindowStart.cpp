@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include <QMessageBox>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
 #include "app/RemoteControl.h"
+#include "app/RuntimeFolder.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TrainerApplication.h"
@@ -89,9 +91,21 @@ void closeOnStopSignals(const StopSignals &stopSignals, TPaldMainForm &window, i
     });
 }
 
+namespace {
+
+// The application object, made while Qt has a runtime folder to look in.
+std::unique_ptr<TrainerApplication> makeApplication(int &argc, char **argv)
+{
+    const RuntimeFolder::LentToQt runtime;
+    return std::make_unique<TrainerApplication>(argc, argv);
+}
+
+} // namespace
+
 int runTrainerWindow(int &argc, char **argv)
 {
-    TrainerApplication app(argc, argv);
+    const std::unique_ptr<TrainerApplication> application = makeApplication(argc, argv);
+    TrainerApplication &app = *application;
     AppIdentity::applyToApplication();
     Translations::install(app);
     const QStringList rest = QCoreApplication::arguments().mid(1);

@@ -436,3 +436,27 @@ TEST(RemoteControlAttack, FolderNameTakenFirstIsRefused)
             EXPECT_EQ(folderEntries(elsewhere), QStringList());
     }
 }
+
+// Without a session runtime folder the window starts without a word about it on the
+// terminal: Qt looks into the trainer's own private folder instead of making up one of its
+// own, and the remote commands work from there.
+TEST(RuntimeFolderStart, WithoutARuntimeFolderTheWindowStartsQuietly)
+{
+    Home home(false);
+    ASSERT_TRUE(home.isValid());
+    Trainer trainer(home);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(home.socket()) || !trainer.isRunning(); }))
+        << qPrintable(trainer.errorOutput());
+    const ProgramRun stop = home.remote("--stop");
+    EXPECT_EQ(stop.exitCode, 0) << qPrintable(stop.err);
+    EXPECT_TRUE(trainer.isRunning());
+    const QString err = trainer.errorOutput();
+    EXPECT_FALSE(err.contains(QLatin1String("XDG_RUNTIME_DIR"))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QLatin1String("QStandardPaths"))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QLatin1String("remote commands are off"))) << qPrintable(err);
+    EXPECT_EQ(modeOf(home.socketFolder()), 0700);
+    EXPECT_EQ(QDir(home.tempFolder())
+                  .entryList(QStringList{QStringLiteral("runtime-*")},
+                             QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList());
+}
