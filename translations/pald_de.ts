@@ -148,6 +148,30 @@
         <source>cannot listen on %1: %2</source>
         <translation>auf %1 kann nicht gelauscht werden: %2</translation>
     </message>
+    <message>
+        <source>%1 is a folder, not a socket; it is left as it is</source>
+        <translation>%1 ist ein Ordner, kein Socket; er bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is a link, not a socket; it is left as it is</source>
+        <translation>%1 ist eine Verknüpfung, kein Socket; sie bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a socket; it is left as it is</source>
+        <translation>%1 ist eine Datei, kein Socket; sie bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is not a socket; it is left as it is</source>
+        <translation>%1 ist kein Socket; es bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is a socket of another user; it is left as it is</source>
+        <translation>%1 ist ein Socket eines anderen Benutzers; es bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is a socket of another program; it is left as it is</source>
+        <translation>%1 ist ein Socket eines anderen Programms; es bleibt unverändert</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
@@ -458,6 +482,10 @@
     <message>
         <source>another trainer already takes the remote commands</source>
         <translation>ein anderer Trainer nimmt die Fernbefehle bereits entgegen</translation>
+    </message>
+    <message>
+        <source>a program of another user listens on %1; it is left as it is</source>
+        <translation>ein Programm eines anderen Benutzers lauscht auf %1; es bleibt unverändert</translation>
     </message>
 </context>
 <context>

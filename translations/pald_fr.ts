@@ -148,6 +148,30 @@
         <source>cannot listen on %1: %2</source>
         <translation>impossible d&apos;écouter sur %1 : %2</translation>
     </message>
+    <message>
+        <source>%1 is a folder, not a socket; it is left as it is</source>
+        <translation>%1 est un dossier, pas une socket ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is a link, not a socket; it is left as it is</source>
+        <translation>%1 est un lien, pas une socket ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a socket; it is left as it is</source>
+        <translation>%1 est un fichier, pas une socket ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is not a socket; it is left as it is</source>
+        <translation>%1 n&apos;est pas une socket ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is a socket of another user; it is left as it is</source>
+        <translation>%1 est une socket d&apos;un autre utilisateur ; elle est laissée telle quelle</translation>
+    </message>
+    <message>
+        <source>%1 is a socket of another program; it is left as it is</source>
+        <translation>%1 est une socket d&apos;un autre programme ; elle est laissée telle quelle</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
@@ -458,6 +482,10 @@
     <message>
         <source>another trainer already takes the remote commands</source>
         <translation>un autre entraîneur reçoit déjà les commandes à distance</translation>
+    </message>
+    <message>
+        <source>a program of another user listens on %1; it is left as it is</source>
+        <translation>un programme d&apos;un autre utilisateur écoute sur %1 ; il est laissé tel quel</translation>
     </message>
 </context>
 <context>

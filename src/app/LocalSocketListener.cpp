@@ -41,6 +41,29 @@ bool makeQuiet(int fd)
     return fdFlags >= 0 && statusFlags >= 0 && ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) == 0
         && ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) == 0;
 }
+
+// What is in the way where the socket should be made, for the user; empty when nothing is
+// there (any more).
+QString obstacleAt(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return LocalSocketListener::tr("%1 is a folder, not a socket; it is left as it is")
+            .arg(path);
+    if (S_ISLNK(status.st_mode))
+        return LocalSocketListener::tr("%1 is a link, not a socket; it is left as it is").arg(path);
+    if (S_ISREG(status.st_mode))
+        return LocalSocketListener::tr("%1 is a file, not a socket; it is left as it is").arg(path);
+    if (!S_ISSOCK(status.st_mode))
+        return LocalSocketListener::tr("%1 is not a socket; it is left as it is").arg(path);
+    if (status.st_uid != ::getuid())
+        return LocalSocketListener::tr("%1 is a socket of another user; it is left as it is")
+            .arg(path);
+    return LocalSocketListener::tr("%1 is a socket of another program; it is left as it is")
+        .arg(path);
+}
 #endif
 
 } // namespace
@@ -83,6 +106,9 @@ bool LocalSocketListener::listen(const QString &path, QString *error)
         || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0) {
         const int bindError = errno;
         ::close(fd);
+        const QString obstacle = bindError == EADDRINUSE ? obstacleAt(path) : QString();
+        if (!obstacle.isEmpty())
+            return fail(error, obstacle);
         return fail(error, tr("cannot listen on %1: %2").arg(path, systemError(bindError)));
     }
     struct stat status = {};

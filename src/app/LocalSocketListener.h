@@ -30,8 +30,9 @@ public:
     ~LocalSocketListener() override;
 
     /// Listens on path (a socket file only its owner may use). Fails, and says why in
-    /// *error, when something is in the way at path or the socket cannot be made; call after
-    /// a left-over socket file has been cleared. Main thread only.
+    /// *error, when something is in the way at path (naming what: a file, a folder, a link, a
+    /// socket of another user or program, all left as they are) or the socket cannot be
+    /// made; call after a left-over socket file has been cleared. Main thread only.
     bool listen(const QString &path, QString *error = nullptr);
     /// Stops listening and removes the socket file when it is still this listener's own.
     /// Main thread only.

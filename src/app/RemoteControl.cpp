@@ -139,24 +139,27 @@ bool RemoteControlServer::listen(const QString &serverName, QString *error)
             *error = problem;
         return false;
     }
-    // Asked first, so a trainer that is running keeps its name.
+    // Asked first, so a trainer that is running keeps its name, and a listener of somebody
+    // else keeps theirs.
     QLocalSocket probe;
     probe.connectToServer(serverName);
     if (probe.waitForConnected(500)) {
         const bool ours = peerIsCurrentUser(probe);
         probe.abort();
-        if (ours) {
-            if (error)
-                *error = tr("another trainer already takes the remote commands");
-            return false;
-        }
+        if (error)
+            *error = ours ? tr("another trainer already takes the remote commands")
+                          : tr("a program of another user listens on %1; it is left as it is")
+                                .arg(serverName);
+        return false;
     }
-    // Nobody of ours answers: a socket file left behind by a trainer that is gone, or one
-    // another user put into the folder while it was open.
 #if defined(Q_OS_UNIX)
+    // Only our own socket file that nobody listens on is cleared: what a trainer that is gone
+    // left behind. Anything else in the way stays, and the listener names it.
     struct stat status = {};
     const QByteArray native = QFile::encodeName(serverName);
-    if (::lstat(native.constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+    if (probe.error() == QLocalSocket::ConnectionRefusedError
+        && ::lstat(native.constData(), &status) == 0 && S_ISSOCK(status.st_mode)
+        && status.st_uid == ::getuid())
         ::unlink(native.constData());
 #else
     QLocalServer::removeServer(serverName);

@@ -76,10 +76,11 @@ public:
 
     /// Starts listening on serverName, accessible to the current user only. Outside the
     /// session's runtime folder the socket's folder is made private first (created with mode
-    /// 0700, or closed to others), and refused when it is a link or another user's. A socket
-    /// file left behind by a trainer that is gone, or one put there by another user, is
-    /// removed; when a trainer of this user answers on the name, returns false and says so
-    /// in *error. Main thread only.
+    /// 0700, or closed to others), and refused when it is a link or another user's. Our own
+    /// socket file that nobody listens on, left behind by a trainer that is gone, is removed;
+    /// anything else under the name (a trainer of this user that answers, a listener or a
+    /// socket of another user, a file, a folder) is left as it is, and the call returns false
+    /// and says what is there in *error. Main thread only.
     bool listen(const QString &serverName = RemoteControl::defaultServerName(),
                 QString *error = nullptr);
     bool isListening() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,6 +208,81 @@ TEST_F(RemoteControlTest, LeftOverSocketFileIsTakenOverButALiveTrainerIsNot)
     EXPECT_EQ(sendServed(QStringLiteral("stop"), m_name), RemoteControl::SendResult::Answered);
     EXPECT_EQ(m_stops, 2);
 }
+
+#if defined(Q_OS_LINUX)
+// Something under the socket's name that is not our own socket left behind: listening fails
+// with a message that names what is there, and it is left exactly as it was.
+TEST_F(RemoteControlTest, WhatIsInTheWayIsNamedAndLeftAlone)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &name, const QString &elsewhere)> make;
+        const char *named;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a file", [](const QString &name, const QString &) { writeBytes(name, "keep me\n"); },
+         "is a file"},
+        {"a folder",
+         [](const QString &name, const QString &) {
+             QDir().mkpath(name);
+             writeBytes(QDir(name).filePath(QStringLiteral("inside")), "keep me\n");
+         },
+         "is a folder"},
+        {"a link to a file",
+         [](const QString &name, const QString &elsewhere) {
+             writeBytes(elsewhere, "keep me\n");
+             ::symlink(QFile::encodeName(elsewhere).constData(),
+                       QFile::encodeName(name).constData());
+         },
+         "is a link"},
+        {"a socket of another user that nobody listens on",
+         [](const QString &name, const QString &) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray path = QFile::encodeName(name);
+             std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+             ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+             ::close(fd);
+             ::lchown(path.constData(), 65534, 65534);
+         },
+         "is a socket of another user", true},
+    };
+    const auto state = [](const QString &path) {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QStringLiteral("missing");
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(status.st_mode)
+            .arg(status.st_uid)
+            .arg(status.st_ino)
+            .arg(QString::fromLatin1(readBytes(path)));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::getuid() != 0)
+            continue;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = dir.filePath(QStringLiteral("remote"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        c.make(name, elsewhere);
+        const QString before
+            = state(name) + state(QDir(name).filePath(QStringLiteral("inside"))) + state(elsewhere);
+        RemoteControlServer server;
+        QString error;
+        EXPECT_FALSE(server.listen(name, &error));
+        EXPECT_TRUE(error.contains(name) && error.contains(QLatin1String(c.named)))
+            << qPrintable(error);
+        EXPECT_FALSE(error.contains(QLatin1String("already in use"))) << qPrintable(error);
+        EXPECT_EQ(state(name) + state(QDir(name).filePath(QStringLiteral("inside")))
+                      + state(elsewhere),
+                  before);
+    }
+}
+#endif
 
 TEST_F(RemoteControlTest, SocketIsForTheCurrentUserOnly)
 {

@@ -335,8 +335,9 @@ TEST(RemoteControlAttack, ConnectionFloodUnderALowDescriptorLimit)
 }
 
 // Without a runtime folder the socket lives in a folder of the user alone. Another user's
-// listener planted in it while it was open gets no command from "--start", and the trainer
-// closes the folder again and takes the name back.
+// listener planted in it while it was open gets no command from "--start"; the trainer
+// closes the folder again, leaves the listener's socket where it is and says what holds the
+// name.
 TEST(RemoteControlAttack, ListenerOfAnotherUserInTheFolderGetsNothing)
 {
     if (::getuid() != 0)
@@ -360,17 +361,19 @@ TEST(RemoteControlAttack, ListenerOfAnotherUserInTheFolderGetsNothing)
 
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     Trainer trainer(home);
-    int answer = -1;
+    const QLatin1String off("remote commands are off");
     EXPECT_TRUE(waitUntil([&] {
-        answer = home.remote("--start").exitCode;
-        return answer == 0 || !trainer.isRunning();
+        return trainer.errorOutput().contains(off) || !trainer.isRunning();
     })) << qPrintable(trainer.errorOutput());
-    EXPECT_EQ(answer, 0) << qPrintable(trainer.errorOutput());
-    EXPECT_EQ(home.remote("--stop").exitCode, 0);
-    EXPECT_EQ(modeOf(folder), 0700);
-    EXPECT_EQ(squatter.received(), QByteArray());
-    EXPECT_FALSE(trainer.errorOutput().contains(QLatin1String("remote commands are off")))
+    EXPECT_TRUE(trainer.isRunning()) << "the window opens all the same";
+    EXPECT_TRUE(trainer.errorOutput().contains(
+        QStringLiteral("a program of another user listens on %1").arg(home.socket())))
         << qPrintable(trainer.errorOutput());
+    const ProgramRun start = home.remote("--start");
+    EXPECT_TRUE(refusedAndSentNothing(start)) << start.exitCode << qPrintable(start.err);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_TRUE(QFileInfo(home.socket()).exists());
+    EXPECT_EQ(squatter.received(), QByteArray());
 }
 
 // Something else already under the private folder's name: the trainer turns remote control
