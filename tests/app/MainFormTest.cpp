@@ -490,6 +490,26 @@ TEST_F(MainFormTest, ClosingDuringASessionStopsItAndKeepsTheWindowOpen)
     EXPECT_FALSE(window->isVisible());
 }
 
+// Setup during a session stops it first, as Stop does: the dialog never changes what a
+// running session plays.
+TEST_F(MainFormTest, SetupDuringASessionStopsIt)
+{
+    m_store->write(Setting::Pause, 0);
+    auto window = shownWindow();
+    child<QAction>(*window, "ToolButton3")->trigger();
+    ASSERT_EQ(window->engine().state(), SessionState::Running);
+    ASSERT_TRUE(child<QAction>(*window, "ToolButton1")->isEnabled());
+    SessionState whileOpen = SessionState::Running;
+    QTimer::singleShot(0, window.get(), [&] {
+        whileOpen = window->engine().state();
+        window->configureForm().OkayButtonClick();
+    });
+    child<QAction>(*window, "ToolButton1")->trigger();
+    EXPECT_EQ(whileOpen, SessionState::Finishing);
+    ASSERT_TRUE(runUntilIdle(*window, 30));
+    EXPECT_TRUE(child<QAction>(*window, "ToolButton3")->isEnabled());
+}
+
 TEST_F(MainFormTest, TheWindowCannotBeMadeSmallerThanItsLimit)
 {
     auto window = shownWindow();
