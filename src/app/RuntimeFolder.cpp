@@ -121,12 +121,18 @@ LentToQt::LentToQt()
     if (!makePrivate(folder))
         return;
     m_folder = folder;
+    m_wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
 LentToQt::~LentToQt()
 {
-    if (!m_folder.isEmpty())
+    if (m_folder.isEmpty())
+        return;
+    // Set but empty stays so.
+    if (m_wasSet)
+        qputenv("XDG_RUNTIME_DIR", QByteArray());
+    else
         qunsetenv("XDG_RUNTIME_DIR");
 }
 

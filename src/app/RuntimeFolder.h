@@ -40,6 +40,7 @@ public:
 
 private:
     QString m_folder;
+    bool m_wasSet = false;
 };
 
 } // namespace RuntimeFolder
