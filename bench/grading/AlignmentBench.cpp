@@ -85,10 +85,17 @@ BENCHMARK(gradeSession)
     ->Arg(100000)
     ->Arg(150000)
     ->Arg(200000)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(gradeUnrelated)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
+BENCHMARK(gradeUnrelated)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(48000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(alignCellByCell)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
-BENCHMARK(alignFast)->Arg(10000)->Arg(25000)->Arg(48000)->Unit(benchmark::kMillisecond);
+BENCHMARK(alignFast)->Arg(10000)->Arg(25000)->Arg(48000)->MeasureProcessCPUTime()->Unit(
+    benchmark::kMillisecond);
 
 // The console table as usual, and the CPU time of every run kept to compare the two
 // alignments (wall time would count the other work of a busy machine).

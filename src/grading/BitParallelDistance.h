@@ -18,6 +18,12 @@ namespace BitParallelDistance {
 std::vector<int> lastRow(const std::vector<GradeToken> &pattern,
                          const std::vector<GradeToken> &text, int lowOffset, int highOffset);
 
+/// The same row as lastRow, one column after the other instead of two side by side: the
+/// reference the faster order is checked against. Any thread.
+std::vector<int> lastRowColumnByColumn(const std::vector<GradeToken> &pattern,
+                                       const std::vector<GradeToken> &text, int lowOffset,
+                                       int highOffset);
+
 /// The whole cost table of pattern against text, 2 bits a cell and one count per 64 rows of
 /// a column, for tracing an alignment back through it. Any thread; a table is not changed
 /// once built.

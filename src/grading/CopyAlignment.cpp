@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <system_error>
 
 #include "grading/AlignmentParts.h"
 #include "grading/BitParallelDistance.h"
@@ -56,6 +58,22 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
     appendTracedBack(a, b, at, out);
 }
 
+// Blocks of 64 cells a split works out before it is worth starting a thread for one half.
+constexpr std::int64_t kWorkForASecondThread = std::int64_t{1} << 21;
+
+// Runs work on a thread of its own, or when no thread can be had, where its result is taken.
+template <typename Work> auto besideThisThread(const Work &work)
+{
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, work);
+    }
+}
+
+// Half the width of the band that estimates the cost of a long alignment, in characters.
+constexpr int kEstimateWidth = 256;
+
 int floorHalf(int n)
 {
     return n >= 0 ? n / 2 : -((1 - n) / 2);
@@ -90,16 +108,40 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
     const int longest
         = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) + characters;
 
-    int bound = distance >= 0 ? distance : std::max(std::abs(delta), 64);
+    // A bound at least the cost always succeeds. When the cost is not known, a narrow band
+    // around the diagonal gives one: the cheapest alignment of a real copy strays little from
+    // it, so this is mostly the cost itself. The bound doubles from below as before, but goes
+    // to that ceiling once it comes within half of it, instead of doubling past the cost.
+    int ceiling = distance >= 0 ? distance : longest;
+    if (distance < 0 && std::abs(delta) <= 4 * kEstimateWidth) {
+        std::vector<GradeToken> aCharacters = upperCharacters;
+        aCharacters.insert(aCharacters.end(), lowerBackwards.rbegin(), lowerBackwards.rend());
+        ceiling = BitParallelDistance::lastRow(aCharacters, bCharacters,
+                                               std::min(0, delta) - kEstimateWidth,
+                                               std::max(0, delta) + kEstimateWidth)
+                      .back();
+    }
+    auto nextBound = [&](int wanted) {
+        return 2 * wanted > ceiling ? ceiling : wanted;
+    };
+    int bound = distance >= 0 ? distance : nextBound(std::max(std::abs(delta), 64));
     for (;;) {
         const int low = floorHalf(delta - bound);
         const int high = -floorHalf(-(delta + bound));
         // forward[c]: upper against the first c characters of b; backward[c]: lower against
-        // the last c characters of b.
-        const std::vector<int> forward
-            = BitParallelDistance::lastRow(upperCharacters, bCharacters, low, high);
+        // the last c characters of b. The two are independent: a large pair is worked out on
+        // two threads.
+        auto forwardRow = [&] {
+            return BitParallelDistance::lastRow(upperCharacters, bCharacters, low, high);
+        };
+        const bool large
+            = static_cast<std::int64_t>(high - low) * characters / 64 >= kWorkForASecondThread;
+        std::future<std::vector<int>> forwardLater;
+        if (large)
+            forwardLater = besideThisThread(forwardRow);
         const std::vector<int> backward
             = BitParallelDistance::lastRow(lowerBackwards, bBackwards, delta - high, delta - low);
+        const std::vector<int> forward = large ? forwardLater.get() : forwardRow();
         auto total = [&](int before) {
             return forward[before] + backward[characters - before];
         };
@@ -116,13 +158,26 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
                 splitTotal = t;
             }
         }
-        if (splitTotal <= bound || bound >= longest) {
-            appendAlignment(upper, {b.data, split}, forward[splitBefore], out);
-            appendAlignment(lower, {b.data + split, b.size - split},
-                            backward[characters - splitBefore], out);
+        if (splitTotal <= bound || bound >= ceiling || bound >= longest) {
+            const Range upperCopy{b.data, split};
+            const Range lowerCopy{b.data + split, b.size - split};
+            const int upperCost = forward[splitBefore];
+            const int lowerCost = backward[characters - splitBefore];
+            if (!large) {
+                appendAlignment(upper, upperCopy, upperCost, out);
+                appendAlignment(lower, lowerCopy, lowerCost, out);
+                return;
+            }
+            // Large parts are aligned side by side too, each into steps of its own.
+            std::vector<AlignmentStep> lowerSteps;
+            std::future<void> lowerDone = besideThisThread(
+                [&] { appendAlignment(lower, lowerCopy, lowerCost, lowerSteps); });
+            appendAlignment(upper, upperCopy, upperCost, out);
+            lowerDone.get();
+            out.insert(out.end(), lowerSteps.begin(), lowerSteps.end());
             return;
         }
-        bound = std::min(2 * bound, longest);
+        bound = nextBound(std::min(2 * bound, longest));
     }
 }
 

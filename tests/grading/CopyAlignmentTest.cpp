@@ -203,4 +203,30 @@ TEST(BitParallelDistance, AgreesWithThePlainTable)
     }
 }
 
+// Columns are worked out two at a time, the second a block behind the first: every entry,
+// those the band leaves too high included, is the same as one column at a time gives, for
+// bands of any shape, odd and even texts and patterns of many blocks.
+TEST(BitParallelDistance, ColumnsWorkedInPairsAgreeWithColumnsWorkedAlone)
+{
+    TextMaker maker(2027);
+    struct Band
+    {
+        int low;
+        int high;
+    };
+    for (const int length : {1, 64, 65, 190, 700}) {
+        for (const int extra : {0, 1, 37, 200}) {
+            const Tokens pattern = maker.text(length, 4, 0);
+            const Tokens text = maker.text(length + extra, 4, 0);
+            for (const Band band :
+                 {Band{-3, 3}, Band{-70, 10}, Band{0, 130}, Band{-130, -60}, Band{-500, 500}}) {
+                ASSERT_EQ(
+                    BitParallelDistance::lastRow(pattern, text, band.low, band.high),
+                    BitParallelDistance::lastRowColumnByColumn(pattern, text, band.low, band.high))
+                    << length << "+" << extra << " " << band.low << ".." << band.high;
+            }
+        }
+    }
+}
+
 } // namespace
