@@ -56,6 +56,9 @@ LessonStrip::LessonStrip(QWidget *parent)
     connect(bar, &QScrollBar::rangeChanged, bar,
             [bar](int, int maximum) { bar->setValue(maximum); });
     m_scroll = scroll;
+    // The row's height is known before the first lesson, so the window's limits never count
+    // an empty scroll area's.
+    fitScrollHeight();
     row->addWidget(scroll, 1);
     m_code = new QLabel(this);
     m_code->setObjectName(QStringLiteral("LessonStripCode"));
@@ -139,12 +142,17 @@ void LessonStrip::rebuildButtons()
         m_buttons->addWidget(button);
     }
     m_buttons->addStretch();
+    fitScrollHeight();
+    m_introduce->setEnabled(!m_entries.empty());
+    m_code->clear();
+}
+
+void LessonStrip::fitScrollHeight()
+{
     QToolButton probe;
     probe.setText(QStringLiteral("M"));
     const int rowHeight = probe.sizeHint().height();
     m_scroll->setFixedHeight(rowHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
-    m_introduce->setEnabled(!m_entries.empty());
-    m_code->clear();
 }
 
 QString LessonStrip::toolTipFor(const LessonStripEntry &entry) const

@@ -46,6 +46,8 @@ signals:
 
 private:
     void rebuildButtons();
+    // One row of buttons and the sideways scroll bar.
+    void fitScrollHeight();
     QString toolTipFor(const LessonStripEntry &entry) const;
 
     std::vector<LessonStripEntry> m_entries;

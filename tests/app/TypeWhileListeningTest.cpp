@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
@@ -224,6 +227,84 @@ TEST_F(TypeWhileListeningTest, NothingTypedLeavesCheckCopyToTheLearner)
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(m_recordPath));
+}
+
+} // namespace
+
+namespace {
+
+// The controls of the client area that get less height than they need: every visible widget
+// less than its smallest height, and a button, spin box or drop-down less than the height it
+// asks for (its text or frame would be cut). A widget of fixed, smaller height is taken at it.
+QStringList clippedControls(QWidget &window)
+{
+    QStringList clipped;
+    auto *client = window.findChild<QWidget *>(QStringLiteral("ClientArea"));
+    for (QWidget *w : client->findChildren<QWidget *>()) {
+        // The parts of a spin box or drop-down are its own affair.
+        if (!w->isVisibleTo(&window) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+            || qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        const bool control = qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w);
+        const int need = std::min(control ? w->sizeHint().height() : w->minimumSizeHint().height(),
+                                  w->maximumHeight());
+        if (w->height() < need) {
+            clipped << QStringLiteral("%1 %2: %3 of %4")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                           .arg(w->height())
+                           .arg(need);
+        }
+    }
+    return clipped;
+}
+
+TEST_F(TypeWhileListeningTest, TheCopyBoxNeverSqueezesTheControls)
+{
+    m_store->write(Setting::TypeWhileListening, 1);
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+    const QSize idleLimit = window->minimumSize();
+    // A change of layout reaches the window a step after the client area.
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const auto expectNothingClipped = [&](const char *when) {
+        settle();
+        EXPECT_EQ(clippedControls(*window).join(QLatin1String("; ")).toStdString(), "") << when;
+    };
+    const auto shrink = [&] {
+        window->resize(100, 100);
+        settle();
+        EXPECT_GE(window->frameGeometry().height(), TPaldMainForm::kMinimumHeight);
+    };
+    expectNothingClipped("idle, default size");
+    shrink();
+    expectNothingClipped("idle, smallest size");
+    window->resize(668, 535);
+
+    child<QAction>(*window, "ToolButton3")->trigger();
+    ASSERT_TRUE(box->isVisible());
+    expectNothingClipped("session, default size");
+    shrink();
+    expectNothingClipped("session, smallest size");
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 90 * kFramesPerSecond));
+    EXPECT_TRUE(box->isVisible()) << "the box keeps its copy after the session";
+    shrink();
+    expectNothingClipped("after the session, smallest size");
+
+    // With the box gone again the window may be as small as before.
+    m_store->write(Setting::TypeWhileListening, 0);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    EXPECT_TRUE(box->isHidden());
+    settle();
+    EXPECT_EQ(window->minimumSize(), idleLimit);
+    child<QAction>(*window, "ToolButton4")->trigger();
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 30 * kFramesPerSecond));
 }
 
 } // namespace
