@@ -296,6 +296,11 @@ std::int64_t SessionEngine::soundClockMs() const
     return m_audio.clock().elapsedMs();
 }
 
+Clock &SessionEngine::soundClock() const
+{
+    return m_audio.clock();
+}
+
 // --- Practice sessions -------------------------------------------------------------------
 
 void SessionEngine::enableEveryLessonCharacter()

@@ -30,6 +30,7 @@
 
 class AudioBackend;
 class CharacterPlayer;
+class Clock;
 class LameLibrary;
 class PeriodicTimer;
 class Recorder;
@@ -83,6 +84,9 @@ public:
     const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
     /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
     std::int64_t soundClockMs() const;
+    /// The sound clock itself, for timers that must run on it (virtual time in tests).
+    /// Main thread only.
+    Clock &soundClock() const;
     /// The learning order for the next buildCharacterList.
     void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
     bool useMfj() const { return m_useMfj; }
