@@ -34,6 +34,15 @@ int msIntoSecond(double timeOfDaySeconds)
     return static_cast<int>(((ms % 1000) + 1000) % 1000);
 }
 
+// The characters of a played buffer's text as Check Copy counts the sent ones: word gaps
+// (blanks and control bytes) and the run-together marker are none.
+int countedCharacters(const QByteArray &text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && c != '^';
+    }));
+}
+
 } // namespace
 
 SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
@@ -276,6 +285,7 @@ void SessionEngine::beginNow()
         m_noise.reseed(static_cast<std::uint64_t>(m_random.below(0x7fffffff)));
     m_lesson->buildActiveLessonSet();
     m_sentCounter = -2;
+    m_charactersSent = 0;
     emit statusTextChanged(QString());
     m_lesson->startRandomGroups();
     m_copy.beginSession(m_randomGroupMode ? SessionKind::RandomGroups : m_feed->sessionKind());
@@ -359,8 +369,12 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
         return;
 
     m_sentCounter += 1;
-    emit statusTextChanged(
-        m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter) : QString());
+    if (returned)
+        m_charactersSent += countedCharacters(returned->text);
+    // The characters played so far, as Check Copy will count them; the word gaps are not.
+    emit statusTextChanged(m_charactersSent > 0
+                               ? QString::asprintf("  %d characters sent", m_charactersSent)
+                               : QString());
 
     std::optional<QByteArray> text;
     if (returned) {

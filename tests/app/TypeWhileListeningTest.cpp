@@ -151,6 +151,11 @@ TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
     const GradedSession &graded = sessions->front();
     EXPECT_EQ(graded.counts.wrong, 1);
     EXPECT_EQ(graded.counts.missed, 0) << "the keystrokes after the session count";
+    // The status bar counts the characters sent as Check Copy does, word gaps left out.
+    EXPECT_EQ(child<QLabel>(*window, "StatusBar1Panel")->text(),
+              QStringLiteral("  %1 characters sent").arg(graded.counts.sent));
+    EXPECT_TRUE(opened.score.contains(QStringLiteral(" of %1 correct").arg(graded.counts.sent)))
+        << opened.score.toStdString();
     ASSERT_EQ(graded.confusions.size(), 1u);
     EXPECT_EQ(graded.confusions.front().copied, '5');
     // Every character copied right was typed kTypingDelayMs after its sound ended, in the
