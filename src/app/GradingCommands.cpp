@@ -1,5 +1,7 @@
 #include "app/GradingCommands.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QRect>
 #include <QSpinBox>
@@ -31,6 +33,8 @@ GradingCommands::GradingCommands(SessionEngine &engine, SettingsStore &store,
     m_learningLoop = std::make_unique<LearningLoop>(engine, store, *panel.lessonStrip, notices,
                                                     m_actions.recordAudioFile);
     connect(&notices, &StatusNotices::checkCopyRequested, this, &GradingCommands::checkCopy);
+    connect(panel.typedCopyBox, &TypedCopyBox::typingFinished, this,
+            &GradingCommands::takeTypedCopy);
 }
 
 GradingCommands::~GradingCommands() = default;
@@ -39,6 +43,9 @@ void GradingCommands::checkCopy()
 {
     if (!checkCopyAvailable())
         return;
+    // Asked for while the last keystrokes may still come: what is typed so far is the copy.
+    m_panel.typedCopyBox->finishTyping();
+    m_typedCopyWaits = false;
     if (m_checkCopyHandler) {
         m_checkCopyHandler();
         return;
@@ -107,12 +114,28 @@ void GradingCommands::setIdle(bool idle)
 
 void GradingCommands::takeEndedSession()
 {
-    m_endedSession = EndedSession{m_panel.CharacterCountSpinEdit->value(),
-                                  m_engine.controls().speed, m_engine.sessionLengthMinutes(),
-                                  m_engine.playedSeconds(), m_panel.typedCopyBox->sessionEnded()};
+    m_endedSession
+        = EndedSession{m_panel.CharacterCountSpinEdit->value(), m_engine.controls().speed,
+                       m_engine.sessionLengthMinutes(), m_engine.playedSeconds(), std::nullopt};
     updateCheckCopyCommands();
-    if (m_endedSession->typed)
-        QTimer::singleShot(0, this, &GradingCommands::checkCopy);
+    // A copy typed while listening comes once its last keystrokes are in.
+    m_panel.typedCopyBox->sessionEnded();
+}
+
+void GradingCommands::takeTypedCopy()
+{
+    if (!m_endedSession)
+        return;
+    m_endedSession->typed = m_panel.typedCopyBox->finishedCopy();
+    // Opened from the event loop, not from inside the key or timer event that ended typing;
+    // a Check Copy that asked for the copy has graded it by then.
+    m_typedCopyWaits = m_endedSession->typed.has_value();
+    if (m_typedCopyWaits) {
+        QTimer::singleShot(0, this, [this] {
+            if (std::exchange(m_typedCopyWaits, false))
+                checkCopy();
+        });
+    }
 }
 
 void GradingCommands::updateCheckCopyCommands()

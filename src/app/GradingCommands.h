@@ -75,6 +75,7 @@ public:
 
 private:
     void takeEndedSession();
+    void takeTypedCopy();
     void updateCheckCopyCommands();
     void addNextCharacter(int gradedLessonSize);
 
@@ -98,6 +99,8 @@ private:
     };
     std::optional<EndedSession> m_endedSession;
     bool m_idle = true;
+    // A typed copy is in and its Check Copy is yet to open by itself.
+    bool m_typedCopyWaits = false;
     // Made at the first grade or Progress, so a program that never grades creates no file.
     std::unique_ptr<ProgressRecord> m_progressRecord;
     QPointer<QWidget> m_progressWindow;

@@ -1,5 +1,6 @@
 #include "app/LessonStrip.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +37,8 @@ LessonStrip::LessonStrip(QWidget *parent)
     outer->setSpacing(2);
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
-    auto *caption = new QLabel(tr("Lesson:"), this);
-    row->addWidget(caption);
+    m_caption = new QLabel(tr("Lesson:"), this);
+    row->addWidget(m_caption);
     // A long lesson scrolls sideways rather than widening the window past its smallest size.
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("LessonStripScroll"));
@@ -45,6 +46,8 @@ LessonStrip::LessonStrip(QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its buttons are the Tab stops; the area itself is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *holder = new QWidget(scroll);
     m_buttons = new QHBoxLayout(holder);
     m_buttons->setContentsMargins(0, 0, 0, 0);
@@ -56,6 +59,9 @@ LessonStrip::LessonStrip(QWidget *parent)
     connect(bar, &QScrollBar::rangeChanged, bar,
             [bar](int, int maximum) { bar->setValue(maximum); });
     m_scroll = scroll;
+    // The row's height is known before the first lesson, so the window's limits never count
+    // an empty scroll area's.
+    fitScrollHeight();
     row->addWidget(scroll, 1);
     m_code = new QLabel(this);
     m_code->setObjectName(QStringLiteral("LessonStripCode"));
@@ -110,13 +116,16 @@ void LessonStrip::rebuildButtons()
         delete item;
     }
     QWidget *holder = m_scroll->widget();
+    std::vector<QWidget *> buttons;
     for (const LessonStripEntry &entry : m_entries) {
         auto *button = new QToolButton(holder);
         button->setObjectName(QStringLiteral("LessonCharacter%1").arg(entry.position));
         button->setProperty(kPositionProperty, entry.position);
         button->setText(entry.display.toUpper());
         button->setAutoRaise(!entry.newest);
-        button->setFocusPolicy(Qt::TabFocus);
+        // Tab reaches it, and a click on it takes the focus as on any button.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         QFont font = button->font();
         font.setBold(entry.newest);
         font.setStrikeOut(!entry.enabled);
@@ -137,14 +146,46 @@ void LessonStrip::rebuildButtons()
             emit characterChosen(position);
         });
         m_buttons->addWidget(button);
+        buttons.push_back(button);
     }
     m_buttons->addStretch();
+    placeInTabOrder(buttons);
+    fitScrollHeight();
+    m_introduce->setEnabled(!m_entries.empty());
+    m_code->clear();
+}
+
+void LessonStrip::placeInTabOrder(const std::vector<QWidget *> &buttons)
+{
+    // Made after the rest of the window, the buttons would come last in the Tab round; they
+    // go where they are seen, after the caption and before "Introduce". Qt orders only
+    // widgets that take the focus, so the caption takes it for the moment; it stays where it
+    // is in the chain, and the buttons follow it.
+    m_caption->setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = m_caption;
+    for (QWidget *button : buttons) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    m_caption->setFocusPolicy(Qt::NoFocus);
+}
+
+bool LessonStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button reached with Tab in a long lesson scrolls into view.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *button = qobject_cast<QWidget *>(watched))
+            m_scroll->ensureWidgetVisible(button);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LessonStrip::fitScrollHeight()
+{
     QToolButton probe;
     probe.setText(QStringLiteral("M"));
     const int rowHeight = probe.sizeHint().height();
     m_scroll->setFixedHeight(rowHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
-    m_introduce->setEnabled(!m_entries.empty());
-    m_code->clear();
 }
 
 QString LessonStrip::toolTipFor(const LessonStripEntry &entry) const

@@ -44,13 +44,20 @@ signals:
     /// "Introduce" clicked: the newest character's introduction once more.
     void introductionRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuildButtons();
+    void placeInTabOrder(const std::vector<QWidget *> &buttons);
+    // One row of buttons and the sideways scroll bar.
+    void fitScrollHeight();
     QString toolTipFor(const LessonStripEntry &entry) const;
 
     std::vector<LessonStripEntry> m_entries;
     QHash<QString, QString> m_notes;
     QHBoxLayout *m_buttons = nullptr;
+    QLabel *m_caption = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_code = nullptr;
     QPushButton *m_introduce = nullptr;

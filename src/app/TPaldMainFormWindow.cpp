@@ -27,6 +27,16 @@ void TPaldMainForm::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+bool TPaldMainForm::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The controls' needs change while the window is open (the typed-copy box shows, a font
+    // grows): the limit follows them, and a window too small for them grows to fit.
+    if (event->type() == QEvent::LayoutRequest)
+        updateMinimumSize();
+    return handled;
+}
+
 void TPaldMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

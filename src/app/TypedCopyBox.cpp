@@ -1,5 +1,8 @@
 #include "app/TypedCopyBox.h"
 
+#include <QKeyEvent>
+
+#include "audio/Clock.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
@@ -8,6 +11,8 @@ TypedCopyBox::TypedCopyBox(SessionEngine &engine, const SettingsStore &store, QW
     : QPlainTextEdit(parent)
     , m_engine(engine)
     , m_store(store)
+    // On the sound clock, like the keystrokes: the pause is what the learner hears as one.
+    , m_pauseTimer(engine.soundClock().createTimer(kTypingPauseMs, [this] { finishTyping(); }))
 {
     setObjectName(QStringLiteral("TypedCopyBox"));
     setAccessibleName(tr("Your copy"));
@@ -19,11 +24,13 @@ TypedCopyBox::TypedCopyBox(SessionEngine &engine, const SettingsStore &store, QW
     connect(this, &QPlainTextEdit::textChanged, this, &TypedCopyBox::takeText);
 }
 
+TypedCopyBox::~TypedCopyBox() = default;
+
 void TypedCopyBox::sessionBegun()
 {
     const bool kindFits = m_engine.randomGroupMode()
         || (m_engine.textFeed().flags().randomEntry && m_engine.textFeed().flags().words);
-    m_taking = false;
+    stopTaking();
     clear();
     m_copy.clear();
     if (m_store.read(Setting::TypeWhileListening) == 0 || !kindFits) {
@@ -36,20 +43,56 @@ void TypedCopyBox::sessionBegun()
     setFocus();
 }
 
-std::optional<TypedSessionCopy> TypedCopyBox::sessionEnded()
+bool TypedCopyBox::sessionEnded()
 {
     if (!m_taking)
-        return std::nullopt;
-    m_taking = false;
-    setReadOnly(true);
-    // Nothing typed (the copy went on paper, say): no grade of an empty copy in the record.
-    if (m_copy.text().trimmed().isEmpty())
+        return false;
+    m_sessionOver = true;
+    m_pauseTimer->start();
+    return true;
+}
+
+void TypedCopyBox::finishTyping()
+{
+    if (!takingLastKeystrokes())
+        return;
+    stopTaking();
+    emit typingFinished();
+}
+
+std::optional<TypedSessionCopy> TypedCopyBox::finishedCopy() const
+{
+    if (m_taking || m_copy.text().trimmed().isEmpty())
         return std::nullopt;
     return TypedSessionCopy{m_copy.text(), measureRecognition(m_engine.soundEnds(), m_copy)};
 }
 
+void TypedCopyBox::keyPressEvent(QKeyEvent *event)
+{
+    // After the session Enter says the copy is complete; during it, it is a word gap.
+    if (takingLastKeystrokes()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        finishTyping();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 void TypedCopyBox::takeText()
 {
-    if (m_taking)
-        m_copy.setText(toPlainText(), m_engine.soundClockMs());
+    if (!m_taking)
+        return;
+    m_copy.setText(toPlainText(), m_engine.soundClockMs());
+    // Every keystroke after the session waits for the next pause.
+    if (m_sessionOver)
+        m_pauseTimer->start();
+}
+
+void TypedCopyBox::stopTaking()
+{
+    m_pauseTimer->stop();
+    m_taking = false;
+    m_sessionOver = false;
+    setReadOnly(true);
 }

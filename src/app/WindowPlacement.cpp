@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -19,6 +20,13 @@ void updateWindowMinimumSize(QWidget &window, QSize outerMinimum)
     QSize limit(outerMinimum.width() - frameWidth, outerMinimum.height() - frameHeight);
     if (QLayout *main = window.layout())
         limit = limit.expandedTo(main->minimumSize());
+    // A main window's layout counts its bars at less than they take, so the room the client
+    // area lacks now is added to the window as it is. Only once it is laid out (shown).
+    const auto *mainWindow = qobject_cast<const QMainWindow *>(&window);
+    if (const QWidget *client = mainWindow ? mainWindow->centralWidget() : nullptr;
+        client && client->isVisible()) {
+        limit = limit.expandedTo(window.size() + client->minimumSizeHint() - client->size());
+    }
     window.setMinimumSize(limit);
 }
 

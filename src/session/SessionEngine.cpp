@@ -34,6 +34,15 @@ int msIntoSecond(double timeOfDaySeconds)
     return static_cast<int>(((ms % 1000) + 1000) % 1000);
 }
 
+// The characters of a played buffer's text as Check Copy counts the sent ones: word gaps
+// (blanks and control bytes) and the run-together marker are none.
+int countedCharacters(const QByteArray &text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && c != '^';
+    }));
+}
+
 } // namespace
 
 SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
@@ -279,6 +288,7 @@ void SessionEngine::beginNow()
     m_audio.setMixInSynthesisRange(m_controls.style.standard());
     m_lesson->buildActiveLessonSet();
     m_sentCounter = -2;
+    m_charactersSent = 0;
     emit statusTextChanged(QString());
     m_lesson->startRandomGroups();
     m_copy.beginSession(m_randomGroupMode ? SessionKind::RandomGroups : m_feed->sessionKind());
@@ -297,6 +307,11 @@ void SessionEngine::beginNow()
 std::int64_t SessionEngine::soundClockMs() const
 {
     return m_audio.clock().elapsedMs();
+}
+
+Clock &SessionEngine::soundClock() const
+{
+    return m_audio.clock();
 }
 
 // --- Practice sessions -------------------------------------------------------------------
@@ -357,8 +372,12 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
         return;
 
     m_sentCounter += 1;
-    emit statusTextChanged(
-        m_sentCounter > 0 ? QString::asprintf("  %d characters sent", m_sentCounter) : QString());
+    if (returned)
+        m_charactersSent += countedCharacters(returned->text);
+    // The characters played so far, as Check Copy will count them; the word gaps are not.
+    emit statusTextChanged(m_charactersSent > 0
+                               ? QString::asprintf("  %d characters sent", m_charactersSent)
+                               : QString());
 
     std::optional<QByteArray> text;
     if (returned) {

@@ -30,6 +30,7 @@
 
 class AudioBackend;
 class CharacterPlayer;
+class Clock;
 class LameLibrary;
 class PeriodicTimer;
 class Recorder;
@@ -83,6 +84,9 @@ public:
     const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
     /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
     std::int64_t soundClockMs() const;
+    /// The sound clock itself, for timers that must run on it (virtual time in tests).
+    /// Main thread only.
+    Clock &soundClock() const;
     /// The learning order for the next buildCharacterList.
     void setUseMfj(bool useMfj) { m_useMfj = useMfj; }
     bool useMfj() const { return m_useMfj; }
@@ -173,8 +177,12 @@ public:
     SessionState state() const { return m_state; }
     bool randomGroupMode() const { return m_randomGroupMode; }
     int countdown() const { return m_countdown; }
-    /// Characters sent as the status bar counts them (-2 at session begin).
+    /// Next-character requests of the session: -2 at its begin (the two priming requests),
+    /// then the buffers come back, characters and word gaps alike. Main thread only.
     int sentCounter() const { return m_sentCounter; }
+    /// Characters of the session played so far, as the status bar and Check Copy count them:
+    /// word gaps are none. Main thread only.
+    int charactersSent() const { return m_charactersSent; }
     /// The next of the four playback headers (0..3), carried over between sessions.
     int nextHeader() const;
     /// Playback buffers written to the device and not yet back.
@@ -206,7 +214,8 @@ public:
 signals:
     /// The clock label: the countdown ("%d") or the elapsed time ("%02d:%02d").
     void clockTextChanged(const QString &text);
-    /// The status bar: "  %d characters sent", or empty.
+    /// The status bar: "  %d characters sent" (word gaps not counted), or empty before the
+    /// first character has played.
     void statusTextChanged(const QString &text);
     /// The controls of a session under way (false) or of an idle window (true): Start and
     /// the practice-material commands and the lesson-size spinner enabled when idle, Stop
@@ -295,6 +304,7 @@ private:
     int m_startMsIntoSecond = 0;
     int m_playedSeconds = 0;
     int m_sentCounter = -2;
+    int m_charactersSent = 0;
     int m_effectiveMode = 0;
     bool m_deferredBegin = false;
     // False from a session's begin until its end-of-session steps have run.

@@ -1,9 +1,13 @@
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,7 +27,8 @@
 
 namespace {
 
-constexpr std::int64_t kTypingDelayMs = 250;
+// A learner types a character some tenths of a second after its sound has ended.
+constexpr std::int64_t kTypingDelayMs = 350;
 
 class TypeWhileListeningTest : public TrainerWindowFixture
 {
@@ -51,12 +56,34 @@ protected:
     QString m_recordPath;
 };
 
-/// What the learner found in the Check Copy dialog that opened by itself.
-struct OpenedDialog
+/// What the learner found in the Check Copy dialogs that opened: each is read and closed.
+class DialogWatch
 {
+public:
+    DialogWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<CheckCopyDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *edit = dialog->findChild<QPlainTextEdit *>("CopyEdit");
+            ++times;
+            copy = edit->toPlainText();
+            cursorAtEnd = edit->textCursor().atEnd();
+            score = dialog->findChild<QLabel *>("ScoreLabel")->text();
+            dialog->reject();
+        });
+        m_timer.start();
+    }
+
     int times = 0;
     QString copy;
+    bool cursorAtEnd = false;
     QString score;
+
+private:
+    QTimer m_timer;
 };
 
 TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
@@ -68,56 +95,52 @@ TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
     auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isHidden());
-
-    OpenedDialog opened;
-    QTimer watcher;
-    watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&opened] {
-        auto *dialog = qobject_cast<CheckCopyDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        ++opened.times;
-        opened.copy = dialog->findChild<QPlainTextEdit *>("CopyEdit")->toPlainText();
-        opened.score = dialog->findChild<QLabel *>("ScoreLabel")->text();
-        dialog->reject();
-    });
-    watcher.start();
+    DialogWatch opened;
 
     child<QAction>(*window, "ToolButton3")->trigger();
     ASSERT_FALSE(engine.idle());
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(window->focusWidget(), box);
 
-    // Type each character a fixed time after its sound has ended; the third one wrong.
+    // Type each character a fixed time after its sound has ended, the last ones after the
+    // session is over; the third one wrong.
     std::size_t seen = 0;
     int typedCharacters = 0;
-    QString sentText;
-    while (!engine.idle()) {
+    bool typedAfterTheEnd = false;
+    while (true) {
         ASSERT_TRUE(
             m_audio.runUntil([&] { return engine.soundEnds().size() > seen || engine.idle(); },
                              90 * kFramesPerSecond));
         if (engine.soundEnds().size() <= seen)
             break;
         const SoundEnd end = engine.soundEnds()[seen++];
-        sentText += QString::fromLatin1(end.text);
-        if (engine.state() != SessionState::Running)
-            continue;
-        EXPECT_EQ(child<QTextEdit>(*window, "Sent")->toPlainText(), CopyDisplay::hideNotice());
+        if (engine.state() == SessionState::Running) {
+            EXPECT_EQ(child<QTextEdit>(*window, "Sent")->toPlainText(), CopyDisplay::hideNotice());
+        }
         m_audio.runFor(kTypingDelayMs * kFramesPerSecond / 1000);
-        ASSERT_FALSE(engine.idle());
         QString key = QString::fromLatin1(end.text).toLower();
-        if (key != QLatin1String(" ") && ++typedCharacters == 3)
+        if (key.trimmed().isEmpty())
+            key = QStringLiteral(" ");
+        else if (++typedCharacters == 3)
             key = QStringLiteral("5");
+        typedAfterTheEnd = engine.idle();
         QTest::keyClicks(box, key);
     }
-    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
-                                 30 * kFramesPerSecond));
-    QApplication::processEvents();
-    watcher.stop();
+    ASSERT_TRUE(typedAfterTheEnd) << "the last sound ends too long before the session does";
     ASSERT_GT(typedCharacters, 10);
+    EXPECT_EQ(opened.times, 0) << "Check Copy waits while the learner types";
+    // A keystroke in the pause starts it again.
+    m_audio.runFor((TypedCopyBox::kTypingPauseMs - 200) * kFramesPerSecond / 1000);
+    QTest::keyClicks(box, " ");
+    m_audio.runFor((TypedCopyBox::kTypingPauseMs - 200) * kFramesPerSecond / 1000);
+    EXPECT_EQ(opened.times, 0);
+    ASSERT_TRUE(m_audio.runUntil([&] { return opened.times > 0; }, 3 * kFramesPerSecond));
+    m_audio.runFor(5 * kFramesPerSecond);
+    ASSERT_TRUE(engine.idle() && engine.startEnabled());
 
     EXPECT_EQ(opened.times, 1) << "Check Copy opens once, by itself";
     EXPECT_EQ(opened.copy, box->toPlainText());
+    EXPECT_TRUE(opened.cursorAtEnd);
     EXPECT_TRUE(opened.score.startsWith(QLatin1String("Score: "))) << opened.score.toStdString();
     EXPECT_TRUE(box->isReadOnly());
 
@@ -127,6 +150,12 @@ TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
     ASSERT_EQ(sessions->size(), 1u);
     const GradedSession &graded = sessions->front();
     EXPECT_EQ(graded.counts.wrong, 1);
+    EXPECT_EQ(graded.counts.missed, 0) << "the keystrokes after the session count";
+    // The status bar counts the characters sent as Check Copy does, word gaps left out.
+    EXPECT_EQ(child<QLabel>(*window, "StatusBar1Panel")->text(),
+              QStringLiteral("  %1 characters sent").arg(graded.counts.sent));
+    EXPECT_TRUE(opened.score.contains(QStringLiteral(" of %1 correct").arg(graded.counts.sent)))
+        << opened.score.toStdString();
     ASSERT_EQ(graded.confusions.size(), 1u);
     EXPECT_EQ(graded.confusions.front().copied, '5');
     // Every character copied right was typed kTypingDelayMs after its sound ended, in the
@@ -139,6 +168,50 @@ TEST_F(TypeWhileListeningTest, TypedCopyIsGradedAtTheEndWithItsRecognitionTimes)
     }
     EXPECT_EQ(timed, graded.counts.correct);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TypeWhileListeningTest, EnterOrCheckCopyTakesTheCopyAtOnceAfterTheSession)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TPaldMainForm &, TypedCopyBox &)> finish;
+    };
+    const Case cases[] = {
+        {"Enter",
+         [](TPaldMainForm &, TypedCopyBox &box) {
+             QTest::keyClick(&box, Qt::Key_Return);
+         }},
+        {"Check Copy",
+         [](TPaldMainForm &window, TypedCopyBox &) {
+             child<QAction>(window, "ToolButtonCheckCopy")->trigger();
+         }},
+    };
+    m_store->write(Setting::TypeWhileListening, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = shownWindow();
+        SessionEngine &engine = window->engine();
+        auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+        DialogWatch opened;
+        child<QAction>(*window, "ToolButton3")->trigger();
+        ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                     90 * kFramesPerSecond));
+        QTest::keyClicks(box, "km");
+        c.finish(*window, *box);
+        m_audio.drainEvents();
+        EXPECT_EQ(opened.times, 1);
+        EXPECT_EQ(opened.copy, QStringLiteral("km"));
+        EXPECT_TRUE(box->isReadOnly());
+        // Nothing more comes: not the pause's end, nor a second dialog.
+        m_audio.runFor(2 * TypedCopyBox::kTypingPauseMs * kFramesPerSecond / 1000);
+        EXPECT_EQ(opened.times, 1);
+        window->close();
+    }
+    ProgressRecord record(m_recordPath);
+    const std::optional<std::vector<GradedSession>> sessions = record.sessions();
+    ASSERT_TRUE(sessions) << record.lastError().toStdString();
+    EXPECT_EQ(sessions->size(), 2u);
 }
 
 /// The mixed sound of one whole session, as a digest, and the settings file after it.
@@ -220,10 +293,89 @@ TEST_F(TypeWhileListeningTest, NothingTypedLeavesCheckCopyToTheLearner)
     QTest::keyClicks(box, "  ");
     ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
                                  90 * kFramesPerSecond));
-    QApplication::processEvents();
+    m_audio.runFor(2 * TypedCopyBox::kTypingPauseMs * kFramesPerSecond / 1000);
+    EXPECT_TRUE(box->isReadOnly());
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(m_recordPath));
+}
+
+} // namespace
+
+namespace {
+
+// The controls of the client area that get less height than they need: every visible widget
+// less than its smallest height, and a button, spin box or drop-down less than the height it
+// asks for (its text or frame would be cut). A widget of fixed, smaller height is taken at it.
+QStringList clippedControls(QWidget &window)
+{
+    QStringList clipped;
+    auto *client = window.findChild<QWidget *>(QStringLiteral("ClientArea"));
+    for (QWidget *w : client->findChildren<QWidget *>()) {
+        // The parts of a spin box or drop-down are its own affair.
+        if (!w->isVisibleTo(&window) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+            || qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        const bool control = qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w);
+        const int need = std::min(control ? w->sizeHint().height() : w->minimumSizeHint().height(),
+                                  w->maximumHeight());
+        if (w->height() < need) {
+            clipped << QStringLiteral("%1 %2: %3 of %4")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                           .arg(w->height())
+                           .arg(need);
+        }
+    }
+    return clipped;
+}
+
+TEST_F(TypeWhileListeningTest, TheCopyBoxNeverSqueezesTheControls)
+{
+    m_store->write(Setting::TypeWhileListening, 1);
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    auto *box = child<TypedCopyBox>(*window, "TypedCopyBox");
+    const QSize idleLimit = window->minimumSize();
+    // A change of layout reaches the window a step after the client area.
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const auto expectNothingClipped = [&](const char *when) {
+        settle();
+        EXPECT_EQ(clippedControls(*window).join(QLatin1String("; ")).toStdString(), "") << when;
+    };
+    const auto shrink = [&] {
+        window->resize(100, 100);
+        settle();
+        EXPECT_GE(window->frameGeometry().height(), TPaldMainForm::kMinimumHeight);
+    };
+    expectNothingClipped("idle, default size");
+    shrink();
+    expectNothingClipped("idle, smallest size");
+    window->resize(668, 535);
+
+    child<QAction>(*window, "ToolButton3")->trigger();
+    ASSERT_TRUE(box->isVisible());
+    expectNothingClipped("session, default size");
+    shrink();
+    expectNothingClipped("session, smallest size");
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 90 * kFramesPerSecond));
+    EXPECT_TRUE(box->isVisible()) << "the box keeps its copy after the session";
+    shrink();
+    expectNothingClipped("after the session, smallest size");
+
+    // With the box gone again the window may be as small as before.
+    m_store->write(Setting::TypeWhileListening, 0);
+    child<QAction>(*window, "ToolButton3")->trigger();
+    EXPECT_TRUE(box->isHidden());
+    settle();
+    EXPECT_EQ(window->minimumSize(), idleLimit);
+    child<QAction>(*window, "ToolButton4")->trigger();
+    ASSERT_TRUE(m_audio.runUntil([&] { return engine.idle() && engine.startEnabled(); },
+                                 30 * kFramesPerSecond));
 }
 
 } // namespace

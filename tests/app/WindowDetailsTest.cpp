@@ -247,3 +247,42 @@ TEST_F(WindowDetailsTest, TheMenuKeyOpensTheCopyAreasMenu)
 }
 
 } // namespace
+namespace {
+
+TEST_F(WindowDetailsTest, TheLessonStripIsInScreenOrderAndAClickTakesTheFocus)
+{
+    auto window = activeWindow();
+    // A lesson that has grown since the window was made: its buttons are new.
+    child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(5);
+    QApplication::processEvents();
+    QStringList round;
+    for (QWidget *w : tabRound(*window))
+        round << w->objectName();
+    const QStringList expected{
+        QStringLiteral("WeightingCheckBox"),    QStringLiteral("LessonCharacter1"),
+        QStringLiteral("LessonCharacter2"),     QStringLiteral("LessonCharacter3"),
+        QStringLiteral("LessonCharacter4"),     QStringLiteral("LessonCharacter5"),
+        QStringLiteral("LessonStripIntroduce"), QStringLiteral("Sent")};
+    const qsizetype at = round.indexOf(expected.first());
+    ASSERT_GE(at, 0) << round.join(' ').toStdString();
+    EXPECT_EQ(round.mid(at, expected.size()).join(' ').toStdString(),
+              expected.join(' ').toStdString());
+
+    auto *third = child<QToolButton>(*window, "LessonCharacter3");
+    QTest::mouseClick(third, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+
+    // In a lesson wider than the strip, the first character scrolls into view when Tab
+    // reaches it (the newest one is in view).
+    child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(40);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    auto *first = child<QToolButton>(*window, "LessonCharacter1");
+    ASSERT_TRUE(first->visibleRegion().isEmpty()) << "the lesson fits: nothing to scroll";
+    child<QWidget>(*window, "WeightingCheckBox")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_FALSE(first->visibleRegion().isEmpty());
+}
+
+} // namespace

@@ -185,14 +185,15 @@ TEST_F(SessionEngineTest, RandomGroupSessionRunsItsLengthAndWindsDown)
         ASSERT_EQ(headers[i], (headers[i - 1] + 1) % 4) << i;
     EXPECT_EQ(t.maxInFlight, 2);
 
-    // The status bar: empty at the begin and for both priming requests, then the count.
+    // The status bar: empty at the begin and for both priming requests, then the count of
+    // the characters played, word gaps left out as Check Copy leaves them out.
     ASSERT_GT(t.status.size(), 4u);
     EXPECT_EQ(t.status[0], QString());
     EXPECT_EQ(t.status[1], QString());
     EXPECT_EQ(t.status[2], QString());
     EXPECT_EQ(t.status[3], QString("  1 characters sent"));
     EXPECT_EQ(t.status[4], QString("  2 characters sent"));
-    EXPECT_EQ(t.status.back(), QString::asprintf("  %d characters sent", e.sentCounter()));
+    EXPECT_EQ(t.status.back(), QString::asprintf("  %d characters sent", e.charactersSent()));
 
     // The length is reached at the first clock update that shows a minute; the clock stops
     // there and the two buffers in flight still come back.
@@ -204,7 +205,10 @@ TEST_F(SessionEngineTest, RandomGroupSessionRunsItsLengthAndWindsDown)
     ASSERT_EQ(t.ended.size(), 1u);
 
     // The copy holds every character played, and the window is idle again.
-    EXPECT_EQ(e.copyDisplay().text().size(), e.sentCounter());
+    const QString copy = e.copyDisplay().text();
+    EXPECT_EQ(copy.size(), e.sentCounter());
+    EXPECT_EQ(e.charactersSent(), copy.size() - copy.count(QLatin1Char(' ')));
+    EXPECT_LT(e.charactersSent(), e.sentCounter());
     EXPECT_TRUE(e.copyDisplay().pendingQueue().isEmpty());
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());

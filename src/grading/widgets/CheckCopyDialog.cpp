@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
@@ -149,6 +150,8 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
     }
     if (m_context.typedCopy) {
         m_copyEdit->setPlainText(*m_context.typedCopy);
+        // A key pressed now goes on from the end of the copy, not in front of it.
+        m_copyEdit->moveCursor(QTextCursor::End);
         gradeCopy();
     }
 }
