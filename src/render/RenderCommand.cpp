@@ -1,6 +1,8 @@
 #include "render/RenderCommand.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -124,13 +126,22 @@ void applyOptions(const RenderOptions &o, SettingsStore &store)
         store.write(Setting::FavourRecent, 1);
 }
 
-// A material file as given, or else as a stored material path ("Word Files/x.txt") found
-// in the trainer's material folders.
-QString materialPath(const QString &given)
+// A material file as given; else a bare name ("Q Codes.txt") in the folder of its kind
+// where the window finds its lists (beside the program, then the user's data folder, then
+// the system's), or a stored material path ("Word Files/x.txt") in the material folders.
+QString materialPath(RenderOptions::Material kind, const QString &given)
 {
     if (QFileInfo(given).exists())
         return given;
-    const QString found = MaterialLocator().resolve(given);
+    const MaterialLocator locator;
+    const bool bareName = !given.contains(QLatin1Char('/'));
+    QString found;
+    if (bareName && kind == RenderOptions::Material::Words)
+        found = locator.resolve(QLatin1String(kWordFilesFolder) + QLatin1Char('/') + given);
+    else if (bareName && kind == RenderOptions::Material::Qso)
+        found = locator.resolve(QLatin1String(kQsoFilesFolder) + QLatin1Char('/') + given);
+    if (found.isEmpty())
+        found = locator.resolve(given);
     return found.isEmpty() ? given : found;
 }
 
@@ -352,7 +363,7 @@ private:
         QString error;
         m_materialFile = m_o.material == RenderOptions::Material::RandomGroups
             ? QString()
-            : materialPath(m_o.materialFile);
+            : materialPath(m_o.material, m_o.materialFile);
         m_material = loadMaterial(m_o, m_materialFile, store(), &error);
         if (!error.isEmpty())
             return failure(2, error);
@@ -522,6 +533,10 @@ private:
     // The audio's end, the copy text exactly as a recording saves it, then both in place.
     Outcome writeFiles()
     {
+        // A signal that came before both files are complete stops the render, however
+        // early it came; once they are, the render finishes.
+        if (const int signal = stopSignal())
+            return stopped(signal);
         QString error;
         if (!m_writer->finish(&error))
             return cannotWriteAudio(error);
@@ -530,8 +545,6 @@ private:
                 2,
                 QStringLiteral("render: cannot write '%1': %2")
                     .arg(QDir::toNativeSeparators(m_result.textFile), reasonLine(error)));
-        if (const int signal = stopSignal())
-            return stopped(signal);
         if (!m_output->commit(&error))
             return failure(2, error);
         m_result.exitCode = 0;
@@ -645,6 +658,8 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
         });
     }
     const RenderResult result = renderer.run();
+    // The outcome is settled: a signal from here on would only cut the report short.
+    StopSignals::holdBack();
     if (shown)
         std::fprintf(err, "\r\033[K");
     if (result.exitCode != 0) {
@@ -655,5 +670,15 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
                  qPrintable(QDir::toNativeSeparators(result.audioFile)),
                  qPrintable(minutesAndSeconds(result.frames)),
                  qPrintable(QDir::toNativeSeparators(result.textFile)));
+    // A script reads this line; one that was lost is a failure to report, though the files
+    // themselves are complete and stay.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int reason = errno;
+        std::fprintf(err, "render: wrote %s and %s, but could not say so on the output: %s\n",
+                     qPrintable(QDir::toNativeSeparators(result.audioFile)),
+                     qPrintable(QDir::toNativeSeparators(result.textFile)),
+                     qPrintable(QString::fromLocal8Bit(std::strerror(reason))));
+        return 1;
+    }
     return 0;
 }

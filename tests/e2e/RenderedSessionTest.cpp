@@ -477,6 +477,51 @@ TEST_F(RenderedSessionTest, SignalsStopTheRenderAndLeaveNothingBehind)
     }
 }
 
+// A signal that comes while the program is still starting stops the render as one that
+// comes later does: it says so and leaves nothing. (The child gets the signal pending, as
+// one that arrives in the first milliseconds would be.)
+TEST_F(RenderedSessionTest, SignalWhileTheRenderStartsIsReportedAsAStop)
+{
+    const QString out = path(QStringLiteral("early"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        RunningRender render({QStringLiteral("-o"), out + QStringLiteral("/early.wav"),
+                              QStringLiteral("--minutes"), QStringLiteral("1")},
+                             out, [signal] {
+                                 sigset_t held;
+                                 sigemptyset(&held);
+                                 sigaddset(&held, signal);
+                                 ::sigprocmask(SIG_BLOCK, &held, nullptr);
+                                 ::raise(signal);
+                             });
+        const ProgramRun run = render.finish();
+        EXPECT_EQ(run.exitCode, 128 + signal) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String("stopped by SIG"))) << qPrintable(run.err);
+        EXPECT_TRUE(folderEntries(out).isEmpty()) << qPrintable(folderEntries(out).join(' '));
+    }
+}
+
+// The line that says what was written is what a script reads: when it cannot be printed
+// the render fails, and the files, which are complete, stay.
+TEST_F(RenderedSessionTest, ReportThatCannotBePrintedIsAFailure)
+{
+    const QString out = path(QStringLiteral("said.wav"));
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(PALD_TRAINER_EXE),
+            {QStringLiteral("render"), QStringLiteral("-o"), out, QStringLiteral("--minutes"),
+             QStringLiteral("1")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << qPrintable(err);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QLatin1String("No space left on device"))) << qPrintable(err);
+    EXPECT_GT(QFileInfo(out).size(), 60 * kFramesPerSecond * 4);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("said.txt"))));
+}
+
 // A file-size limit (ulimit -f) and a full disk end the render with the system's own reason,
 // and nothing is left of it.
 TEST_F(RenderedSessionTest, WriteLimitsGiveTheSystemsReasonAndLeaveNothing)
