@@ -16,6 +16,7 @@
 #include "morse/CharacterList.h"
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
+#include "render/PlannedLength.h"
 #include "render/RenderCommand.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
@@ -462,5 +463,48 @@ TEST_F(RenderCommandTest, SoundEndsAreKeptOnlyForACopyTypedWhileListening)
             EXPECT_GT(kept, 50u);
         else
             EXPECT_EQ(kept, 0u);
+    }
+}
+
+// The length planned from the text and the timing, before any sound is made, is the length
+// the render then plays, in either timing, at a slower effective speed in both of its modes,
+// with run-together marks and bytes that part words.
+TEST_F(RenderCommandTest, PlannedLengthIsTheLengthPlayed)
+{
+    const QString text = writeText(QStringLiteral("plan-sent.txt"),
+                                   "CQ CQ DE ^AR TEST, K\n\nTHE QUICK'BROWN FOX 73\n");
+    const QStringList timings[] = {
+        {},
+        {QStringLiteral("--wpm"), QStringLiteral("40"), QStringLiteral("--effective"),
+         QStringLiteral("1/4")},
+        {QStringLiteral("--effective"), QStringLiteral("1/2"), QStringLiteral("--effective-mode"),
+         QStringLiteral("characters")},
+        {QStringLiteral("--timing"), QStringLiteral("standard"), QStringLiteral("--effective"),
+         QStringLiteral("3/8")},
+        {QStringLiteral("--timing"), QStringLiteral("standard"), QStringLiteral("--wpm"),
+         QStringLiteral("80"), QStringLiteral("--keying-edge"), QStringLiteral("2")},
+    };
+    for (const QStringList &timing : timings) {
+        const QString shown = timing.join(QLatin1Char(' '));
+        SessionRenderer renderer(
+            options(QStringList{QStringLiteral("-o"), path(QStringLiteral("plan.wav")),
+                                QStringLiteral("--text"), text}
+                    + timing));
+        SessionEngine *engine = nullptr;
+        renderer.setBeforeStart([&engine](SessionEngine &e) { engine = &e; });
+        std::int64_t planned = -1;
+        renderer.setProgressHandler([&](std::int64_t, std::int64_t) {
+            if (planned < 0) {
+                const PlannedLength plan(*engine, timing.contains(QStringLiteral("characters")));
+                planned = plan.textFileFrames(engine->textFeed().practiceList());
+            }
+        });
+        const RenderResult r = renderer.run();
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(shown) << qPrintable(r.message);
+        ASSERT_GT(r.frames, 44100) << qPrintable(shown);
+        if (timing.contains(QStringLiteral("standard")))
+            EXPECT_NEAR(double(planned), double(r.frames), 2.0) << qPrintable(shown);
+        else
+            EXPECT_EQ(planned, r.frames) << qPrintable(shown);
     }
 }
