@@ -268,12 +268,13 @@ public:
     RenderRun(const RenderOptions &options, const QByteArray &outputBytes,
               const std::function<void(SessionEngine &)> &beforeStart,
               const SessionRenderer::ProgressHandler &progress,
-              const std::function<int()> &stopSignal)
+              const std::function<int()> &stopSignal, bool unnamedFiles)
         : m_o(options)
         , m_outputBytes(outputBytes)
         , m_beforeStart(beforeStart)
         , m_progress(progress)
         , m_stopSignal(stopSignal)
+        , m_unnamedFiles(unnamedFiles)
     { }
 
     RenderResult run()
@@ -410,6 +411,7 @@ private:
         m_output.emplace(m_result.audioFile, m_result.textFile,
                          m_givenBytes ? m_audioBytes : QByteArray(),
                          m_givenBytes ? m_textBytes : QByteArray());
+        m_output->setUnnamedFiles(m_unnamedFiles);
         if (!m_output->create(&error))
             return failure(2, error);
         m_writer.emplace();
@@ -600,6 +602,7 @@ private:
     const std::function<void(SessionEngine &)> &m_beforeStart;
     const SessionRenderer::ProgressHandler &m_progress;
     const std::function<int()> &m_stopSignal;
+    const bool m_unnamedFiles;
 
     const QFileInfo m_target{m_o.outputFile};
     RecordingType m_type = RecordingType::Wav;
@@ -633,7 +636,9 @@ SessionRenderer::SessionRenderer(RenderOptions options)
 
 RenderResult SessionRenderer::run()
 {
-    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal).run();
+    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal,
+                     m_unnamedFiles)
+        .run();
 }
 
 int runRenderCommand(const QStringList &args, FILE *out, FILE *err,

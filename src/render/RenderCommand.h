@@ -55,6 +55,9 @@ public:
     /// Asked between steps: a signal number other than 0 stops the render, which then
     /// leaves nothing behind.
     void setStopSignal(std::function<int()> received) { m_stopSignal = std::move(received); }
+    /// False: the working files are written in a staging folder from the start even where
+    /// unnamed files could be had (RenderOutput; for tests and tools).
+    void setUnnamedFiles(bool allowed) { m_unnamedFiles = allowed; }
     /// The bytes of the output's name in the file system, when Qt cannot say the name (one
     /// in another encoding); the options' name is then only what messages show.
     void setOutputBytes(QByteArray bytes) { m_outputBytes = std::move(bytes); }
@@ -68,6 +71,7 @@ private:
     ProgressHandler m_progress;
     std::function<int()> m_stopSignal;
     QByteArray m_outputBytes;
+    bool m_unnamedFiles = true;
 };
 
 /// The command: args are the arguments after the word "render". Prints a line about what was
