@@ -467,8 +467,10 @@ private:
             shortest = std::min(shortest, m_entryFrames.back());
             anyTooLong = anyTooLong || refuseLongerThanAllowed(before + m_entryFrames.back());
         }
-        if (start.kind == PracticeStart::Kind::Qso && !m_entryFrames.empty())
-            return refuseLongerThanAllowed(shortest);
+        if (start.kind == PracticeStart::Kind::Qso && !m_entryFrames.empty()) {
+            if (Outcome refused = refuseLongerThanAllowed(shortest))
+                return refused;
+        }
         if (!anyTooLong)
             m_entryFrames.clear(); // no entry can be too long: nothing to check as it plays
         return std::nullopt;

@@ -83,6 +83,8 @@ TEST_F(RenderKillTest, KilledRenderLeavesAWholePairAndTheNextRenderClearsTheRest
     const QByteArray oldAudio("the old audio");
     const QByteArray oldText("the old copy\n");
 
+    QByteArray firstAudio;
+    QByteArray firstText;
     for (const bool unnamedFiles : {true, false}) {
         SCOPED_TRACE(unnamedFiles ? "unnamed working files" : "a staging folder throughout");
         // The new pair, and how long a whole render takes in a child.
@@ -90,6 +92,13 @@ TEST_F(RenderKillTest, KilledRenderLeavesAWholePairAndTheNextRenderClearsTheRest
         const QByteArray newAudio = bytesOf(audio);
         const QByteArray newText = bytesOf(copy);
         ASSERT_GT(newAudio.size(), 44100);
+        // Where the files are written changes nothing in them.
+        if (firstAudio.isEmpty()) {
+            firstAudio = newAudio;
+            firstText = newText;
+        }
+        EXPECT_TRUE(newAudio == firstAudio);
+        EXPECT_EQ(newText, firstText);
         // The quickest of three, so that a run slowed by the machine's other work does not
         // push the kills past the end.
         std::chrono::microseconds whole = std::chrono::microseconds::max();
