@@ -112,8 +112,7 @@ void TPaldMainForm::RecordAudioFile1Click()
 
 RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
 {
-    if (type == RecordingType::Mp3 && !m_engine->recorder().mp3Offered())
-        type = RecordingType::Wav;
+    type = RecordingNaming::typeFor(chosenName, type, m_engine->recorder().mp3Offered());
     const RecordingNames names
         = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
     m_grading->learningLoop().recordingArmed(names.audioFile.isEmpty() ? names.textFile

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "audio/OutputDevices.h"
 #include "grading/GradeCommand.h"
 #include "render/RenderCommand.h"
+#include "render/StopSignals.h"
 
 namespace {
 
@@ -93,6 +95,9 @@ int listDevices(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // A render stopped while it starts says so, as one stopped later does.
+    if (argc > 1 && std::strcmp(argv[1], "render") == 0)
+        StopSignals::holdBack();
     QStringList args;
     QHash<QString, QByteArray> bytes;
     for (int i = 1; i < argc; ++i)

@@ -23,11 +23,18 @@ namespace RecordingNaming {
 /// lesson, the character speed and the effective speed in WPM.
 QString defaultName(int lessonCharacters, int characterWpm, int effectiveWpm);
 
-/// The audio and text file names for the name chosen in the dialog. When the file-name part,
-/// upper-cased, holds ".WAV" (".MP3" for MP3) anywhere, the audio file is the chosen name and
-/// the text file is the chosen name less its last four characters plus ".txt"; otherwise the
-/// audio file gets ".wav" (".mp3") appended and the text file is the chosen name plus ".txt".
+/// The audio and text file names for the name chosen in the dialog. When the file-name part
+/// ends in ".wav" (".mp3" for MP3, in any letter case) after at least one character, the audio
+/// file is the chosen name and the text file is the chosen name less those four characters
+/// plus ".txt"; otherwise the audio file gets ".wav" (".mp3") appended and the text file is
+/// the chosen name plus ".txt".
 RecordingNames namesFor(const QString &chosenName, RecordingType type);
+
+/// The kind of file to record for a name chosen with the dialog's filter chosenType: a name
+/// that ends in ".wav" is a WAV recording and one that ends in ".mp3" an MP3 recording (when
+/// MP3 is offered), whatever filter was left selected; any other name follows the filter, and
+/// MP3 becomes WAV when it is not offered.
+RecordingType typeFor(const QString &chosenName, RecordingType chosenType, bool mp3Offered);
 
 /// The ID3 title of an MP3 recording: the file-name part of audioFile without its last four
 /// characters (normally ".mp3").

@@ -1,6 +1,8 @@
 #include "render/RenderCommand.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "recording/LameLibrary.h"
 #include "recording/MixFileWriter.h"
 #include "recording/WavFile.h"
+#include "render/PlannedLength.h"
 #include "render/RenderOutput.h"
 #include "render/SettingsSnapshot.h"
 #include "render/StopSignals.h"
@@ -124,13 +127,22 @@ void applyOptions(const RenderOptions &o, SettingsStore &store)
         store.write(Setting::FavourRecent, 1);
 }
 
-// A material file as given, or else as a stored material path ("Word Files/x.txt") found
-// in the trainer's material folders.
-QString materialPath(const QString &given)
+// A material file as given; else a bare name ("Q Codes.txt") in the folder of its kind
+// where the window finds its lists (beside the program, then the user's data folder, then
+// the system's), or a stored material path ("Word Files/x.txt") in the material folders.
+QString materialPath(RenderOptions::Material kind, const QString &given)
 {
     if (QFileInfo(given).exists())
         return given;
-    const QString found = MaterialLocator().resolve(given);
+    const MaterialLocator locator;
+    const bool bareName = !given.contains(QLatin1Char('/'));
+    QString found;
+    if (bareName && kind == RenderOptions::Material::Words)
+        found = locator.resolve(QLatin1String(kWordFilesFolder) + QLatin1Char('/') + given);
+    else if (bareName && kind == RenderOptions::Material::Qso)
+        found = locator.resolve(QLatin1String(kQsoFilesFolder) + QLatin1Char('/') + given);
+    if (found.isEmpty())
+        found = locator.resolve(given);
     return found.isEmpty() ? given : found;
 }
 
@@ -213,40 +225,11 @@ RenderResult wavTooLong()
                        .arg(hoursAndMinutes(kLongestWavBytes / Pcm::kBytesPerFrame)));
 }
 
-// Projects how long a text-file session plays from how far into the text it is, so that a
-// text far too long for the output is refused after a minute of it rather than after hours.
-class TextLengthProjection
-{
-public:
-    explicit TextLengthProjection(const QList<QByteArray> &entries)
-    {
-        m_before.reserve(entries.size() + 1);
-        m_before.push_back(0);
-        for (const QByteArray &entry : entries)
-            m_before.push_back(m_before.back() + entry.size());
-    }
-
-    /// The frames the whole text plays for, from frames played so far and the feed's place
-    /// (entry index, 1-based position in it); 0 while too little has played to tell.
-    std::int64_t totalFrames(std::int64_t frames, int entryIndex, int position) const
-    {
-        if (frames < kMinimumFrames || entryIndex < 0
-            || entryIndex >= static_cast<qsizetype>(m_before.size()))
-            return 0;
-        const std::int64_t done = m_before[entryIndex] + position;
-        if (done <= 0)
-            return 0;
-        return static_cast<std::int64_t>(static_cast<double>(frames) * m_before.back() / done);
-    }
-
-private:
-    static constexpr std::int64_t kMinimumFrames = 60 * kFramesPerSecond;
-    std::vector<std::int64_t> m_before;
-};
-
-// The projection is only an estimate: a text is refused early only when it plays clearly
-// longer than allowed (by this factor); the exact limits still hold while it plays.
-constexpr double kProjectionMargin = 1.2;
+// What a planned length is compared with: the planned lengths leave out what varies from
+// character to character; a straight key and variable weighting may make a session somewhat
+// shorter than planned, so such a session is refused at once only when it plays clearly
+// longer than allowed (by this factor). The exact limits still hold while it plays.
+constexpr double kVaryingLengthMargin = 1.2;
 
 std::filesystem::path fsPath(const QByteArray &bytes)
 {
@@ -285,12 +268,13 @@ public:
     RenderRun(const RenderOptions &options, const QByteArray &outputBytes,
               const std::function<void(SessionEngine &)> &beforeStart,
               const SessionRenderer::ProgressHandler &progress,
-              const std::function<int()> &stopSignal)
+              const std::function<int()> &stopSignal, bool unnamedFiles)
         : m_o(options)
         , m_outputBytes(outputBytes)
         , m_beforeStart(beforeStart)
         , m_progress(progress)
         , m_stopSignal(stopSignal)
+        , m_unnamedFiles(unnamedFiles)
     { }
 
     RenderResult run()
@@ -299,8 +283,8 @@ public:
         for (const Step step :
              {&RenderRun::checkTarget, &RenderRun::checkEncoder, &RenderRun::readMaterial,
               &RenderRun::checkMaterialIsKept, &RenderRun::makeEngine, &RenderRun::prepareLesson,
-              &RenderRun::openOutput, &RenderRun::startSession, &RenderRun::playSession,
-              &RenderRun::writeFiles}) {
+              &RenderRun::openOutput, &RenderRun::startSession, &RenderRun::checkPlannedLength,
+              &RenderRun::playSession, &RenderRun::writeFiles}) {
             if (Outcome failed = (this->*step)())
                 return *failed;
         }
@@ -352,7 +336,7 @@ private:
         QString error;
         m_materialFile = m_o.material == RenderOptions::Material::RandomGroups
             ? QString()
-            : materialPath(m_o.materialFile);
+            : materialPath(m_o.material, m_o.materialFile);
         m_material = loadMaterial(m_o, m_materialFile, store(), &error);
         if (!error.isEmpty())
             return failure(2, error);
@@ -427,6 +411,7 @@ private:
         m_output.emplace(m_result.audioFile, m_result.textFile,
                          m_givenBytes ? m_audioBytes : QByteArray(),
                          m_givenBytes ? m_textBytes : QByteArray());
+        m_output->setUnnamedFiles(m_unnamedFiles);
         if (!m_output->create(&error))
             return failure(2, error);
         m_writer.emplace();
@@ -444,8 +429,6 @@ private:
             m_beforeStart(*m_engine);
         SessionEngine &engine = *m_engine;
         const PracticeStart start = m_material ? m_material->start : PracticeStart::randomGroups();
-        if (start.kind == PracticeStart::Kind::TextFile)
-            m_projection.emplace(start.entries);
         // Practice material plays with the whole lesson, as in the window.
         if (m_material)
             engine.changeLessonSize(m_maxLesson);
@@ -460,16 +443,90 @@ private:
         return std::nullopt;
     }
 
+    // The length of the material, known before a sound of it is made: a text file's whole
+    // length, and for random entries the length of each. A text, or every entry of a QSO
+    // file, that plays longer than the output may hold is refused at once; an entry that
+    // does is refused as soon as it is chosen (checkChosenEntry).
+    Outcome checkPlannedLength()
+    {
+        if (!m_material)
+            return std::nullopt;
+        const PlannedLength planned(*m_engine, store().read(Setting::EffectiveMode));
+        const PracticeStart &start = m_material->start;
+        if (start.kind == PracticeStart::Kind::TextFile)
+            return refuseLongerThanAllowed(planned.textFileFrames(start.entries));
+        // A word session runs for its length and ends only at an entry's end.
+        const std::int64_t before = start.kind == PracticeStart::Kind::Words
+            ? m_engine->sessionLengthMinutes() * 60 * kFramesPerSecond
+            : 0;
+        std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+        bool anyTooLong = false;
+        m_entryFrames.reserve(static_cast<std::size_t>(start.entries.size()));
+        for (const QByteArray &entry : start.entries) {
+            m_entryFrames.push_back(planned.entryFrames(entry));
+            shortest = std::min(shortest, m_entryFrames.back());
+            anyTooLong = anyTooLong || refuseLongerThanAllowed(before + m_entryFrames.back());
+        }
+        if (start.kind == PracticeStart::Kind::Qso && !m_entryFrames.empty()) {
+            if (Outcome refused = refuseLongerThanAllowed(shortest))
+                return refused;
+        }
+        if (!anyTooLong)
+            m_entryFrames.clear(); // no entry can be too long: nothing to check as it plays
+        return std::nullopt;
+    }
+
+    // A random entry too long for the output, refused once the feed has chosen it.
+    Outcome checkChosenEntry()
+    {
+        const TextFeed &feed = m_engine->textFeed();
+        const int index = feed.entryIndex();
+        if (m_entryFrames.empty() || !feed.entryChosen() || index == m_checkedEntry || index < 0
+            || index >= static_cast<int>(m_entryFrames.size()))
+            return std::nullopt;
+        m_checkedEntry = index;
+        return refuseLongerThanAllowed(m_backend->now() + m_entryFrames[index]);
+    }
+
+    // The output's own limit or the longest a render may run, whichever frames break first.
+    Outcome refuseLongerThanAllowed(std::int64_t frames) const
+    {
+        const SynthesisSwitches &switches = m_engine->synthesisSwitches();
+        const bool varies = switches.straightKey || switches.variableWeight;
+        const double margin = varies ? kVaryingLengthMargin : 1.0;
+        const double planned = static_cast<double>(frames);
+        if (m_type == RecordingType::Wav
+            && planned * Pcm::kBytesPerFrame > margin * static_cast<double>(kLongestWavBytes))
+            return wavTooLong();
+        if (planned > margin * static_cast<double>(kLongestRunFrames))
+            return failure(2,
+                           QStringLiteral("render: the text plays for about %1, longer "
+                                          "than the %2 a render may last; render a "
+                                          "shorter text")
+                               .arg(hoursAndMinutes(frames), hoursAndMinutes(kLongestRunFrames)));
+        return std::nullopt;
+    }
+
     // Virtual time in steps until the session ends, with the limits checked between steps.
     Outcome playSession()
     {
         VirtualBackend &backend = *m_backend;
         int stalledSteps = 0;
+        // The first request chooses the first entry: it is checked before time moves on.
+        const auto stepDone = [this] {
+            return m_ended || !m_engineMessage.isEmpty()
+                || (!m_entryFrames.empty() && m_checkedEntry < 0
+                    && m_engine->textFeed().entryChosen());
+        };
         while (!m_ended && m_engineMessage.isEmpty()) {
             const std::int64_t before = backend.now();
-            if (backend.runUntil([this] { return m_ended || !m_engineMessage.isEmpty(); },
-                                 kStepFrames))
+            const bool done = backend.runUntil(stepDone, kStepFrames);
+            if (Outcome tooLong = checkChosenEntry())
+                return tooLong;
+            if (done && (m_ended || !m_engineMessage.isEmpty()))
                 break;
+            if (done)
+                continue;
             if (const int signal = stopSignal())
                 return stopped(signal);
             if (m_progress)
@@ -481,8 +538,6 @@ private:
                 break;
             const bool stalled = backend.now() == before || m_engine->buffersInFlight() == 0;
             stalledSteps = stalled ? stalledSteps + 1 : 0;
-            if (Outcome tooLong = checkProjectedLength())
-                return tooLong;
             if (stalledSteps >= kStallSteps)
                 return failure(1,
                                QStringLiteral("render: the session stopped sending after %1")
@@ -499,29 +554,13 @@ private:
         return std::nullopt;
     }
 
-    // A text file is refused as soon as it clearly plays longer than the output may hold.
-    Outcome checkProjectedLength() const
-    {
-        if (!m_projection)
-            return std::nullopt;
-        const double total = static_cast<double>(m_projection->totalFrames(
-            m_backend->now(), m_engine->textFeed().entryIndex(), m_engine->textFeed().position()));
-        if (m_type == RecordingType::Wav
-            && total * Pcm::kBytesPerFrame > kProjectionMargin * kLongestWavBytes)
-            return wavTooLong();
-        if (total > kProjectionMargin * kLongestRunFrames)
-            return failure(2,
-                           QStringLiteral("render: the text plays for about %1, longer "
-                                          "than the %2 a render may last; render a "
-                                          "shorter text")
-                               .arg(hoursAndMinutes(static_cast<std::int64_t>(total)),
-                                    hoursAndMinutes(kLongestRunFrames)));
-        return std::nullopt;
-    }
-
     // The audio's end, the copy text exactly as a recording saves it, then both in place.
     Outcome writeFiles()
     {
+        // A signal that came before both files are complete stops the render, however
+        // early it came; once they are, the render finishes.
+        if (const int signal = stopSignal())
+            return stopped(signal);
         QString error;
         if (!m_writer->finish(&error))
             return cannotWriteAudio(error);
@@ -530,8 +569,6 @@ private:
                 2,
                 QStringLiteral("render: cannot write '%1': %2")
                     .arg(QDir::toNativeSeparators(m_result.textFile), reasonLine(error)));
-        if (const int signal = stopSignal())
-            return stopped(signal);
         if (!m_output->commit(&error))
             return failure(2, error);
         m_result.exitCode = 0;
@@ -567,6 +604,7 @@ private:
     const std::function<void(SessionEngine &)> &m_beforeStart;
     const SessionRenderer::ProgressHandler &m_progress;
     const std::function<int()> &m_stopSignal;
+    const bool m_unnamedFiles;
 
     const QFileInfo m_target{m_o.outputFile};
     RecordingType m_type = RecordingType::Wav;
@@ -588,7 +626,8 @@ private:
     std::optional<RenderOutput> m_output;
     std::optional<MixFileWriter> m_writer;
     std::int64_t m_expected = 0;
-    std::optional<TextLengthProjection> m_projection;
+    std::vector<std::int64_t> m_entryFrames; // planned frames of each random entry
+    int m_checkedEntry = -1;
 };
 
 } // namespace
@@ -599,7 +638,9 @@ SessionRenderer::SessionRenderer(RenderOptions options)
 
 RenderResult SessionRenderer::run()
 {
-    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal).run();
+    return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal,
+                     m_unnamedFiles)
+        .run();
 }
 
 int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
@@ -645,6 +686,8 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
         });
     }
     const RenderResult result = renderer.run();
+    // The outcome is settled: a signal from here on would only cut the report short.
+    StopSignals::holdBack();
     if (shown)
         std::fprintf(err, "\r\033[K");
     if (result.exitCode != 0) {
@@ -655,5 +698,15 @@ int runRenderCommand(const QStringList &args, FILE *out, FILE *err,
                  qPrintable(QDir::toNativeSeparators(result.audioFile)),
                  qPrintable(minutesAndSeconds(result.frames)),
                  qPrintable(QDir::toNativeSeparators(result.textFile)));
+    // A script reads this line; one that was lost is a failure to report, though the files
+    // themselves are complete and stay.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int reason = errno;
+        std::fprintf(err, "render: wrote %s and %s, but could not say so on the output: %s\n",
+                     qPrintable(QDir::toNativeSeparators(result.audioFile)),
+                     qPrintable(QDir::toNativeSeparators(result.textFile)),
+                     qPrintable(QString::fromLocal8Bit(std::strerror(reason))));
+        return 1;
+    }
     return 0;
 }

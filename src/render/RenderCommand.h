@@ -55,6 +55,9 @@ public:
     /// Asked between steps: a signal number other than 0 stops the render, which then
     /// leaves nothing behind.
     void setStopSignal(std::function<int()> received) { m_stopSignal = std::move(received); }
+    /// False: the working files are written in a staging folder from the start even where
+    /// unnamed files could be had (RenderOutput; for tests and tools).
+    void setUnnamedFiles(bool allowed) { m_unnamedFiles = allowed; }
     /// The bytes of the output's name in the file system, when Qt cannot say the name (one
     /// in another encoding); the options' name is then only what messages show.
     void setOutputBytes(QByteArray bytes) { m_outputBytes = std::move(bytes); }
@@ -68,11 +71,14 @@ private:
     ProgressHandler m_progress;
     std::function<int()> m_stopSignal;
     QByteArray m_outputBytes;
+    bool m_unnamedFiles = true;
 };
 
 /// The command: args are the arguments after the word "render". Prints a line about what was
 /// written to out, or one line naming the problem to err, and shows progress on err when it
-/// is a terminal. TERM, INT and HUP stop it in order (exit status 128 + N). Returns the exit
+/// is a terminal. TERM, INT and HUP stop it in order (exit status 128 + N); a line about what
+/// was written that cannot be printed (a full output) gives status 1, and the files, which
+/// are complete, stay. Returns the exit
 /// status. fileNameBytes gives, for arguments that Qt could not read as given (a name in
 /// another encoding), the bytes they came as, so that the output gets exactly that name.
 /// Main thread only; needs a QCoreApplication.

@@ -118,12 +118,14 @@ constexpr std::array kOptions{
                      .argument = Argument::MaterialFile,
                      .material = Material::Words,
                      .usage = "--words FILE",
-                     .help = "random words from a word list (full lesson)"},
+                     .help = "random words from a word list (full lesson); a name alone\n"
+                             "is looked for in the Word Files folders"},
     OptionDescriptor{.name = "--qso",
                      .argument = Argument::MaterialFile,
                      .material = Material::Qso,
                      .usage = "--qso FILE",
-                     .help = "a random QSO from a QSO file (full lesson)"},
+                     .help = "a random QSO from a QSO file (full lesson); a name alone\n"
+                             "is looked for in the QSO Files folders"},
     OptionDescriptor{.name = "--text",
                      .argument = Argument::MaterialFile,
                      .material = Material::Text,

@@ -2,31 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
-#if defined(Q_OS_LINUX)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include "render/RenderStaging.h"
 
 namespace {
-
-std::filesystem::path fsPath(const QByteArray &bytes)
-{
-    return std::filesystem::path(bytes.toStdString());
-}
-
-std::filesystem::path fsPath(const QString &name)
-{
-    return fsPath(QFile::encodeName(name));
-}
 
 // The folder part of a name in the file system.
 QByteArray folderOf(const QByteArray &bytes)
@@ -37,9 +23,14 @@ QByteArray folderOf(const QByteArray &bytes)
     return slash == 0 ? QByteArrayLiteral("/") : bytes.left(slash);
 }
 
-QString systemText(const std::error_code &code)
+QByteArray fileNameOf(const QByteArray &bytes)
 {
-    return QString::fromLocal8Bit(code.message().c_str());
+    return bytes.mid(bytes.lastIndexOf('/') + 1);
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString shown(const QString &name)
@@ -47,13 +38,19 @@ QString shown(const QString &name)
     return QDir::toNativeSeparators(name);
 }
 
+bool exists(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0;
+}
+
 // Refuses a target that is a folder before anything is written: a rename onto it would fail
 // only at the very end.
 bool checkTarget(const QString &target, const QByteArray &bytes, const QString &what,
                  QString *error)
 {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(fsPath(bytes), ignored))
+    struct stat status;
+    if (::stat(bytes.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return true;
     *error
         = QStringLiteral("render: cannot write %1 '%2': it is a folder").arg(what, shown(target));
@@ -61,9 +58,9 @@ bool checkTarget(const QString &target, const QByteArray &bytes, const QString &
 }
 
 #if defined(Q_OS_LINUX)
-QString descriptorPath(int descriptor)
+QByteArray descriptorPath(int descriptor)
 {
-    return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(descriptor);
 }
 
 // An unnamed file in folder that a link can give a name later, or -1 where the file system
@@ -74,7 +71,7 @@ int unnamedFile(const QByteArray &folder)
     if (descriptor < 0)
         return -1;
     struct stat status;
-    if (::stat(QFile::encodeName(descriptorPath(descriptor)).constData(), &status) != 0) {
+    if (::stat(descriptorPath(descriptor).constData(), &status) != 0) {
         ::close(descriptor);
         return -1;
     }
@@ -91,20 +88,28 @@ RenderOutput::RenderOutput(QString audioTarget, QString textTarget, QByteArray a
     m_text.bytes = textBytes.isEmpty() ? QFile::encodeName(textTarget) : std::move(textBytes);
     m_audio.target = std::move(audioTarget);
     m_text.target = std::move(textTarget);
+    m_audio.staged = "audio";
+    m_audio.backup = "old-audio";
+    m_text.staged = "text";
+    m_text.backup = "old-text";
+    m_folder = folderOf(m_audio.bytes);
 }
 
 RenderOutput::~RenderOutput()
 {
-#if defined(Q_OS_LINUX)
     for (const Work *work : {&m_audio, &m_text}) {
         if (work->descriptor >= 0)
             ::close(work->descriptor);
     }
-    // The work folder goes first: it may be reached through the folder's descriptor.
-    m_folder.reset();
-    if (m_folderDescriptor >= 0)
-        ::close(m_folderDescriptor);
-#endif
+    if (!m_staging.isEmpty())
+        RenderStaging::remove(m_staging);
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+QString RenderOutput::reason(const QString &what, const Work &work) const
+{
+    return QStringLiteral("render: %1 '%2': %3").arg(what, shown(work.target), systemText(errno));
 }
 
 bool RenderOutput::create(QString *error)
@@ -112,48 +117,62 @@ bool RenderOutput::create(QString *error)
     if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
         || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
+    RenderStaging::clearLeftovers(m_folder);
 #if defined(Q_OS_LINUX)
-    const QByteArray folder = folderOf(m_audio.bytes);
-    m_audio.descriptor = unnamedFile(folder);
-    m_text.descriptor = m_audio.descriptor >= 0 ? unnamedFile(folder) : -1;
-    if (m_audio.descriptor >= 0 && m_text.descriptor >= 0) {
-        m_audio.name = m_audio.target;
-        m_text.name = m_text.target;
-        return true;
-    }
-    if (m_audio.descriptor >= 0) {
-        ::close(m_audio.descriptor);
-        m_audio.descriptor = -1;
+    if (m_unnamedAllowed) {
+        m_audio.descriptor = unnamedFile(m_folder);
+        m_text.descriptor = m_audio.descriptor >= 0 ? unnamedFile(m_folder) : -1;
+        if (m_audio.descriptor >= 0 && m_text.descriptor >= 0) {
+            m_unnamed = true;
+            return true;
+        }
+        if (m_audio.descriptor >= 0) {
+            ::close(m_audio.descriptor);
+            m_audio.descriptor = -1;
+        }
     }
 #endif
-    if (!makeWorkFolder(error))
+    if (!makeStaging(error))
         return false;
-    // The names inside are the final ones, so that an MP3 tag gets the right title.
-    m_audio.name = m_folder->filePath(QFileInfo(m_audio.target).fileName());
-    m_text.name = m_folder->filePath(QFileInfo(m_text.target).fileName());
+    for (Work *work : {&m_audio, &m_text}) {
+        const QByteArray name = m_staging + '/' + work->staged;
+        work->descriptor
+            = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (work->descriptor < 0) {
+            *error = reason(QStringLiteral("cannot write"), *work);
+            return false;
+        }
+    }
     return true;
 }
 
-bool RenderOutput::makeWorkFolder(QString *error)
+bool RenderOutput::makeStaging(QString *error)
 {
     // Beside the targets, so that putting the files in place is a rename.
-    const QByteArray bytes = folderOf(m_audio.bytes);
-    QDir folder(QFile::decodeName(bytes));
-#if defined(Q_OS_LINUX)
-    if (QFile::encodeName(folder.path()) != bytes && m_folderDescriptor < 0) {
-        // A folder name Qt cannot say is reached through a descriptor.
-        m_folderDescriptor = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (m_folderDescriptor >= 0)
-            folder.setPath(descriptorPath(m_folderDescriptor));
-    }
-#endif
-    m_folder
-        = std::make_unique<QTemporaryDir>(folder.filePath(QStringLiteral(".pald-render-XXXXXX")));
-    if (m_folder->isValid())
+    if (RenderStaging::make(m_folder, &m_staging, &m_lock))
         return true;
     *error = QStringLiteral("render: cannot write to '%1': %2")
-                 .arg(shown(folder.path()), m_folder->errorString());
+                 .arg(shown(QFile::decodeName(m_folder)), systemText(errno));
     return false;
+}
+
+bool RenderOutput::stageUnnamed(QString *error)
+{
+#if defined(Q_OS_LINUX)
+    if (!makeStaging(error))
+        return false;
+    for (const Work *work : {&m_audio, &m_text}) {
+        const QByteArray name = m_staging + '/' + work->staged;
+        if (::linkat(AT_FDCWD, descriptorPath(work->descriptor).constData(), AT_FDCWD,
+                     name.constData(), AT_SYMLINK_FOLLOW)
+            != 0) {
+            *error = reason(QStringLiteral("cannot write"), *work);
+            return false;
+        }
+    }
+#endif
+    (void)error;
+    return true;
 }
 
 bool RenderOutput::commit(QString *error)
@@ -161,80 +180,82 @@ bool RenderOutput::commit(QString *error)
     if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
         || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
-#if defined(Q_OS_LINUX)
-    if (m_audio.descriptor >= 0) {
-        // Named only now, in a hidden folder beside the targets, then moved like any others.
-        if (!makeWorkFolder(error))
+    // The new pair on the disk before anything refers to it.
+    for (const Work *work : {&m_audio, &m_text}) {
+        if (!RenderStaging::syncFile(work->descriptor)) {
+            *error = reason(QStringLiteral("cannot write"), *work);
             return false;
-        for (Work *work : {&m_audio, &m_text}) {
-            const QString name = m_folder->filePath(QFileInfo(work->target).fileName());
-            if (::linkat(AT_FDCWD, QFile::encodeName(descriptorPath(work->descriptor)).constData(),
-                         AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
-                != 0) {
-                *error
-                    = QStringLiteral("render: cannot write '%1': %2")
-                          .arg(shown(work->target), QString::fromLocal8Bit(std::strerror(errno)));
-                return false;
-            }
-            work->name = name;
         }
     }
-#endif
-    return replaceTargets(error);
+    if (m_unnamed && !stageUnnamed(error))
+        return false;
+    if (!replaceTargets(error))
+        return false;
+    // In place: the staging folder holds only the old files and the record now.
+    RenderStaging::remove(m_staging);
+    m_staging.clear();
+    return true;
 }
 
 bool RenderOutput::replaceTargets(QString *error)
 {
-    // The text first: its old file is kept under a second name until the audio, too, is in
-    // place, so that either failure can put back what was there.
+    // The old files stay reachable under a second name until the new pair is in, so that a
+    // failure can put back what was there.
     struct Step
     {
         Work *work;
-        QString backup;
         bool hadOld = false;
-        bool movedAway = false; // the old file was renamed, not linked, to its backup
+        bool moveAway = false; // no hard links here: the old file is renamed to its backup
+        bool movedAway = false;
         bool replaced = false;
     };
-    Step steps[2] = {{&m_text, m_folder->filePath(QStringLiteral("old-text"))},
-                     {&m_audio, m_folder->filePath(QStringLiteral("old-audio"))}};
-    const auto undo = [&steps] {
-        for (const Step &step : steps) {
-            std::error_code ignored;
-            const std::filesystem::path target = fsPath(step.work->bytes);
-            if ((step.replaced && step.hadOld) || (!step.replaced && step.movedAway))
-                std::filesystem::rename(fsPath(step.backup), target, ignored);
-            else if (step.replaced)
-                std::filesystem::remove(target, ignored);
-        }
+    Step steps[2] = {{&m_text}, {&m_audio}};
+    const auto backupOf = [this](const Work &work) {
+        return m_staging + '/' + work.backup;
     };
     for (Step &step : steps) {
-        const std::filesystem::path target = fsPath(step.work->bytes);
-        std::error_code code;
-        step.hadOld = std::filesystem::exists(std::filesystem::symlink_status(target, code));
-        code.clear();
-        if (step.hadOld) {
-            std::filesystem::create_hard_link(target, fsPath(step.backup), code);
-            if (code) {
-                // A file system without hard links: the old file moves aside for a moment.
-                code.clear();
-                std::filesystem::rename(target, fsPath(step.backup), code);
-                step.movedAway = !code;
-            }
-            if (code) {
+        step.hadOld = exists(step.work->bytes);
+        if (step.hadOld
+            && ::link(step.work->bytes.constData(), backupOf(*step.work).constData()) != 0)
+            step.moveAway = true;
+    }
+    if (!RenderStaging::recordCommit(m_staging, fileNameOf(m_audio.bytes),
+                                     fileNameOf(m_text.bytes))) {
+        *error = reason(QStringLiteral("cannot write"), m_audio);
+        return false;
+    }
+    const auto undo = [&] {
+        // The record goes first: from here on the old pair counts again.
+        ::unlink((m_staging + "/commit").constData());
+        for (const Step &step : steps) {
+            const QByteArray &target = step.work->bytes;
+            if ((step.replaced && step.hadOld) || step.movedAway)
+                ::rename(backupOf(*step.work).constData(), target.constData());
+            else if (step.replaced)
+                ::unlink(target.constData());
+        }
+        RenderStaging::syncFolder(m_folder);
+    };
+    // The two moves follow each other at once; a kill between them has the next render
+    // finish the second (the record says so).
+    for (Step &step : steps) {
+        const QByteArray &target = step.work->bytes;
+        if (step.moveAway) {
+            if (::rename(target.constData(), backupOf(*step.work).constData()) != 0) {
+                *error = reason(QStringLiteral("cannot replace"), *step.work);
                 undo();
-                *error = QStringLiteral("render: cannot replace '%1': %2")
-                             .arg(shown(step.work->target), systemText(code));
                 return false;
             }
+            step.movedAway = true;
         }
-        std::filesystem::rename(fsPath(step.work->name), target, code);
-        if (code) {
+        const QByteArray staged = m_staging + '/' + step.work->staged;
+        if (::rename(staged.constData(), target.constData()) != 0) {
+            *error = reason(QStringLiteral("cannot write"), *step.work);
             undo();
-            *error = QStringLiteral("render: cannot write '%1': %2")
-                         .arg(shown(step.work->target), systemText(code));
             return false;
         }
         step.replaced = true;
     }
+    RenderStaging::syncFolder(m_folder);
     return true;
 }

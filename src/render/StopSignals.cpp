@@ -23,6 +23,15 @@ int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[kStopSignals.size()];
 struct sigaction g_previousXfsz;
 
+sigset_t stopSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kStopSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
 extern "C" void noteStopSignal(int signal)
 {
     const int savedErrno = errno;
@@ -59,6 +68,17 @@ StopSignals::StopSignals(QObject *parent)
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, &g_previousXfsz);
     m_installed = true;
+    // A signal held back while the program started is delivered to the handler now.
+    const sigset_t held = stopSignalSet();
+    ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
+#endif
+}
+
+void StopSignals::holdBack()
+{
+#if defined(Q_OS_UNIX)
+    const sigset_t held = stopSignalSet();
+    ::sigprocmask(SIG_BLOCK, &held, nullptr);
 #endif
 }
 

@@ -22,6 +22,12 @@ public:
     /// Puts back the dispositions found at construction.
     ~StopSignals() override;
 
+    /// Holds TERM, INT and HUP back (blocks them) until the next StopSignals is made, which
+    /// then receives one that came meanwhile: for the start of a program, before it can end
+    /// in order, and for its last steps, once its work is done and a signal could only cut
+    /// its exit short. Main thread only.
+    static void holdBack();
+
     /// The first signal caught, 0 while none. Any thread.
     int received() const;
     /// The conventional exit status after signal: 128 + its number.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QMetaMethod>
 #include <QMetaObject>
 
 #include "audio/AudioBackend.h"
@@ -276,6 +277,10 @@ void SessionEngine::beginNow()
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_soundEnds.clear();
+    // The sound ends are kept only for a copy typed while listening, which a learner types
+    // only in sessions of random groups and of words; otherwise nothing would pair them.
+    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0
+        && (m_randomGroupMode || (m_feed->flags().randomEntry && m_feed->flags().words));
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
@@ -375,15 +380,18 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
     if (returned)
         m_charactersSent += countedCharacters(returned->text);
     // The characters played so far, as Check Copy will count them; the word gaps are not.
-    emit statusTextChanged(m_charactersSent > 0
-                               ? QString::asprintf("  %d characters sent", m_charactersSent)
-                               : QString());
+    // Formatted only for someone who shows it (not for a render).
+    if (isSignalConnected(QMetaMethod::fromSignal(&SessionEngine::statusTextChanged)))
+        emit statusTextChanged(m_charactersSent > 0
+                                   ? QString::asprintf("  %d characters sent", m_charactersSent)
+                                   : QString());
 
     std::optional<QByteArray> text;
     if (returned) {
         text = returned->text;
         // The buffer comes back when its sound has played: the end of that character.
-        m_soundEnds.push_back(SoundEnd{returned->text, m_audio.clock().elapsedMs()});
+        if (m_keepSoundEnds)
+            m_soundEnds.push_back(SoundEnd{returned->text, m_audio.clock().elapsedMs()});
     }
 
     switch (m_state) {

@@ -80,7 +80,9 @@ public:
     /// Main thread only.
     int playedSeconds() const { return m_playedSeconds; }
     /// Every buffer of the current (or last) session that came back with a text, in the order
-    /// they played, with the time its sound ended. Emptied at session begin. Main thread only.
+    /// they played, with the time its sound ended: kept only while a copy may be typed
+    /// ("Type While Listening" on at the session's begin, in a session of random groups or of
+    /// words), else empty. Emptied at session begin. Main thread only.
     const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
     /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
     std::int64_t soundClockMs() const;
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<PeriodicTimer> m_timer;
     std::unique_ptr<CharacterPlayer> m_player;
     std::vector<SoundEnd> m_soundEnds;
+    bool m_keepSoundEnds = false;
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;

@@ -830,13 +830,14 @@ TEST_F(MainFormTest, RecordAudioFileArmsARecordingOfTheNextSession)
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_FALSE(text.readAll().trimmed().isEmpty());
 
-    // A name whose copy text would be saved over its audio is refused with a message, and
-    // the file of that name stays as it was.
-    const QString same = m_dir.filePath(QStringLiteral("same.wav.txt"));
+    // A name whose copy text would be saved over its audio (its text name links to the
+    // audio) is refused with a message, and the file of that name stays as it was.
+    const QString same = m_dir.filePath(QStringLiteral("same.wav"));
     QFile existing(same);
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("precious");
     existing.close();
+    ASSERT_TRUE(QFile::link(same, m_dir.filePath(QStringLiteral("same.txt"))));
     m_messages.clear();
     EXPECT_TRUE(window->recordAudioFile(same, RecordingType::Wav).audioFile.isEmpty());
     EXPECT_FALSE(window->engine().recorder().isArmed());

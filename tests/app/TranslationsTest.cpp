@@ -177,8 +177,9 @@ TEST_F(TranslationsTest, RecordingFailuresReachTheGermanWindowInGerman)
         const char *name;
         const char *message;
     } cases[] = {
-        // Refused by the recorder: the copy text would overwrite the audio.
-        {"take.wav.txt",
+        // Refused by the recorder: the copy text would overwrite the audio (its name links
+        // to the audio file).
+        {"take.wav",
          "Audiodatei aufnehmen: Die Mitschrift zu \"%1\" würde die Audiodatei "
          "selbst überschreiben."},
         // Refused by the file system: the folder is missing.
@@ -186,6 +187,10 @@ TEST_F(TranslationsTest, RecordingFailuresReachTheGermanWindowInGerman)
          "Audiodatei aufnehmen: Die Audiodatei \"%1.wav\" kann nicht "
          "angelegt werden."},
     };
+    QFile audio(m_dir.filePath(QStringLiteral("take.wav")));
+    ASSERT_TRUE(audio.open(QIODevice::WriteOnly));
+    audio.close();
+    ASSERT_TRUE(QFile::link(audio.fileName(), m_dir.filePath(QStringLiteral("take.txt"))));
     for (const auto &c : cases) {
         m_messages.clear();
         const QString chosen = m_dir.filePath(QString::fromUtf8(c.name));

@@ -477,6 +477,51 @@ TEST_F(RenderedSessionTest, SignalsStopTheRenderAndLeaveNothingBehind)
     }
 }
 
+// A signal that comes while the program is still starting stops the render as one that
+// comes later does: it says so and leaves nothing. (The child gets the signal pending, as
+// one that arrives in the first milliseconds would be.)
+TEST_F(RenderedSessionTest, SignalWhileTheRenderStartsIsReportedAsAStop)
+{
+    const QString out = path(QStringLiteral("early"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        RunningRender render({QStringLiteral("-o"), out + QStringLiteral("/early.wav"),
+                              QStringLiteral("--minutes"), QStringLiteral("1")},
+                             out, [signal] {
+                                 sigset_t held;
+                                 sigemptyset(&held);
+                                 sigaddset(&held, signal);
+                                 ::sigprocmask(SIG_BLOCK, &held, nullptr);
+                                 ::raise(signal);
+                             });
+        const ProgramRun run = render.finish();
+        EXPECT_EQ(run.exitCode, 128 + signal) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String("stopped by SIG"))) << qPrintable(run.err);
+        EXPECT_TRUE(folderEntries(out).isEmpty()) << qPrintable(folderEntries(out).join(' '));
+    }
+}
+
+// The line that says what was written is what a script reads: when it cannot be printed
+// the render fails, and the files, which are complete, stay.
+TEST_F(RenderedSessionTest, ReportThatCannotBePrintedIsAFailure)
+{
+    const QString out = path(QStringLiteral("said.wav"));
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(PALD_TRAINER_EXE),
+            {QStringLiteral("render"), QStringLiteral("-o"), out, QStringLiteral("--minutes"),
+             QStringLiteral("1")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << qPrintable(err);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QLatin1String("No space left on device"))) << qPrintable(err);
+    EXPECT_GT(QFileInfo(out).size(), 60 * kFramesPerSecond * 4);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("said.txt"))));
+}
+
 // A file-size limit (ulimit -f) and a full disk end the render with the system's own reason,
 // and nothing is left of it.
 TEST_F(RenderedSessionTest, WriteLimitsGiveTheSystemsReasonAndLeaveNothing)
@@ -523,33 +568,68 @@ TEST_F(RenderedSessionTest, WriteLimitsGiveTheSystemsReasonAndLeaveNothing)
     ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
 }
 
-// A text far too long for the output is refused after a minute of it with the limit it
-// breaks, rather than after hours of audio with a misleading reason.
-TEST_F(RenderedSessionTest, TextTooLongForTheOutputIsRefusedEarly)
+// A text or QSO far too long for the output is refused before any audio is written, with
+// the limit it breaks rather than a misleading reason: the program may write only 2 MB
+// here (12 s of WAV), so a render that made audio first would fail with "File too large". A QSO
+// file whose other entry fits renders when that one is drawn and is refused when the long one is.
+TEST_F(RenderedSessionTest, TextTooLongForTheOutputIsRefusedBeforeAnyAudio)
 {
-    const QString text = path(QStringLiteral("huge.txt"));
-    QByteArray line;
+    QByteArray spaced;
     for (int i = 0; i < 1500000; ++i)
-        line += "E ";
-    ASSERT_TRUE(writeFileBytes(text, line + '\n'));
+        spaced += "E ";
+    const QByteArray oneLine(800000, '0');
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("huge.txt")), spaced + '\n'));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("qso.txt")), oneLine + '\n'));
+    ASSERT_TRUE(writeFileBytes(path(QStringLiteral("two.txt")), "CQ DE TEST K\n" + oneLine + '\n'));
     const QString out = path(QStringLiteral("out"));
+    const QString tmp = path(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const char *const kWav = "a WAV file holds at most 6 h 45 min of audio";
+    const char *const kRun = "longer than the 48 h 00 min a render may last";
     const struct
     {
         const char *file;
+        const char *material;
         const char *says;
-    } cases[] = {{"huge.wav", "a WAV file holds at most 6 h 45 min of audio"},
-                 {"huge.mp3", "longer than the 48 h 00 min a render may last"}};
+    } cases[] = {{"huge.wav", "--text=huge.txt", kWav},
+                 {"huge.mp3", "--text=huge.txt", kRun},
+                 {"qso.wav", "--qso=qso.txt", kWav},
+                 {"qso.mp3", "--qso=qso.txt", kRun}};
+    const auto limited = [] {
+        const rlimit limit{2 * 1024 * 1024, 2 * 1024 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
         if (QByteArray(c.file).endsWith("mp3") && !LameLibrary().available())
             continue;
-        const ProgramRun run = runProgram({QStringLiteral("render"), QStringLiteral("-o"),
-                                           out + QLatin1Char('/') + QLatin1String(c.file),
-                                           QStringLiteral("--text"), text});
-        EXPECT_EQ(run.exitCode, 2) << c.file << qPrintable(run.err);
+        const QString material = QLatin1String(c.material);
+        const QString name = material.section(QLatin1Char('='), 1);
+        RunningRender render({QStringLiteral("-o"), out + QLatin1Char('/') + QLatin1String(c.file),
+                              material.section(QLatin1Char('='), 0, 0), path(name)},
+                             tmp, limited);
+        const ProgramRun run = render.finish();
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << qPrintable(run.err);
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
         EXPECT_TRUE(folderEntries(out).isEmpty());
+    }
+    // Seeds 1 and 3 draw the long and the short QSO of two.txt.
+    for (const char *seed : {"1", "3"}) {
+        RunningRender render({QStringLiteral("-o"), out + QStringLiteral("/two.wav"),
+                              QStringLiteral("--qso"), path(QStringLiteral("two.txt")),
+                              QStringLiteral("--seed"), QLatin1String(seed)},
+                             tmp, limited);
+        const ProgramRun run = render.finish();
+        if (seed == std::string("3")) {
+            EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+            EXPECT_EQ(fileBytes(out + QStringLiteral("/two.txt")), QByteArray(" cq de test k\n"));
+        } else {
+            EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QLatin1String(kWav))) << qPrintable(run.err);
+            EXPECT_TRUE(folderEntries(out).isEmpty());
+        }
     }
 }
 

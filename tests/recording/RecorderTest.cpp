@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -249,9 +250,6 @@ TEST_F(RecorderTest, CopyTextNeverTakesTheAudiosName)
         const char *name;
         RecordingType type;
     } cases[] = {
-        {"same.mp3.txt", RecordingType::Mp3},
-        {"same.wav.txt", RecordingType::Wav},
-        {"SAME.WAV.TXT", RecordingType::Wav},
         // The text name is a link to the audio file.
         {"precious.mp3", RecordingType::Mp3},
     };
@@ -280,5 +278,25 @@ TEST_F(RecorderTest, CopyTextNeverTakesTheAudiosName)
     EXPECT_TRUE(m_errors.empty()) << errorTexts();
     EXPECT_EQ(u32(readAll(path("earlier.wav")), 42), 2u * 17640);
     EXPECT_EQ(readAll(path("earlier.txt")), QByteArray("copy\n"));
+
+    // A name ending in ".txt" does not end in the audio's extension: the recording gets it
+    // added, and the file of the name chosen is left as it was.
+    for (const auto &[name, type, audio] :
+         {std::tuple{"same.mp3.txt", RecordingType::Wav, "same.mp3.txt.wav"},
+          std::tuple{"SAME.WAV.TXT", RecordingType::Wav, "SAME.WAV.TXT.wav"}}) {
+        SCOPED_TRACE(name);
+        const QString chosen = path(QString::fromLatin1(name));
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("precious text");
+        file.close();
+        m_errors.clear();
+        const RecordingNames names = m_recorder.arm(chosen, type, 1);
+        EXPECT_TRUE(m_errors.empty()) << errorTexts();
+        EXPECT_EQ(names.audioFile, path(QString::fromLatin1(audio)));
+        EXPECT_EQ(names.textFile, chosen + QStringLiteral(".txt"));
+        m_recorder.finish(QStringLiteral("copy"));
+        EXPECT_EQ(readAll(chosen), QByteArray("precious text"));
+    }
     EXPECT_EQ(readAll(path("precious.mp3")), QByteArray("precious audio"));
 }

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <utility>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -13,6 +16,7 @@
 #include "morse/CharacterList.h"
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
+#include "render/PlannedLength.h"
 #include "render/RenderCommand.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
@@ -396,5 +400,111 @@ TEST_F(RenderCommandTest, WordListsAndQsoFilesPlayRandomEntries)
         ASSERT_EQ(r.exitCode, 0) << c.option << qPrintable(r.message);
         EXPECT_GT(readBytes(r.textFile).size(), 20) << c.option;
         EXPECT_GT(r.frames, 44100) << c.option;
+    }
+}
+
+// A list named without a folder is found where the window finds its lists, in the material
+// folder of its kind; a name with a slash is a path and is not looked for anywhere else.
+TEST_F(RenderCommandTest, MaterialNamedAloneIsFoundInTheMaterialFolders)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Word Files")));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/QSO Files")));
+    ASSERT_TRUE(writeBytes(data + QStringLiteral("/Word Files/My Words.txt"), "KILO\nLIMA\n"));
+    ASSERT_TRUE(writeBytes(data + QStringLiteral("/QSO Files/My QSO.txt"), "CQ DE TEST K\n"));
+    const struct
+    {
+        const char *option;
+        const char *name;
+        const char *copyHolds; // empty: refused
+    } cases[] = {
+        {"--words", "My Words.txt", "kilo"},
+        {"--qso", "My QSO.txt", "cq de test k"},
+        // Each kind in its own folder only.
+        {"--qso", "My Words.txt", ""},
+        {"--words", "./My Words.txt", ""},
+        {"--words", "Word Files/My Words.txt", "lima"},
+    };
+    for (const auto &c : cases) {
+        const RenderResult r
+            = render({QStringLiteral("-o"), path(QStringLiteral("m.wav")), QLatin1String(c.option),
+                      QString::fromUtf8(c.name), QStringLiteral("--minutes"), QStringLiteral("1")});
+        if (*c.copyHolds) {
+            ASSERT_EQ(r.exitCode, 0) << c.name << qPrintable(r.message);
+            EXPECT_TRUE(readBytes(r.textFile).contains(c.copyHolds)) << c.name;
+        } else {
+            EXPECT_EQ(r.exitCode, 2) << c.name;
+            EXPECT_TRUE(r.message.contains(QLatin1String(c.name))) << qPrintable(r.message);
+        }
+    }
+    QDir(data).removeRecursively();
+}
+
+// Sessions nobody types along with keep no sound end per character, and the engine's
+// memory of them stays empty however long the session; with typing on they are all kept.
+TEST_F(RenderCommandTest, SoundEndsAreKeptOnlyForACopyTypedWhileListening)
+{
+    for (const bool typing : {false, true}) {
+        {
+            QSettings settings = userSettings();
+            settings.setValue(QStringLiteral("Setup/Type While Listening"), typing ? 1 : 0);
+            settings.sync();
+        }
+        std::size_t kept = 0;
+        SessionRenderer renderer(options({QStringLiteral("-o"), path(QStringLiteral("t.wav")),
+                                          QStringLiteral("--minutes"), QStringLiteral("1")}));
+        SessionEngine *seen = nullptr;
+        renderer.setBeforeStart([&seen](SessionEngine &engine) { seen = &engine; });
+        renderer.setProgressHandler(
+            [&seen, &kept](std::int64_t, std::int64_t) { kept = seen->soundEnds().size(); });
+        const RenderResult r = renderer.run();
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+        if (typing)
+            EXPECT_GT(kept, 50u);
+        else
+            EXPECT_EQ(kept, 0u);
+    }
+}
+
+// The length planned from the text and the timing, before any sound is made, is the length
+// the render then plays, in either timing, at a slower effective speed in both of its modes,
+// with run-together marks and bytes that part words.
+TEST_F(RenderCommandTest, PlannedLengthIsTheLengthPlayed)
+{
+    const QString text = writeText(QStringLiteral("plan-sent.txt"),
+                                   "CQ CQ DE ^AR TEST, K\n\nTHE QUICK'BROWN FOX 73\n");
+    const QStringList timings[] = {
+        {},
+        {QStringLiteral("--wpm"), QStringLiteral("40"), QStringLiteral("--effective"),
+         QStringLiteral("1/4")},
+        {QStringLiteral("--effective"), QStringLiteral("1/2"), QStringLiteral("--effective-mode"),
+         QStringLiteral("characters")},
+        {QStringLiteral("--timing"), QStringLiteral("standard"), QStringLiteral("--effective"),
+         QStringLiteral("3/8")},
+        {QStringLiteral("--timing"), QStringLiteral("standard"), QStringLiteral("--wpm"),
+         QStringLiteral("80"), QStringLiteral("--keying-edge"), QStringLiteral("2")},
+    };
+    for (const QStringList &timing : timings) {
+        const QString shown = timing.join(QLatin1Char(' '));
+        SessionRenderer renderer(
+            options(QStringList{QStringLiteral("-o"), path(QStringLiteral("plan.wav")),
+                                QStringLiteral("--text"), text}
+                    + timing));
+        SessionEngine *engine = nullptr;
+        renderer.setBeforeStart([&engine](SessionEngine &e) { engine = &e; });
+        std::int64_t planned = -1;
+        renderer.setProgressHandler([&](std::int64_t, std::int64_t) {
+            if (planned < 0) {
+                const PlannedLength plan(*engine, timing.contains(QStringLiteral("characters")));
+                planned = plan.textFileFrames(engine->textFeed().practiceList());
+            }
+        });
+        const RenderResult r = renderer.run();
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(shown) << qPrintable(r.message);
+        ASSERT_GT(r.frames, 44100) << qPrintable(shown);
+        if (timing.contains(QStringLiteral("standard")))
+            EXPECT_NEAR(double(planned), double(r.frames), 2.0) << qPrintable(shown);
+        else
+            EXPECT_EQ(planned, r.frames) << qPrintable(shown);
     }
 }
