@@ -228,7 +228,7 @@ TEST_F(CheckCopyDialogTest, RunCheckCopyReportsTheAcceptedCharacter)
         QTest::mouseClick(dialog->findChild<QPushButton *>("AddCharacterButton"), Qt::LeftButton);
         done = true;
     });
-    EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr));
+    EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr).addCharacterChosen);
     EXPECT_TRUE(done);
 }
 
