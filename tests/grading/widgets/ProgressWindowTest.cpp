@@ -126,7 +126,9 @@ TEST_F(ProgressWindowTest, ExportButtonWritesTheRecordAsCsv)
     QTest::mouseClick(window.findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 4);
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written.count('\n'), 4);
+    EXPECT_TRUE(written.contains(",k>u 1,")) << written.toStdString(); // the confusions
     EXPECT_TRUE(window.findChild<QLabel *>("StatusLabel")->text().startsWith("Exported to "));
 
     // A cancelled save dialog writes nothing; a path that cannot be written says so.
