@@ -44,7 +44,7 @@ std::vector<GradeToken> charactersOf(Range r, bool reversed)
     return tokens;
 }
 
-void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
+void appendFromTable(Range a, Range b, Ends ends, std::vector<AlignmentStep> &out)
 {
     const Characters ca(a);
     const Characters cb(b);
@@ -53,7 +53,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
         return table.at(ca.before[i], cb.before[j]);
     };
 
-    appendTracedBack(a, b, at, out);
+    appendChosen(a, b, at, out, ends);
 }
 
 int floorHalf(int n)
@@ -61,31 +61,27 @@ int floorHalf(int n)
     return n >= 0 ? n / 2 : -((1 - n) / 2);
 }
 
-// Splits a in halves and b where the two halves' costs add up to the least (the first such
-// place), and aligns each part on its own, so memory stays linear however long the texts are.
-// distance is the cost of aligning a with b when it is known, else -1.
+// Splits x in halves and y where the two halves' costs add up to the least (the first such
+// place). distance is the cost of aligning x with y when it is known, else -1. In the result,
+// sent stands for x and copy for y.
 //
 // The costs along the split are only worked out near the diagonal the cheapest alignments
 // can take: a cell whose characters are d apart on the diagonal, with the two texts differing
 // in length by delta, lies on no alignment cheaper than |d| + |delta - d|. With a bound k on
 // the cost, the costs outside that band can only come out too high, and those of the cheapest
-// alignments come out exact, so the least sum and its first place are the ones the whole table
-// would give. The bound holds when the least sum found is within it; else it is doubled. The
-// parts then know their own costs, and need no second try.
-void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> &out)
+// alignments come out exact, so the least sum and its first place are the ones the whole
+// table would give. The bound holds when the least sum found is within it; else it is
+// doubled. The parts then know their own costs, and need no second try.
+Split halve(Range x, Range y, int distance)
 {
-    if (a.size <= 1 || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
-        appendFromTable(a, b, out);
-        return;
-    }
-    const int middle = a.size / 2;
-    const Range upper{a.data, middle};
-    const Range lower{a.data + middle, a.size - middle};
+    const int middle = x.size / 2;
+    const Range upper{x.data, middle};
+    const Range lower{x.data + middle, x.size - middle};
     const std::vector<GradeToken> upperCharacters = charactersOf(upper, false);
     const std::vector<GradeToken> lowerBackwards = charactersOf(lower, true);
-    const std::vector<GradeToken> bCharacters = charactersOf(b, false);
-    const std::vector<GradeToken> bBackwards = charactersOf(b, true);
-    const int characters = static_cast<int>(bCharacters.size());
+    const std::vector<GradeToken> yCharacters = charactersOf(y, false);
+    const std::vector<GradeToken> yBackwards = charactersOf(y, true);
+    const int characters = static_cast<int>(yCharacters.size());
     const int delta = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) - characters;
     const int longest
         = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) + characters;
@@ -94,12 +90,12 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
     for (;;) {
         const int low = floorHalf(delta - bound);
         const int high = -floorHalf(-(delta + bound));
-        // forward[c]: upper against the first c characters of b; backward[c]: lower against
-        // the last c characters of b.
+        // forward[c]: upper against the first c characters of y; backward[c]: lower against
+        // the last c characters of y.
         const std::vector<int> forward
-            = BitParallelDistance::lastRow(upperCharacters, bCharacters, low, high);
+            = BitParallelDistance::lastRow(upperCharacters, yCharacters, low, high);
         const std::vector<int> backward
-            = BitParallelDistance::lastRow(lowerBackwards, bBackwards, delta - high, delta - low);
+            = BitParallelDistance::lastRow(lowerBackwards, yBackwards, delta - high, delta - low);
         auto total = [&](int before) {
             return forward[before] + backward[characters - before];
         };
@@ -107,8 +103,8 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
         int splitBefore = 0;
         int splitTotal = total(0);
         int before = 0;
-        for (int j = 1; j <= b.size; ++j) {
-            if (b.data[j - 1] != GradeTokens::kGap)
+        for (int j = 1; j <= y.size; ++j) {
+            if (y.data[j - 1] != GradeTokens::kGap)
                 ++before;
             if (const int t = total(before); t < splitTotal) {
                 split = j;
@@ -116,14 +112,26 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
                 splitTotal = t;
             }
         }
-        if (splitTotal <= bound || bound >= longest) {
-            appendAlignment(upper, {b.data, split}, forward[splitBefore], out);
-            appendAlignment(lower, {b.data + split, b.size - split},
-                            backward[characters - splitBefore], out);
-            return;
-        }
+        if (splitTotal <= bound || bound >= longest)
+            return {middle, split, forward[splitBefore], backward[characters - splitBefore]};
         bound = std::min(2 * bound, longest);
     }
+}
+
+// Aligns a with b, in parts when the texts are long, so memory stays linear however long they
+// are. distance is the cost of aligning a with b when it is known, else -1.
+void appendAlignment(Range a, Range b, int distance, Ends ends, std::vector<AlignmentStep> &out)
+{
+    if (std::min(a.size, b.size) <= 1
+        || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
+        appendFromTable(a, b, ends, out);
+        return;
+    }
+    const Split s
+        = splitShorter(a, b, [distance](Range x, Range y) { return halve(x, y, distance); });
+    appendAlignment({a.data, s.sent}, {b.data, s.copy}, s.firstCost, {ends.atStart, false}, out);
+    appendAlignment({a.data + s.sent, a.size - s.sent}, {b.data + s.copy, b.size - s.copy},
+                    s.secondCost, {false, ends.atEnd}, out);
 }
 
 } // namespace
@@ -131,7 +139,7 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
 std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
                                      const std::vector<GradeToken> &copy)
 {
-    return alignTrimmed(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
-        appendAlignment(a, b, -1, steps);
+    return alignTexts(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
+        appendAlignment(a, b, -1, Ends{}, steps);
     });
 }
