@@ -289,6 +289,22 @@
         <source>it was written by a newer version of the program (record layout %1; this version knows layouts up to %2). It was left as it is; use the newer version to open it</source>
         <translation>sie wurde von einer neueren Version des Programms geschrieben (Aufbau %1; diese Version kennt Aufbauten bis %2). Sie bleibt unverändert; öffnen Sie sie mit der neueren Version</translation>
     </message>
+    <message>
+        <source>The progress record %1 is damaged (SQLite&apos;s check finds: %2). It was left as it is and new grades are not added to it; the sessions that can still be read are shown. To record again, export what is shown, then move the file away (keep it: a database repair tool may recover more) and the trainer starts a new record.</source>
+        <translation>Die Fortschrittsdatei %1 ist beschädigt (die Prüfung von SQLite findet: %2). Sie wurde so belassen, wie sie ist, und neue Bewertungen werden nicht hinzugefügt; die Sitzungen, die sich noch lesen lassen, werden angezeigt. Um wieder aufzuzeichnen, exportieren Sie das Angezeigte und verschieben Sie die Datei dann an einen anderen Ort (bewahren Sie sie auf: ein Reparaturprogramm für Datenbanken kann mehr daraus retten); der Trainer beginnt dann eine neue Fortschrittsdatei.</translation>
+    </message>
+    <message>
+        <source>The progress record %1 was written by an earlier version and cannot be upgraded here (%2). It is shown as it is; new grades are not added to it until it can be written.</source>
+        <translation>Die Fortschrittsdatei %1 wurde von einer früheren Version geschrieben und kann hier nicht umgestellt werden (%2). Sie wird so angezeigt, wie sie ist; neue Bewertungen werden erst hinzugefügt, wenn sie beschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Some entries could not be read (%1).</source>
+        <translation>Einige Einträge konnten nicht gelesen werden (%1).</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>

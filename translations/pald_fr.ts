@@ -289,6 +289,22 @@
         <source>it was written by a newer version of the program (record layout %1; this version knows layouts up to %2). It was left as it is; use the newer version to open it</source>
         <translation>il a été écrit par une version plus récente du programme (structure %1 ; cette version connaît les structures jusqu&apos;à %2). Il a été laissé tel quel ; ouvrez-le avec la version plus récente</translation>
     </message>
+    <message>
+        <source>The progress record %1 is damaged (SQLite&apos;s check finds: %2). It was left as it is and new grades are not added to it; the sessions that can still be read are shown. To record again, export what is shown, then move the file away (keep it: a database repair tool may recover more) and the trainer starts a new record.</source>
+        <translation>Le suivi des progrès %1 est endommagé (la vérification de SQLite trouve : %2). Il a été laissé tel quel et les nouvelles évaluations n’y sont pas ajoutées ; les séances encore lisibles sont affichées. Pour enregistrer de nouveau, exportez ce qui est affiché, puis déplacez le fichier ailleurs (conservez-le : un outil de réparation de bases de données peut en récupérer davantage) et l’entraîneur commence un nouveau suivi des progrès.</translation>
+    </message>
+    <message>
+        <source>The progress record %1 was written by an earlier version and cannot be upgraded here (%2). It is shown as it is; new grades are not added to it until it can be written.</source>
+        <translation>Le suivi des progrès %1 a été écrit par une version antérieure et ne peut pas être mis à niveau ici (%2). Il est affiché tel quel ; les nouvelles évaluations n’y sont ajoutées que lorsqu’il pourra être écrit.</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>il est en lecture seule</translation>
+    </message>
+    <message>
+        <source>Some entries could not be read (%1).</source>
+        <translation>Certaines entrées n’ont pas pu être lues (%1).</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>

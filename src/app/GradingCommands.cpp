@@ -62,7 +62,12 @@ void GradingCommands::checkCopy()
         context.recognition = ended.typed->recognition;
         m_endedSession->typed.reset();
     }
-    if (runCheckCopy(&m_window, context, &progressRecord()))
+    // A second grade of the same session replaces the entry of the first.
+    context.recordedId = ended.recordedId;
+    const CheckCopyOutcome outcome = runCheckCopy(&m_window, context, &progressRecord());
+    if (m_endedSession)
+        m_endedSession->recordedId = outcome.recordedId;
+    if (outcome.addCharacterChosen)
         addNextCharacter(ended.lessonSize);
 }
 

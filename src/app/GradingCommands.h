@@ -96,6 +96,8 @@ private:
         int playedSeconds = 0;
         /// The copy typed while listening, until Check Copy has graded it.
         std::optional<TypedSessionCopy> typed;
+        /// Its entry in the progress record once graded; 0 before.
+        qint64 recordedId = 0;
     };
     std::optional<EndedSession> m_endedSession;
     bool m_idle = true;

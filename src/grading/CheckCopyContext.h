@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include "grading/RecognitionTimes.h"
 #include "session/SessionState.h"
@@ -36,6 +37,9 @@ struct CheckCopyContext
     std::optional<QString> typedCopy;
     /// Recognition times measured while the copy was typed; stored with the grade.
     std::vector<RecognitionTally> recognition;
+    /// The record entry an earlier grade of this same session made; a new grade replaces it,
+    /// so one session stays one entry however often it is graded. 0: not recorded yet.
+    qint64 recordedId = 0;
 };
 
 /// The context from the main window's state after a session: the copy display's text (none

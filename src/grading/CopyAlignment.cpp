@@ -46,7 +46,7 @@ std::vector<GradeToken> charactersOf(Range r, bool reversed)
     return tokens;
 }
 
-void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
+void appendFromTable(Range a, Range b, Ends ends, std::vector<AlignmentStep> &out)
 {
     const Characters ca(a);
     const Characters cb(b);
@@ -55,7 +55,7 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
         return table.at(ca.before[i], cb.before[j]);
     };
 
-    appendTracedBack(a, b, at, out);
+    appendChosen(a, b, at, out, ends);
 }
 
 // Blocks of 64 cells a split works out before it is worth starting a thread for one half.
@@ -79,31 +79,27 @@ int floorHalf(int n)
     return n >= 0 ? n / 2 : -((1 - n) / 2);
 }
 
-// Splits a in halves and b where the two halves' costs add up to the least (the first such
-// place), and aligns each part on its own, so memory stays linear however long the texts are.
-// distance is the cost of aligning a with b when it is known, else -1.
+// Splits x in halves and y where the two halves' costs add up to the least (the first such
+// place). distance is the cost of aligning x with y when it is known, else -1. In the result,
+// sent stands for x and copy for y.
 //
 // The costs along the split are only worked out near the diagonal the cheapest alignments
 // can take: a cell whose characters are d apart on the diagonal, with the two texts differing
 // in length by delta, lies on no alignment cheaper than |d| + |delta - d|. With a bound k on
 // the cost, the costs outside that band can only come out too high, and those of the cheapest
-// alignments come out exact, so the least sum and its first place are the ones the whole table
-// would give. The bound holds when the least sum found is within it; else it is doubled. The
-// parts then know their own costs, and need no second try.
-void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> &out)
+// alignments come out exact, so the least sum and its first place are the ones the whole
+// table would give. The bound holds when the least sum found is within it; else it is
+// doubled. The parts then know their own costs, and need no second try.
+Split halve(Range x, Range y, int distance)
 {
-    if (a.size <= 1 || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
-        appendFromTable(a, b, out);
-        return;
-    }
-    const int middle = a.size / 2;
-    const Range upper{a.data, middle};
-    const Range lower{a.data + middle, a.size - middle};
+    const int middle = x.size / 2;
+    const Range upper{x.data, middle};
+    const Range lower{x.data + middle, x.size - middle};
     const std::vector<GradeToken> upperCharacters = charactersOf(upper, false);
     const std::vector<GradeToken> lowerBackwards = charactersOf(lower, true);
-    const std::vector<GradeToken> bCharacters = charactersOf(b, false);
-    const std::vector<GradeToken> bBackwards = charactersOf(b, true);
-    const int characters = static_cast<int>(bCharacters.size());
+    const std::vector<GradeToken> yCharacters = charactersOf(y, false);
+    const std::vector<GradeToken> yBackwards = charactersOf(y, true);
+    const int characters = static_cast<int>(yCharacters.size());
     const int delta = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) - characters;
     const int longest
         = static_cast<int>(upperCharacters.size() + lowerBackwards.size()) + characters;
@@ -114,9 +110,9 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
     // to that ceiling once it comes within half of it, instead of doubling past the cost.
     int ceiling = distance >= 0 ? distance : longest;
     if (distance < 0 && std::abs(delta) <= 4 * kEstimateWidth) {
-        std::vector<GradeToken> aCharacters = upperCharacters;
-        aCharacters.insert(aCharacters.end(), lowerBackwards.rbegin(), lowerBackwards.rend());
-        ceiling = BitParallelDistance::lastRow(aCharacters, bCharacters,
+        std::vector<GradeToken> xCharacters = upperCharacters;
+        xCharacters.insert(xCharacters.end(), lowerBackwards.rbegin(), lowerBackwards.rend());
+        ceiling = BitParallelDistance::lastRow(xCharacters, yCharacters,
                                                std::min(0, delta) - kEstimateWidth,
                                                std::max(0, delta) + kEstimateWidth)
                       .back();
@@ -128,11 +124,11 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
     for (;;) {
         const int low = floorHalf(delta - bound);
         const int high = -floorHalf(-(delta + bound));
-        // forward[c]: upper against the first c characters of b; backward[c]: lower against
-        // the last c characters of b. The two are independent: a large pair is worked out on
+        // forward[c]: upper against the first c characters of y; backward[c]: lower against
+        // the last c characters of y. The two are independent: a large pair is worked out on
         // two threads.
         auto forwardRow = [&] {
-            return BitParallelDistance::lastRow(upperCharacters, bCharacters, low, high);
+            return BitParallelDistance::lastRow(upperCharacters, yCharacters, low, high);
         };
         const bool large
             = static_cast<std::int64_t>(high - low) * characters / 64 >= kWorkForASecondThread;
@@ -140,7 +136,7 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
         if (large)
             forwardLater = besideThisThread(forwardRow);
         const std::vector<int> backward
-            = BitParallelDistance::lastRow(lowerBackwards, bBackwards, delta - high, delta - low);
+            = BitParallelDistance::lastRow(lowerBackwards, yBackwards, delta - high, delta - low);
         const std::vector<int> forward = large ? forwardLater.get() : forwardRow();
         auto total = [&](int before) {
             return forward[before] + backward[characters - before];
@@ -149,8 +145,8 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
         int splitBefore = 0;
         int splitTotal = total(0);
         int before = 0;
-        for (int j = 1; j <= b.size; ++j) {
-            if (b.data[j - 1] != GradeTokens::kGap)
+        for (int j = 1; j <= y.size; ++j) {
+            if (y.data[j - 1] != GradeTokens::kGap)
                 ++before;
             if (const int t = total(before); t < splitTotal) {
                 split = j;
@@ -158,27 +154,43 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
                 splitTotal = t;
             }
         }
-        if (splitTotal <= bound || bound >= ceiling || bound >= longest) {
-            const Range upperCopy{b.data, split};
-            const Range lowerCopy{b.data + split, b.size - split};
-            const int upperCost = forward[splitBefore];
-            const int lowerCost = backward[characters - splitBefore];
-            if (!large) {
-                appendAlignment(upper, upperCopy, upperCost, out);
-                appendAlignment(lower, lowerCopy, lowerCost, out);
-                return;
-            }
-            // Large parts are aligned side by side too, each into steps of its own.
-            std::vector<AlignmentStep> lowerSteps;
-            std::future<void> lowerDone = besideThisThread(
-                [&] { appendAlignment(lower, lowerCopy, lowerCost, lowerSteps); });
-            appendAlignment(upper, upperCopy, upperCost, out);
-            lowerDone.get();
-            out.insert(out.end(), lowerSteps.begin(), lowerSteps.end());
-            return;
-        }
+        if (splitTotal <= bound || bound >= ceiling || bound >= longest)
+            return {middle, split, forward[splitBefore], backward[characters - splitBefore]};
         bound = nextBound(std::min(2 * bound, longest));
     }
+}
+
+// Aligns a with b, in parts when the texts are long, so memory stays linear however long they
+// are. distance is the cost of aligning a with b when it is known, else -1.
+void appendAlignment(Range a, Range b, int distance, Ends ends, std::vector<AlignmentStep> &out)
+{
+    if (std::min(a.size, b.size) <= 1
+        || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
+        appendFromTable(a, b, ends, out);
+        return;
+    }
+    const Split s
+        = splitShorter(a, b, [distance](Range x, Range y) { return halve(x, y, distance); });
+    const Range firstSent{a.data, s.sent};
+    const Range firstCopy{b.data, s.copy};
+    const Range secondSent{a.data + s.sent, a.size - s.sent};
+    const Range secondCopy{b.data + s.copy, b.size - s.copy};
+    auto second = [&](std::vector<AlignmentStep> &steps) {
+        appendAlignment(secondSent, secondCopy, s.secondCost, {false, ends.atEnd}, steps);
+    };
+    // Large parts are aligned side by side, each into steps of its own.
+    const std::int64_t work = static_cast<std::int64_t>(std::min(a.size, b.size))
+        * std::max(s.firstCost + s.secondCost, 1) / 64;
+    if (work < kWorkForASecondThread) {
+        appendAlignment(firstSent, firstCopy, s.firstCost, {ends.atStart, false}, out);
+        second(out);
+        return;
+    }
+    std::vector<AlignmentStep> secondSteps;
+    std::future<void> secondDone = besideThisThread([&] { second(secondSteps); });
+    appendAlignment(firstSent, firstCopy, s.firstCost, {ends.atStart, false}, out);
+    secondDone.get();
+    out.insert(out.end(), secondSteps.begin(), secondSteps.end());
 }
 
 } // namespace
@@ -186,7 +198,7 @@ void appendAlignment(Range a, Range b, int distance, std::vector<AlignmentStep> 
 std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
                                      const std::vector<GradeToken> &copy)
 {
-    return alignTrimmed(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
-        appendAlignment(a, b, -1, steps);
+    return alignTexts(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
+        appendAlignment(a, b, -1, Ends{}, steps);
     });
 }

@@ -27,10 +27,13 @@ struct AlignmentStep
 /// insertions that turn sent into copy, in sent order. Each one of a character costs 1; a word
 /// gap only separates, so leaving one out or adding one costs nothing, and a gap is never
 /// aligned with a character. The cost is thus the edit distance of the characters alone.
-/// Among equally cheap alignments it takes a substitution before an omission before an
-/// insertion, so the result is the same on every run (the same as alignCopyCellByCell()). Uses
-/// memory linear in the lengths (long texts are split in halves) and time about the length times
-/// the cost over 64 (64 table rows at a time, only near the diagonal), so a close copy is
+/// Among equally cheap alignments (all with the same counts and score) it takes the one that
+/// keeps groups with groups and wrong characters beside the right ones around them: word gaps
+/// paired with word gaps, missed and extra characters at the start or end of the copy rather
+/// than between copied ones, and whole groups missed or added rather than parts of two (see
+/// AlignmentParts); the result is the same on every run (the same as alignCopyCellByCell()).
+/// Uses memory linear in the lengths (long texts are split in halves) and time about the length
+/// times the cost over 64 (64 table rows at a time, only near the diagonal), so a close copy is
 /// aligned in near-linear time. Any thread.
 std::vector<AlignmentStep> alignCopy(const std::vector<GradeToken> &sent,
                                      const std::vector<GradeToken> &copy);

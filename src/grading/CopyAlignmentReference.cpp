@@ -52,7 +52,7 @@ std::vector<int> lastRowBackward(Range a, Range b)
     return row;
 }
 
-void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
+void appendFromTable(Range a, Range b, Ends ends, std::vector<AlignmentStep> &out)
 {
     const int width = b.size + 1;
     std::vector<int> cost(static_cast<std::size_t>(a.size + 1) * width);
@@ -73,29 +73,37 @@ void appendFromTable(Range a, Range b, std::vector<AlignmentStep> &out)
         }
     }
 
-    appendTracedBack(a, b, at, out);
+    appendChosen(a, b, at, out, ends);
 }
 
-// Splits a in halves and b where the two halves' costs add up to the least, and aligns each
-// part on its own, so memory stays linear however long the texts are.
-void appendAlignment(Range a, Range b, std::vector<AlignmentStep> &out)
+// Splits x in halves and y where the two halves' costs add up to the least (the first such
+// place); sent stands for x and copy for y.
+Split halve(Range x, Range y)
 {
-    if (a.size <= 1 || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
-        appendFromTable(a, b, out);
-        return;
-    }
-    const int middle = a.size / 2;
-    const Range upper{a.data, middle};
-    const Range lower{a.data + middle, a.size - middle};
-    const std::vector<int> forward = lastRowForward(upper, b);
-    const std::vector<int> backward = lastRowBackward(lower, b);
+    const int middle = x.size / 2;
+    const std::vector<int> forward = lastRowForward({x.data, middle}, y);
+    const std::vector<int> backward = lastRowBackward({x.data + middle, x.size - middle}, y);
     int split = 0;
-    for (int j = 1; j <= b.size; ++j) {
+    for (int j = 1; j <= y.size; ++j) {
         if (forward[j] + backward[j] < forward[split] + backward[split])
             split = j;
     }
-    appendAlignment(upper, {b.data, split}, out);
-    appendAlignment(lower, {b.data + split, b.size - split}, out);
+    return {middle, split, forward[split], backward[split]};
+}
+
+// Aligns a with b, split in parts as the trainer's aligner splits them, so memory stays
+// linear however long the texts are.
+void appendAlignment(Range a, Range b, Ends ends, std::vector<AlignmentStep> &out)
+{
+    if (std::min(a.size, b.size) <= 1
+        || static_cast<std::int64_t>(a.size + 1) * (b.size + 1) <= kFullTableCells) {
+        appendFromTable(a, b, ends, out);
+        return;
+    }
+    const Split s = splitShorter(a, b, halve);
+    appendAlignment({a.data, s.sent}, {b.data, s.copy}, {ends.atStart, false}, out);
+    appendAlignment({a.data + s.sent, a.size - s.sent}, {b.data + s.copy, b.size - s.copy},
+                    {false, ends.atEnd}, out);
 }
 
 } // namespace
@@ -103,7 +111,7 @@ void appendAlignment(Range a, Range b, std::vector<AlignmentStep> &out)
 std::vector<AlignmentStep> alignCopyCellByCell(const std::vector<GradeToken> &sent,
                                                const std::vector<GradeToken> &copy)
 {
-    return alignTrimmed(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
-        appendAlignment(a, b, steps);
+    return alignTexts(sent, copy, [](Range a, Range b, std::vector<AlignmentStep> &steps) {
+        appendAlignment(a, b, Ends{}, steps);
     });
 }

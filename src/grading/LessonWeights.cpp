@@ -53,7 +53,9 @@ std::vector<int> fromRecord(const ActiveLessonSet &set, ProgressRecord &record)
 {
     if (!QFileInfo::exists(record.path()))
         return forLessonSet(set, {});
-    return forLessonSet(set, record.sessions().value_or(std::vector<GradedSession>{}));
+    // Only the sessions that count are read: a long record costs no more than a short one.
+    return forLessonSet(
+        set, record.latestSessions(kRecentSessionCount).value_or(std::vector<GradedSession>{}));
 }
 
 QString describeCharacter(const std::vector<int> &weights, int index)

@@ -36,6 +36,23 @@ QString characterErrors(const std::vector<CharacterTally> &tallies)
     return entries.join(QStringLiteral("; "));
 }
 
+QString confusions(const std::vector<Confusion> &pairs)
+{
+    QStringList entries;
+    for (const Confusion &c : pairs)
+        entries
+            << QStringLiteral("%1>%2 %3").arg(tallyName(c.sent), tallyName(c.copied)).arg(c.count);
+    return entries.join(QStringLiteral("; "));
+}
+
+QString recognitionTimes(const std::vector<RecognitionTally> &times)
+{
+    QStringList entries;
+    for (const RecognitionTally &r : times)
+        entries << QStringLiteral("%1 %2/%3").arg(tallyName(r.token)).arg(r.count).arg(r.meanMs());
+    return entries.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 QByteArray progressCsv(const std::vector<GradedSession> &sessions)
@@ -43,7 +60,10 @@ QByteArray progressCsv(const std::vector<GradedSession> &sessions)
     QString csv = QStringLiteral(
         "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,length_minutes,"
         "played_seconds,sent,"
-        "copied,correct,wrong,missed,extra,score_percent,character_errors\r\n");
+        "copied,correct,wrong,missed,extra,score_percent,"
+        // Each column keeps its place; the last three name what their entries hold.
+        "character_errors (character sent/missed/wrong/extra),"
+        "confusions (sent>copied times),recognition_times (character timed/mean_ms)\r\n");
     for (const GradedSession &s : sessions) {
         const GradeCounts &c = s.counts;
         const QStringList fields{
@@ -62,6 +82,8 @@ QByteArray progressCsv(const std::vector<GradedSession> &sessions)
             QString::number(c.extra),
             QStringLiteral("%1.%2").arg(c.scorePermille() / 10).arg(c.scorePermille() % 10),
             characterErrors(s.tallies),
+            confusions(s.confusions),
+            recognitionTimes(s.recognition),
         };
         QStringList quoted;
         for (const QString &field : fields)

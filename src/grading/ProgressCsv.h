@@ -8,14 +8,20 @@
 #include "grading/GradedSession.h"
 
 /// The progress record as CSV (comma-separated, UTF-8, one header line, CR LF line ends),
-/// one line per session, oldest first. Columns: graded_at (local time, ISO 8601),
-/// session_kind, lesson_size, character_wpm, effective_wpm, length_minutes (the chosen
-/// length), played_seconds (how long it actually ran; empty for sessions recorded before
-/// that was kept), sent, copied,
-/// correct, wrong, missed, extra, score_percent (one decimal), character_errors: the
-/// characters sent or copied as extra, each as "c sent/missed/wrong/extra" ("gap" for the word
-/// gap, "other" for characters beyond Latin-1), separated by "; ". Fields holding a comma, a
-/// quote or a line break are quoted. Any thread.
+/// one line per session, oldest first. Columns: graded_at (local time, ISO 8601; empty when
+/// the record's time cannot be read), session_kind, lesson_size, character_wpm,
+/// effective_wpm, length_minutes (the chosen length), played_seconds (how long it actually
+/// ran; empty for sessions recorded before that was kept), sent, copied, correct, wrong,
+/// missed, extra, score_percent (one decimal), then three lists whose header names what
+/// their entries hold, each entry separated by "; " ("gap" for the word gap, "other" for
+/// characters beyond Latin-1):
+///   character_errors (character sent/missed/wrong/extra): "k 4/0/1/0" for every character
+///     sent or copied as extra;
+///   confusions (sent>copied times): "m>k 2", a sent character copied as another;
+///   recognition_times (character timed/mean_ms): "k 3/450", characters copied right while
+///     listening and their mean recognition time in milliseconds (empty for a copy on paper).
+/// The columns of earlier exports keep their places; the new ones follow them. Fields holding
+/// a comma, a quote or a line break are quoted. Any thread.
 QByteArray progressCsv(const std::vector<GradedSession> &sessions);
 
 /// Writes progressCsv(sessions) to path; the file is replaced only once it is fully

@@ -13,10 +13,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVariant>
 
-#include "grading/GradeToken.h"
-#include "morse/CharacterList.h"
+#include "grading/RecordReading.h"
 
 namespace {
 
@@ -86,23 +86,7 @@ const char *const kPlayedSecondsColumn = "played_seconds";
 const char *const kAddPlayedSeconds = "ALTER TABLE graded_session ADD COLUMN played_seconds INTEGER"
                                       " CHECK (played_seconds IS NULL OR played_seconds >= 0)";
 
-// Bounds for what is read back: a damaged or hand-edited record must not carry values that
-// no grading writes into the charts and sums.
-constexpr qint64 kMaxStoredSpeedWpm = 1000;
-constexpr qint64 kMaxStoredMinutes = 24 * 60;
-constexpr qint64 kMaxStoredSeconds = 24 * 3600;
-
-int bounded(const QVariant &value, qint64 highest)
-{
-    return static_cast<int>(std::clamp<qint64>(value.toLongLong(), 0, highest));
-}
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QCoreApplication::translate("ProgressRecord", "unknown database error")
-                          : text;
-}
+using RecordReading::errorText;
 
 // One row per item in the table of sql: the session's id in the first column, then the
 // values the item gives. Empty when every row went in, otherwise the database's reason.
@@ -176,18 +160,28 @@ bool ProgressRecord::open()
             QCoreApplication::translate("ProgressRecord", "its folder cannot be created"));
     if (info.exists() && !info.isFile())
         return openFailed(QCoreApplication::translate("ProgressRecord", "it is not a file"));
+    // A file nobody may write to (even one whose owner the system would let write) is read
+    // as it is, never upgraded or added to.
+    const bool readOnly = info.exists()
+        && (!info.isWritable()
+            || !(info.permissions()
+                 & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
 
     {
         QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
             ? QSqlDatabase::database(m_connectionName, false)
             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(readOnly
+                                 ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open())
             return openFailed(errorText(db.lastError()));
         m_open = true;
     }
-    if (!createSchema()) {
+    m_stateNotice.clear();
+    m_integrityChecked = false;
+    if (!createSchema(readOnly)) {
         const QString reason = m_lastError;
         QSqlDatabase::database(m_connectionName, false).close();
         m_open = false;
@@ -196,7 +190,57 @@ bool ProgressRecord::open()
     return true;
 }
 
-bool ProgressRecord::createSchema()
+bool ProgressRecord::keepAsItIs(const QString &notice)
+{
+    m_stateNotice = notice;
+    return true;
+}
+
+bool ProgressRecord::checkIntegrity()
+{
+    if (m_integrityChecked)
+        return m_stateNotice.isEmpty();
+    m_integrityChecked = true;
+    // Nothing is written to a damaged file: a write could only spread the damage, and the
+    // learner may still want to save what is in it.
+    const std::optional<QString> damage = integrityProblem();
+    if (!damage)
+        return true;
+    keepAsItIs(QCoreApplication::translate(
+                   "ProgressRecord",
+                   "The progress record %1 is damaged (SQLite's check finds: %2). It was left as "
+                   "it is and new grades are not added to it; the sessions that can still be "
+                   "read are shown. To record again, export what is shown, then move the file "
+                   "away (keep it: a database repair tool may recover more) and the trainer "
+                   "starts a new record.")
+                   .arg(QDir::toNativeSeparators(m_path), *damage));
+    return false;
+}
+
+std::optional<QString> ProgressRecord::integrityProblem()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // The quick check reads every page of the file and its structure (not whether each index
+    // agrees with its table): enough to know whether writing could spread a damage.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(3)")))
+        return errorText(query.lastError());
+    QStringList problems;
+    while (query.next()) {
+        // Each finding is a line; the headings ("*** in database main ***") say nothing.
+        for (const QString &line : query.value(0).toString().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("***")))
+                problems << line.trimmed();
+        }
+    }
+    if (query.lastError().isValid())
+        problems << errorText(query.lastError());
+    if (problems == QStringList{QStringLiteral("ok")})
+        return std::nullopt;
+    return problems.join(QStringLiteral("; "));
+}
+
+bool ProgressRecord::createSchema(bool readOnly)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
@@ -221,27 +265,50 @@ bool ProgressRecord::createSchema()
             .arg(version)
             .arg(kSchemaVersion);
     };
+    const QString file = QDir::toNativeSeparators(m_path);
     const std::optional<int> seen = readVersion();
     if (!seen)
         return fail(errorText(query.lastError()));
     if (*seen > kSchemaVersion)
         return fail(newerNotice(*seen));
+
+    // A record of today's layout is checked before its first write or whole read (a read of
+    // the latest sessions alone need not pay for reading every page); an older one before
+    // its upgrade.
     if (*seen == kSchemaVersion)
         return true;
+    if (*seen > 0 && !checkIntegrity())
+        return true;
+    const QString keptNotice = QCoreApplication::translate(
+        "ProgressRecord",
+        "The progress record %1 was written by an earlier version and cannot be upgraded here "
+        "(%2). It is shown as it is; new grades are not added to it until it can be written.");
+    if (readOnly) {
+        if (*seen == 0)
+            return fail(QCoreApplication::translate("ProgressRecord", "it is read-only"));
+        return keepAsItIs(
+            keptNotice.arg(file, QCoreApplication::translate("ProgressRecord", "it is read-only")));
+    }
 
     // An immediate transaction: a second trainer upgrading the same record at the same moment
     // waits, then finds the new layout and does nothing.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(errorText(query.lastError()));
-    const auto rollBack = [this](const QString &reason) {
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (*seen == 0)
+            return fail(errorText(query.lastError()));
+        return keepAsItIs(keptNotice.arg(file, errorText(query.lastError())));
+    }
+    const auto rollBack = [&](const QString &reason) {
         QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
-        return fail(reason);
+        // A record that was there is still shown, as it was before the upgrade was tried.
+        return *seen == 0 ? fail(reason) : keepAsItIs(keptNotice.arg(file, reason));
     };
     const std::optional<int> version = readVersion();
     if (!version)
         return rollBack(errorText(query.lastError()));
-    if (*version > kSchemaVersion)
-        return rollBack(newerNotice(*version));
+    if (*version > kSchemaVersion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return fail(newerNotice(*version));
+    }
     if (*version < kSchemaVersion) {
         if (*version == 0) {
             for (const char *statement : kCreateStatements) {
@@ -343,6 +410,12 @@ std::optional<QSqlDatabase> ProgressRecord::beginTransaction()
 
 std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
 {
+    if (!open())
+        return std::nullopt;
+    if (!checkIntegrity() || !m_stateNotice.isEmpty()) {
+        fail(m_stateNotice);
+        return std::nullopt;
+    }
     std::optional<QSqlDatabase> begun = beginTransaction();
     if (!begun)
         return std::nullopt;
@@ -375,121 +448,46 @@ std::optional<qint64> ProgressRecord::replaceSession(qint64 id, const GradedSess
     return write(id, session);
 }
 
-std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
+std::optional<std::vector<GradedSession>> ProgressRecord::read(std::optional<int> latest)
 {
-    // One read transaction, so the sessions and their counts come from the same state.
+    if (!latest && open())
+        checkIntegrity();
+    // One read transaction, so the sessions and their details come from the same state.
     std::optional<QSqlDatabase> begun = beginTransaction();
     if (!begun)
         return std::nullopt;
     QSqlDatabase &db = *begun;
-    std::vector<GradedSession> result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT id, graded_at, session_kind, lesson_size, character_wpm, effective_wpm,"
-            " length_minutes, sent_count, copied_count, correct_count, wrong_count,"
-            " missed_count, extra_count, played_seconds FROM graded_session"
-            " ORDER BY graded_at, id"))) {
-        fail(errorText(query.lastError()));
-        db.rollback();
-        return std::nullopt;
-    }
-    while (query.next()) {
-        GradedSession s;
-        s.id = query.value(0).toLongLong();
-        s.gradedAt = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
-        s.kind = sessionKindFromName(query.value(2).toString()).value_or(SessionKind::RandomGroups);
-        s.lessonSize = bounded(query.value(3), CharacterList::kMaxSize);
-        s.characterWpm = bounded(query.value(4), kMaxStoredSpeedWpm);
-        s.effectiveWpm = bounded(query.value(5), kMaxStoredSpeedWpm);
-        s.lengthMinutes = bounded(query.value(6), kMaxStoredMinutes);
-        GradeCounts &c = s.counts;
-        c.sent = bounded(query.value(7), GradeTokens::kMaxLength);
-        c.copied = bounded(query.value(8), GradeTokens::kMaxLength);
-        // A grading never has more right, wrong or missed than was sent.
-        c.correct = bounded(query.value(9), c.sent);
-        c.wrong = bounded(query.value(10), c.sent - c.correct);
-        c.missed = bounded(query.value(11), c.sent - c.correct - c.wrong);
-        c.extra = bounded(query.value(12), GradeTokens::kMaxLength);
-        if (!query.value(13).isNull())
-            s.playedSeconds = bounded(query.value(13), kMaxStoredSeconds);
-        result.push_back(std::move(s));
-    }
-
-    QSqlQuery tallies(db);
-    tallies.setForwardOnly(true);
-    tallies.prepare(QStringLiteral("SELECT character, sent_count, missed_count, wrong_count,"
-                                   " extra_count FROM character_errors WHERE session_id = ?"
-                                   " ORDER BY character"));
-    for (GradedSession &s : result) {
-        tallies.bindValue(0, s.id);
-        if (!tallies.exec()) {
-            fail(errorText(tallies.lastError()));
-            db.rollback();
-            return std::nullopt;
-        }
-        while (tallies.next()) {
-            const qint64 token = tallies.value(0).toLongLong();
-            if (token < 0 || token >= GradeTokens::kCount)
-                continue;
-            CharacterTally t{static_cast<GradeToken>(token)};
-            t.sent = bounded(tallies.value(1), GradeTokens::kMaxLength);
-            t.missed = bounded(tallies.value(2), t.sent);
-            t.wrong = bounded(tallies.value(3), t.sent - t.missed);
-            t.extra = bounded(tallies.value(4), GradeTokens::kMaxLength);
-            s.tallies.push_back(t);
-        }
-    }
-    if (!readDetails(db, result)) {
-        db.rollback();
-        return std::nullopt;
-    }
+    QString reason;
+    std::optional<RecordReading::Read> read = RecordReading::readSessions(db, latest, &reason);
     db.commit();
-    return result;
+    if (!read) {
+        fail(reason);
+        return std::nullopt;
+    }
+    m_readSkipped = read->skipped;
+    return std::move(read->sessions);
 }
 
-bool ProgressRecord::readDetails(QSqlDatabase &db, std::vector<GradedSession> &sessions)
+std::optional<std::vector<GradedSession>> ProgressRecord::sessions()
 {
-    QSqlQuery pairs(db);
-    pairs.setForwardOnly(true);
-    pairs.prepare(QStringLiteral("SELECT sent_character, copied_character, count FROM confusions"
-                                 " WHERE session_id = ? ORDER BY sent_character,"
-                                 " copied_character"));
-    QSqlQuery times(db);
-    times.setForwardOnly(true);
-    times.prepare(QStringLiteral("SELECT character, count, total_ms FROM recognition_times"
-                                 " WHERE session_id = ? ORDER BY character"));
-    const auto isToken = [](qint64 token) {
-        return token >= 0 && token < GradeTokens::kCount;
-    };
-    for (GradedSession &s : sessions) {
-        pairs.bindValue(0, s.id);
-        if (!pairs.exec())
-            return fail(errorText(pairs.lastError()));
-        while (pairs.next()) {
-            const qint64 sent = pairs.value(0).toLongLong();
-            const qint64 copied = pairs.value(1).toLongLong();
-            if (!isToken(sent) || !isToken(copied))
-                continue;
-            s.confusions.push_back(Confusion{static_cast<GradeToken>(sent),
-                                             static_cast<GradeToken>(copied),
-                                             bounded(pairs.value(2), GradeTokens::kMaxLength)});
-        }
-        times.bindValue(0, s.id);
-        if (!times.exec())
-            return fail(errorText(times.lastError()));
-        while (times.next()) {
-            const qint64 token = times.value(0).toLongLong();
-            if (!isToken(token))
-                continue;
-            RecognitionTally r{static_cast<GradeToken>(token)};
-            r.count = bounded(times.value(1), GradeTokens::kMaxLength);
-            r.totalMs = std::clamp<qint64>(times.value(2).toLongLong(), 0,
-                                           kMaxStoredSeconds * 1000 * qint64{r.count});
-            s.recognition.push_back(r);
-        }
-    }
-    return true;
+    return read(std::nullopt);
+}
+
+std::optional<std::vector<GradedSession>> ProgressRecord::latestSessions(int count)
+{
+    return read(count);
+}
+
+QString ProgressRecord::readingNotice() const
+{
+    QStringList parts;
+    if (!m_stateNotice.isEmpty())
+        parts << m_stateNotice;
+    if (!m_readSkipped.isEmpty())
+        parts << QCoreApplication::translate("ProgressRecord",
+                                             "Some entries could not be read (%1).")
+                     .arg(m_readSkipped);
+    return parts.join(QLatin1Char(' '));
 }
 
 std::optional<QString> ProgressRecord::takeOpenFailureNotice()

@@ -13,7 +13,9 @@
 /// as it was before that write. Opens the database at first use; when it cannot be opened,
 /// the failure is kept for the window to show once and grading goes on without a record.
 /// Records of an older layout are upgraded in place on open; one written by a newer version
-/// of the program is refused with a message saying so, and left untouched.
+/// of the program is refused with a message saying so, and left untouched. Before anything
+/// is written the file's integrity is checked: a damaged file, or an old one that cannot be
+/// upgraded (read-only), is read as it is and never written to (readingNotice says why).
 /// Main thread only.
 class ProgressRecord
 {
@@ -39,8 +41,15 @@ public:
     /// Replaces the session stored as id (a regraded copy) in one transaction: either the
     /// old entry stays or the new one takes its place. Returns the new row id or none.
     std::optional<qint64> replaceSession(qint64 id, const GradedSession &session);
-    /// Every stored session, oldest first; none (with lastError) when it cannot be read.
+    /// Every stored session, oldest first; none (with lastError) when it cannot be read. Of
+    /// a damaged record, the sessions that can still be read (readingNotice says so).
     std::optional<std::vector<GradedSession>> sessions();
+    /// The latest count sessions only, oldest first; reads no more of the file than those.
+    std::optional<std::vector<GradedSession>> latestSessions(int count);
+    /// What the learner should know of what the last read showed: that the record is damaged
+    /// or could not be upgraded and is not written to, that some entries could not be read;
+    /// empty for a sound record read whole. The Progress window shows it.
+    QString readingNotice() const;
 
     /// Why the last operation failed; empty after a success.
     const QString &lastError() const { return m_lastError; }
@@ -49,9 +58,15 @@ public:
     std::optional<QString> takeOpenFailureNotice();
 
 private:
-    bool createSchema();
+    bool createSchema(bool readOnly);
     bool addMissingColumns();
-    bool readDetails(QSqlDatabase &db, std::vector<GradedSession> &sessions);
+    /// Checks the file once: false (and the record kept as it is) when it is damaged.
+    bool checkIntegrity();
+    /// What SQLite's quick check finds wrong with the file; none when it is sound.
+    std::optional<QString> integrityProblem();
+    /// The record is read as it is and never written; notice says why. Returns true.
+    bool keepAsItIs(const QString &notice);
+    std::optional<std::vector<GradedSession>> read(std::optional<int> latest);
     bool insertSession(const GradedSession &session, qint64 *id);
     std::optional<qint64> write(qint64 replacedId, const GradedSession &session);
     bool fail(const QString &message);
@@ -62,6 +77,11 @@ private:
     QString m_connectionName;
     QString m_lastError;
     QString m_openFailure;
+    // Why the record is read as it is and not written to; empty for a sound, current record.
+    QString m_stateNotice;
+    // Why the last read left something out; empty when it read everything.
+    QString m_readSkipped;
     bool m_open = false;
+    bool m_integrityChecked = false;
     bool m_openFailureReported = false;
 };

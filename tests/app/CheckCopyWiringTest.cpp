@@ -293,6 +293,29 @@ TEST_F(CheckCopyWiringTest, ProgressShowsTheGradedSessionAsItWasPlayed)
     EXPECT_TRUE(!open || !open->isVisible());
 }
 
+TEST_F(CheckCopyWiringTest, GradingASessionAgainReplacesItsEntry)
+{
+    auto window = shownWindow();
+    const QString sent = playSession(*window);
+    ASSERT_FALSE(sent.trimmed().isEmpty());
+    // Graded three times, each in a dialog of its own: the last grade stands.
+    const QString half = sent.left(sent.size() / 2);
+    for (const QString &copy : {half, sent, half})
+        ASSERT_TRUE(gradeInDialog(*window, copy, false).shown);
+    const QString second = playSession(*window);
+    ASSERT_TRUE(gradeInDialog(*window, second, false).shown);
+
+    child<QAction>(*window, "Progress1")->trigger();
+    auto *progress = window->findChild<ProgressWindow *>();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->sessions().size(), 2u);
+    EXPECT_LT(progress->sessions()[0].counts.scorePermille(), 600);
+    EXPECT_EQ(progress->sessions()[1].counts.scorePermille(), 1000);
+    EXPECT_EQ(child<QLabel>(*progress, "StatusLabel")->text(),
+              QStringLiteral("2 graded sessions."));
+    EXPECT_TRUE(window->close());
+}
+
 TEST_F(CheckCopyWiringTest, AProgramThatNeverGradesCreatesNoRecord)
 {
     {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "OldRecordFixture.h"
 #include "grading/GradeToken.h"
 #include "grading/GradedSession.h"
 #include "grading/ProgressRecord.h"
@@ -187,22 +188,6 @@ const char *const kFirstLayout[] = {
     "PRAGMA user_version = 1",
 };
 
-// Runs statements on the database file at path outside the record, as another program or a
-// damaged disk would leave it.
-void runSql(const QString &path, std::initializer_list<const char *> statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        for (const char *statement : statements)
-            ASSERT_TRUE(query.exec(statement))
-                << statement << " " << query.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase("fixture");
-}
-
 TEST_F(ProgressRecordTest, RecordOfTheFirstLayoutStaysReadableForBothVersions)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(dbPath()).absolutePath()));
@@ -307,71 +292,6 @@ TEST_F(ProgressRecordTest, RecordThatCannotBeOpenedIsReportedOnce)
     EXPECT_FALSE(junkRecord.open());
     EXPECT_TRUE(junkRecord.takeOpenFailureNotice());
     EXPECT_EQ(file.size(), 4096); // left alone
-}
-
-} // namespace
-
-namespace {
-
-// A record exactly as the program wrote it before substitutions and recognition times were
-// kept: layout 1 with the time played.
-const char *const kLayoutOneWithTimePlayed[] = {
-    "CREATE TABLE IF NOT EXISTS graded_session ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " graded_at TEXT NOT NULL,"
-    " session_kind TEXT NOT NULL,"
-    " lesson_size INTEGER NOT NULL CHECK (lesson_size >= 0),"
-    " character_wpm INTEGER NOT NULL CHECK (character_wpm >= 0),"
-    " effective_wpm INTEGER NOT NULL CHECK (effective_wpm >= 0),"
-    " length_minutes INTEGER NOT NULL CHECK (length_minutes >= 0),"
-    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
-    " copied_count INTEGER NOT NULL CHECK (copied_count >= 0),"
-    " correct_count INTEGER NOT NULL CHECK (correct_count >= 0),"
-    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
-    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
-    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
-    " score_permille INTEGER NOT NULL CHECK (score_permille BETWEEN 0 AND 1000))",
-    "CREATE TABLE IF NOT EXISTS character_errors ("
-    " session_id INTEGER NOT NULL REFERENCES graded_session(id) ON DELETE CASCADE,"
-    " character INTEGER NOT NULL CHECK (character BETWEEN 0 AND 257),"
-    " sent_count INTEGER NOT NULL CHECK (sent_count >= 0),"
-    " missed_count INTEGER NOT NULL CHECK (missed_count >= 0),"
-    " wrong_count INTEGER NOT NULL CHECK (wrong_count >= 0),"
-    " extra_count INTEGER NOT NULL CHECK (extra_count >= 0),"
-    " PRIMARY KEY (session_id, character))",
-    "PRAGMA user_version = 1",
-    "ALTER TABLE graded_session ADD COLUMN played_seconds INTEGER"
-    " CHECK (played_seconds IS NULL OR played_seconds >= 0)",
-    "INSERT INTO graded_session VALUES (1, '2024-03-01T18:30:15.250Z', 'random groups', 2, 20,"
-    " 15, 5, 7, 7, 6, 1, 0, 0, 857, 300)",
-    "INSERT INTO character_errors VALUES (1, 107, 4, 0, 1, 0)",
-    "INSERT INTO character_errors VALUES (1, 109, 3, 0, 0, 0)",
-    "INSERT INTO character_errors VALUES (1, 256, 1, 0, 0, 0)",
-    "INSERT INTO graded_session VALUES (2, '2024-03-02T09:00:00.000Z', 'text file', 40, 25,"
-    " 12, 60, 3, 3, 3, 0, 0, 0, 1000, NULL)",
-    "INSERT INTO character_errors VALUES (2, 101, 3, 0, 0, 0)",
-};
-
-int userVersion(const QString &path)
-{
-    int version = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-check");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("PRAGMA user_version") && query.next())
-                version = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("version-check");
-    return version;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -79,6 +79,7 @@ CheckCopyDialog::CheckCopyDialog(CheckCopyContext context, ProgressRecord *recor
     : QDialog(parent)
     , m_context(std::move(context))
     , m_record(record)
+    , m_recordedId(m_context.recordedId)
     , m_copyEdit(new QPlainTextEdit(this))
     , m_gradeButton(new QPushButton(tr("&Grade"), this))
     , m_scoreLabel(new QLabel(this))
@@ -283,9 +284,10 @@ void CheckCopyDialog::acceptNextCharacter()
     accept();
 }
 
-bool runCheckCopy(QWidget *parent, const CheckCopyContext &context, ProgressRecord *record)
+CheckCopyOutcome runCheckCopy(QWidget *parent, const CheckCopyContext &context,
+                              ProgressRecord *record)
 {
     CheckCopyDialog dialog(context, record, parent);
     dialog.exec();
-    return dialog.addCharacterChosen();
+    return CheckCopyOutcome{dialog.addCharacterChosen(), dialog.recordedId()};
 }

@@ -63,6 +63,8 @@ public:
     bool addCharacterChosen() const { return m_addCharacterChosen; }
     /// Whether the next character is on offer now.
     bool offersNextCharacter() const;
+    /// The record entry of this session: the context's until a grade has been recorded.
+    qint64 recordedId() const { return m_recordedId; }
 
 signals:
     /// The learner accepted the next character of the learning order.
@@ -105,7 +107,18 @@ private:
     QPushButton *m_addCharacterButton;
 };
 
-/// Shows the Check Copy dialog modally for the session that has just ended; returns true when
-/// the learner accepted the next character (the caller then raises CharacterCountSpinEdit by
-/// one). record may be null. Main thread only.
-bool runCheckCopy(QWidget *parent, const CheckCopyContext &context, ProgressRecord *record);
+/// What came of one run of the Check Copy dialog.
+struct CheckCopyOutcome
+{
+    /// The learner accepted the next character (the caller then raises
+    /// CharacterCountSpinEdit by one).
+    bool addCharacterChosen = false;
+    /// The record entry of the session after the run (the context's when nothing new was
+    /// recorded); the next run for the same session takes it as its context's recordedId.
+    qint64 recordedId = 0;
+};
+
+/// Shows the Check Copy dialog modally for the session that has just ended. record may be
+/// null. Main thread only.
+CheckCopyOutcome runCheckCopy(QWidget *parent, const CheckCopyContext &context,
+                              ProgressRecord *record);

@@ -58,6 +58,13 @@ QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
     return view;
 }
 
+// A session whose stored time cannot be read (a damaged or hand-edited record) has no place
+// on a time axis and is left out of the charts over time; it still counts everywhere else.
+bool charted(const GradedSession &s)
+{
+    return s.gradedAt.isValid();
+}
+
 // The time axis over the sessions; a single session (or none) still gets a span to show.
 QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
 {
@@ -67,9 +74,11 @@ QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
     axis->setTickCount(5);
     QDateTime first = QDateTime::currentDateTime();
     QDateTime last = first;
-    if (!sessions.empty()) {
-        first = sessions.front().gradedAt.toLocalTime();
-        last = sessions.back().gradedAt.toLocalTime();
+    const auto firstCharted = std::find_if(sessions.begin(), sessions.end(), charted);
+    const auto lastCharted = std::find_if(sessions.rbegin(), sessions.rend(), charted);
+    if (firstCharted != sessions.end()) {
+        first = firstCharted->gradedAt.toLocalTime();
+        last = lastCharted->gradedAt.toLocalTime();
     }
     if (first.msecsTo(last) < kOneHourMs) {
         first = first.addMSecs(-kOneHourMs / 2);
@@ -87,9 +96,11 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
     scores->setObjectName(QStringLiteral("ScoreSeries"));
     scores->setName(QObject::tr("Score (%)"));
     scores->setPointsVisible(true);
-    for (const GradedSession &s : sessions)
-        scores->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()),
-                       s.counts.scorePermille() / 10.0);
+    for (const GradedSession &s : sessions) {
+        if (charted(s))
+            scores->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()),
+                           s.counts.scorePermille() / 10.0);
+    }
     auto *axisX = timeAxis(sessions);
     auto *pass = new QLineSeries;
     pass->setObjectName(QStringLiteral("PassLine"));
@@ -138,7 +149,8 @@ QChart *lessonChart(const std::vector<GradedSession> &sessions)
     sizes->setPointsVisible(true);
     qint64 largest = 2;
     for (const GradedSession &s : sessions) {
-        sizes->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()), s.lessonSize);
+        if (charted(s))
+            sizes->append(static_cast<qreal>(s.gradedAt.toMSecsSinceEpoch()), s.lessonSize);
         largest = std::max<qint64>(largest, s.lessonSize);
     }
     auto *axisX = timeAxis(sessions);
@@ -286,14 +298,17 @@ ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QStrin
     m_statusLabel->setWordWrap(true);
     m_exportButton->setObjectName(QStringLiteral("ExportButton"));
     m_exportButton->setAutoDefault(false);
+    QString status;
+    if (const int count = static_cast<int>(m_sessions.size()); count == 1)
+        status = tr("%n graded session.", nullptr, count);
+    else if (count > 1)
+        status = tr("%n graded sessions.", nullptr, count);
+    else if (problem.isEmpty())
+        status = tr("No graded sessions yet. Use Check Copy after a session.");
+    // A damaged record shows what can still be read, and says what is wrong with it.
     if (!problem.isEmpty())
-        m_statusLabel->setText(problem);
-    else if (m_sessions.empty())
-        m_statusLabel->setText(tr("No graded sessions yet. Use Check Copy after a session."));
-    else if (const int count = static_cast<int>(m_sessions.size()); count == 1)
-        m_statusLabel->setText(tr("%n graded session.", nullptr, count));
-    else
-        m_statusLabel->setText(tr("%n graded sessions.", nullptr, count));
+        status = status.isEmpty() ? problem : status + QLatin1Char(' ') + problem;
+    m_statusLabel->setText(status);
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("ChartTabs"));
@@ -348,8 +363,9 @@ bool ProgressWindow::exportTo(const QString &path)
 ProgressWindow *showProgressWindow(QWidget *parent, ProgressRecord &record)
 {
     const std::optional<std::vector<GradedSession>> sessions = record.sessions();
-    auto *window = new ProgressWindow(sessions.value_or(std::vector<GradedSession>{}),
-                                      sessions ? QString() : record.lastError(), parent);
+    auto *window
+        = new ProgressWindow(sessions.value_or(std::vector<GradedSession>{}),
+                             sessions ? record.readingNotice() : record.lastError(), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;

@@ -21,8 +21,9 @@ class ProgressWindow : public QDialog
     Q_OBJECT
 
 public:
-    /// A window over sessions (oldest first); problem, when not empty, is shown instead of
-    /// the "nothing recorded yet" note (the record could not be read).
+    /// A window over sessions (oldest first); problem, when not empty, is shown after the
+    /// count of sessions, or instead of the "nothing recorded yet" note (the record could not
+    /// be read, or is damaged).
     explicit ProgressWindow(std::vector<GradedSession> sessions, const QString &problem = {},
                             QWidget *parent = nullptr);
     ~ProgressWindow() override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include "grading/GradeToken.h"
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/CheckCopyDialog.h"
+#include "grading/widgets/ProgressWindow.h"
 
 namespace {
 
@@ -126,6 +130,41 @@ TEST_F(CheckCopyDialogTest, GradesTheTypedCopyMarksErrorsAndRecordsIt)
     EXPECT_FALSE(find<QLabel>("RecordLabel")->isVisible());
 }
 
+// A copy of a two-character lesson that stops early with one group wrong: the marks sit where
+// the learner erred, and Progress names the characters of that group as taken for others.
+TEST_F(CheckCopyDialogTest, ErrorsAreMarkedAndRecordedWhereTheLearnerMadeThem)
+{
+    ProgressRecord record(m_dir.filePath("progress.sqlite"));
+    CheckCopyContext c = context(2, 40);
+    c.sentText = "mmkk kkkk mmmm mkmk kmkm mkmm mmmk mmkk kmkk mkkm";
+    open(c, &record);
+    typeAndGrade("mmkk xxxx mmmm mkmk kmkm mkmm mmmk mmkk");
+    EXPECT_TRUE(find<QLabel>("ScoreLabel")
+                    ->text()
+                    .startsWith("Score: 70.0% (28 of 40 correct; 4 "
+                                "wrong, 8 missed, 0 extra)"))
+        << find<QLabel>("ScoreLabel")->text().toStdString();
+    QString shown = find<QTextBrowser>("MarkupView")->toPlainText();
+    shown.replace(QChar::Nbsp, QLatin1Char(' '));
+    EXPECT_EQ(shown.simplified().toStdString(),
+              "mmkk k(x)k(x)k(x)k(x) mmmm mkmk kmkm mkmm mmmk mmkk "
+              "[k][m][k][k] [m][k][k][m]");
+
+    const std::optional<std::vector<GradedSession>> stored = record.sessions();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front().confusions, (std::vector<Confusion>{{'k', 'x', 4}}));
+    ProgressWindow window(*stored);
+    window.show();
+    auto *confusions = window.findChild<QChartView *>("ConfusionChart");
+    ASSERT_NE(confusions, nullptr);
+    const QList<QAbstractAxis *> axes = confusions->chart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    auto *names = qobject_cast<QBarCategoryAxis *>(axes.front());
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->categories(), QStringList{QStringLiteral("K \u2192 X")});
+}
+
 TEST_F(CheckCopyDialogTest, AcceptingTheNextCharacterSignalsAndCloses)
 {
     open(context(2, 40), nullptr);
@@ -228,7 +267,7 @@ TEST_F(CheckCopyDialogTest, RunCheckCopyReportsTheAcceptedCharacter)
         QTest::mouseClick(dialog->findChild<QPushButton *>("AddCharacterButton"), Qt::LeftButton);
         done = true;
     });
-    EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr));
+    EXPECT_TRUE(runCheckCopy(nullptr, context(2, 40), nullptr).addCharacterChosen);
     EXPECT_TRUE(done);
 }
 

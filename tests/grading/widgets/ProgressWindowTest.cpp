@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "../OldRecordFixture.h"
 #include "grading/ProgressRecord.h"
 #include "grading/widgets/ProgressWindow.h"
 #include "morse/CharacterList.h"
@@ -124,7 +126,9 @@ TEST_F(ProgressWindowTest, ExportButtonWritesTheRecordAsCsv)
     QTest::mouseClick(window.findChild<QPushButton *>("ExportButton"), Qt::LeftButton);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 4);
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written.count('\n'), 4);
+    EXPECT_TRUE(written.contains(",k>u 1,")) << written.toStdString(); // the confusions
     EXPECT_TRUE(window.findChild<QLabel *>("StatusLabel")->text().startsWith("Exported to "));
 
     // A cancelled save dialog writes nothing; a path that cannot be written says so.
@@ -150,6 +154,30 @@ TEST_F(ProgressWindowTest, EmptyOrUnreadableRecordStillOpens)
     ProgressWindow *window = showProgressWindow(&parent, broken);
     EXPECT_TRUE(window->findChild<QLabel *>("StatusLabel")->text().contains("cannot be opened"));
     EXPECT_TRUE(window->sessions().empty());
+}
+
+TEST_F(ProgressWindowTest, DamagedFileShowsWhatCanBeReadAndSaysWhatIsWrong)
+{
+    const QString path = m_dir.filePath("damaged.sqlite");
+    writeLayoutOneRecord(path, 2000);
+    damageMiddlePage(path);
+    const QByteArray before = fileBytes(path);
+    ProgressRecord record(path);
+    QWidget parent;
+    ProgressWindow *window = showProgressWindow(&parent, record);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->sessions().size(), 2000u);
+    EXPECT_EQ(seriesOf<QLineSeries>(window, "ScoreChart", "ScoreSeries")->count(), 2000);
+    const QString status = window->findChild<QLabel *>("StatusLabel")->text();
+    EXPECT_TRUE(status.startsWith("2000 graded sessions. The progress record "
+                                  + QDir::toNativeSeparators(path) + " is damaged"))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains("Unable to")) << status.toStdString();
+    // What can be read can be saved.
+    EXPECT_TRUE(window->exportTo(m_dir.filePath("saved.csv")));
+    EXPECT_EQ(fileBytes(m_dir.filePath("saved.csv")).count('\n'), 2001);
+    window->close();
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 // The vertical axis of the lesson chart.
@@ -239,6 +267,8 @@ TEST_F(ProgressWindowTest, DamagedRecordOpensWithValuesWithinBounds)
                                " sent_count = 2147483647, correct_count = 2147483647"
                                " WHERE lesson_size = 3"));
         ASSERT_TRUE(query.exec("UPDATE character_errors SET sent_count = 2147483647"));
+        // A time that cannot be read: the session counts, but has no place on a time axis.
+        ASSERT_TRUE(query.exec("UPDATE graded_session SET graded_at = 'not a date' WHERE id = 1"));
     }
     QSqlDatabase::removeDatabase("damage");
 
@@ -246,9 +276,16 @@ TEST_F(ProgressWindowTest, DamagedRecordOpensWithValuesWithinBounds)
     ProgressWindow *window = showProgressWindow(&parent, *m_record);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_EQ(window->sessions().size(), 3u);
+    EXPECT_EQ(window->findChild<QLabel *>("StatusLabel")->text(), "3 graded sessions.");
     auto *lesson = seriesOf<QLineSeries>(window, "LessonChart", "LessonSeries");
     ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->at(2).y(), CharacterList::kMaxSize);
+    ASSERT_EQ(lesson->count(), 2);
+    EXPECT_EQ(lesson->at(1).y(), CharacterList::kMaxSize);
+    auto *timeAxis = qobject_cast<QDateTimeAxis *>(
+        window->findChild<QChartView *>("ScoreChart")->chart()->axes(Qt::Horizontal).front());
+    ASSERT_NE(timeAxis, nullptr);
+    EXPECT_EQ(timeAxis->min().date().year(), 2024);
+    EXPECT_EQ(seriesOf<QLineSeries>(window, "ScoreChart", "ScoreSeries")->count(), 2);
     EXPECT_GT(lessonAxis(window)->max(), CharacterList::kMaxSize);
     auto *scores = seriesOf<QLineSeries>(window, "ScoreChart", "ScoreSeries");
     ASSERT_NE(scores, nullptr);
