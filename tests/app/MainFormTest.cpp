@@ -726,6 +726,7 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     EXPECT_TRUE(tabVisible);
     // Every value but those written only when the learner changes them.
     const std::set<const IntSetting *> onlyWhenChanged{
+        &Setting::Timing,     &Setting::KeyingEdge,         &Setting::IntroduceNewCharacters,
         &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
     for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_EQ(QSettings(m_store->fileName(), QSettings::IniFormat)
