@@ -117,6 +117,12 @@ void TPaldMainForm::DisplayDelayComboBoxChange()
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
 {
+    if (m_loadingSettings) {
+        // A stored size above the largest lesson is lowered while the window loads; the
+        // lesson follows, and the learner's switched-off characters stay as stored.
+        m_engine->lesson().setLessonSize(value);
+        return;
+    }
     // Both lesson masks in one rewrite of the settings file.
     const SettingsStore::Batch batch(*m_store);
     m_engine->changeLessonSize(value);
