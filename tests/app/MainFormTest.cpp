@@ -145,6 +145,8 @@ TEST_F(MainFormTest, ToolbarCarriesTheCaptionsAndHints)
         {"ToolButton7", "Words", "Click here to listen to random words"},
         {"ToolButton8", "QSO's", "Click here to listen to random QSO's"},
         {"ToolButton4", "Stop", "Click here to stop the current operation"},
+        {"ToolButtonCheckCopy", "Check Copy", "Click here to grade your copy of the last session"},
+        {"Progress1", "Progress", "Click here to see your graded sessions over time"},
         {"ToolButton1", "Setup", "Click here to configure the software"},
         {"ToolButton10", "Finish",
          "Click here to stop the current session or close the application"},
@@ -154,12 +156,12 @@ TEST_F(MainFormTest, ToolbarCarriesTheCaptionsAndHints)
         auto *action = child<QAction>(*window, c.name);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QLatin1String(c.caption)) << c.name;
-        EXPECT_TRUE(action->toolTip().startsWith(QLatin1String(c.hint))) << c.name;
-        if (!action->shortcut().isEmpty()) {
-            EXPECT_TRUE(
-                action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)))
-                << c.name;
-        }
+        // The hint alone, or with the shortcut in brackets.
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        EXPECT_EQ(action->toolTip(),
+                  keys.isEmpty() ? QLatin1String(c.hint)
+                                 : QStringLiteral("%1 (%2)").arg(QLatin1String(c.hint), keys))
+            << c.name << ": " << action->toolTip().toStdString();
     }
     EXPECT_NE(child<QAction>(*window, "ToolButton7")->menu(), nullptr);
     EXPECT_NE(child<QAction>(*window, "ToolButton8")->menu(), nullptr);
