@@ -77,8 +77,7 @@ void TPaldMainForm::labelEffectiveItems()
 
 void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 {
-    if (index < 0)
-        return;
+    // No item (a stored -1) keeps the spacing and, not being item 0, takes speed dither away.
     const SpeedState speed = m_engine->chooseEffectiveSpeed(index);
     m_panel->SpeedStepCheckBox->setEnabled(speed.speedStepEnabled);
     syncControls();

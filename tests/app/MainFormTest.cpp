@@ -33,6 +33,7 @@
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
+#include "session/EngineSettings.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
@@ -772,6 +773,29 @@ TEST_F(MainFormTest, ACharacterSpeedRelabelsTheEffectiveSpeedsAndReturnsToFull)
     EXPECT_EQ(window->engine().controls().speed.spacing, 1000);
     EXPECT_FALSE(dither->isEnabled()); // 15 wpm offers no speed dither
     EXPECT_EQ(window->defaultRecordingName(), QStringLiteral("PaldMorse_02_15_15"));
+}
+
+// A stored effective speed of -1 shows no item and keeps the full spacing; speed dither,
+// offered only with item 0 chosen, is unavailable in the window and silent in the sound,
+// as a render from the same settings has it.
+TEST_F(MainFormTest, NoStoredEffectiveSpeedLeavesSpeedDitherUnavailable)
+{
+    m_store->write(Setting::Speed, 2);
+    m_store->write(Setting::Delay, -1);
+    m_store->write(Setting::SpeedStep, 1);
+    EXPECT_FALSE(EngineSettings::fromStore(*m_store).controls.speedDitherOn());
+    auto window = shownWindow();
+    auto *effective = child<RadioGroup>(*window, "CodeSpeedRadioGroup");
+    auto *dither = child<QCheckBox>(*window, "SpeedStepCheckBox");
+    EXPECT_EQ(effective->itemIndex(), -1);
+    EXPECT_TRUE(dither->isChecked());
+    EXPECT_FALSE(dither->isEnabled());
+    EXPECT_FALSE(window->engine().controls().speedDitherOn());
+    EXPECT_EQ(window->engine().controls().speed.spacing, 1000);
+
+    effective->button(0)->click();
+    EXPECT_TRUE(dither->isEnabled());
+    EXPECT_TRUE(window->engine().controls().speedDitherOn());
 }
 
 TEST_F(MainFormTest, SignalControlsReachTheEngineOnEveryChange)
