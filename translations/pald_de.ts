@@ -917,6 +917,10 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
         <source>%1 (not available)</source>
         <translation>%1 (nicht verfügbar)</translation>
     </message>
+    <message>
+        <source>Straight key Fist</source>
+        <translation>Handschrift der Handtaste</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>
@@ -1409,6 +1413,10 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>The sound device failed.</source>
         <translation>Das Audiogerät ist ausgefallen.</translation>
+    </message>
+    <message>
+        <source>No Sound</source>
+        <translation>Kein Ton</translation>
     </message>
 </context>
 </TS>

@@ -917,6 +917,10 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
         <source>%1 (not available)</source>
         <translation>%1 (indisponible)</translation>
     </message>
+    <message>
+        <source>Straight key Fist</source>
+        <translation>Manipulation à la pioche</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>
@@ -1409,6 +1413,10 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>The sound device failed.</source>
         <translation>Le périphérique audio a échoué.</translation>
+    </message>
+    <message>
+        <source>No Sound</source>
+        <translation>Pas de son</translation>
     </message>
 </context>
 </TS>

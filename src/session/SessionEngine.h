@@ -61,8 +61,8 @@ public:
 
     /// Takes its state from the stored settings (EngineSettings), opens the playback voice on
     /// audio (which must outlive the engine) and reserves the four playback buffers. A voice that
-    /// cannot be opened is reported through messageBox with the title "waveOutOpen" and the
-    /// device's text. Main thread only.
+    /// cannot be opened is reported through messageBox with the title WaveOut::openFailureTitle()
+    /// and the device's text. Main thread only.
     SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
                   QObject *parent = nullptr);
     ~SessionEngine() override;
