@@ -35,8 +35,7 @@ QWidget *TConfigureForm::buildGeneralTab()
     page->setObjectName(QStringLiteral("GeneralSetupTab"));
 
     // Made in the order Tab visits them.
-    m_straightKeyFist
-        = new RadioGroup(QStringLiteral("Straight key Fist"), {tr("Good"), tr("Bad")}, 2, page);
+    m_straightKeyFist = new RadioGroup(tr("Straight key Fist"), {tr("Good"), tr("Bad")}, 2, page);
     m_straightKeyFist->setGroupName(QStringLiteral("StraightKeyFistRadioGroup"));
 
     m_speedDitherSize = new RadioGroup(
@@ -228,6 +227,9 @@ QGroupBox *TConfigureForm::buildSoundCardGroup(QWidget *page)
     soundLayout->addWidget(soundNote);
     m_soundDevice = new QComboBox(soundGroup);
     m_soundDevice->setObjectName(QStringLiteral("SoundDeviceComboBox"));
+    // Filled now, so that the dialog, sized once when it is made, is wide enough for the
+    // default's caption in the language it speaks.
+    loadSoundDevice(QString());
     auto *soundDeviceLabel = new QLabel(tr("Output device:"), soundGroup);
     soundDeviceLabel->setBuddy(m_soundDevice);
     auto *soundDeviceRow = new QHBoxLayout;
