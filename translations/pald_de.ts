@@ -505,6 +505,10 @@
         <source>Cannot write the settings file %1: the changes will be lost when the program ends.</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: die Änderungen gehen verloren, wenn das Programm endet.</translation>
     </message>
+    <message>
+        <source>The settings file %1 has grown to %2 MB while the trainer ran, far more than settings ever take, so it is no longer read or written and is left as it is. The trainer keeps its settings as they were; changes made now last until the program ends.</source>
+        <translation>Die Einstellungsdatei %1 ist während des Laufs auf %2 MB angewachsen, weit mehr als Einstellungen je brauchen; sie wird daher nicht mehr gelesen oder geschrieben und bleibt unverändert. Der Trainer behält seine Einstellungen, wie sie waren; Änderungen gelten nur, bis das Programm endet.</translation>
+    </message>
 </context>
 <context>
     <name>StatusNotices</name>

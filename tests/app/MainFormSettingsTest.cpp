@@ -351,6 +351,32 @@ TEST_F(MainFormSettingsTest, AnAbsurdlyLargeSettingsFileIsLeftUntouchedAndTheWin
     EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
 }
 
+// Grown past the limit while the window runs, the file is left as it is: the window says so
+// once, keeps its values, and neither a change nor the close rewrites the file.
+TEST_F(MainFormSettingsTest, ASettingsFileThatGrowsTooLargeWhileTheWindowRunsIsLeftAsItIs)
+{
+    m_store->write(Setting::Pitch, 900);
+    QStringList reports;
+    SettingsStore::setWriteFailureReporter([&](const QString &m) { reports << m; });
+    auto window = shownWindow();
+    writePaddedFile("; notes of the learner\n[Setup]\nPitch=600\n",
+                    2 * SettingsStore::kMaxFileBytes);
+    const QByteArray grown = fileBytes();
+    const QDateTime modified = QFileInfo(iniFile()).lastModified();
+
+    auto *pitch = child<QSpinBox>(*window, "PitchSpinner");
+    pitch->setValue(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_store->read(Setting::Pitch) == 1000; }, 5000));
+    QTest::qWait(2 * DeferredSettingWrites::kDelayMs);
+    EXPECT_EQ(pitch->value(), 1000);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(fileBytes() == grown);
+    EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
+}
+
 TEST_F(MainFormSettingsTest, AStoredNoneStaysNoneAndIsWrittenBackAsMinusOne)
 {
     const IntSetting *const none[]
