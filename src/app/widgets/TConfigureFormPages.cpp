@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
+#include "app/widgets/WarningNote.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
@@ -217,11 +218,12 @@ QGroupBox *TConfigureForm::buildSoundCardGroup(QWidget *page)
     m_callback->setToolTip(
         tr("Change this setting if you cannot hear Morse or there are clicks in the audio."));
     auto *soundNote
-        = boldLabel(tr("Change the setting of this box and restart the application if you only "
-                       "hear a couple of Morse characters after pressing the Start button or you "
-                       "get clicks on the audio or you get an error in RichEdit.DLL."),
-                    soundGroup);
-    soundNote->setStyleSheet(QStringLiteral("color: red;"));
+        = new WarningNote(tr("Change the setting of this box and restart the application if you "
+                             "only hear a couple of Morse characters after pressing the Start "
+                             "button or you get clicks on the audio or you get an error in "
+                             "RichEdit.DLL."),
+                          soundGroup);
+    soundNote->setObjectName(QStringLiteral("SoundCardNote"));
     auto *soundLayout = new QVBoxLayout(soundGroup);
     soundLayout->addWidget(m_callback);
     soundLayout->addWidget(soundNote);
