@@ -88,9 +88,10 @@ public:
     bool useMfj() const { return m_useMfj; }
     /// Replaces the rig-control port (none by default). Main thread only.
     void setRigControl(std::unique_ptr<RigControl> rig);
-    /// Closes the sound device as the window closes: buffers still in flight never come
-    /// back, so no session step runs after it. Main thread only.
-    void closeSoundDevice() { m_ring->close(); }
+    /// Closes the sound device as the window closes: the device stops at once, so closing
+    /// this and every other voice waits for no audio callback, and buffers still in flight
+    /// never come back, so no session step runs after it. Main thread only.
+    void closeSoundDevice();
 
     // The parts the engine owns.
 

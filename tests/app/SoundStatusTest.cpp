@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "../audio/AudioTestSupport.h"
 #include "TrainerWindowFixture.h"
@@ -72,6 +75,31 @@ TEST_F(SoundStatusTest, StatusBarShowsHowOftenTheDeviceRanDry)
     ASSERT_FALSE(label->isHidden()) << "underflows: " << backend->underflowCount();
     EXPECT_EQ(label->text(), QString("Sound ran dry: %1").arg(backend->underflowCount()));
     window.reset();
+}
+
+// Finish (the window's close) stops the sound device at once, even while it still plays:
+// closing the voices then waits for no audio callback, so the program ends without delay.
+TEST_F(SoundStatusTest, ClosingTheWindowStopsTheSoundDeviceAtOnce)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
+    QString error;
+    std::unique_ptr<PortAudioBackend> backend = PortAudioBackend::create(&error);
+    ASSERT_TRUE(backend) << error.toStdString();
+    TPaldMainForm::Options options = windowOptions(1);
+    options.audio = backend.get();
+    auto window = std::make_unique<TPaldMainForm>(options);
+    window->show();
+    // A character of the lesson strip, played at once.
+    auto *character = child<QToolButton>(*window, "LessonCharacter1");
+    ASSERT_TRUE(character);
+    character->click();
+    ASSERT_TRUE(backend->isRunning());
+    child<QAction>(*window, "ToolButton10")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(backend->isRunning());
+    window.reset();
+    EXPECT_FALSE(backend->isRunning());
 }
 
 } // namespace
