@@ -549,6 +549,10 @@
         <source>Cannot write the settings file %1: the changes will be lost when the program ends.</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: die Änderungen gehen verloren, wenn das Programm endet.</translation>
     </message>
+    <message>
+        <source>The settings file %1 has grown to %2 MB while the trainer ran, far more than settings ever take, so it is no longer read or written and is left as it is. The trainer keeps its settings as they were; changes made now last until the program ends.</source>
+        <translation>Die Einstellungsdatei %1 ist während des Laufs auf %2 MB angewachsen, weit mehr als Einstellungen je brauchen; sie wird daher nicht mehr gelesen oder geschrieben und bleibt unverändert. Der Trainer behält seine Einstellungen, wie sie waren; Änderungen gelten nur, bis das Programm endet.</translation>
+    </message>
 </context>
 <context>
     <name>StatusNotices</name>
@@ -960,6 +964,10 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
     <message>
         <source>%1 (not available)</source>
         <translation>%1 (nicht verfügbar)</translation>
+    </message>
+    <message>
+        <source>Straight key Fist</source>
+        <translation>Handschrift der Handtaste</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1461,10 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>The sound device failed.</source>
         <translation>Das Audiogerät ist ausgefallen.</translation>
+    </message>
+    <message>
+        <source>No Sound</source>
+        <translation>Kein Ton</translation>
     </message>
 </context>
 </TS>

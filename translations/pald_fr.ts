@@ -549,6 +549,10 @@
         <source>Cannot write the settings file %1: the changes will be lost when the program ends.</source>
         <translation>Impossible d&apos;écrire le fichier de réglages %1 : les changements seront perdus à la fin du programme.</translation>
     </message>
+    <message>
+        <source>The settings file %1 has grown to %2 MB while the trainer ran, far more than settings ever take, so it is no longer read or written and is left as it is. The trainer keeps its settings as they were; changes made now last until the program ends.</source>
+        <translation>Le fichier de réglages %1 a atteint %2 Mo pendant que l&apos;entraîneur tournait, bien plus que des réglages n&apos;en prennent jamais ; il n&apos;est donc plus lu ni écrit et reste tel quel. L&apos;entraîneur garde ses réglages tels qu&apos;ils étaient ; les changements faits maintenant durent jusqu&apos;à la fin du programme.</translation>
+    </message>
 </context>
 <context>
     <name>StatusNotices</name>
@@ -960,6 +964,10 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
     <message>
         <source>%1 (not available)</source>
         <translation>%1 (indisponible)</translation>
+    </message>
+    <message>
+        <source>Straight key Fist</source>
+        <translation>Manipulation à la pioche</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1461,10 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>The sound device failed.</source>
         <translation>Le périphérique audio a échoué.</translation>
+    </message>
+    <message>
+        <source>No Sound</source>
+        <translation>Pas de son</translation>
     </message>
 </context>
 </TS>

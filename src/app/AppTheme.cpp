@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "app/DesktopColorScheme.h"
+#include "app/IndicatorOutlineStyle.h"
 
 AppTheme::AppTheme(QObject *parent)
     : QObject(parent)
@@ -83,6 +84,9 @@ void AppTheme::apply()
         wanted = dark ? darkPalette() : QApplication::style()->standardPalette();
     if (wanted == QApplication::palette())
         return;
+    // Before the palette: a new style puts the palette back to its own.
+    if (isDark(wanted))
+        IndicatorOutlineStyle::install();
     QApplication::setPalette(wanted);
     m_changed = true;
 }

@@ -28,6 +28,7 @@
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
+#include "audio/WaveOut.h"
 #include "grading/LessonWeights.h"
 #include "material/MaterialLocator.h"
 #include "recording/LameLibrary.h"
@@ -121,7 +122,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
         // Shown once, after the window is up, so that the failure does not block creation.
         const QString text = m_audioOpenError;
         QMetaObject::invokeMethod(
-            this, [this, text] { showMessage(QStringLiteral("waveOutOpen"), text); },
+            this, [this, text] { showMessage(WaveOut::openFailureTitle(), text); },
             Qt::QueuedConnection);
     }
 }
@@ -416,7 +417,7 @@ void TPaldMainForm::applySoundDevice()
     QString notice;
     QString error;
     if (!m_audio->switchDevice(wanted, &notice, &error))
-        showMessage(QStringLiteral("waveOutOpen"), error);
+        showMessage(WaveOut::openFailureTitle(), error);
     else if (!notice.isEmpty())
         statusBar()->showMessage(notice, kNoticeMs);
 }

@@ -62,7 +62,7 @@ public:
         /// The settings store; null: the user's store, owned by the window.
         SettingsStore *store = nullptr;
         /// Where the voices play; null: the sound device is opened (PortAudio, or the silent
-        /// back end after one "waveOutOpen" message). Must outlive the window.
+        /// back end after one "No Sound" message). Must outlive the window.
         AudioBackend *audio = nullptr;
         /// The MP3 encoder library; null: the window loads its own. Must outlive the window.
         const LameLibrary *lame = nullptr;

@@ -77,8 +77,7 @@ void TPaldMainForm::labelEffectiveItems()
 
 void TPaldMainForm::CodeSpeedRadioGroupClick(int index)
 {
-    if (index < 0)
-        return;
+    // No item (a stored -1) keeps the spacing and, not being item 0, takes speed dither away.
     const SpeedState speed = m_engine->chooseEffectiveSpeed(index);
     m_panel->SpeedStepCheckBox->setEnabled(speed.speedStepEnabled);
     syncControls();
@@ -117,6 +116,12 @@ void TPaldMainForm::DisplayDelayComboBoxChange()
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
 {
+    if (m_loadingSettings) {
+        // A stored size above the largest lesson is lowered while the window loads; the
+        // lesson follows, and the learner's switched-off characters stay as stored.
+        m_engine->lesson().setLessonSize(value);
+        return;
+    }
     // Both lesson masks in one rewrite of the settings file.
     const SettingsStore::Batch batch(*m_store);
     m_engine->changeLessonSize(value);

@@ -67,7 +67,9 @@ QHash<QString, QAction *> addToolbarCommands(QToolBar &bar, std::span<const Tool
             }
             continue;
         }
-        const QKeySequence shortcut = command.shortcut.key() == Qt::Key(0)
+        // An empty QKeyCombination holds Qt::Key_unknown, not 0.
+        const Qt::Key key = command.shortcut.key();
+        const QKeySequence shortcut = key == Qt::Key(0) || key == Qt::Key_unknown
             ? QKeySequence()
             : QKeySequence(command.shortcut);
         const QString hint = QCoreApplication::translate("TPaldMainForm", command.hint);

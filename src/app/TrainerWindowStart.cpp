@@ -4,7 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QStringList>
 #include <QTimer>
 
@@ -115,9 +117,15 @@ int runTrainerWindow(int &argc, char **argv)
         return 2;
     }
     QApplication::setWindowIcon(appIcon());
-    // A settings file that cannot be written is told once; the program goes on.
+    // A settings file that cannot be written is told once; the program goes on. The box is
+    // shown from the event loop: the store may notice in the middle of a read.
     SettingsStore::setWriteFailureReporter([](const QString &message) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(AppIdentity::kTitle), message);
+        QMetaObject::invokeMethod(
+            qApp,
+            [message] {
+                QMessageBox::critical(nullptr, QString::fromLatin1(AppIdentity::kTitle), message);
+            },
+            Qt::QueuedConnection);
     });
     try {
         TrainerForms forms;

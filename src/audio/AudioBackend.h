@@ -32,6 +32,10 @@ public:
     /// the 16-bit range (false, the default). The back ends without a mix ignore it. Main
     /// thread only.
     virtual void setMixInSynthesisRange(bool on) { (void)on; }
+    /// Stops the device at once, dropping what it still holds, so that the voices closed
+    /// next wait for nothing; the next write starts it again. For the program's end. Main
+    /// thread only.
+    virtual void stopNow() { }
     /// Plays on the output device of that name from now on (empty: the system default); a
     /// name that is not there gives the default and a text for the user in notice. False
     /// with the reason when no device opens. The back ends without a device ignore it. Main

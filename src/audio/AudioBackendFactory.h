@@ -19,5 +19,5 @@ struct OpenedAudioBackend
 /// Opens the sound device of that name (PortAudio; empty: the default device). When there is no
 /// default output device or its stream fails, prints one line on standard error and returns the
 /// silent back end and the reason, with a word on what still works, which the window shows once in
-/// the "waveOutOpen" message box. Main thread only.
+/// the "No Sound" message box. Main thread only.
 OpenedAudioBackend openAudioBackend(const QString &deviceName = QString());

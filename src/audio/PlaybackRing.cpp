@@ -36,7 +36,7 @@ bool PlaybackRing::open(CompletionMode mode)
                                               [this](WaveHeader *header) { finished(header); });
     if (result != WaveResult::Ok) {
         if (m_onMessage)
-            m_onMessage(QStringLiteral("waveOutOpen"), m_waveOut->errorText(result));
+            m_onMessage(WaveOut::openFailureTitle(), m_waveOut->errorText(result));
         return false;
     }
     return true;

@@ -51,7 +51,8 @@ public:
     PlaybackRing &operator=(const PlaybackRing &) = delete;
 
     /// Opens the voice with the given completion route. A failure is shown with the title
-    /// "waveOutOpen" and the device's text, and the ring stays silent. Main thread only.
+    /// WaveOut::openFailureTitle() and the device's text, and the ring stays silent. Main thread
+    /// only.
     bool open(CompletionMode mode);
     /// Closes the voice; requests not yet delivered are dropped. Main thread only.
     void close();

@@ -235,6 +235,15 @@ void PortAudioBackend::stopWhenIdle()
         m_idle.start();
 }
 
+void PortAudioBackend::stopNow()
+{
+    m_idle.stop();
+    if (!m_running)
+        return;
+    Pa_AbortStream(m_stream);
+    m_running = false;
+}
+
 void PortAudioBackend::idleTimeout()
 {
     if (!m_running || anythingQueued())

@@ -45,6 +45,10 @@ public:
     /// reason when no device opens. Main thread only.
     bool switchDevice(const QString &deviceName, QString *notice, QString *errorText) override;
 
+    /// Aborts the stream: a voice's reset is then served at once on the main thread rather
+    /// than by the next callback. Main thread only.
+    void stopNow() override;
+
     /// The name of the device that plays.
     QString deviceName() const { return m_deviceName; }
     /// The output latency the stream reports, in seconds.

@@ -125,6 +125,11 @@ WaveResult WaveOut::notifyEmpty()
     return WaveResult::Ok;
 }
 
+QString WaveOut::openFailureTitle()
+{
+    return tr("No Sound");
+}
+
 QString WaveOut::errorText(WaveResult result) const
 {
     switch (result) {

@@ -29,6 +29,9 @@ enum class CompletionMode
 /// notice each, on the main thread. Main thread only.
 class WaveOut : public QObject, private VoiceClient
 {
+    // For tr(): its texts are translated in the context "WaveOut".
+    Q_OBJECT
+
 public:
     /// Called on the main thread with each finished header, or with nullptr for a notice
     /// made by notifyEmpty().
@@ -70,6 +73,9 @@ public:
     int queuedCount() const { return static_cast<int>(m_inFlight.size()); }
     /// A text for a message box about result; for DeviceError the device's own text.
     QString errorText(WaveResult result) const;
+    /// The title of the message box that says no sound device could be opened, translated.
+    /// Any thread.
+    static QString openFailureTitle();
 
 protected:
     bool event(QEvent *event) override;

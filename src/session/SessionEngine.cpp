@@ -309,6 +309,14 @@ void SessionEngine::beginNow()
     emit sessionBegun();
 }
 
+void SessionEngine::closeSoundDevice()
+{
+    // Nothing is heard after the close; a device still running would make every voice's
+    // reset wait for its next callback.
+    m_audio.stopNow();
+    m_ring->close();
+}
+
 std::int64_t SessionEngine::soundClockMs() const
 {
     return m_audio.clock().elapsedMs();

@@ -62,8 +62,8 @@ public:
 
     /// Takes its state from the stored settings (EngineSettings), opens the playback voice on
     /// audio (which must outlive the engine) and reserves the four playback buffers. A voice that
-    /// cannot be opened is reported through messageBox with the title "waveOutOpen" and the
-    /// device's text. Main thread only.
+    /// cannot be opened is reported through messageBox with the title WaveOut::openFailureTitle()
+    /// and the device's text. Main thread only.
     SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
                   QObject *parent = nullptr);
     ~SessionEngine() override;
@@ -94,9 +94,10 @@ public:
     bool useMfj() const { return m_useMfj; }
     /// Replaces the rig-control port (none by default). Main thread only.
     void setRigControl(std::unique_ptr<RigControl> rig);
-    /// Closes the sound device as the window closes: buffers still in flight never come
-    /// back, so no session step runs after it. Main thread only.
-    void closeSoundDevice() { m_ring->close(); }
+    /// Closes the sound device as the window closes: the device stops at once, so closing
+    /// this and every other voice waits for no audio callback, and buffers still in flight
+    /// never come back, so no session step runs after it. Main thread only.
+    void closeSoundDevice();
 
     // The parts the engine owns.
 

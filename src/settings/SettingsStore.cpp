@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -28,7 +29,9 @@ QString key(const QString &section, const QString &name)
 } // namespace
 
 // Where the values live: QSettings (the user's store or an INI file), or a map in memory
-// with the same keys and the same meaning of remove().
+// with the same keys and the same meaning of remove(). Writes to a file are held here until
+// commit(), so that QSettings itself never holds a change that has not reached the file: a
+// file found too large in between is then left as it is, whatever the store does next.
 class SettingsStore::Backend
 {
 public:
@@ -41,35 +44,70 @@ public:
 
     QVariant value(const QString &key) const
     {
-        return m_settings ? m_settings->value(key) : m_memory.value(key);
+        if (!m_settings)
+            return m_memory.value(key);
+        // The latest held write of the key, or of a section it lies in, wins.
+        for (auto it = m_held.crbegin(); it != m_held.crend(); ++it) {
+            if (it->key == key)
+                return it->value.value_or(QVariant());
+            if (!it->value && covers(it->key, key))
+                return {};
+        }
+        return m_settings->value(key);
     }
     void setValue(const QString &key, const QVariant &value)
     {
         if (m_settings)
-            m_settings->setValue(key, value);
+            m_held.push_back({key, value});
         else
             m_memory.insert(key, value);
     }
     // The key and everything below it.
     void remove(const QString &key)
     {
-        if (m_settings) {
-            m_settings->remove(key);
-            return;
-        }
-        const QString below = key + QLatin1Char('/');
-        for (auto it = m_memory.begin(); it != m_memory.end();) {
-            if (key.isEmpty() || it.key() == key || it.key().startsWith(below))
-                it = m_memory.erase(it);
-            else
-                ++it;
-        }
-    }
-    void sync()
-    {
         if (m_settings)
+            m_held.push_back({key, std::nullopt});
+        else
+            removeFrom(m_memory, key);
+    }
+    // Hands the held writes to QSettings in their order and writes the file.
+    void commit()
+    {
+        if (!m_settings)
+            return;
+        for (const Held &held : m_held) {
+            if (held.value)
+                m_settings->setValue(held.key, *held.value);
+            else
+                m_settings->remove(held.key);
+        }
+        m_held.clear();
+        m_settings->sync();
+    }
+    // Rereads the file when it changed on disk; nothing of ours is written by it.
+    void refresh()
+    {
+        if (m_settings && m_held.empty())
             m_settings->sync();
     }
+    // Every value as the store sees it now, held writes included, without touching the file.
+    QVariantMap snapshot() const
+    {
+        if (!m_settings)
+            return m_memory;
+        QVariantMap values;
+        const QStringList keys = m_settings->allKeys();
+        for (const QString &key : keys)
+            values.insert(key, m_settings->value(key));
+        for (const Held &held : m_held) {
+            if (held.value)
+                values.insert(held.key, *held.value);
+            else
+                removeFrom(values, held.key);
+        }
+        return values;
+    }
+    bool onFile() const { return m_settings != nullptr; }
     QSettings::Status status() const
     {
         return m_settings ? m_settings->status() : QSettings::NoError;
@@ -77,7 +115,29 @@ public:
     QString fileName() const { return m_settings ? m_settings->fileName() : QString(); }
 
 private:
+    struct Held
+    {
+        QString key;
+        std::optional<QVariant> value; // none: the key and everything below it removed
+    };
+
+    // Whether removing `removed` removes `key`; an empty key is the whole store.
+    static bool covers(const QString &removed, const QString &key)
+    {
+        return removed.isEmpty() || key == removed || key.startsWith(removed + QLatin1Char('/'));
+    }
+    static void removeFrom(QVariantMap &values, const QString &key)
+    {
+        for (auto it = values.begin(); it != values.end();) {
+            if (covers(key, it.key()))
+                it = values.erase(it);
+            else
+                ++it;
+        }
+    }
+
     std::unique_ptr<QSettings> m_settings;
+    std::vector<Held> m_held;
     QVariantMap m_memory;
 };
 
@@ -122,18 +182,42 @@ QString SettingsStore::oversizeNotice(const QString &file)
         .arg(static_cast<double>(info.size()) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
+QString SettingsStore::grownNotice(const QString &file)
+{
+    const QFileInfo info(file);
+    return QCoreApplication::translate(
+               "SettingsStore",
+               "The settings file %1 has grown to %2 MB while the trainer ran, far more than "
+               "settings ever take, so it is no longer read or written and is left as it is. "
+               "The trainer keeps its settings as they were; changes made now last until the "
+               "program ends.")
+        .arg(file)
+        .arg(static_cast<double>(info.size()) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
 void SettingsStore::refuseOversizeFile()
 {
     m_fileName = m_settings->fileName();
     const QString notice = oversizeNotice(m_fileName);
     if (notice.isEmpty())
         return;
-    // QSettings would parse the whole file now and rewrite it at every write; the run keeps
-    // its values in a file of its own instead.
-    m_scratch = std::make_unique<QTemporaryDir>();
-    m_settings = std::make_unique<Backend>(std::make_unique<QSettings>(
-        m_scratch->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    // QSettings would rewrite the whole file at every write; the run keeps its values in
+    // memory instead.
+    m_settings = std::make_unique<Backend>(QVariantMap());
+    m_refused = true;
     reportProblem(notice);
+}
+
+bool SettingsStore::fileGrewTooLarge() const
+{
+    if (m_refused || !m_settings->onFile() || QFileInfo(m_fileName).size() <= kMaxFileBytes)
+        return false;
+    // Grown since it was read (by another program, or by hand): the run goes on with the
+    // values it has, in memory, and the file keeps everything it holds.
+    m_settings = std::make_unique<Backend>(m_settings->snapshot());
+    m_refused = true;
+    reportProblem(grownNotice(m_fileName));
+    return true;
 }
 
 SettingsStore::Batch::Batch(SettingsStore &store)
@@ -152,10 +236,10 @@ SettingsStore::Batch::~Batch()
 
 void SettingsStore::refreshFromFile() const
 {
-    // Inside a batch a sync would write what is held back; once the batch has written, the
-    // values read are ours anyway.
-    if (m_batchDepth == 0 || !m_batchWrote)
-        m_settings->sync();
+    // Once a batch has written, the values read are ours anyway. The size is looked at
+    // before QSettings would reread a file that changed.
+    if ((m_batchDepth == 0 || !m_batchWrote) && !fileGrewTooLarge())
+        m_settings->refresh();
 }
 
 int SettingsStore::ReadInteger(const QString &section, const QString &name, int defaultValue) const
@@ -249,7 +333,8 @@ void SettingsStore::write(const StringSetting &s, const QString &value)
 
 bool SettingsStore::sync()
 {
-    m_settings->sync();
+    if (!fileGrewTooLarge())
+        m_settings->commit();
     return m_settings->status() != QSettings::AccessError;
 }
 

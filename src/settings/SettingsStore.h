@@ -8,15 +8,15 @@
 
 #include "settings/SettingKeys.h"
 
-class QTemporaryDir;
-
 /// The trainer's persistent settings: sections of named values, stored through QSettings
 /// under "Orvan Software" / "Pald Morse Trainer". Nothing is cached: every read and write goes
 /// to the store at once, so any number of SettingsStore objects see each other's writes.
 /// Writing one value rewrites the whole file; a Batch groups many writes into one rewrite.
 /// A file larger than kMaxFileBytes is never read nor written: the store then starts from
 /// the defaults, keeps its values for this run only, and says so once through the reporter.
-/// Main thread only.
+/// The size is looked at again before every reread and every write, so a file that grows
+/// past the limit while the program runs is left as it is from then on, the run keeping the
+/// values it had. Main thread only.
 class SettingsStore
 {
 public:
@@ -73,9 +73,9 @@ public:
     bool sync();
     /// The file behind the store; empty for a store in memory.
     QString fileName() const;
-    /// Whether the file was refused for its size (its values are then not used, and it is
-    /// left untouched).
-    bool fileRefused() const { return m_scratch != nullptr; }
+    /// Whether the file was refused for its size, at the start or since (it is then left
+    /// untouched).
+    bool fileRefused() const { return m_refused; }
     /// The message shown when a file is refused for its size; empty for a file of a usable
     /// size or none. Any thread.
     static QString oversizeNotice(const QString &file);
@@ -90,13 +90,16 @@ public:
 private:
     class Backend;
     explicit SettingsStore(std::unique_ptr<Backend> backend);
+    static QString grownNotice(const QString &file);
     void refuseOversizeFile();
+    // Moves the values to memory when the file has grown past kMaxFileBytes; true then.
+    bool fileGrewTooLarge() const;
     void refreshFromFile() const;
     void afterWrite();
 
-    std::unique_ptr<Backend> m_settings;
-    // Where a refused file's values live for this run; null while the real file is used.
-    std::unique_ptr<QTemporaryDir> m_scratch;
+    // Mutable: a read that finds the file grown past the limit moves the values to memory.
+    mutable std::unique_ptr<Backend> m_settings;
+    mutable bool m_refused = false;
     QString m_fileName;
     int m_batchDepth = 0;
     bool m_batchWrote = false;

@@ -18,15 +18,24 @@ bool checked(const SettingsStore &store, const IntSetting &setting)
 }
 
 // A negative "Speed" leaves the speed group without a selection: the character speed is then
-// 15 + 5 x -1 and only the effective speed is loaded.
+// 15 + 5 x -1 and only the effective speed is loaded. A negative "Delay" leaves the
+// effective-speed group without one: the spacing stays full, and speed dither, offered only
+// with item 0 selected, is not, as the window shows it.
 SpeedState loadedSpeed(int speedIndex, int delayIndex)
 {
-    if (speedIndex >= 0)
-        return loadSpeedState(speedIndex, delayIndex);
-    SpeedState none;
-    none.charSpeed = SpeedSelection::charSpeedForIndex(-1);
-    delayIndex = std::clamp(delayIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
-    return changeEffectiveSpeed(none, delayIndex, false).state;
+    SpeedState state;
+    if (speedIndex >= 0) {
+        state = loadSpeedState(speedIndex, std::max(delayIndex, 0));
+    } else {
+        state.charSpeed = SpeedSelection::charSpeedForIndex(-1);
+        state
+            = changeEffectiveSpeed(
+                  state, std::clamp(delayIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1), false)
+                  .state;
+    }
+    if (delayIndex < 0)
+        state = changeEffectiveSpeed(state, -1, false).state;
+    return state;
 }
 
 } // namespace

@@ -32,7 +32,8 @@ struct SpeedState
     /// RadioGroup1 selection, 0..13; -1 while nothing is selected (before the stored "Speed"
     /// has been loaded).
     int charSpeedIndex = -1;
-    /// CodeSpeedRadioGroup selection, 0..7.
+    /// CodeSpeedRadioGroup selection, 0..7; -1 while nothing is selected (a stored "Delay"
+    /// below 0).
     int effectiveIndex = 0;
     /// CharSpeed, words per minute.
     int charSpeed = 0;

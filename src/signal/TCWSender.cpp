@@ -99,7 +99,7 @@ void TCWSender::Open()
     const WaveResult result = m_waveOut->open(WaveFormat::pcm(), mode,
                                               [this](WaveHeader *header) { DoCallback(header); });
     if (result != WaveResult::Ok)
-        reportDeviceError(QStringLiteral("waveOutOpen"), result);
+        reportDeviceError(WaveOut::openFailureTitle(), result);
     for (int i = 0; i < kHeaderCount; ++i) {
         m_headers[i] = WaveHeader{};
         m_blocks[i].reset(new (std::nothrow) char[kBlockBytes]);

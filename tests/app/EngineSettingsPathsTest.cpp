@@ -110,8 +110,9 @@ TEST(EngineSettingsPathsTest, WindowAndRenderTakeTheSameEngineFromTheStore)
           {"Signal Level", -1},
           {"Variable Weighting", 1},
           {"QRM", 1}},
-         {"singleWordsOnly=1", "charSpeed=80", "effectiveIndex=0", "spacing=1000",
-          "speedStepEnabled=1", "pitch=1500", "sessionMinutes=60", "lessonSize=2", "displayDelay=0",
+         // No effective item: full spacing, and no speed dither, offered only at item 0.
+         {"singleWordsOnly=1", "charSpeed=80", "effectiveIndex=-1", "spacing=1000",
+          "speedStepEnabled=0", "pitch=1500", "sessionMinutes=60", "lessonSize=2", "displayDelay=0",
           "noiseIndex=4", "signalIndex=0", "qrm=1"}},
     };
     QTemporaryDir dir;

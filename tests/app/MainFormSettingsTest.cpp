@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -14,13 +15,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "TrainerWindowFixture.h"
 #include "WrittenBytes.h"
 #include "app/TPaldMainForm.h"
 #include "app/widgets/TConfigureForm.h"
+#include "session/ActiveLessonSet.h"
+#include "session/LessonSelection.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsStore.h"
@@ -194,6 +199,82 @@ TEST_F(MainFormSettingsTest, LoadingTheStoredValuesWritesNothingBack)
     EXPECT_EQ(reader.read(Setting::SignalLevel), 12);
 }
 
+// The lesson size is lowered to the largest lesson or raised to the smallest in the spinner,
+// but the characters the learner switched off stay off, in the file and in the lesson.
+TEST_F(MainFormSettingsTest, LoadingAnyStoredLessonSizeKeepsTheLessonMasks)
+{
+    const struct
+    {
+        int letters;
+        int shown;
+    } rows[] = {{99, 40}, {60, 40}, {40, 40}, {5, 5}, {1, 2}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.letters);
+        m_store->write(Setting::Letters, row.letters);
+        // Positions 1 and 3 only.
+        m_store->write(Setting::Session1, 5);
+        m_store->write(Setting::Session2, 0);
+        auto window = shownWindow();
+        EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), row.shown);
+        QTest::qWait(2 * DeferredSettingWrites::kDelayMs);
+        const SettingsStore reader(iniFile());
+        EXPECT_EQ(reader.read(Setting::Session1), 5);
+        EXPECT_EQ(reader.read(Setting::Session2), 0);
+        EXPECT_EQ(reader.read(Setting::Letters), row.letters);
+        // The word gap, then the enabled positions of the lesson.
+        std::vector<int> positions;
+        const ActiveLessonSet &set = window->engine().lesson().activeLessonSet();
+        for (int i = 1; i < set.size(); ++i)
+            positions.push_back(set.masterPosition(i));
+        const std::vector<int> expected
+            = row.shown >= 3 ? std::vector<int>{1, 3} : std::vector<int>{1};
+        EXPECT_EQ(positions, expected);
+        EXPECT_TRUE(window->close());
+    }
+}
+
+// Setup's OK, from a settings file of the classic keys only, adds none of the trainer's own
+// keys the learner left alone; one changed adds itself alone.
+TEST_F(MainFormSettingsTest, SetupOkAddsOnlyTheNewKeysTheLearnerChanged)
+{
+    {
+        QFile file(iniFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Setup]\nPitch=800\nLetters=5\nSession=5\n");
+    }
+    const auto keysInFile = [this] {
+        m_store->sync();
+        return QSettings(iniFile(), QSettings::IniFormat).allKeys();
+    };
+    const char *const ours[] = {
+        "Favour Weak Characters",   "Type While Listening", "Port Device", "Timing", "Keying Edge",
+        "Introduce New Characters", "Sound Device",         "Theme"};
+    auto window = shownWindow();
+    const auto setup = [&window](const std::function<void(TConfigureForm &)> &change) {
+        QTimer::singleShot(0, window.get(), [&window, change] {
+            change(window->configureForm());
+            window->configureForm().OkayButtonClick();
+        });
+        window->SetupButtonClick();
+    };
+    setup([](TConfigureForm &) {});
+    QStringList keys = keysInFile();
+    EXPECT_TRUE(keys.contains(QStringLiteral("Setup/Callback"))) << "the classic keys are written";
+    for (const char *name : ours)
+        EXPECT_FALSE(keys.contains(QStringLiteral("Setup/%1").arg(QLatin1String(name)))) << name;
+
+    setup([](TConfigureForm &form) {
+        form.findChild<QRadioButton *>(QStringLiteral("TimingRadioGroupItem1"))->click();
+    });
+    keys = keysInFile();
+    EXPECT_EQ(m_store->read(Setting::Timing), 1);
+    for (const char *name : ours) {
+        EXPECT_EQ(keys.contains(QStringLiteral("Setup/%1").arg(QLatin1String(name))),
+                  QLatin1String(name) == QLatin1String("Timing"))
+            << name;
+    }
+}
+
 TEST_F(MainFormSettingsTest, ClosingWithoutChangesWritesTheSameFileAgain)
 {
     m_store->write(Setting::Chirp, 2);
@@ -267,6 +348,32 @@ TEST_F(MainFormSettingsTest, AnAbsurdlyLargeSettingsFileIsLeftUntouchedAndTheWin
 
     EXPECT_EQ(reports.size(), 1);
     EXPECT_TRUE(fileBytes() == original);
+    EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
+}
+
+// Grown past the limit while the window runs, the file is left as it is: the window says so
+// once, keeps its values, and neither a change nor the close rewrites the file.
+TEST_F(MainFormSettingsTest, ASettingsFileThatGrowsTooLargeWhileTheWindowRunsIsLeftAsItIs)
+{
+    m_store->write(Setting::Pitch, 900);
+    QStringList reports;
+    SettingsStore::setWriteFailureReporter([&](const QString &m) { reports << m; });
+    auto window = shownWindow();
+    writePaddedFile("; notes of the learner\n[Setup]\nPitch=600\n",
+                    2 * SettingsStore::kMaxFileBytes);
+    const QByteArray grown = fileBytes();
+    const QDateTime modified = QFileInfo(iniFile()).lastModified();
+
+    auto *pitch = child<QSpinBox>(*window, "PitchSpinner");
+    pitch->setValue(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_store->read(Setting::Pitch) == 1000; }, 5000));
+    QTest::qWait(2 * DeferredSettingWrites::kDelayMs);
+    EXPECT_EQ(pitch->value(), 1000);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(fileBytes() == grown);
     EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
 }
 

@@ -33,6 +33,7 @@
 #include "audio/VirtualBackend.h"
 #include "recording/Recorder.h"
 #include "session/CopyDisplay.h"
+#include "session/EngineSettings.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
@@ -145,6 +146,8 @@ TEST_F(MainFormTest, ToolbarCarriesTheCaptionsAndHints)
         {"ToolButton7", "Words", "Click here to listen to random words"},
         {"ToolButton8", "QSO's", "Click here to listen to random QSO's"},
         {"ToolButton4", "Stop", "Click here to stop the current operation"},
+        {"ToolButtonCheckCopy", "Check Copy", "Click here to grade your copy of the last session"},
+        {"Progress1", "Progress", "Click here to see your graded sessions over time"},
         {"ToolButton1", "Setup", "Click here to configure the software"},
         {"ToolButton10", "Finish",
          "Click here to stop the current session or close the application"},
@@ -154,12 +157,12 @@ TEST_F(MainFormTest, ToolbarCarriesTheCaptionsAndHints)
         auto *action = child<QAction>(*window, c.name);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QLatin1String(c.caption)) << c.name;
-        EXPECT_TRUE(action->toolTip().startsWith(QLatin1String(c.hint))) << c.name;
-        if (!action->shortcut().isEmpty()) {
-            EXPECT_TRUE(
-                action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)))
-                << c.name;
-        }
+        // The hint alone, or with the shortcut in brackets.
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        EXPECT_EQ(action->toolTip(),
+                  keys.isEmpty() ? QLatin1String(c.hint)
+                                 : QStringLiteral("%1 (%2)").arg(QLatin1String(c.hint), keys))
+            << c.name << ": " << action->toolTip().toStdString();
     }
     EXPECT_NE(child<QAction>(*window, "ToolButton7")->menu(), nullptr);
     EXPECT_NE(child<QAction>(*window, "ToolButton8")->menu(), nullptr);
@@ -746,6 +749,7 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     EXPECT_TRUE(tabVisible);
     // Every value but those written only when the learner changes them.
     const std::set<const IntSetting *> onlyWhenChanged{
+        &Setting::Timing,     &Setting::KeyingEdge,         &Setting::IntroduceNewCharacters,
         &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
     for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_EQ(QSettings(m_store->fileName(), QSettings::IniFormat)
@@ -789,6 +793,29 @@ TEST_F(MainFormTest, ACharacterSpeedRelabelsTheEffectiveSpeedsAndReturnsToFull)
     EXPECT_EQ(window->engine().controls().speed.spacing, 1000);
     EXPECT_FALSE(dither->isEnabled()); // 15 wpm offers no speed dither
     EXPECT_EQ(window->defaultRecordingName(), QStringLiteral("PaldMorse_02_15_15"));
+}
+
+// A stored effective speed of -1 shows no item and keeps the full spacing; speed dither,
+// offered only with item 0 chosen, is unavailable in the window and silent in the sound,
+// as a render from the same settings has it.
+TEST_F(MainFormTest, NoStoredEffectiveSpeedLeavesSpeedDitherUnavailable)
+{
+    m_store->write(Setting::Speed, 2);
+    m_store->write(Setting::Delay, -1);
+    m_store->write(Setting::SpeedStep, 1);
+    EXPECT_FALSE(EngineSettings::fromStore(*m_store).controls.speedDitherOn());
+    auto window = shownWindow();
+    auto *effective = child<RadioGroup>(*window, "CodeSpeedRadioGroup");
+    auto *dither = child<QCheckBox>(*window, "SpeedStepCheckBox");
+    EXPECT_EQ(effective->itemIndex(), -1);
+    EXPECT_TRUE(dither->isChecked());
+    EXPECT_FALSE(dither->isEnabled());
+    EXPECT_FALSE(window->engine().controls().speedDitherOn());
+    EXPECT_EQ(window->engine().controls().speed.spacing, 1000);
+
+    effective->button(0)->click();
+    EXPECT_TRUE(dither->isEnabled());
+    EXPECT_TRUE(window->engine().controls().speedDitherOn());
 }
 
 TEST_F(MainFormTest, SignalControlsReachTheEngineOnEveryChange)

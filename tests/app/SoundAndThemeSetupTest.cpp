@@ -2,10 +2,15 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 
+#include "app/Translations.h"
 #include "app/widgets/TConfigureForm.h"
 #include "settings/SettingsStore.h"
 
@@ -102,4 +107,43 @@ TEST_F(SoundAndThemeSetupTest, AStoredDeviceThatIsGoneStaysChosen)
     m_form->OkayButtonClick();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QStringLiteral("Old Card"));
     EXPECT_EQ(m_store->read(Setting::Theme), 0);
+}
+
+// The output device list is wide enough for its own items in every language the program
+// ships, as the dialog is made there: the system default and a gone device's note.
+TEST_F(SoundAndThemeSetupTest, TheOutputDeviceListShowsItsItemsWholeInEveryLanguage)
+{
+    for (const char *locale : {"en_US", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(locale);
+        m_form.reset();
+        const QList<QTranslator *> translators
+            = Translations::install(*qApp, QLocale(QString::fromLatin1(locale)));
+        m_store->write(Setting::SoundDevice, QStringLiteral("pulse"));
+        for (const bool deviceThere : {true, false}) {
+            m_form = std::make_unique<TConfigureForm>(*m_store);
+            if (deviceThere)
+                m_form->setSoundDevices({QStringLiteral("pulse")});
+            m_form->show();
+            QComboBox *devices = combo("SoundDeviceComboBox");
+            // Where the style draws the chosen item's text, as the combo box draws it.
+            QStyleOptionComboBox option;
+            option.initFrom(devices);
+            option.subControls = QStyle::SC_All;
+            const QRect field = devices->style()
+                                    ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, devices)
+                                    .adjusted(1, 0, -1, 0);
+            for (int i = 0; i < devices->count(); ++i) {
+                const QString text = devices->itemText(i);
+                EXPECT_GE(field.width(), devices->fontMetrics().horizontalAdvance(text))
+                    << text.toStdString();
+            }
+            m_form->OkayButtonClick();
+            m_form.reset();
+        }
+        for (QTranslator *t : translators) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
 }

@@ -361,12 +361,11 @@ TEST_F(ConfigureFormTest, OkWritesEveryValueInItsOrder)
 
     clickOk();
 
-    EXPECT_EQ(
-        written,
-        QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
-                     "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
-                     "Session1", "Session2", "Word Filter", "Common Words Size", "Max Word Length",
-                     "Port Device", "Timing", "Keying Edge", "Introduce New Characters"}));
+    EXPECT_EQ(written,
+              QStringList({"Callback", "Session", "Pause", "Port", "Use MFJ", "Speed Dither Size",
+                           "Straight Key Fist", "Favour Recent", "MP3 Bit Rate", "Effective Mode",
+                           "Session1", "Session2", "Word Filter", "Common Words Size",
+                           "Max Word Length", "Port Device"}));
     const struct
     {
         const IntSetting *setting;
@@ -404,8 +403,9 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
 {
     open(2);
     clickOk();
-    // Those written only when changed stay out of the file.
+    // The trainer's own additions are written only when changed: they stay out of the file.
     const std::set<const IntSetting *> onlyWhenChanged{
+        &Setting::Timing,     &Setting::KeyingEdge,         &Setting::IntroduceNewCharacters,
         &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
     for (const IntSetting *s : form().okWriteOrder()) {
         const int expected = s == &Setting::Session1 ? 3
@@ -419,7 +419,7 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
     }
     EXPECT_EQ(m_store->ReadString(QStringLiteral("Setup"), QStringLiteral("Port Device"),
                                   QStringLiteral("missing")),
-              QString());
+              QStringLiteral("missing"));
 }
 
 TEST_F(ConfigureFormTest, GrayedOptionBoxKeepsItsStateUntilClicked)

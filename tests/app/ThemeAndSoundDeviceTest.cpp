@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -131,6 +136,72 @@ TEST_F(ThemeAndSoundDeviceTest, ThemeChosenInSetupRecoloursTheProgram)
         EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
     }
     EXPECT_EQ(QApplication::palette(), start);
+}
+
+// The colour seen most often in a part of a picture: the background behind what is drawn.
+QColor mostFrequentColour(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
+// The setup dialog in Dark, as painted: the red sound-card note reads at 4.5:1 against what is
+// behind it, and the outline of an unchecked check box and radio button stands out at 3:1
+// from the background around it.
+TEST_F(ThemeAndSoundDeviceTest, TheDarkSetupDialogHasReadableNotesAndVisibleIndicators)
+{
+    auto window = std::make_unique<TPaldMainForm>(windowOptions(1));
+    window->show();
+    chooseInSetup(*window, "ThemeComboBox", AppTheme::Dark);
+    TConfigureForm &form = window->configureForm();
+    form.prepareForOpening(2, 40);
+    form.show();
+    QCoreApplication::processEvents();
+    const QImage shot = form.grab().toImage();
+    ASSERT_EQ(shot.size(), form.size()) << "drawn at one pixel per pixel";
+
+    auto *note = form.findChild<QLabel *>(QStringLiteral("SoundCardNote"));
+    ASSERT_NE(note, nullptr);
+    const QRect noteArea(note->mapTo(&form, QPoint(0, 0)), note->size());
+    const QColor text = note->palette().color(QPalette::WindowText);
+    EXPECT_GT(text.red(), text.green() + 40) << "still a red";
+    EXPECT_GE(contrast(text, mostFrequentColour(shot, noteArea)), 4.5) << text.name().toStdString();
+
+    const struct
+    {
+        const char *name;
+        QStyle::SubElement indicator;
+    } buttons[] = {{"CallbackCheckBox", QStyle::SE_CheckBoxIndicator},
+                   {"TimingRadioGroupItem1", QStyle::SE_RadioButtonIndicator}};
+    for (const auto &b : buttons) {
+        auto *button = form.findChild<QAbstractButton *>(QLatin1String(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        ASSERT_FALSE(button->isChecked()) << b.name;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()
+                                    ->subElementRect(b.indicator, &option, button)
+                                    .translated(button->mapTo(&form, QPoint(0, 0)));
+        // Just left of the indicator, and the clearest pixel of its outline's left side.
+        const QColor around(shot.pixel(indicator.left() - 3, indicator.center().y()));
+        double outline = 1;
+        for (int x = indicator.left(); x <= indicator.left() + 2; ++x)
+            outline = std::max(outline,
+                               contrast(QColor(shot.pixel(x, indicator.center().y())), around));
+        EXPECT_GE(outline, 3.0) << b.name << " on " << around.name().toStdString();
+    }
+    form.OkayButtonClick();
 }
 
 // What each desktop says, as the fallbacks read it.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -21,6 +22,8 @@
 #include "app/TPaldMainForm.h"
 #include "app/Translations.h"
 #include "app/widgets/TConfigureForm.h"
+#include "audio/VirtualBackend.h"
+#include "audio/WaveOut.h"
 #include "grading/CheckCopyContext.h"
 #include "grading/widgets/CheckCopyDialog.h"
 #include "recording/RecordingNames.h"
@@ -142,6 +145,34 @@ TEST_F(TranslationsTest, UnderAGermanLocaleTheWindowsSpeakGerman)
     EXPECT_NE(m_window->findChild<RadioGroup *>(QStringLiteral("NoiseRadioGroup")), nullptr);
     EXPECT_EQ(child<QAction>(*m_window, "ToolButton1")->objectName(),
               QStringLiteral("ToolButton1"));
+}
+
+// The message box that says no sound device opened, and the setup dialog's fist choice.
+TEST_F(TranslationsTest, TheNoSoundMessageAndTheFistChoiceSpeakTheLanguage)
+{
+    const struct
+    {
+        const char *locale;
+        const char *title;
+        const char *text;
+        const char *fist;
+    } cases[] = {
+        {"en_US", "No Sound", "The sound device is not open.", "Straight key Fist"},
+        {"de_DE", "Kein Ton", "Das Audiogerät ist nicht geöffnet.", "Handschrift der Handtaste"},
+        {"fr_FR", "Pas de son", "Le périphérique audio n'est pas ouvert.",
+         "Manipulation à la pioche"},
+    };
+    for (const auto &c : cases) {
+        useLocale(QString::fromLatin1(c.locale));
+        VirtualBackend audio;
+        const WaveOut out(audio);
+        EXPECT_EQ(WaveOut::openFailureTitle(), QString::fromUtf8(c.title)) << c.locale;
+        EXPECT_EQ(out.errorText(WaveResult::NotOpen), QString::fromUtf8(c.text)) << c.locale;
+        const TConfigureForm form(*m_store);
+        const auto *fist = form.findChild<QGroupBox *>(QStringLiteral("StraightKeyFistRadioGroup"));
+        ASSERT_NE(fist, nullptr);
+        EXPECT_EQ(fist->title(), QString::fromUtf8(c.fist)) << c.locale;
+    }
 }
 
 TEST_F(TranslationsTest, FrenchIsTheSecondLanguageAndOthersFallBackToEnglish)

@@ -44,7 +44,7 @@ class NoDevice : public testing::TestWithParam<NoDeviceCase>
 };
 
 // Without a usable device the factory falls back to the silent back end and says why, for
-// the "waveOutOpen" message box, and the terminal gets one line of ours and none of the
+// the "No Sound" message box, and the terminal gets one line of ours and none of the
 // sound libraries'. ALSA reads its set-up once per process, so each case runs in a child
 // process: a sound server that does not exist, and configurations that ALSA cannot load or
 // that define no device (on those PortAudio's own device scan would stop the program).

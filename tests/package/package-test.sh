@@ -124,8 +124,17 @@ if command -v appstreamcli >/dev/null 2>&1; then
 else
     echo "note: appstreamcli is missing; the AppStream file is not validated"
 fi
+# The desktop entry speaks every language the program ships.
+desktop="$root/usr/share/applications/pald-trainer.desktop"
+for ts in "$here"/translations/pald_*.ts; do
+    lang=$(basename "$ts" .ts)
+    lang=${lang#pald_}
+    for key in Name GenericName Comment; do
+        grep -q "^$key\[$lang\]=." "$desktop" || fail "desktop entry lacks ${key}[${lang}]"
+    done
+done
 if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$root/usr/share/applications/pald-trainer.desktop" ||
+    desktop-file-validate "$desktop" ||
         fail "desktop-file-validate"
 fi
 if command -v lintian >/dev/null 2>&1; then

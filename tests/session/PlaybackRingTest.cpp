@@ -219,7 +219,7 @@ TEST(PlaybackRing, OpenFailureIsShownAndTheRingStaysSilent)
         });
     EXPECT_FALSE(ring.open(CompletionMode::WindowMessages));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, QString("waveOutOpen"));
+    EXPECT_EQ(messages[0].title, QString("No Sound"));
     EXPECT_FALSE(messages[0].text.isEmpty());
     ring.prime();
     audio.runFor(44100);

@@ -516,6 +516,66 @@ TEST_F(SettingsStoreTest, AnAbsurdlyLargeFileIsRefusedWithAMessageAndLeftUntouch
     EXPECT_EQ(messages.size(), 1);
 }
 
+// A file that grows past the limit while a store works on it (another program appends to it)
+// is from then on neither reread nor rewritten: it keeps every byte it has, also what the
+// trainer knows nothing of, and the run goes on with the values it had.
+TEST_F(SettingsStoreTest, AFileThatGrowsTooLargeWhileInUseIsLeftAsItIs)
+{
+    const QByteArray start("; kept by hand\n[Setup]\nPitch=900\nLetters=12\n"
+                           "[Elsewhere]\nOther=1\n");
+    QByteArray grown = start + "[Setup]\nPitch=1400\nnot a setting at all\n[Padding]\n";
+    while (grown.size() <= 2 * SettingsStore::kMaxFileBytes)
+        grown += "Entry" + QByteArray::number(grown.size()) + "=" + QByteArray(60, 'z') + "\n";
+    enum class Then
+    {
+        Read,
+        Write,
+        WriteInABatch,
+    };
+    for (const Then then : {Then::Read, Then::Write, Then::WriteInABatch}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        writeRawFile(QStringLiteral("growing.ini"), start);
+        const QString file = path(QStringLiteral("growing.ini"));
+        QStringList messages;
+        SettingsStore::setWriteFailureReporter([&](const QString &m) { messages << m; });
+        {
+            SettingsStore store(file);
+            ASSERT_FALSE(store.fileRefused());
+            EXPECT_EQ(store.read(Setting::Pitch), 900);
+            std::unique_ptr<SettingsStore::Batch> batch;
+            if (then == Then::WriteInABatch) {
+                batch = std::make_unique<SettingsStore::Batch>(store);
+                store.write(Setting::Letters, 13);
+            }
+            writeRawFile(QStringLiteral("growing.ini"), grown);
+            const QDateTime modified = QFileInfo(file).lastModified();
+            if (then != Then::Read)
+                store.write(Setting::Pitch, 1000);
+            batch.reset();
+            // What the run had, never the grown file's values.
+            EXPECT_EQ(store.read(Setting::Pitch), then == Then::Read ? 900 : 1000);
+            EXPECT_EQ(store.read(Setting::Letters), then == Then::WriteInABatch ? 13 : 12);
+            EXPECT_EQ(
+                store.ReadString(QStringLiteral("Elsewhere"), QStringLiteral("Other"), QString()),
+                QStringLiteral("1"));
+            EXPECT_TRUE(store.fileRefused());
+            store.write(Setting::Pitch, 1100);
+            store.EraseSection(QStringLiteral("Elsewhere"));
+            EXPECT_EQ(store.read(Setting::Pitch), 1100);
+            EXPECT_TRUE(store.sync());
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().contains(file)) << messages.first().toStdString();
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(kept.readAll() == grown);
+            EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+        }
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll() == grown) << "nothing is written when the store goes";
+    }
+}
+
 } // namespace
 
 // A store in memory reads and writes as one on a file does, starting from the values it was

@@ -36,6 +36,20 @@ TEST_F(SignalControlsTest, DefaultsOfAFirstStart)
     EXPECT_EQ(c.speedDitherSize, 0);
 }
 
+TEST_F(SignalControlsTest, NoEffectiveSpeedKeepsFullSpacingWithoutSpeedDither)
+{
+    m_store.write(Setting::Delay, -1);
+    m_store.write(Setting::SpeedStep, 1);
+    for (const int speed : {2, -1}) {
+        m_store.write(Setting::Speed, speed);
+        const SignalControls c = SignalControls::fromSettings(m_store);
+        EXPECT_EQ(c.speed.effectiveIndex, -1) << speed;
+        EXPECT_EQ(c.speed.spacing, 1000) << speed;
+        EXPECT_FALSE(c.speed.speedStepEnabled) << speed;
+        EXPECT_FALSE(c.speedDitherOn()) << speed;
+    }
+}
+
 TEST_F(SignalControlsTest, StoredValuesAreClampedToTheirControls)
 {
     struct Stored

@@ -506,7 +506,7 @@ TEST(TCWSenderFailures, FailedOpenIsReportedAndTheSenderStaysQuietlyConnected)
     EXPECT_TRUE(sender.Connected());
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0],
-              std::make_pair(QString("waveOutOpen"), QString("No sound device is available.")));
+              std::make_pair(QString("No Sound"), QString("No sound device is available.")));
     EXPECT_EQ(boxes[1],
               std::make_pair(QString("Information"), QString("waveOutPrepareHeader Failed")));
     EXPECT_EQ(boxes[2].first, "waveOutWrite");

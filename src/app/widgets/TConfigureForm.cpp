@@ -410,28 +410,28 @@ std::vector<SettingsBinding::Entry> TConfigureForm::okWriteTable()
                        group(m_commonWordsSize)},
         SettingBinding{&Setting::MaxWordLength, [this] { return maxWordLength(); },
                        spin(m_wordLength)},
+        // Our own additions from here on, written only when changed, so the settings of a
+        // learner who leaves them alone stay as they were.
         TextSettingBinding{&Setting::PortDevice, [this] { return portDevice(); },
                            [this](const QString &stored) {
                                refreshPortDevices();
                                m_portDevice->setEditText(stored);
-                           }},
+                           },
+                           SettingWrite::WhenChanged},
         SettingBinding{&Setting::Timing, [this] { return timing(); },
-                       [this](int value) {
-                           m_timing->setItemIndex(value == 0 ? 0 : 1);
-                       }},
+                       [this](int value) { m_timing->setItemIndex(value == 0 ? 0 : 1); },
+                       SettingWrite::WhenChanged},
         // After the timing, which decides whether the edge may be set.
         SettingBinding{&Setting::KeyingEdge, [this] { return keyingEdgeMs(); },
                        [this](int value) {
                            m_keyingEdge->setValue(value);
                            m_keyingEdge->setEnabled(m_timing->itemIndex() == 1);
-                       }},
+                       },
+                       SettingWrite::WhenChanged},
         SettingBinding{&Setting::IntroduceNewCharacters,
                        [this] { return introduceNewCharacters() ? 1 : 0; },
-                       [this](int value) {
-                           m_introduceCharacters->setChecked(value != 0);
-                       }},
-        // Written only when changed, so the settings of a learner who leaves these alone stay
-        // as they were.
+                       [this](int value) { m_introduceCharacters->setChecked(value != 0); },
+                       SettingWrite::WhenChanged},
         SettingBinding{&Setting::FavourWeak, [this] { return favourWeak() ? 1 : 0; },
                        [this](int value) { m_favourWeak->setChecked(value != 0); },
                        SettingWrite::WhenChanged},

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
+#include "app/widgets/WarningNote.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
@@ -35,8 +36,7 @@ QWidget *TConfigureForm::buildGeneralTab()
     page->setObjectName(QStringLiteral("GeneralSetupTab"));
 
     // Made in the order Tab visits them.
-    m_straightKeyFist
-        = new RadioGroup(QStringLiteral("Straight key Fist"), {tr("Good"), tr("Bad")}, 2, page);
+    m_straightKeyFist = new RadioGroup(tr("Straight key Fist"), {tr("Good"), tr("Bad")}, 2, page);
     m_straightKeyFist->setGroupName(QStringLiteral("StraightKeyFistRadioGroup"));
 
     m_speedDitherSize = new RadioGroup(
@@ -218,16 +218,20 @@ QGroupBox *TConfigureForm::buildSoundCardGroup(QWidget *page)
     m_callback->setToolTip(
         tr("Change this setting if you cannot hear Morse or there are clicks in the audio."));
     auto *soundNote
-        = boldLabel(tr("Change the setting of this box and restart the application if you only "
-                       "hear a couple of Morse characters after pressing the Start button or you "
-                       "get clicks on the audio or you get an error in RichEdit.DLL."),
-                    soundGroup);
-    soundNote->setStyleSheet(QStringLiteral("color: red;"));
+        = new WarningNote(tr("Change the setting of this box and restart the application if you "
+                             "only hear a couple of Morse characters after pressing the Start "
+                             "button or you get clicks on the audio or you get an error in "
+                             "RichEdit.DLL."),
+                          soundGroup);
+    soundNote->setObjectName(QStringLiteral("SoundCardNote"));
     auto *soundLayout = new QVBoxLayout(soundGroup);
     soundLayout->addWidget(m_callback);
     soundLayout->addWidget(soundNote);
     m_soundDevice = new QComboBox(soundGroup);
     m_soundDevice->setObjectName(QStringLiteral("SoundDeviceComboBox"));
+    // Filled now, so that the dialog, sized once when it is made, is wide enough for the
+    // default's caption in the language it speaks.
+    loadSoundDevice(QString());
     auto *soundDeviceLabel = new QLabel(tr("Output device:"), soundGroup);
     soundDeviceLabel->setBuddy(m_soundDevice);
     auto *soundDeviceRow = new QHBoxLayout;
