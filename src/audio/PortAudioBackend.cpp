@@ -137,18 +137,23 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
     SoundSystemProbe::quietLibraries();
     if (!SoundSystemProbe::defaultOutputUsable(errorText))
         return false;
-    PaError error = Pa_Initialize();
-    if (error != paNoError) {
-        *errorText = paText(error);
-        return false;
-    }
     m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
                             &m_waker);
-    // The first stream is opened and started while the caller waits, so that a device that
-    // does not play leads to the silent back end at once.
+    // PortAudio is started on the worker too (it keeps the reasons of failed calls only for
+    // the thread that started it), and the first stream is opened and started while the
+    // caller waits, so that a device that does not play leads to the silent back end at once.
     StreamLink *link = openLink();
     auto opened = std::make_shared<OpenedStream>();
-    if (!m_worker->run([=] { *opened = openStream(deviceName, true, link); }, kCallTimeoutMs)) {
+    auto initialised = std::make_shared<bool>(false);
+    const auto open = [=] {
+        const PaError error = Pa_Initialize();
+        *initialised = error == paNoError;
+        if (*initialised)
+            *opened = openStream(deviceName, true, link);
+        else
+            opened->errorText = paText(error);
+    };
+    if (!m_worker->run(open, kCallTimeoutMs)) {
         // The link stays with the stream that may still be opening.
         m_link = nullptr;
         m_phase = Phase::Closed;
@@ -156,6 +161,7 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
         *errorText = QObject::tr("The sound device does not answer.");
         return false;
     }
+    m_initialised = *initialised;
     if (!opened->stream) {
         delete link;
         m_link = nullptr;
@@ -402,11 +408,14 @@ bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, 
     auto opened = std::make_shared<OpenedStream>();
     // A fresh scan, so that a device plugged in since the start is found; the stream is only
     // opened to see that the device plays, and opened again when something is queued.
+    auto initialised = std::make_shared<bool>(false);
     const bool answered = m_worker->run(
-        [=] {
-            Pa_Terminate();
+        [=, wasInitialised = m_initialised] {
+            if (wasInitialised)
+                Pa_Terminate();
             const PaError error = Pa_Initialize();
-            if (error != paNoError) {
+            *initialised = error == paNoError;
+            if (!*initialised) {
                 opened->errorText = paText(error);
                 return;
             }
@@ -415,6 +424,8 @@ bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, 
                 *opened = openStream(QString(), false, nullptr);
         },
         kCallTimeoutMs);
+    // A scan that never came back may still start PortAudio, or not: it is left alone then.
+    m_initialised = answered && *initialised;
     const bool opens = answered && opened->errorText.isEmpty();
     if (!opens) {
         if (errorText)
@@ -472,7 +483,8 @@ PortAudioBackend::~PortAudioBackend()
     if (const std::uint64_t dry = underflowCount())
         std::fprintf(stderr, "pald-trainer: the sound device ran dry (underflows: %llu)\n",
                      static_cast<unsigned long long>(dry));
-    m_worker->post([] { Pa_Terminate(); });
+    if (m_initialised)
+        m_worker->post([] { Pa_Terminate(); });
     m_worker.reset();
 }
 

@@ -136,6 +136,7 @@ private:
     bool m_linkHeld = false; // the main thread keeps the callback out (Opening)
     bool m_openPending = false; // an opening on the worker has not come back yet
     bool m_soundLost = false;
+    bool m_initialised = false; // PortAudio was started for this back end
     QTimer m_idle; // closes the stream once nothing has played for a while
     QTimer m_watchdog; // watches an open stream's pulse
     QTimer m_retry; // tries a new stream while the sound has gone

@@ -75,8 +75,10 @@ TEST_F(SoundStatusTest, StatusBarShowsHowOftenTheDeviceRanDry)
         ASSERT_EQ(out.write(&header), WaveResult::Ok);
         waitMs(500);
         const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+        std::unique_ptr<QProcess> hold;
         for (int attempt = 0; attempt < 3 && label->isHidden(); ++attempt) {
-            ASSERT_TRUE(holdThisProcessFor(heldMs));
+            hold = holdThisProcessFor(heldMs);
+            ASSERT_NE(hold, nullptr);
             QElapsedTimer wait;
             wait.start();
             while (label->isHidden() && wait.elapsed() < 5000)

@@ -303,8 +303,10 @@ TEST_P(PortAudioBackendTest, DeviceRunningDryIsCounted)
     // Held for several times the device's buffer; a server that was itself held up may not
     // have drained it, so the hold is tried again then.
     const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+    std::unique_ptr<QProcess> hold;
     for (int attempt = 0; attempt < 3 && backend->underflowCount() == before; ++attempt) {
-        ASSERT_TRUE(holdThisProcessFor(heldMs));
+        hold = holdThisProcessFor(heldMs);
+        ASSERT_NE(hold, nullptr);
         QElapsedTimer wait;
         wait.start();
         while (backend->underflowCount() == before && wait.elapsed() < 5000)
@@ -371,7 +373,8 @@ TEST(PortAudioUnderflowTest, StreamsWithNothingCutCountNothing)
     playShortBuffer(*backend, 100);
     ASSERT_TRUE(backend->isRunning());
     const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
-    ASSERT_TRUE(holdThisProcessFor(heldMs));
+    const auto hold = holdThisProcessFor(heldMs);
+    ASSERT_NE(hold, nullptr);
     waitMs(heldMs + 700);
     EXPECT_EQ(backend->underflowCount(), 0u);
 
