@@ -32,27 +32,32 @@ constexpr int kWatchMs = 200;
 // How long the start and a device switch wait for PortAudio; past this it does not answer.
 constexpr int kCallTimeoutMs = 5000;
 
-// Closes a stream that no longer plays and frees its link once no callback can come. On the
-// worker: on a server that has died this may never return, and then both are left behind.
-void closeStream(PaStream *stream, StreamLink *link)
-{
-    if (stream) {
-        Pa_AbortStream(stream);
-        Pa_CloseStream(stream);
-    }
-    delete link;
-}
 } // namespace
 
 /// What opening a stream gave, on the worker.
 struct OpenedStream
 {
     PaStream *stream = nullptr; ///< opened and started; nullptr on failure
+    std::uint64_t scan = 0; ///< the start of PortAudio it was opened in
     QString deviceName;
     QString notice; ///< the named device was not there
     QString errorText;
     double latency = 0.0;
 };
+
+namespace {
+// Closes a stream that no longer plays and frees its link once no callback can come. On the
+// worker: on a server that has died this may never return, and then both are left behind. A
+// stream of an earlier start of PortAudio was closed by its Pa_Terminate already.
+void closeStream(PaStream *stream, std::uint64_t openedIn, StreamLink *link, std::uint64_t scan)
+{
+    if (stream && openedIn == scan) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    delete link;
+}
+} // namespace
 
 /// A voice of the PortAudio stream: one slot of the Mixer.
 class PortAudioVoice final : public AudioVoice
@@ -145,11 +150,11 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
     StreamLink *link = openLink();
     auto opened = std::make_shared<OpenedStream>();
     auto initialised = std::make_shared<bool>(false);
-    const auto open = [=] {
+    const auto open = [=, scans = m_scans] {
         const PaError error = Pa_Initialize();
         *initialised = error == paNoError;
         if (*initialised)
-            *opened = openStream(deviceName, true, link);
+            *opened = openStream(deviceName, true, link, *scans);
         else
             opened->errorText = paText(error);
     };
@@ -178,9 +183,10 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
 }
 
 OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMissing,
-                                          StreamLink *link)
+                                          StreamLink *link, std::uint64_t scan)
 {
     OpenedStream opened;
+    opened.scan = scan;
     PaDeviceIndex device = paNoDevice;
     if (!deviceName.isEmpty()) {
         device = OutputDevices::indexOf(deviceName);
@@ -254,7 +260,8 @@ void PortAudioBackend::requestStream()
     StreamLink *link = openLink();
     auto opened = std::make_shared<OpenedStream>();
     m_openPending = true;
-    m_worker->post([=, name = m_deviceName] { *opened = openStream(name, false, link); },
+    m_worker->post([=, name = m_deviceName,
+                    scans = m_scans] { *opened = openStream(name, false, link, *scans); },
                    &m_context,
                    [this, link, opened] {
                        m_openPending = false;
@@ -266,7 +273,9 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
 {
     if (link != m_link) {
         // Given up while it opened: it goes again.
-        m_worker->post([stream = opened.stream, link] { closeStream(stream, link); });
+        m_worker->post([stream = opened.stream, openedIn = opened.scan, link, scans = m_scans] {
+            closeStream(stream, openedIn, link, *scans);
+        });
         return;
     }
     if (!opened.stream) {
@@ -279,6 +288,7 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
         return;
     }
     m_stream = opened.stream;
+    m_streamScan = opened.scan;
     m_deviceName = opened.deviceName;
     m_latency = opened.latency;
     m_phase = Phase::Playing;
@@ -304,9 +314,9 @@ void PortAudioBackend::dropStream()
         return;
     m_link->close();
     if (m_phase == Phase::Playing) {
-        m_worker->post([stream = static_cast<PaStream *>(m_stream), link = m_link] {
-            closeStream(stream, link);
-        });
+        m_worker->post([stream = static_cast<PaStream *>(m_stream), openedIn = m_streamScan,
+                        link = m_link,
+                        scans = m_scans] { closeStream(stream, openedIn, link, *scans); });
     }
     // While Opening, the link goes with the stream when the worker hands it back.
     m_link = nullptr;
@@ -410,18 +420,19 @@ bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, 
     // opened to see that the device plays, and opened again when something is queued.
     auto initialised = std::make_shared<bool>(false);
     const bool answered = m_worker->run(
-        [=, wasInitialised = m_initialised] {
+        [=, wasInitialised = m_initialised, scans = m_scans] {
             if (wasInitialised)
                 Pa_Terminate();
+            ++*scans;
             const PaError error = Pa_Initialize();
             *initialised = error == paNoError;
             if (!*initialised) {
                 opened->errorText = paText(error);
                 return;
             }
-            *opened = openStream(deviceName, true, nullptr);
+            *opened = openStream(deviceName, true, nullptr, *scans);
             if (!opened->errorText.isEmpty() && !deviceName.isEmpty())
-                *opened = openStream(QString(), false, nullptr);
+                *opened = openStream(QString(), false, nullptr, *scans);
         },
         kCallTimeoutMs);
     // A scan that never came back may still start PortAudio, or not: it is left alone then.

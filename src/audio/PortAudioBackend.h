@@ -122,7 +122,8 @@ private:
                               const struct PaStreamCallbackTimeInfo *timeInfo, unsigned long flags,
                               void *link);
     static void streamEnded(void *link);
-    static OpenedStream openStream(const QString &deviceName, bool sayMissing, StreamLink *link);
+    static OpenedStream openStream(const QString &deviceName, bool sayMissing, StreamLink *link,
+                                   std::uint64_t scan);
 
     RealClock m_clock;
     Mixer m_mixer;
@@ -132,6 +133,9 @@ private:
     double m_latency = 0.0;
     Phase m_phase = Phase::Closed;
     void *m_stream = nullptr; // while Playing
+    std::uint64_t m_streamScan = 0; // the start of PortAudio m_stream was opened in
+    // How often PortAudio has been started again, counted by the worker's jobs alone.
+    std::shared_ptr<std::uint64_t> m_scans = std::make_shared<std::uint64_t>(0);
     StreamLink *m_link = nullptr; // while Opening or Playing
     bool m_linkHeld = false; // the main thread keeps the callback out (Opening)
     bool m_openPending = false; // an opening on the worker has not come back yet
