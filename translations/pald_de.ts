@@ -472,6 +472,18 @@
         <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
+    <message>
+        <source>The sound device does not answer.</source>
+        <translation>Das Audiogerät antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The sound device plays again.</source>
+        <translation>Das Audiogerät spielt wieder.</translation>
+    </message>
+    <message>
+        <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
+        <translation>Das Audiogerät spielt nicht mehr; Übungen laufen ohne Ton weiter, bis es wieder da ist.</translation>
+    </message>
 </context>
 <context>
     <name>Recorder</name>

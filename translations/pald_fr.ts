@@ -472,6 +472,18 @@
         <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
+    <message>
+        <source>The sound device does not answer.</source>
+        <translation>Le périphérique audio ne répond pas.</translation>
+    </message>
+    <message>
+        <source>The sound device plays again.</source>
+        <translation>Le périphérique audio joue de nouveau.</translation>
+    </message>
+    <message>
+        <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
+        <translation>Le périphérique audio ne joue plus ; les séances continuent sans son jusqu’à son retour.</translation>
+    </message>
 </context>
 <context>
     <name>Recorder</name>

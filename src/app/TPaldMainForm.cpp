@@ -144,6 +144,7 @@ TPaldMainForm::~TPaldMainForm()
     m_practice.reset();
     m_engine.reset();
     m_audio->setUnderflowListener({});
+    m_audio->setNoticeListener({});
 }
 
 void TPaldMainForm::buildCentralWidget()
@@ -191,6 +192,9 @@ void TPaldMainForm::buildCentralWidget()
         underflows->setText(tr("Sound ran dry: %1").arg(count));
         underflows->show();
     });
+    // The sound device gone (sessions go on without sound) or back again.
+    m_audio->setNoticeListener(
+        [this](const QString &notice) { statusBar()->showMessage(notice, kNoticeMs); });
     m_notices = new StatusNotices(status);
     status->addPermanentWidget(m_notices);
 

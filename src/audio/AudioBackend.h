@@ -36,6 +36,10 @@ public:
     /// next wait for nothing; the next write starts it again. For the program's end. Main
     /// thread only.
     virtual void stopNow() { }
+    /// Where a text for the user goes, on the main thread, when the sound device stops
+    /// playing (sessions go on without sound) and when it plays again; the back ends without
+    /// a device never call it. Main thread only.
+    virtual void setNoticeListener(std::function<void(const QString &notice)>) { }
     /// Plays on the output device of that name from now on (empty: the system default); a
     /// name that is not there gives the default and a text for the user in notice. False
     /// with the reason when no device opens. The back ends without a device ignore it. Main

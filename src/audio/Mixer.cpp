@@ -188,6 +188,12 @@ void Mixer::render(std::int16_t *out, int frames)
         m_hook(m_hookContext);
 }
 
+bool Mixer::hasQueued() const
+{
+    return std::any_of(m_voices.begin(), m_voices.end(),
+                       [](const Voice &v) { return !v.written.empty(); });
+}
+
 std::int64_t Mixer::framesToNextEnd() const
 {
     std::int64_t best = -1;

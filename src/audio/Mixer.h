@@ -56,6 +56,8 @@ public:
     void render(std::int16_t *out, int frames);
     /// Serves pending resets. Audio side (or any thread while no render runs); real-time safe.
     void serviceRequests();
+    /// True when a voice has a header queued or playing. Audio side; real-time safe.
+    bool hasQueued() const;
     /// Frames until the first of the playing headers ends, or -1 when no voice has one.
     /// Only while no other thread renders (the virtual back end).
     std::int64_t framesToNextEnd() const;

@@ -1,11 +1,7 @@
 #include "audio/PortAudioBackend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-
-#include <QPointer>
 
 #include <pa_linux_alsa.h>
 #include <portaudio.h>
@@ -13,6 +9,7 @@
 #include "audio/OutputDevices.h"
 #include "audio/PcmFormat.h"
 #include "audio/SoundSystemProbe.h"
+#include "audio/StreamLink.h"
 
 namespace {
 QString paText(PaError error)
@@ -25,12 +22,41 @@ QString paText(PaError error)
     return QString::fromLocal8Bit(Pa_GetErrorText(error));
 }
 
-// A reset is served at the callback's next period; past this the stream counts as stuck.
-constexpr auto kResetTimeout = std::chrono::seconds(2);
-
 // How long the stream runs on after the last buffer was handed out: well past what the
 // device still holds, and long enough that a short pause between sessions keeps it going.
 constexpr int kIdleStopMs = 3000;
+
+// How often the pulse of an open stream is looked at.
+constexpr int kWatchMs = 200;
+
+// How long the start and a device switch wait for PortAudio; past this it does not answer.
+constexpr int kCallTimeoutMs = 5000;
+
+} // namespace
+
+/// What opening a stream gave, on the worker.
+struct OpenedStream
+{
+    PaStream *stream = nullptr; ///< opened and started; nullptr on failure
+    std::uint64_t scan = 0; ///< the start of PortAudio it was opened in
+    QString deviceName;
+    QString notice; ///< the named device was not there
+    QString errorText;
+    double latency = 0.0;
+};
+
+namespace {
+// Closes a stream that no longer plays and frees its link once no callback can come. On the
+// worker: on a server that has died this may never return, and then both are left behind. A
+// stream of an earlier start of PortAudio was closed by its Pa_Terminate already.
+void closeStream(PaStream *stream, std::uint64_t openedIn, StreamLink *link, std::uint64_t scan)
+{
+    if (stream && openedIn == scan) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    delete link;
+}
 } // namespace
 
 /// A voice of the PortAudio stream: one slot of the Mixer.
@@ -48,22 +74,25 @@ public:
     ~PortAudioVoice() override
     {
         m_backend.m_voices[m_slot] = nullptr;
-        m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
+        m_backend.m_mixer.requestReset(m_slot);
+        m_backend.serveResets();
         while (m_backend.m_mixer.takeFinished(m_slot)) { }
         m_backend.m_mixer.releaseVoice(m_slot);
         m_backend.stopWhenIdle();
     }
 
-    WaveResult write(WaveHeader *header, QString *errorText) override
+    WaveResult write(WaveHeader *header, QString *) override
     {
-        if (!m_backend.ensureRunning(errorText))
-            return WaveResult::DeviceError;
-        return m_backend.m_mixer.write(m_slot, header) ? WaveResult::Ok : WaveResult::QueueFull;
+        if (!m_backend.m_mixer.write(m_slot, header))
+            return WaveResult::QueueFull;
+        m_backend.wantOutput();
+        return WaveResult::Ok;
     }
 
     void reset() override
     {
-        m_backend.waitForReset(m_slot, m_backend.m_mixer.requestReset(m_slot));
+        m_backend.m_mixer.requestReset(m_slot);
+        m_backend.serveResets();
         m_backend.deliverFinished(m_slot);
         m_backend.stopWhenIdle();
     }
@@ -78,10 +107,17 @@ private:
 
 PortAudioBackend::PortAudioBackend()
     : m_waker([this] { dispatchFinished(); })
+    , m_pacer(m_mixer)
+    , m_worker(std::make_unique<PortAudioWorker>())
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(kIdleStopMs);
     QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { idleTimeout(); });
+    m_watchdog.setInterval(kWatchMs);
+    QObject::connect(&m_watchdog, &QTimer::timeout, &m_watchdog, [this] { watch(); });
+    m_retry.setInterval(kRetryMs);
+    QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] { retry(); });
+    m_watchClock.start();
 }
 
 std::unique_ptr<PortAudioBackend>
@@ -106,40 +142,67 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
     SoundSystemProbe::quietLibraries();
     if (!SoundSystemProbe::defaultOutputUsable(errorText))
         return false;
-    PaError error = Pa_Initialize();
-    if (error != paNoError) {
-        *errorText = paText(error);
-        return false;
-    }
-    m_initialised = true;
     m_mixer.setFinishedHook([](void *waker) { static_cast<MainThreadWaker *>(waker)->wake(); },
                             &m_waker);
-    if (!openStream(deviceName, notice, errorText))
+    // PortAudio is started on the worker too (it keeps the reasons of failed calls only for
+    // the thread that started it), and the first stream is opened and started while the
+    // caller waits, so that a device that does not play leads to the silent back end at once.
+    StreamLink *link = openLink();
+    auto opened = std::make_shared<OpenedStream>();
+    auto initialised = std::make_shared<bool>(false);
+    const auto open = [=, scans = m_scans] {
+        const PaError error = Pa_Initialize();
+        *initialised = error == paNoError;
+        if (*initialised)
+            *opened = openStream(deviceName, true, link, *scans);
+        else
+            opened->errorText = paText(error);
+    };
+    if (!m_worker->run(open, kCallTimeoutMs)) {
+        // The link stays with the stream that may still be opening.
+        m_link = nullptr;
+        m_phase = Phase::Closed;
+        m_watchdog.stop();
+        *errorText = QObject::tr("The sound device does not answer.");
         return false;
-    if (!ensureRunning(errorText))
+    }
+    m_initialised = *initialised;
+    if (!opened->stream) {
+        delete link;
+        m_link = nullptr;
+        m_phase = Phase::Closed;
+        m_watchdog.stop();
+        *errorText = opened->errorText;
         return false;
+    }
+    if (notice)
+        *notice = opened->notice;
+    adoptStream(link, *opened);
     stopWhenIdle();
     return true;
 }
 
-bool PortAudioBackend::openStream(const QString &deviceName, QString *notice, QString *errorText)
+OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMissing,
+                                          StreamLink *link, std::uint64_t scan)
 {
+    OpenedStream opened;
+    opened.scan = scan;
     PaDeviceIndex device = paNoDevice;
     if (!deviceName.isEmpty()) {
         device = OutputDevices::indexOf(deviceName);
-        if (device < 0 && notice)
-            *notice = QObject::tr("The sound device \"%1\" is not available; the system "
-                                  "default device plays instead.")
-                          .arg(deviceName);
+        if (device < 0 && sayMissing)
+            opened.notice = QObject::tr("The sound device \"%1\" is not available; the system "
+                                        "default device plays instead.")
+                                .arg(deviceName);
     }
     if (device < 0)
         device = Pa_GetDefaultOutputDevice();
     const PaDeviceInfo *info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
-        *errorText = paText(paDeviceUnavailable);
-        return false;
+        opened.errorText = paText(paDeviceUnavailable);
+        return opened;
     }
-    m_deviceName = QString::fromLocal8Bit(info->name);
+    opened.deviceName = QString::fromLocal8Bit(info->name);
 
     PaStreamParameters out{};
     out.device = device;
@@ -147,72 +210,252 @@ bool PortAudioBackend::openStream(const QString &deviceName, QString *notice, QS
     out.sampleFormat = paInt16;
     out.suggestedLatency = std::max(info->defaultHighOutputLatency, kSuggestedLatency);
     PaStream *stream = nullptr;
-    const PaError error
+    PaError error
         = Pa_OpenStream(&stream, nullptr, &out, Pcm::kFramesPerSecond, paFramesPerBufferUnspecified,
-                        paNoFlag, &PortAudioBackend::streamCallback, this);
+                        paNoFlag, &PortAudioBackend::streamCallback, link);
     if (error != paNoError) {
-        *errorText = paText(error);
-        return false;
+        opened.errorText = paText(error);
+        return opened;
     }
-    m_stream = stream;
+    if (!link) {
+        // Only asked whether the device opens.
+        Pa_CloseStream(stream);
+        opened.stream = nullptr;
+        return opened;
+    }
+    Pa_SetStreamFinishedCallback(stream, &PortAudioBackend::streamEnded);
     // Real-time scheduling for the callback's thread where the system grants it; without it
     // the stream runs at normal priority.
     const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
     if (api && api->type == paALSA)
         PaAlsa_EnableRealtimeScheduling(stream, 1);
     if (const PaStreamInfo *streamInfo = Pa_GetStreamInfo(stream))
-        m_latency = streamInfo->outputLatency;
-    return true;
+        opened.latency = streamInfo->outputLatency;
+    error = Pa_StartStream(stream);
+    if (error != paNoError) {
+        opened.errorText = paText(error);
+        Pa_CloseStream(stream);
+        return opened;
+    }
+    opened.stream = stream;
+    return opened;
+}
+
+StreamLink *PortAudioBackend::openLink()
+{
+    auto *link = new StreamLink(m_mixer, m_waker, m_underflows);
+    // Until the stream has started, whoever moves the Mixer on now goes on doing so.
+    link->startHeld();
+    m_link = link;
+    m_linkHeld = true;
+    m_phase = Phase::Opening;
+    m_openedAtMs = m_watchClock.elapsed();
+    m_lastWatchMs = m_openedAtMs;
+    m_watchdog.start();
+    return link;
+}
+
+void PortAudioBackend::requestStream()
+{
+    StreamLink *link = openLink();
+    auto opened = std::make_shared<OpenedStream>();
+    m_openPending = true;
+    m_worker->post([=, name = m_deviceName,
+                    scans = m_scans] { *opened = openStream(name, false, link, *scans); },
+                   &m_context,
+                   [this, link, opened] {
+                       m_openPending = false;
+                       adoptStream(link, *opened);
+                   });
+}
+
+void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
+{
+    if (link != m_link) {
+        // Given up while it opened: it goes again.
+        m_worker->post([stream = opened.stream, openedIn = opened.scan, link, scans = m_scans] {
+            closeStream(stream, openedIn, link, *scans);
+        });
+        return;
+    }
+    if (!opened.stream) {
+        delete link;
+        m_link = nullptr;
+        m_linkHeld = false;
+        m_phase = Phase::Closed;
+        m_watchdog.stop();
+        loseSound();
+        return;
+    }
+    m_stream = opened.stream;
+    m_streamScan = opened.scan;
+    m_deviceName = opened.deviceName;
+    m_latency = opened.latency;
+    m_phase = Phase::Playing;
+    // The callback takes over from the pacer where it stopped.
+    m_pacer.stop();
+    m_linkHeld = false;
+    m_lastCallbacks = link->callbacks.load(std::memory_order_relaxed);
+    m_lastPulseMs = m_watchClock.elapsed();
+    link->release();
+    if (m_soundLost) {
+        m_soundLost = false;
+        m_retry.stop();
+        notify(QObject::tr("The sound device plays again."));
+    }
+    stopWhenIdle();
+}
+
+void PortAudioBackend::dropStream()
+{
+    m_watchdog.stop();
+    m_idle.stop();
+    if (!m_link)
+        return;
+    m_link->close();
+    if (m_phase == Phase::Playing) {
+        m_worker->post([stream = static_cast<PaStream *>(m_stream), openedIn = m_streamScan,
+                        link = m_link,
+                        scans = m_scans] { closeStream(stream, openedIn, link, *scans); });
+    }
+    // While Opening, the link goes with the stream when the worker hands it back.
+    m_link = nullptr;
+    m_linkHeld = false;
+    m_stream = nullptr;
+    m_phase = Phase::Closed;
+}
+
+void PortAudioBackend::loseSound()
+{
+    dropStream();
+    if (!m_soundLost) {
+        m_soundLost = true;
+        notify(QObject::tr("The sound device has stopped playing; sessions go on without sound "
+                           "until it is back."));
+    }
+    if (anythingQueued()) {
+        m_pacer.start();
+        m_retry.start();
+    }
+}
+
+void PortAudioBackend::wantOutput()
+{
+    m_idle.stop();
+    if (m_soundLost) {
+        m_pacer.start();
+        if (!m_retry.isActive())
+            m_retry.start();
+        return;
+    }
+    if (m_phase != Phase::Closed)
+        return;
+    // An opening given up on has not come back: PortAudio is stuck on the worker, and
+    // another opening would only queue up behind it.
+    if (m_openPending)
+        loseSound();
+    else
+        requestStream();
+}
+
+void PortAudioBackend::retry()
+{
+    if (!anythingQueued()) {
+        m_retry.stop();
+        return;
+    }
+    if (m_phase == Phase::Closed && !m_openPending)
+        requestStream();
+}
+
+void PortAudioBackend::watch()
+{
+    const qint64 now = m_watchClock.elapsed();
+    // A tick far too late means this whole process was held up; the stream was too.
+    const bool heldUp = now - m_lastWatchMs > 3 * kWatchMs;
+    m_lastWatchMs = now;
+    if (!m_link)
+        return;
+    if (m_link->ended.load(std::memory_order_acquire)) {
+        loseSound();
+        return;
+    }
+    if (heldUp) {
+        m_lastPulseMs = now;
+        m_openedAtMs = now;
+        return;
+    }
+    if (m_phase == Phase::Opening) {
+        if (now - m_openedAtMs > kStartLimitMs)
+            loseSound();
+        return;
+    }
+    const std::uint64_t callbacks = m_link->callbacks.load(std::memory_order_relaxed);
+    if (callbacks != m_lastCallbacks) {
+        m_lastCallbacks = callbacks;
+        m_lastPulseMs = now;
+    } else if (now - m_lastPulseMs > kStallMs) {
+        loseSound();
+    }
+}
+
+void PortAudioBackend::serveResets()
+{
+    // The callback is kept out for the moment it takes; it plays silence meanwhile, which is
+    // what a reset asks for.
+    const bool hold = m_link && !m_linkHeld;
+    if (hold)
+        m_link->hold();
+    m_mixer.serviceRequests();
+    if (hold)
+        m_link->release();
 }
 
 bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, QString *errorText)
 {
-    if (m_stream) {
-        // What the device still holds is cut off; the queued buffers play on the new one.
-        if (m_running)
-            Pa_AbortStream(m_stream);
-        m_running = false;
-        Pa_CloseStream(m_stream);
-        m_stream = nullptr;
-    }
-    // A fresh scan, so that a device plugged in since the start is found.
-    Pa_Terminate();
-    const PaError error = Pa_Initialize();
-    m_initialised = error == paNoError;
-    bool opened = false;
-    QString why;
-    if (!m_initialised)
-        why = paText(error);
-    else
-        opened = openStream(deviceName, notice, &why)
-            || (!deviceName.isEmpty() && openStream(QString(), nullptr, &why));
-    if (!opened) {
+    // What the device still holds is cut off; the queued buffers play on the new one.
+    dropStream();
+    auto opened = std::make_shared<OpenedStream>();
+    // A fresh scan, so that a device plugged in since the start is found; the stream is only
+    // opened to see that the device plays, and opened again when something is queued.
+    auto initialised = std::make_shared<bool>(false);
+    const bool answered = m_worker->run(
+        [=, wasInitialised = m_initialised, scans = m_scans] {
+            if (wasInitialised)
+                Pa_Terminate();
+            ++*scans;
+            const PaError error = Pa_Initialize();
+            *initialised = error == paNoError;
+            if (!*initialised) {
+                opened->errorText = paText(error);
+                return;
+            }
+            *opened = openStream(deviceName, true, nullptr, *scans);
+            if (!opened->errorText.isEmpty() && !deviceName.isEmpty())
+                *opened = openStream(QString(), false, nullptr, *scans);
+        },
+        kCallTimeoutMs);
+    // A scan that never came back may still start PortAudio, or not: it is left alone then.
+    m_initialised = answered && *initialised;
+    const bool opens = answered && opened->errorText.isEmpty();
+    if (!opens) {
         if (errorText)
-            *errorText = why;
+            *errorText
+                = answered ? opened->errorText : QObject::tr("The sound device does not answer.");
+        // The window says so; what is queued goes on without sound.
+        m_soundLost = true;
+        loseSound();
         return false;
     }
-    if (anythingQueued())
-        return ensureRunning(errorText);
-    return true;
-}
-
-bool PortAudioBackend::ensureRunning(QString *errorText)
-{
-    m_idle.stop();
-    if (m_running)
-        return true;
-    if (!m_stream) {
-        if (errorText)
-            *errorText = paText(paDeviceUnavailable);
-        return false;
+    m_deviceName = opened->deviceName;
+    if (notice)
+        *notice = opened->notice;
+    if (anythingQueued()) {
+        requestStream();
+    } else {
+        m_soundLost = false;
+        m_retry.stop();
     }
-    const PaError error = Pa_StartStream(m_stream);
-    if (error != paNoError) {
-        if (errorText)
-            *errorText = paText(error);
-        return false;
-    }
-    m_running = true;
     return true;
 }
 
@@ -227,44 +470,41 @@ bool PortAudioBackend::anythingQueued() const
 
 void PortAudioBackend::stopWhenIdle()
 {
-    if (!m_running)
-        return;
-    if (anythingQueued())
+    if (anythingQueued()) {
         m_idle.stop();
-    else if (!m_idle.isActive())
+        return;
+    }
+    m_pacer.stop();
+    if (m_phase != Phase::Closed && !m_idle.isActive())
         m_idle.start();
 }
 
 void PortAudioBackend::stopNow()
 {
-    m_idle.stop();
-    if (!m_running)
-        return;
-    Pa_AbortStream(m_stream);
-    m_running = false;
+    // The stream is handed to the worker to close; nothing here waits for the device.
+    m_pacer.stop();
+    m_retry.stop();
+    dropStream();
 }
 
 void PortAudioBackend::idleTimeout()
 {
-    if (!m_running || anythingQueued())
-        return;
     // Only silence is left in the device by now, so nothing audible is cut off.
-    Pa_AbortStream(m_stream);
-    m_running = false;
+    if (!anythingQueued())
+        dropStream();
 }
 
 PortAudioBackend::~PortAudioBackend()
 {
-    if (m_stream) {
-        if (m_running)
-            Pa_AbortStream(m_stream);
-        Pa_CloseStream(m_stream);
-    }
+    m_pacer.stop();
+    m_retry.stop();
+    dropStream();
     if (const std::uint64_t dry = underflowCount())
         std::fprintf(stderr, "pald-trainer: the sound device ran dry (underflows: %llu)\n",
                      static_cast<unsigned long long>(dry));
     if (m_initialised)
-        Pa_Terminate();
+        m_worker->post([] { Pa_Terminate(); });
+    m_worker.reset();
 }
 
 std::unique_ptr<AudioVoice> PortAudioBackend::openVoice(VoiceClient &client, QString *errorText)
@@ -282,13 +522,35 @@ int PortAudioBackend::streamCallback(const void *, void *output, unsigned long f
                                      const PaStreamCallbackTimeInfo *, PaStreamCallbackFlags flags,
                                      void *self)
 {
-    auto *backend = static_cast<PortAudioBackend *>(self);
-    if (flags & paOutputUnderflow) {
-        backend->m_underflows.fetch_add(1, std::memory_order_relaxed);
-        backend->m_waker.wake();
+    auto *link = static_cast<StreamLink *>(self);
+    auto *out = static_cast<std::int16_t *>(output);
+    link->callbacks.fetch_add(1, std::memory_order_relaxed);
+    if (!link->enter()) {
+        std::fill_n(out, frames * Pcm::kChannels, std::int16_t{0});
+        link->hadQueued = false;
+        return paContinue;
     }
-    backend->m_mixer.render(static_cast<std::int16_t *>(output), static_cast<int>(frames));
+    // Only a cut into sound that was queued counts: an idle or new stream that runs dry
+    // has lost nothing.
+    if ((flags & paOutputUnderflow) && link->hadQueued) {
+        link->underflows.fetch_add(1, std::memory_order_relaxed);
+        link->waker.wake();
+    }
+    link->mixer.render(out, static_cast<int>(frames));
+    link->hadQueued = link->mixer.hasQueued();
+    link->leave();
     return paContinue;
+}
+
+void PortAudioBackend::streamEnded(void *self)
+{
+    auto *link = static_cast<StreamLink *>(self);
+    link->ended.store(true, std::memory_order_release);
+    // The waker belongs to the back end, which is there only while the link is open.
+    if (link->enter()) {
+        link->waker.wake();
+        link->leave();
+    }
 }
 
 void PortAudioBackend::dispatchFinished()
@@ -301,6 +563,8 @@ void PortAudioBackend::dispatchFinished()
         if (m_onUnderflow)
             m_onUnderflow(dry);
     }
+    if (m_link && m_link->ended.load(std::memory_order_acquire))
+        loseSound();
     stopWhenIdle();
 }
 
@@ -316,23 +580,8 @@ void PortAudioBackend::deliverFinished(int slot)
     }
 }
 
-void PortAudioBackend::waitForReset(int slot, std::uint32_t ticket)
+void PortAudioBackend::notify(const QString &text)
 {
-    if (!m_running) {
-        // No callback runs on a stopped stream, so the reset is served here.
-        m_mixer.serviceRequests();
-        return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kResetTimeout;
-    while (!m_mixer.resetServed(slot, ticket)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            // The callback has stopped coming. Once the stream is stopped no callback runs,
-            // so the reset can be served here; then the stream goes on.
-            Pa_AbortStream(m_stream);
-            m_mixer.serviceRequests();
-            Pa_StartStream(m_stream);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (m_onNotice)
+        m_onNotice(text);
 }

@@ -6,22 +6,32 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include "audio/AudioBackend.h"
 #include "audio/MainThreadWaker.h"
 #include "audio/Mixer.h"
+#include "audio/MixerPacer.h"
+#include "audio/PortAudioWorker.h"
 #include "audio/RealClock.h"
 
 class PortAudioVoice;
+class StreamLink;
+struct OpenedStream;
 
 /// One PortAudio output stream for the whole program (a chosen device, 44100 frames/s,
 /// 16-bit stereo). Every voice is mixed into it by the stream's callback, which only
 /// renders the Mixer; finished headers go back through the Mixer's queues and a
-/// MainThreadWaker. The stream runs while anything is queued and stops a while after the
-/// last buffer has played, so an idle window costs no processor time; the next write starts
-/// it again. Main thread only, except the callback.
+/// MainThreadWaker. The stream is opened while anything is queued and closed a while after
+/// the last buffer has played, so an idle window costs no processor time; the next write
+/// opens it again. Every call into PortAudio after the start runs on a PortAudioWorker, so a
+/// sound server that dies or hangs never blocks the main thread. When the stream stops
+/// playing (its thread ended, no period for a while, or it does not open), the Mixer is
+/// moved on at real-time pace without sound, the user is told once, and a new stream is
+/// tried every kRetryMs while anything is queued. Main thread only, except the callback.
 class PortAudioBackend final : public AudioBackend
 {
 public:
@@ -31,7 +41,8 @@ public:
     /// default device and a text for the user in notice. Main thread only.
     static std::unique_ptr<PortAudioBackend>
     create(QString *errorText, const QString &deviceName = QString(), QString *notice = nullptr);
-    /// Stops and closes the stream. Every WaveOut on it must be closed first.
+    /// Closes the stream, waiting at most about PortAudioWorker::kExitWaitMs for PortAudio.
+    /// Every WaveOut on it must be closed first.
     ~PortAudioBackend() override;
 
     AudioBackendKind kind() const override { return AudioBackendKind::PortAudio; }
@@ -42,7 +53,8 @@ public:
     /// Moves the stream to the output device of that name (empty: the default device), after
     /// a fresh scan of the devices; every voice stays open and what is queued plays on. A
     /// name that is not there gives the default device and a text in notice; false with the
-    /// reason when no device opens. Main thread only.
+    /// reason when no device opens (what is queued then goes on without sound). Main thread
+    /// only.
     bool switchDevice(const QString &deviceName, QString *notice, QString *errorText) override;
 
     /// Aborts the stream: a voice's reset is then served at once on the main thread rather
@@ -53,9 +65,12 @@ public:
     QString deviceName() const { return m_deviceName; }
     /// The output latency the stream reports, in seconds.
     double outputLatency() const { return m_latency; }
-    /// True while the stream runs (something is queued, or played a moment ago).
-    bool isRunning() const { return m_running; }
-    /// Times the device ran dry since the stream was opened. Any thread.
+    /// True while a stream is open or opening (something is queued, or played a moment ago).
+    bool isRunning() const { return m_phase != Phase::Closed; }
+    /// True while the sound has gone: what is queued is moved on without a device.
+    bool isSilent() const { return m_soundLost; }
+    /// Times queued sound was cut because the device ran dry, since the back end was made.
+    /// Any thread.
     std::uint64_t underflowCount() const override
     {
         return m_underflows.load(std::memory_order_relaxed);
@@ -65,39 +80,86 @@ public:
     {
         m_onUnderflow = std::move(onChange);
     }
+    /// Calls onNotice on the main thread when the sound goes and when it comes back.
+    void setNoticeListener(std::function<void(const QString &notice)> onNotice) override
+    {
+        m_onNotice = std::move(onNotice);
+    }
 
     /// The latency asked of the device, in seconds: the trainer queues its buffers ahead, so
     /// it trades a short delay for a stream that survives a busy machine.
     static constexpr double kSuggestedLatency = 0.2;
+    /// A playing stream whose callback has not come for this long has stopped, in ms.
+    static constexpr int kStallMs = 1500;
+    /// A stream that has not opened and started after this long will not, in ms.
+    static constexpr int kStartLimitMs = 4000;
+    /// How often a new stream is tried while the sound has gone, in ms.
+    static constexpr int kRetryMs = 1000;
 
 private:
     friend class PortAudioVoice;
+    enum class Phase
+    {
+        Closed, ///< no stream
+        Opening, ///< a stream is being opened and started on the worker
+        Playing, ///< the stream's callback renders the Mixer
+    };
+
     PortAudioBackend();
 
     bool start(const QString &deviceName, QString *notice, QString *errorText);
-    bool openStream(const QString &deviceName, QString *notice, QString *errorText);
-    bool ensureRunning(QString *errorText);
+    void wantOutput();
+    StreamLink *openLink();
+    void requestStream();
+    void adoptStream(StreamLink *link, const OpenedStream &opened);
+    void dropStream();
+    void loseSound();
+    void serveResets();
     bool anythingQueued() const;
     void stopWhenIdle();
     void idleTimeout();
+    void watch();
+    void retry();
     void dispatchFinished();
     void deliverFinished(int slot);
-    void waitForReset(int slot, std::uint32_t ticket);
+    void notify(const QString &text);
     static int streamCallback(const void *input, void *output, unsigned long frames,
                               const struct PaStreamCallbackTimeInfo *timeInfo, unsigned long flags,
-                              void *self);
+                              void *link);
+    static void streamEnded(void *link);
+    static OpenedStream openStream(const QString &deviceName, bool sayMissing, StreamLink *link,
+                                   std::uint64_t scan);
 
     RealClock m_clock;
     Mixer m_mixer;
     MainThreadWaker m_waker;
-    void *m_stream = nullptr;
-    bool m_initialised = false;
+    MixerPacer m_pacer; // moves the Mixer on while the sound has gone
     QString m_deviceName;
     double m_latency = 0.0;
-    bool m_running = false;
-    QTimer m_idle; // stops the stream once nothing has played for a while
+    Phase m_phase = Phase::Closed;
+    void *m_stream = nullptr; // while Playing
+    std::uint64_t m_streamScan = 0; // the start of PortAudio m_stream was opened in
+    // How often PortAudio has been started again, counted by the worker's jobs alone.
+    std::shared_ptr<std::uint64_t> m_scans = std::make_shared<std::uint64_t>(0);
+    StreamLink *m_link = nullptr; // while Opening or Playing
+    bool m_linkHeld = false; // the main thread keeps the callback out (Opening)
+    bool m_openPending = false; // an opening on the worker has not come back yet
+    bool m_soundLost = false;
+    bool m_initialised = false; // PortAudio was started for this back end
+    QTimer m_idle; // closes the stream once nothing has played for a while
+    QTimer m_watchdog; // watches an open stream's pulse
+    QTimer m_retry; // tries a new stream while the sound has gone
+    QElapsedTimer m_watchClock;
+    qint64 m_lastWatchMs = 0;
+    qint64 m_lastPulseMs = 0;
+    qint64 m_openedAtMs = 0;
+    std::uint64_t m_lastCallbacks = 0;
     std::atomic<std::uint64_t> m_underflows{0}; // counted by the callback
     std::uint64_t m_underflowsShown = 0;
     std::function<void(std::uint64_t)> m_onUnderflow;
+    std::function<void(const QString &)> m_onNotice;
     std::array<PortAudioVoice *, Mixer::kMaxVoices> m_voices{};
+    QObject m_context; // where the worker's results arrive
+    // Declared last so that it goes first: its last jobs run before the rest is released.
+    std::unique_ptr<PortAudioWorker> m_worker;
 };

@@ -2,11 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdarg>
-#include <cstdlib>
 #include <thread>
-
-#include <dlfcn.h>
 
 #include <QObject>
 
@@ -15,32 +11,9 @@
 namespace {
 constexpr int kAttempts = 3;
 constexpr auto kRetryDelay = std::chrono::milliseconds(100);
-
-void dropAlsaMessage(const char *, int, const char *, int, const char *, ...) { }
-
-void dropJackMessage(const char *) { }
-
-// PortAudio brings the JACK client library in where it was built with it; its messages go
-// through these two hooks. Looked up at run time, so nothing depends on JACK being there.
-void quietJack()
-{
-    using MessageHook = void (*)(void (*)(const char *));
-    for (const char *name : {"jack_set_error_function", "jack_set_info_function"}) {
-        if (void *symbol = dlsym(RTLD_DEFAULT, name))
-            reinterpret_cast<MessageHook>(symbol)(&dropJackMessage);
-    }
-}
 } // namespace
 
 namespace SoundSystemProbe {
-
-void quietLibraries()
-{
-    snd_lib_error_set_handler(&dropAlsaMessage);
-    quietJack();
-    // The trainer uses a JACK server only when one runs already.
-    setenv("JACK_NO_START_SERVER", "1", 0);
-}
 
 bool defaultOutputUsable(QString *why)
 {

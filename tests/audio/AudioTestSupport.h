@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -62,12 +63,19 @@ inline double tonePower(const std::vector<std::int16_t> &samples, std::size_t fr
 }
 
 /// Has a helper process stop this whole process for ms milliseconds and let it go on again,
-/// as a machine far too busy would; returns at once (the stop comes a moment later).
-inline bool holdThisProcessFor(int ms)
+/// as a machine far too busy would; returns at once (the stop comes a moment later) with the
+/// helper, which the caller keeps until the hold is over. The helper is a child of this
+/// process: a detached one leaves a process behind whose end, should it come while this
+/// process is stopped, makes the kernel hang up on a stopped process group without a parent.
+inline std::unique_ptr<QProcess> holdThisProcessFor(int ms)
 {
-    return QProcess::startDetached(QStringLiteral("sh"),
-                                   {QStringLiteral("-c"),
-                                    QStringLiteral("kill -STOP %1; sleep %2; kill -CONT %1")
-                                        .arg(QCoreApplication::applicationPid())
-                                        .arg(ms / 1000.0)});
+    auto helper = std::make_unique<QProcess>();
+    helper->start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("kill -STOP %1; sleep %2; kill -CONT %1")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(ms / 1000.0)});
+    if (!helper->waitForStarted(20000))
+        return nullptr;
+    return helper;
 }

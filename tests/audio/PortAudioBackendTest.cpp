@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include "AudioTestSupport.h"
+#include "PortAudioTestSupport.h"
 #include "SoundServerSink.h"
 #include "TestEnvironment.h"
 #include "audio/AudioBackendFactory.h"
@@ -36,14 +39,8 @@ protected:
         ASSERT_TRUE(sink->isValid()) << "pactl could not load a null sink";
         // This process plays into the sink alone.
         qputenv("PULSE_SINK", sink->name().toLocal8Bit());
-        // The shared test server turns a client away now and then while many tests
-        // connect at once; a device that is really missing fails every time.
         QString error;
-        for (int attempt = 0; attempt < 3 && !backend; ++attempt) {
-            if (attempt > 0)
-                waitMs(500);
-            backend = PortAudioBackend::create(&error);
-        }
+        backend = createTestBackend(&error);
         ASSERT_TRUE(backend) << error.toStdString();
         ASSERT_TRUE(sink->startRecording()) << "parecord did not start";
     }
@@ -306,8 +303,10 @@ TEST_P(PortAudioBackendTest, DeviceRunningDryIsCounted)
     // Held for several times the device's buffer; a server that was itself held up may not
     // have drained it, so the hold is tried again then.
     const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+    std::unique_ptr<QProcess> hold;
     for (int attempt = 0; attempt < 3 && backend->underflowCount() == before; ++attempt) {
-        ASSERT_TRUE(holdThisProcessFor(heldMs));
+        hold = holdThisProcessFor(heldMs);
+        ASSERT_NE(hold, nullptr);
         QElapsedTimer wait;
         wait.start();
         while (backend->underflowCount() == before && wait.elapsed() < 5000)
@@ -318,6 +317,89 @@ TEST_P(PortAudioBackendTest, DeviceRunningDryIsCounted)
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), backend->underflowCount());
     out.reset();
+    backend->setUnderflowListener({});
+}
+
+// Plays a short buffer on backend and waits until it is back.
+void playShortBuffer(PortAudioBackend &backend, int ms)
+{
+    TestBuffer b(ms * 44100 / 1000);
+    b.tone(700, 3000);
+    bool back = false;
+    QEventLoop loop;
+    WaveOut out(backend);
+    ASSERT_EQ(out.open(WaveFormat::pcm(), CompletionMode::Callback,
+                       [&](WaveHeader *) {
+                           back = true;
+                           loop.quit();
+                       }),
+              WaveResult::Ok);
+    out.prepare(&b.header);
+    ASSERT_EQ(out.write(&b.header), WaveResult::Ok);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!back)
+        loop.exec();
+    EXPECT_TRUE(back);
+}
+
+// Run only as a child of StreamsWithNothingCutCountNothing: a second trainer on the same
+// server, opening its stream, playing a little and closing it again.
+TEST(PortAudioUnderflowChild, DISABLED_SecondClient)
+{
+    for (int round = 0; round < 3; ++round) {
+        QString error;
+        auto backend = createTestBackend(&error);
+        ASSERT_TRUE(backend) << error.toStdString();
+        playShortBuffer(*backend, 300);
+        waitMs(200);
+    }
+}
+
+// The count of the device running dry counts only queued sound that was cut: a stream left
+// idle for a while (even one that runs dry), a stream opened again after it stopped, and a
+// second client coming and going on the same server cut nothing, so the count stays 0.
+TEST(PortAudioUnderflowTest, StreamsWithNothingCutCountNothing)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
+    QString error;
+    auto backend = createTestBackend(&error);
+    ASSERT_TRUE(backend) << error.toStdString();
+    std::vector<std::uint64_t> heard;
+    backend->setUnderflowListener([&](std::uint64_t count) { heard.push_back(count); });
+
+    // Idle with the stream open, and this process held up for several times what the device
+    // holds: the device runs dry, but with nothing queued nothing is cut.
+    playShortBuffer(*backend, 100);
+    ASSERT_TRUE(backend->isRunning());
+    const int heldMs = std::max(800, static_cast<int>(backend->outputLatency() * 6000));
+    const auto hold = holdThisProcessFor(heldMs);
+    ASSERT_NE(hold, nullptr);
+    waitMs(heldMs + 700);
+    EXPECT_EQ(backend->underflowCount(), 0u);
+
+    // Idle, while a second client comes and goes.
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=PortAudioUnderflowChild.DISABLED_SecondClient",
+                  "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(second.waitForStarted(20000));
+    QElapsedTimer idle;
+    idle.start();
+    while (second.state() != QProcess::NotRunning && idle.elapsed() < 60000)
+        waitMs(50);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+
+    // Stopped when idle and opened again by the next buffer, twice.
+    for (int round = 0; round < 2; ++round) {
+        while (backend->isRunning() && idle.elapsed() < 120000)
+            waitMs(50);
+        ASSERT_FALSE(backend->isRunning()) << "the stream never stopped";
+        playShortBuffer(*backend, 100);
+    }
+    waitMs(1000);
+    EXPECT_EQ(backend->underflowCount(), 0u);
+    EXPECT_TRUE(heard.empty());
     backend->setUnderflowListener({});
 }
 
