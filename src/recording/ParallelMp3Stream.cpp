@@ -139,6 +139,8 @@ ParallelMp3Stream::~ParallelMp3Stream()
 
 void ParallelMp3Stream::work()
 {
+    WorkerBuffers buffers;
+    buffers.chunk.resize(Mp3Stream::kOutputBufferSize);
     for (;;) {
         std::shared_ptr<Piece> piece;
         {
@@ -149,32 +151,34 @@ void ParallelMp3Stream::work()
             piece = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        encodePiece(*piece);
+        encodePiece(*piece, buffers);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_spareAudio.push_back(std::move(piece->pcm));
+            piece->pcm = {};
             piece->done = true;
         }
         m_finished.notify_all();
     }
 }
 
-void ParallelMp3Stream::encodePiece(Piece &piece) const
+void ParallelMp3Stream::encodePiece(Piece &piece, WorkerBuffers &buffers) const
 {
     LameApi::Handle handle = nullptr;
     {
         const std::lock_guard<std::mutex> lock(encoderSetupLock());
         handle = Mp3Stream::openEncoder(m_api, m_bitRateIndex);
     }
-    if (!handle) {
-        std::vector<short>().swap(piece.pcm);
+    if (!handle)
         return;
-    }
     const std::size_t channels = piece.mono ? 1 : Pcm::kChannels;
     const std::size_t frames = piece.pcm.size() / channels;
-    std::vector<unsigned char> out;
+    std::vector<unsigned char> &out = buffers.out;
+    std::vector<unsigned char> &chunk = buffers.chunk;
+    out.clear();
     out.reserve((frames / kFrame + 3) * m_frameBytes);
-    std::vector<unsigned char> chunk(Mp3Stream::kOutputBufferSize);
-    std::vector<short> stereo(piece.mono ? std::size_t(Mp3Stream::kFramesPerPiece) * 2 : 0);
+    if (piece.mono)
+        buffers.stereo.resize(std::size_t(Mp3Stream::kFramesPerPiece) * Pcm::kChannels);
     const auto take = [&](int produced) {
         if (produced > 0)
             out.insert(out.end(), chunk.begin(), chunk.begin() + produced);
@@ -186,13 +190,12 @@ void ParallelMp3Stream::encodePiece(Piece &piece) const
         short *pcm = piece.pcm.data() + at * channels;
         if (piece.mono) {
             for (int i = 0; i < n; ++i)
-                stereo[2 * i] = stereo[2 * i + 1] = pcm[i];
-            pcm = stereo.data();
+                buffers.stereo[2 * i] = buffers.stereo[2 * i + 1] = pcm[i];
+            pcm = buffers.stereo.data();
         }
         take(m_api.encodeBufferInterleaved(handle, pcm, n, chunk.data(),
                                            static_cast<int>(chunk.size())));
     }
-    std::vector<short>().swap(piece.pcm);
 
     // The tail makes the encoder give every frame of the span without a flush, whose frames
     // would only be dropped; the last piece is flushed to the stream's end.
@@ -236,8 +239,15 @@ int ParallelMp3Stream::quietestCut(int from, int to) const
     return best;
 }
 
-void ParallelMp3Stream::takeAudio(Piece &piece, std::size_t frames) const
+void ParallelMp3Stream::takeAudio(Piece &piece, std::size_t frames)
 {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spareAudio.empty()) {
+            piece.pcm = std::move(m_spareAudio.back());
+            m_spareAudio.pop_back();
+        }
+    }
     // A session's audio has its two channels equal as a rule; such a piece is held once,
     // which halves the audio waiting for the workers.
     const short *samples = m_pending.data();

@@ -84,12 +84,20 @@ private:
         bool done = false;
     };
 
+    // What a worker encodes with, kept from piece to piece.
+    struct WorkerBuffers
+    {
+        std::vector<unsigned char> out; // the encoder's frames of the piece
+        std::vector<unsigned char> chunk; // one call's output
+        std::vector<short> stereo; // one call's input, when the piece is held once
+    };
+
     ParallelMp3Stream(std::unique_ptr<Mp3Stream> stream, const LameApi &api, int bitRateIndex,
                       int workers);
     void work();
-    void encodePiece(Piece &piece) const;
+    void encodePiece(Piece &piece, WorkerBuffers &buffers) const;
     int quietestCut(int from, int to) const;
-    void takeAudio(Piece &piece, std::size_t frames) const;
+    void takeAudio(Piece &piece, std::size_t frames);
     void dispatch(int cutMp3Frames, bool last);
     bool writeDone(bool wait, std::size_t keepAtMost);
 
@@ -108,6 +116,9 @@ private:
     std::condition_variable m_finished; // main: a piece is done
     std::deque<std::shared_ptr<Piece>> m_queue; // waiting for a worker
     std::deque<std::shared_ptr<Piece>> m_inOrder; // handed out, not yet written
+    // Audio buffers of encoded pieces, for the next ones: buffers of a few MB freed and taken
+    // again would leave the heap fragmented and growing over a long render.
+    std::vector<std::vector<short>> m_spareAudio;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };
