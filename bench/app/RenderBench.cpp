@@ -5,7 +5,8 @@
 // - to MP3 at 32 kbit/s (the stored default), against the lame command alone encoding the
 //   same session's WAV with the same settings
 //   (lame -b 32 -q 5 -m j -p -c --nores -t --resample 44.1 in.wav out.mp3;
-//   goal: ratio_to_lame at most 0.35).
+//   goal: ratio_to_lame at most 1.0 on 1 core, 0.52 on 2 and 0.075 on 15; run it under
+//   taskset -c for fewer cores: the render takes one worker per core it may use).
 
 #include <benchmark/benchmark.h>
 

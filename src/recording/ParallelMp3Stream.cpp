@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <numeric>
+
+#include <sched.h>
 
 #include "audio/PcmFormat.h"
 
 namespace {
 
-constexpr std::int64_t kFrame = ParallelMp3Stream::kMp3Frame;
+constexpr std::size_t kFrame = ParallelMp3Stream::kMp3Frame;
 
 // LAME fills tables shared by all its instances while an encoder is set up (with the same
 // values every time), so set-ups are taken one at a time. The lock guards the library's
@@ -35,49 +36,92 @@ int mpeg1FrameLength(const unsigned char *p, std::size_t available)
     return 144000 * bitRate / rate + ((p[2] >> 1) & 1);
 }
 
+// The cores this process may run on (taskset, a container's limit), at least one.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// The byte range of MP3 frames first to first + count of the frames in bytes (all of them
+// from first when count is negative); false when the frames end before that.
+bool frameRange(const std::vector<unsigned char> &bytes, int first, int count, std::size_t *begin,
+                std::size_t *end)
+{
+    std::size_t at = 0;
+    int index = 0;
+    *begin = bytes.size();
+    while (at < bytes.size()) {
+        if (index == first)
+            *begin = at;
+        if (count >= 0 && index == first + count)
+            break;
+        const int length = mpeg1FrameLength(bytes.data() + at, bytes.size() - at);
+        if (length <= 0 || at + static_cast<std::size_t>(length) > bytes.size())
+            break;
+        at += static_cast<std::size_t>(length);
+        ++index;
+    }
+    if (index == first)
+        *begin = at;
+    *end = std::max(*begin, at);
+    return count < 0 || index == first + count;
+}
+
 } // namespace
 
 std::unique_ptr<ParallelMp3Stream> ParallelMp3Stream::open(const LameLibrary &lame,
                                                            const QString &fileName,
                                                            int bitRateIndex, RecordingError *error,
-                                                           int descriptor, int threads)
+                                                           int descriptor, int workers)
 {
     std::unique_ptr<Mp3Stream> stream
         = Mp3Stream::open(lame, fileName, bitRateIndex, error, descriptor);
     if (!stream)
         return nullptr;
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    if (workers <= 0)
+        workers = usableCores();
     // Pieces join frame by frame only where a frame is exactly kMp3Frame input frames.
     const bool joinable = stream->mpegVersion() == MpegVersion::Mpeg1
         && stream->sampleRate() == Pcm::kFramesPerSecond;
-    if (!joinable || threads < 2)
-        threads = 0;
+    if (!joinable)
+        workers = 0;
     return std::unique_ptr<ParallelMp3Stream>(
-        new ParallelMp3Stream(std::move(stream), lame.api(), bitRateIndex, threads));
+        new ParallelMp3Stream(std::move(stream), lame.api(), bitRateIndex, workers));
 }
 
 ParallelMp3Stream::ParallelMp3Stream(std::unique_ptr<Mp3Stream> stream, const LameApi &api,
-                                     int bitRateIndex, int threads)
+                                     int bitRateIndex, int workers)
     : m_stream(std::move(stream))
     , m_api(api)
     , m_bitRateIndex(bitRateIndex)
 {
-    if (threads == 0)
+    if (workers == 0)
         return;
     m_stream->dropEncoder();
     // At 44100 Hz a frame holds 144000 x bit rate / 44100 bytes, not a whole number: LAME
-    // adds a padding byte to some frames, in a pattern that repeats every m_paddingCycle
-    // frames from the start of its stream. A piece that starts on the same place in that
-    // cycle pads its frames as a single encoder would and so gets the same bits per frame.
-    const int remainder = 144000 * m_stream->bitRate() % Pcm::kFramesPerSecond;
-    m_paddingCycle
+    // adds a padding byte to some frames, in a pattern that repeats every paddingCycle frames
+    // from the start of its stream. An encoder that starts on a multiple of the cycle pads its
+    // frames as a single encoder would and so gets the same bits per frame.
+    const int bytesTimesRate = 144000 * m_stream->bitRate();
+    const int remainder = bytesTimesRate % Pcm::kFramesPerSecond;
+    const int paddingCycle
         = remainder == 0 ? 1 : Pcm::kFramesPerSecond / std::gcd(remainder, Pcm::kFramesPerSecond);
-    // Enough pieces to keep every worker busy while the next one is cut, and no more: the
+    m_pieceStride = std::max(1, kPieceMp3Frames / paddingCycle) * paddingCycle;
+    m_frameBytes = static_cast<std::size_t>(bytesTimesRate / Pcm::kFramesPerSecond + 1);
+    // A piece goes out once the audio reaches past the next encoder's farthest cut, the frame
+    // after it and the tail.
+    const int lastCut = m_pieceStride + kLeadMp3Frames + kCutSearchMp3Frames;
+    m_readyValues = std::size_t(lastCut + std::max(1, kTailMp3Frames)) * kFrame * Pcm::kChannels;
+    m_pending.reserve(m_readyValues);
+    // Every worker busy and one piece waiting while the next one is cut, and no more: the
     // audio held stays the same for any length of session.
-    m_maxInFlight = static_cast<std::size_t>(threads) + 2;
-    m_workers.reserve(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i)
+    m_maxInFlight = static_cast<std::size_t>(workers) + 1;
+    m_workers.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { work(); });
 }
 
@@ -94,6 +138,8 @@ ParallelMp3Stream::~ParallelMp3Stream()
 
 void ParallelMp3Stream::work()
 {
+    WorkerBuffers buffers;
+    buffers.chunk.resize(Mp3Stream::kOutputBufferSize);
     for (;;) {
         std::shared_ptr<Piece> piece;
         {
@@ -104,87 +150,86 @@ void ParallelMp3Stream::work()
             piece = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        encodePiece(*piece);
+        encodePiece(*piece, buffers);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_spareAudio.push_back(std::move(piece->pcm));
+            piece->pcm = {};
             piece->done = true;
         }
         m_finished.notify_all();
     }
 }
 
-void ParallelMp3Stream::encodePiece(Piece &piece) const
+void ParallelMp3Stream::encodePiece(Piece &piece, WorkerBuffers &buffers) const
 {
     LameApi::Handle handle = nullptr;
     {
         const std::lock_guard<std::mutex> lock(encoderSetupLock());
         handle = Mp3Stream::openEncoder(m_api, m_bitRateIndex);
     }
-    std::vector<unsigned char> out;
-    if (handle) {
-        const std::size_t frames = piece.pcm.size() / Pcm::kChannels;
-        out.resize(frames * 5 / 4 + 7200 + Mp3Stream::kOutputBufferSize);
-        std::size_t used = 0;
-        // In pieces, so that no call can produce more than the room left.
-        for (std::size_t at = 0; at < frames; at += Mp3Stream::kFramesPerPiece) {
-            const int n
-                = static_cast<int>(std::min<std::size_t>(Mp3Stream::kFramesPerPiece, frames - at));
-            const int produced = m_api.encodeBufferInterleaved(
-                handle, piece.pcm.data() + at * Pcm::kChannels, n, out.data() + used,
-                static_cast<int>(out.size() - used));
-            used += static_cast<std::size_t>(std::max(produced, 0));
+    if (!handle)
+        return;
+    const std::size_t channels = piece.mono ? 1 : Pcm::kChannels;
+    const std::size_t frames = piece.pcm.size() / channels;
+    std::vector<unsigned char> &out = buffers.out;
+    std::vector<unsigned char> &chunk = buffers.chunk;
+    out.clear();
+    out.reserve((frames / kFrame + 3) * m_frameBytes);
+    if (piece.mono)
+        buffers.stereo.resize(std::size_t(Mp3Stream::kFramesPerPiece) * Pcm::kChannels);
+    const auto take = [&](int produced) {
+        if (produced > 0)
+            out.insert(out.end(), chunk.begin(), chunk.begin() + produced);
+    };
+    // In pieces, so that no call can produce more than the room of a chunk.
+    for (std::size_t at = 0; at < frames; at += Mp3Stream::kFramesPerPiece) {
+        const int n
+            = static_cast<int>(std::min<std::size_t>(Mp3Stream::kFramesPerPiece, frames - at));
+        short *pcm = piece.pcm.data() + at * channels;
+        if (piece.mono) {
+            for (int i = 0; i < n; ++i)
+                buffers.stereo[2 * i] = buffers.stereo[2 * i + 1] = pcm[i];
+            pcm = buffers.stereo.data();
         }
-        const int produced
-            = m_api.encodeFlush(handle, out.data() + used, static_cast<int>(out.size() - used));
-        used += static_cast<std::size_t>(std::max(produced, 0));
-        m_api.close(handle);
-        out.resize(used);
+        take(m_api.encodeBufferInterleaved(handle, pcm, n, chunk.data(),
+                                           static_cast<int>(chunk.size())));
     }
-    std::vector<short>().swap(piece.pcm);
 
-    // Keep the frames of the piece's own span.
-    std::size_t at = 0;
+    // The tail makes the encoder give every frame of the span without a flush, whose frames
+    // would only be dropped; the last piece is flushed to the stream's end.
     std::size_t begin = 0;
-    int index = 0;
-    while (at < out.size()) {
-        const int length = mpeg1FrameLength(out.data() + at, out.size() - at);
-        if (length <= 0 || at + static_cast<std::size_t>(length) > out.size())
-            break;
-        if (index == piece.skipMp3Frames)
-            begin = at;
-        at += static_cast<std::size_t>(length);
-        ++index;
-        if (piece.keepMp3Frames >= 0 && index == piece.skipMp3Frames + piece.keepMp3Frames)
-            break;
+    std::size_t end = 0;
+    if (piece.keepMp3Frames < 0
+        || !frameRange(out, piece.skipMp3Frames, piece.keepMp3Frames, &begin, &end)) {
+        take(m_api.encodeFlush(handle, chunk.data(), static_cast<int>(chunk.size())));
+        frameRange(out, piece.skipMp3Frames, piece.keepMp3Frames, &begin, &end);
     }
-    if (index <= piece.skipMp3Frames)
-        begin = at;
+    m_api.close(handle);
     piece.mp3.assign(out.begin() + static_cast<std::ptrdiff_t>(begin),
-                     out.begin() + static_cast<std::ptrdiff_t>(at));
+                     out.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-std::int64_t ParallelMp3Stream::quietestCut(std::int64_t from, std::int64_t to) const
+int ParallelMp3Stream::quietestCut(int from, int to) const
 {
-    // Cuts are frame boundaries measured from the start of the span; each is scored by the
-    // loudest sample in the MP3 frame before and the one after it.
-    const auto peakOf = [this](std::int64_t mp3Frame) {
-        const std::int64_t first = (m_pendingLead + mp3Frame * kFrame) * Pcm::kChannels;
-        const std::int64_t last = std::min<std::int64_t>(
-            first + kFrame * Pcm::kChannels, static_cast<std::int64_t>(m_pending.size()));
+    // Cuts are frame boundaries counted from m_pending[0]; each is scored by the loudest
+    // sample in the MP3 frame before and the one after it. Of equal ones the first is taken:
+    // its piece's encoder has the fewest frames to drop.
+    const auto peakOf = [this](int mp3Frame) {
+        const std::size_t first = std::size_t(mp3Frame) * kFrame * Pcm::kChannels;
+        const std::size_t last = std::min(first + kFrame * Pcm::kChannels, m_pending.size());
         int peak = 0;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i)
+        for (std::size_t i = first; i < last; ++i)
             peak = std::max(peak, std::abs(static_cast<int>(m_pending[i])));
         return peak;
     };
-    const std::int64_t target = (from + to) / 2;
-    std::int64_t best = target;
+    int best = from;
     int bestScore = -1;
     int before = peakOf(from - 1);
-    for (std::int64_t cut = from; cut <= to; ++cut) {
+    for (int cut = from; cut <= to; ++cut) {
         const int after = peakOf(cut);
         const int score = std::max(before, after);
-        const bool nearer = std::abs(cut - target) < std::abs(best - target);
-        if (bestScore < 0 || score < bestScore || (score == bestScore && nearer)) {
+        if (bestScore < 0 || score < bestScore) {
             best = cut;
             bestScore = score;
         }
@@ -193,27 +238,48 @@ std::int64_t ParallelMp3Stream::quietestCut(std::int64_t from, std::int64_t to) 
     return best;
 }
 
-void ParallelMp3Stream::dispatch(std::int64_t cutMp3Frames, bool last)
+void ParallelMp3Stream::takeAudio(Piece &piece, std::size_t frames)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spareAudio.empty()) {
+            piece.pcm = std::move(m_spareAudio.back());
+            m_spareAudio.pop_back();
+        }
+    }
+    // A session's audio has its two channels equal as a rule; such a piece is held once,
+    // which halves the audio waiting for the workers.
+    const short *samples = m_pending.data();
+    std::size_t i = 0;
+    while (i < frames && samples[2 * i] == samples[2 * i + 1])
+        ++i;
+    piece.mono = i == frames;
+    if (!piece.mono) {
+        piece.pcm.assign(samples, samples + frames * Pcm::kChannels);
+        return;
+    }
+    piece.pcm.resize(frames);
+    for (i = 0; i < frames; ++i)
+        piece.pcm[i] = samples[2 * i];
+}
+
+void ParallelMp3Stream::dispatch(int cutMp3Frames, bool last)
 {
     auto piece = std::make_shared<Piece>();
-    piece->skipMp3Frames = m_pendingLead / static_cast<int>(kFrame);
+    piece->skipMp3Frames = m_pendingLead;
     if (last) {
-        piece->pcm.swap(m_pending);
+        takeAudio(*piece, m_pending.size() / Pcm::kChannels);
+        std::vector<short>().swap(m_pending);
         m_pendingLead = 0;
     } else {
-        piece->keepMp3Frames = static_cast<int>(cutMp3Frames);
-        // The next piece's encoder starts at least kLeadMp3Frames before the cut, on a frame
-        // whose number is a multiple of the padding cycle.
-        const std::int64_t cut = piece->skipMp3Frames + cutMp3Frames; // from m_pending[0]
-        const std::int64_t cutInStream = m_pendingFirstMp3Frame + cut;
-        const std::int64_t nextFirst
-            = (cutInStream - kLeadMp3Frames) / m_paddingCycle * m_paddingCycle;
-        const std::int64_t end = (cut + kTailMp3Frames) * kFrame;
-        const std::int64_t dropped = (nextFirst - m_pendingFirstMp3Frame) * kFrame;
-        piece->pcm.assign(m_pending.begin(), m_pending.begin() + end * Pcm::kChannels);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + dropped * Pcm::kChannels);
-        m_pendingFirstMp3Frame = nextFirst;
-        m_pendingLead = static_cast<int>((cutInStream - nextFirst) * kFrame);
+        // This piece keeps the frames up to the cut; the next one's encoder starts one stride
+        // after this one's, a few frames before the cut.
+        piece->keepMp3Frames = cutMp3Frames - m_pendingLead;
+        takeAudio(*piece, std::size_t(cutMp3Frames + kTailMp3Frames) * kFrame);
+        const std::size_t dropped = std::size_t(m_pieceStride) * kFrame * Pcm::kChannels;
+        m_pending.erase(m_pending.begin(),
+                        m_pending.begin() + static_cast<std::ptrdiff_t>(dropped));
+        m_pendingLead = cutMp3Frames - m_pieceStride;
     }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -251,19 +317,19 @@ bool ParallelMp3Stream::encode(const void *data, std::uint32_t byteCount)
         return m_stream->encode(data, byteCount);
     if (failed() || !m_stream->isOpen())
         return false;
+    // The input is taken only as far as the next piece needs, so m_pending never holds more
+    // than one piece.
+    const int firstCut = m_pieceStride + kLeadMp3Frames;
     const auto *samples = static_cast<const short *>(data);
-    const std::size_t values = byteCount / Pcm::kBytesPerFrame * Pcm::kChannels;
-    m_pending.insert(m_pending.end(), samples, samples + values);
-    // A piece goes out once the audio reaches past the farthest cut and its tail.
-    const auto ready = [this] {
-        const auto needed
-            = m_pendingLead + (kPieceMp3Frames + kCutSearchMp3Frames + kTailMp3Frames + 1) * kFrame;
-        return static_cast<std::int64_t>(m_pending.size() / Pcm::kChannels) >= needed;
-    };
-    while (ready()) {
-        dispatch(quietestCut(kPieceMp3Frames - kCutSearchMp3Frames,
-                             kPieceMp3Frames + kCutSearchMp3Frames),
-                 false);
+    std::size_t values = byteCount / Pcm::kBytesPerFrame * Pcm::kChannels;
+    while (values > 0) {
+        const std::size_t n = std::min(values, m_readyValues - m_pending.size());
+        m_pending.insert(m_pending.end(), samples, samples + n);
+        samples += n;
+        values -= n;
+        if (m_pending.size() < m_readyValues)
+            break;
+        dispatch(quietestCut(firstCut, firstCut + kCutSearchMp3Frames), false);
         if (!writeDone(true, m_maxInFlight))
             return false;
     }

@@ -17,18 +17,34 @@ namespace {
 
 using namespace RecordingTest;
 
-// Half a minute of tone bursts of 100 to 400 ms with gaps of 60 to 300 ms between them, at
-// changing pitches, so that cuts land in gaps and some pieces end or begin near a tone.
-QByteArray bursts()
+// Tone bursts of 100 to 400 ms with gaps of 60 to 300 ms between them, at changing pitches,
+// so that cuts land in gaps and some pieces end or begin near a tone. A minute and a half
+// holds several pieces. From unequalFrom on the right channel is quieter than the left, so
+// that pieces whose channels differ are encoded as well as those whose channels are equal.
+QByteArray bursts(int seconds = 90, int unequalFrom = -1)
 {
     QByteArray pcm;
     int k = 0;
-    while (pcm.size() < 30 * 44100 * 4) {
+    while (pcm.size() < seconds * 44100 * 4) {
         pcm += tone(4410 + (k * 7919) % 13230, 500.0 + 37 * (k % 11), 9000 + 500 * (k % 7));
         pcm += QByteArray(4 * (2646 + (k * 104729) % 10584), '\0');
         ++k;
     }
+    auto *samples = reinterpret_cast<std::int16_t *>(pcm.data());
+    for (qsizetype i = std::max(0, unequalFrom); unequalFrom >= 0 && i < pcm.size() / 4; ++i)
+        samples[2 * i + 1] = std::int16_t(samples[2 * i + 1] * 3 / 4);
     return pcm;
+}
+
+// The bytes of the first count frames of an MP3 stream.
+QByteArray firstFrames(const QByteArray &mp3, int count)
+{
+    qsizetype end = 0;
+    const auto frames = walkFrames(mp3, mp3.size(), &end);
+    qsizetype length = 0;
+    for (int i = 0; i < count && i < int(frames.size()); ++i)
+        length += frames[std::size_t(i)].length;
+    return mp3.left(length);
 }
 
 class ParallelMp3StreamTest : public ::testing::Test
@@ -41,13 +57,13 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    // Writes pcm through a stream of threads workers, handed over in blocks of blockFrames.
-    QByteArray encode(const QString &name, const QByteArray &pcm, int threads, int blockFrames,
+    // Writes pcm through a stream of workers threads, handed over in blocks of blockFrames.
+    QByteArray encode(const QString &name, const QByteArray &pcm, int workers, int blockFrames,
                       int bitRateIndex = 1, bool *parallel = nullptr)
     {
         RecordingError error;
         auto stream = ParallelMp3Stream::open(m_lame, m_dir.filePath(name), bitRateIndex, &error,
-                                              -1, threads);
+                                              -1, workers);
         EXPECT_TRUE(stream) << qPrintable(error.text);
         if (!stream)
             return {};
@@ -61,32 +77,47 @@ protected:
         return readAll(m_dir.filePath(name));
     }
 
+    // Writes pcm through one encoder, as a recording from the window does.
+    QByteArray encodeInOne(const QString &name, const QByteArray &pcm, int bitRateIndex)
+    {
+        RecordingError error;
+        auto stream = Mp3Stream::open(m_lame, m_dir.filePath(name), bitRateIndex, &error);
+        EXPECT_TRUE(stream) << qPrintable(error.text);
+        if (!stream)
+            return {};
+        EXPECT_TRUE(stream->encode(pcm.constData(), std::uint32_t(pcm.size())));
+        EXPECT_TRUE(stream->finish());
+        return readAll(m_dir.filePath(name));
+    }
+
     LameLibrary m_lame;
     QTemporaryDir m_dir;
 };
 
 TEST_F(ParallelMp3StreamTest, PiecesJoinIntoTheStreamOfOneEncoder)
 {
-    const QByteArray pcm = bursts();
-    // One encoder, as a recording writes it, against pieces on four workers handed over in
-    // blocks of several sizes (a block shorter than a piece, and one far longer), at the
-    // default 32 kbit/s and at 128.
+    // One encoder, as a recording writes it, against pieces handed over in blocks of several
+    // sizes (a block shorter than a piece, and one far longer), at the default 32 kbit/s and
+    // at 128, with equal channels and with channels that differ from the middle on.
     struct Case
     {
         int bitRateIndex;
         int blockFrames;
+        int workers;
+        int unequalFrom;
     };
-    for (const Case c : {Case{1, 1000}, Case{1, 262144}, Case{7, 65536}}) {
+    for (const Case c : {Case{1, 1000, 4, -1}, Case{1, 262144, 3, 45 * 44100},
+                         Case{7, 65536, 4, 20 * 44100 + 17}}) {
         SCOPED_TRACE(testing::Message() << c.bitRateIndex << " " << c.blockFrames);
-        const QByteArray single
-            = encode(QStringLiteral("single.mp3"), pcm, 1, 8192, c.bitRateIndex);
+        const QByteArray pcm = bursts(90, c.unequalFrom);
+        const QByteArray single = encodeInOne(QStringLiteral("single.mp3"), pcm, c.bitRateIndex);
         ASSERT_GT(single.size(), 1000);
         const std::vector<std::int16_t> reference
             = decodedSamples(m_dir.filePath(QStringLiteral("single.mp3")),
                              m_dir.filePath(QStringLiteral("single.wav")));
         bool parallel = false;
-        const QByteArray joined = encode(QStringLiteral("joined.mp3"), pcm, 4, c.blockFrames,
-                                         c.bitRateIndex, &parallel);
+        const QByteArray joined = encode(QStringLiteral("joined.mp3"), pcm, c.workers,
+                                         c.blockFrames, c.bitRateIndex, &parallel);
         EXPECT_TRUE(parallel);
         ASSERT_EQ(joined.size(), single.size());
         // The same tag but for the title, which is the file's name.
@@ -116,20 +147,63 @@ TEST_F(ParallelMp3StreamTest, PiecesJoinIntoTheStreamOfOneEncoder)
     }
 }
 
-TEST_F(ParallelMp3StreamTest, OneWorkerAndLowRatesEncodeInOrder)
+TEST_F(ParallelMp3StreamTest, CutsInsideATonePlayAsOneEncodersStream)
+{
+    // Half a minute of unbroken tone, so that every cut falls inside it. The first piece's
+    // encoder starts where the single one does, so up to its cut its frames are the single
+    // encoder's to the bit: it is fed what its last frames look ahead to. The other cuts
+    // differ only a little when decoded.
+    QByteArray pcm;
+    for (int k = 0; pcm.size() < 30 * 44100 * 4; ++k)
+        pcm += tone(22050, 450.0 + 90 * (k % 5), 8000 + 700 * (k % 3));
+    const QByteArray single = encodeInOne(QStringLiteral("single.mp3"), pcm, 1);
+    const QByteArray joined = encode(QStringLiteral("joined.mp3"), pcm, 3, 65536);
+    ASSERT_EQ(joined.size(), single.size());
+    EXPECT_TRUE(firstFrames(joined, ParallelMp3Stream::kPieceMp3Frames)
+                == firstFrames(single, ParallelMp3Stream::kPieceMp3Frames));
+    const std::vector<std::int16_t> reference = decodedSamples(
+        m_dir.filePath(QStringLiteral("single.mp3")), m_dir.filePath(QStringLiteral("single.wav")));
+    if (reference.empty())
+        GTEST_SKIP() << "the lame command is needed to decode the files";
+    const std::vector<std::int16_t> decoded = decodedSamples(
+        m_dir.filePath(QStringLiteral("joined.mp3")), m_dir.filePath(QStringLiteral("joined.wav")));
+    ASSERT_EQ(decoded.size(), reference.size());
+    const DecodedDifference d = compareDecoded(decoded, reference);
+    EXPECT_LE(d.differingBlocks, 0.02);
+    EXPECT_LE(d.rms, 40.0);
+}
+
+TEST_F(ParallelMp3StreamTest, TheFileIsTheSameForAnyNumberOfWorkers)
+{
+    // Where the pieces are cut depends on the audio alone, so a machine with one core writes
+    // the file that one with many writes, whatever blocks the audio comes in.
+    const QByteArray pcm = bursts(60, 30 * 44100);
+    const QByteArray one = encode(QStringLiteral("one.mp3"), pcm, 1, 262144);
+    ASSERT_GT(one.size(), 1000);
+    for (const int workers : {2, 7}) {
+        SCOPED_TRACE(workers);
+        const QByteArray many = encode(QStringLiteral("many.mp3"), pcm, workers, 3000 * workers);
+        EXPECT_TRUE(many.chopped(Mp3Stream::kTagSize) == one.chopped(Mp3Stream::kTagSize));
+    }
+}
+
+TEST_F(ParallelMp3StreamTest, LowRatesEncodeInOrderAndAShortStreamIsOneEncoders)
 {
     const QByteArray pcm = tone(3 * 44100);
-    bool parallel = true;
-    const QByteArray one = encode(QStringLiteral("one.mp3"), pcm, 1, 4096, 1, &parallel);
-    EXPECT_FALSE(parallel);
+    const QByteArray single = encodeInOne(QStringLiteral("single.mp3"), pcm, 1);
     // 16 kbit/s is an MPEG-2 rate, whose frames are not 1152 input frames long.
+    bool parallel = true;
     const QByteArray low = encode(QStringLiteral("low.mp3"), pcm, 4, 4096, 0, &parallel);
     EXPECT_FALSE(parallel);
     EXPECT_GT(low.size(), 128);
     // Shorter than one piece: the joined stream is the one encoder's, byte for byte.
-    const QByteArray four = encode(QStringLiteral("four.mp3"), pcm, 4, 4096, 1, &parallel);
-    EXPECT_TRUE(parallel);
-    EXPECT_EQ(four.chopped(Mp3Stream::kTagSize), one.chopped(Mp3Stream::kTagSize));
+    for (const int workers : {1, 4}) {
+        const QByteArray joined
+            = encode(QStringLiteral("joined.mp3"), pcm, workers, 4096, 1, &parallel);
+        EXPECT_TRUE(parallel);
+        EXPECT_EQ(joined.chopped(Mp3Stream::kTagSize), single.chopped(Mp3Stream::kTagSize))
+            << workers;
+    }
 }
 
 TEST_F(ParallelMp3StreamTest, AJoinedFilePlaysItsWholeLengthInMpg123)
