@@ -1,5 +1,9 @@
 #include <cstdio>
 #include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 
 #include <QCoreApplication>
@@ -96,8 +100,16 @@ int listDevices(int &argc, char **argv)
 int main(int argc, char **argv)
 {
     // A render stopped while it starts says so, as one stopped later does.
-    if (argc > 1 && std::strcmp(argv[1], "render") == 0)
+    if (argc > 1 && std::strcmp(argv[1], "render") == 0) {
         StopSignals::holdBack();
+#if defined(__GLIBC__)
+        // A long render takes and frees blocks of a megabyte and more on many threads. With
+        // the C library's sliding threshold those come from its heaps after the first is
+        // freed, and fragment them, so the render's memory grew with its length; above a
+        // fixed threshold each is mapped on its own and given back whole.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    }
     QStringList args;
     QHash<QString, QByteArray> bytes;
     for (int i = 1; i < argc; ++i)
