@@ -11,6 +11,7 @@
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
+#include "signal/TruncatedSine.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -119,7 +120,9 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
 
     if (m_settings.qrmToneAmplitude != 0 && m_settings.peak > 0) {
         for (int k = 0; k < frames; ++k) {
-            const int v = static_cast<int>(std::sin(phases.carrier) * m_settings.qrmToneAmplitude);
+            // The tone runs on from character to character, so its phases never repeat: its
+            // sine is worked out frame by frame.
+            const int v = TruncatedSine::truncated(phases.carrier, m_settings.qrmToneAmplitude);
             addTo(block[2 * k], v);
             addTo(block[2 * k + 1], v);
             phases.carrier += kTwoPi * m_settings.qrmTonePitch / 44100;
@@ -213,8 +216,9 @@ void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, 
         const SineRuns::Run run = SineRuns::get(n, m_settings.pitch, stepEvery);
         buzzed.resize(static_cast<std::size_t>(n));
         envelope(run->data(), [&](int i, double sine, int amplitude) {
-            buzzed[static_cast<std::size_t>(i)]
-                = static_cast<std::int16_t>(clamped(sine * std::sin(buzzPhase), amplitude));
+            const int v = TruncatedSine::truncated(buzzPhase, sine, amplitude);
+            buzzed[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+                std::clamp(v, -static_cast<int>(Pcm::kClamp), static_cast<int>(Pcm::kClamp)));
             buzzPhase += kBuzzStep;
             if (buzzPhase > kTwoPi)
                 buzzPhase -= kTwoPi;

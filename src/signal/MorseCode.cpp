@@ -203,13 +203,22 @@ int MorseCode::playedBytes(bool joined) const
 
 namespace {
 
+// n / 100, as the integer division gives it: 0.01 as a double lies a little above a
+// hundredth, so a multiple of 100 never falls below its quotient, and any other n lies at
+// least a hundredth away from a whole number, far more than the product can be off. Unlike
+// the division, it vectorises.
+inline std::int32_t percentOf(std::int32_t n)
+{
+    return static_cast<std::int32_t>(n * 0.01);
+}
+
 // Level 100 leaves every value as it is (v * 100 / 100 == v), so the division is skipped.
 template <bool kFullLevel>
 void renderValues(std::int16_t *destination, const std::int16_t *samples, std::int32_t begin,
                   std::int32_t end, std::int32_t level, std::int32_t added)
 {
     for (std::int32_t k = begin; k < end; ++k) {
-        const std::int32_t scaled = kFullLevel ? samples[k] : samples[k] * level / 100;
+        const std::int32_t scaled = kFullLevel ? samples[k] : percentOf(samples[k] * level);
         destination[k] = static_cast<std::int16_t>(clampValue(scaled + added));
     }
 }

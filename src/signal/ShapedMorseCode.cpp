@@ -8,6 +8,7 @@
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
+#include "signal/TruncatedSine.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -53,9 +54,17 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
                                 stepEvery,
                                 stepEvery > 0 ? stepEvery - 1 : 0,
                                 edgeFrames};
-    return SineRuns::made(key, [&](const double *sine) {
+    // A chirp's run is hardly shared (its step follows the mark's length): its sines come
+    // from its phases through TruncatedSine.
+    const bool rising = stepEvery > 0;
+    const auto make = [&](const double *sinesOrPhases) {
         std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
         std::int16_t *out = mono.data();
+        // scale × the sine of frame i, rounded.
+        const auto value = [&](std::int32_t i, double scale) {
+            return clamped(rising ? TruncatedSine::wholeOf(sinesOrPhases[i], scale, rounded)
+                                  : rounded(scale * sinesOrPhases[i]));
+        };
         // Rise and fall meet in the middle of a mark too short for two whole edges.
         const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
         const float *rise = edge.rise().data();
@@ -65,17 +74,19 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
             return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
         };
         for (std::int32_t i = 0; i < ramp; ++i)
-            out[i] = clamped(rounded(kPeak * shaped(i) * sine[i]));
+            out[i] = value(i, kPeak * shaped(i));
         for (std::int32_t i = ramp; i < frames - ramp; ++i)
-            out[i] = clamped(rounded(kPeak * sine[i]));
+            out[i] = value(i, kPeak);
         for (std::int32_t i = frames - ramp; i < frames; ++i)
-            out[i] = clamped(rounded(kPeak * shaped(frames - 1 - i) * sine[i]));
+            out[i] = value(i, kPeak * shaped(frames - 1 - i));
         // Kept as both channels, so that a mark at full level without noise is a copy.
         std::vector<std::int16_t> stereo(2 * mono.size());
         for (std::size_t i = 0; i < mono.size(); ++i)
             stereo[2 * i] = stereo[2 * i + 1] = mono[i];
         return stereo;
-    });
+    };
+    return SineRuns::made(key, make,
+                          rising ? SineRuns::MakeFrom::Phases : SineRuns::MakeFrom::Sines);
 }
 
 struct Element

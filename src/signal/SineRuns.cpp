@@ -9,11 +9,15 @@
 #include <utility>
 
 #include "audio/PcmFormat.h"
+#include "signal/TruncatedSine.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::int32_t kRoundFrames = 2048; // runs grow in steps, not one mark at a time
+// A chirp's step follows the mark's length, so the marks of one rising run differ in length
+// by a few frames only: its run grows in small steps.
+constexpr std::int32_t kRisingRoundFrames = 64;
 constexpr std::size_t kMostSines = std::size_t(1) << 20; // 8 MB of runs before starting over
 constexpr std::size_t kMostMarkValues = std::size_t(1) << 22; // 8 MB of marks
 
@@ -57,16 +61,20 @@ typename Map::mapped_type keep(Map &map, std::size_t &held, std::size_t budget,
 
 } // namespace
 
-std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequency,
-                                      std::int32_t stepEvery, std::int32_t firstRise)
+namespace {
+
+// Calls at(i, phase) for every frame i of a run, with the phase the frame has: from 0, one
+// hertz more every stepEvery frames, first after frame firstRise, kept within one turn.
+template <typename At>
+void forEachPhase(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery,
+                  std::int32_t firstRise, At &&at)
 {
-    std::vector<double> sines(static_cast<std::size_t>(std::max(frames, 0)));
     double phase = 0.0;
     double increment = frequency * kTwoPi / 44100;
     std::int32_t frequencyNow = frequency;
     std::int32_t stepCountdown = firstRise;
     for (std::int32_t i = 0; i < frames; ++i) {
-        sines[static_cast<std::size_t>(i)] = std::sin(phase);
+        at(i, phase);
         // Frequency of step i: frequency + (i + stepEvery - firstRise) / stepEvery, one hertz
         // more every stepEvery frames (a countdown instead of the division). Without chirp
         // stepEvery is 0.
@@ -82,6 +90,32 @@ std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequenc
         if (phase > kTwoPi)
             phase = phase - kTwoPi;
     }
+}
+
+// The mark of key from the table, or made by makeValues() and kept.
+template <typename Make> SineRuns::Mark markOf(const SineRuns::MarkKey &key, Make &&makeValues)
+{
+    Table &t = table();
+    {
+        const std::lock_guard<std::mutex> guard(t.lock);
+        const auto found = t.marks.find(key);
+        if (found != t.marks.end())
+            return found->second;
+    }
+    auto made = std::make_shared<const std::vector<std::int16_t>>(makeValues());
+    const std::lock_guard<std::mutex> guard(t.lock);
+    return keep(t.marks, t.markValues, kMostMarkValues, key, std::move(made));
+}
+
+} // namespace
+
+std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequency,
+                                      std::int32_t stepEvery, std::int32_t firstRise)
+{
+    std::vector<double> sines(static_cast<std::size_t>(std::max(frames, 0)));
+    forEachPhase(frames, frequency, stepEvery, firstRise, [&](std::int32_t i, double phase) {
+        sines[static_cast<std::size_t>(i)] = std::sin(phase);
+    });
     return sines;
 }
 
@@ -98,7 +132,8 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
             return found->second;
     }
     // Computed outside the lock; two threads making the same run make equal ones.
-    const std::int32_t length = (frames + kRoundFrames - 1) / kRoundFrames * kRoundFrames;
+    const std::int32_t round = stepEvery > 0 ? kRisingRoundFrames : kRoundFrames;
+    const std::int32_t length = (frames + round - 1) / round * round;
     auto run = std::make_shared<const std::vector<double>>(
         compute(length, frequency, stepEvery, std::get<2>(key)));
     const std::lock_guard<std::mutex> guard(t.lock);
@@ -113,30 +148,30 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     return keep(t.runs, t.sines, kMostSines, key, std::move(run));
 }
 
-SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make)
+SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
 {
-    Table &t = table();
-    {
-        const std::lock_guard<std::mutex> guard(t.lock);
-        const auto found = t.marks.find(key);
-        if (found != t.marks.end())
-            return found->second;
-    }
-    const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
-    auto made = std::make_shared<const std::vector<std::int16_t>>(make(run->data()));
-    const std::lock_guard<std::mutex> guard(t.lock);
-    return keep(t.marks, t.markValues, kMostMarkValues, key, std::move(made));
+    return markOf(key, [&] {
+        if (from == MakeFrom::Phases) {
+            std::vector<double> phases(static_cast<std::size_t>(std::max(key.frames, 0)));
+            forEachPhase(
+                key.frames, key.frequency, key.stepEvery, key.firstRise,
+                [&](std::int32_t i, double phase) { phases[static_cast<std::size_t>(i)] = phase; });
+            return make(phases.data());
+        }
+        const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
+        return make(run->data());
+    });
 }
 
 SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
 {
-    const MarkKey key{kClassicMark, frames, frequency, stepEvery, stepEvery};
-    return made(key, [frames](const double *sines) {
+    // The envelope over the truncated products valueAt(i, amplitude) of the sines.
+    const auto envelope = [frames](auto &&valueAt) {
         std::vector<std::int16_t> values(2 * static_cast<std::size_t>(frames));
         std::int32_t amplitude = 0;
         const std::int32_t fallStart = frames - kFallFrames;
         for (std::int32_t i = 0; i < frames; ++i) {
-            const auto v = static_cast<std::int32_t>(sines[i] * amplitude);
+            const std::int32_t v = valueAt(i, amplitude);
             if (i < fallStart) {
                 if (amplitude < kPeak)
                     amplitude += kEnvelopeStep;
@@ -149,5 +184,23 @@ SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::
             values[2 * static_cast<std::size_t>(i) + 1] = value;
         }
         return values;
-    });
+    };
+    const MarkKey key{kClassicMark, frames, frequency, stepEvery, stepEvery};
+    if (stepEvery == 0) {
+        return made(key, [&](const double *sines) {
+            return envelope([&](std::int32_t i, std::int32_t amplitude) {
+                return static_cast<std::int32_t>(sines[i] * amplitude);
+            });
+        });
+    }
+    // A chirp's step follows its mark's length, and with a straight key, weighting or pitch
+    // dither hardly two marks share a run.
+    return made(
+        key,
+        [&](const double *phases) {
+            return envelope([&](std::int32_t i, std::int32_t amplitude) {
+                return TruncatedSine::truncated(phases[i], amplitude);
+            });
+        },
+        MakeFrom::Phases);
 }

@@ -53,16 +53,25 @@ public:
         std::int32_t shape2 = 0;
         friend auto operator<=>(const MarkKey &, const MarkKey &) = default;
     };
-    /// The values make builds from the sines of key's run (at least key.frames of them); make
-    /// must depend on nothing but the key. Kinds of the synthesis in this layer.
-    using MarkMaker = std::function<std::vector<std::int16_t>(const double *sines)>;
+    /// The values make builds from the sines of key's run (at least key.frames of them), or
+    /// from the phases of its frames; make must depend on nothing but the key. Kinds of the
+    /// synthesis in this layer.
+    using MarkMaker = std::function<std::vector<std::int16_t>(const double *sinesOrPhases)>;
+    /// What a maker is given: the run's sines (kept in the table), or the phases alone, for a
+    /// mark whose run hardly another shares (a chirp's), which it takes its sines from with
+    /// TruncatedSine.
+    enum class MakeFrom
+    {
+        Sines,
+        Phases
+    };
     static constexpr std::int32_t kClassicMark = 0;
     static constexpr std::int32_t kShapedMark = 1;
     static constexpr std::int32_t kStationMark = 2;
 
     /// The mark of key, made by make the first time it is asked for and kept until the
     /// table of marks starts over past its size. Any thread.
-    static Mark made(const MarkKey &key, const MarkMaker &make);
+    static Mark made(const MarkKey &key, const MarkMaker &make, MakeFrom from = MakeFrom::Sines);
 
     static constexpr std::int32_t kPeak = 16000;
     static constexpr std::int32_t kEnvelopeStep = 200;

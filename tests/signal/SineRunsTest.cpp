@@ -12,6 +12,7 @@
 #include "signal/ShapedMorseCode.h"
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
+#include "signal/TruncatedSine.h"
 #include "util/RandomGenerator.h"
 
 // The shared sine runs and the marks made of them, against the laws written out plainly frame
@@ -225,5 +226,64 @@ TEST(SineRuns, StandardMarksFromTheTableMatchTheShapedLaw)
                 left,
                 plainShapedCharacter(c.code, settings, c.edgeMs, c.level, &reference, c.noise));
         }
+    }
+}
+
+TEST(TruncatedSine, ThePolynomialStaysWithinItsBoundOfTheLibrarySine)
+{
+    double worst = 0.0;
+    const auto check = [&](double x) {
+        worst = std::max(worst, std::abs(TruncatedSine::approximate(x) - std::sin(x)));
+    };
+    constexpr int kPoints = 1 << 22;
+    for (int i = 0; i <= kPoints; ++i)
+        check(7.0 * i / kPoints);
+    // Both sides of every change of quarter turn.
+    for (int k = 0; k <= 9; ++k) {
+        const double edge = (k + 0.5) * std::numbers::pi / 2;
+        for (double d = 1e-12; d < 1e-2; d *= 3) {
+            check(std::min(7.0, edge + d));
+            check(std::max(0.0, edge - d));
+        }
+    }
+    EXPECT_LT(worst, 1e-15);
+}
+
+TEST(TruncatedSine, WholePartsAreTheLibrarySinesToTheBit)
+{
+    RandomGenerator random;
+    random.seed(17);
+    std::vector<double> xs;
+    std::vector<int> amplitudes;
+    for (int i = 0; i < 200000; ++i) {
+        const int a = random.below(32768) * (random.below(2) == 0 ? 1 : -1);
+        // Now and then a phase whose product lies on a whole number or next to it.
+        double x = 2 * std::numbers::pi * random.below(1 << 30) / (1 << 30);
+        if (i % 4 == 0 && a != 0) {
+            const double n = std::trunc(std::sin(x) * a);
+            x = std::asin(std::clamp(n / a, -1.0, 1.0));
+            if (x < 0)
+                x += 2 * std::numbers::pi;
+            x = std::nextafter(x, i % 8 == 0 ? 0.0 : 7.0);
+        }
+        xs.push_back(x);
+        amplitudes.push_back(a);
+    }
+    // Outside the range of the polynomial, std::sin itself.
+    for (const double x : {-0.5, 7.5, 100.0, 1e6}) {
+        xs.push_back(x);
+        amplitudes.push_back(30000);
+    }
+    xs.push_back(1.0);
+    amplitudes.push_back(40000);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double x = xs[i];
+        const int a = amplitudes[i];
+        ASSERT_EQ(TruncatedSine::truncated(x, a), static_cast<int>(std::sin(x) * a))
+            << x << " " << a;
+        const double factor = std::sin(0.001 * static_cast<double>(i));
+        ASSERT_EQ(TruncatedSine::truncated(x, factor, a),
+                  static_cast<int>(a * (factor * std::sin(x))))
+            << x << " " << factor << " " << a;
     }
 }
