@@ -216,7 +216,7 @@ void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, 
         const SineRuns::Run run = SineRuns::get(n, m_settings.pitch, stepEvery);
         buzzed.resize(static_cast<std::size_t>(n));
         envelope(run->data(), [&](int i, double sine, int amplitude) {
-            const int v = TruncatedSine::truncated(buzzPhase, sine, amplitude);
+            const int v = TruncatedSine::scaledTruncated(buzzPhase, sine, amplitude);
             buzzed[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
                 std::clamp(v, -static_cast<int>(Pcm::kClamp), static_cast<int>(Pcm::kClamp)));
             buzzPhase += kBuzzStep;

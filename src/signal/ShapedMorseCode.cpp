@@ -60,10 +60,20 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
     const auto make = [&](const double *sinesOrPhases) {
         std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
         std::int16_t *out = mono.data();
+        std::vector<double> approximate;
+        if (rising) {
+            approximate.resize(static_cast<std::size_t>(frames));
+            TruncatedSine::approximateAll(sinesOrPhases, approximate.data(), frames);
+        }
         // scale × the sine of frame i, rounded.
         const auto value = [&](std::int32_t i, double scale) {
-            return clamped(rising ? TruncatedSine::wholeOf(sinesOrPhases[i], scale, rounded)
-                                  : rounded(scale * sinesOrPhases[i]));
+            const auto whole = [](double p) {
+                return rounded(p);
+            };
+            if (!rising)
+                return clamped(whole(scale * sinesOrPhases[i]));
+            return clamped(TruncatedSine::wholeOf(
+                sinesOrPhases[i], approximate[static_cast<std::size_t>(i)], scale, whole));
         };
         // Rise and fall meet in the middle of a mark too short for two whole edges.
         const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);

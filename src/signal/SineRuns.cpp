@@ -198,8 +198,11 @@ SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::
     return made(
         key,
         [&](const double *phases) {
+            std::vector<double> sines(static_cast<std::size_t>(frames));
+            TruncatedSine::approximateAll(phases, sines.data(), frames);
             return envelope([&](std::int32_t i, std::int32_t amplitude) {
-                return TruncatedSine::truncated(phases[i], amplitude);
+                return TruncatedSine::truncated(phases[i], sines[static_cast<std::size_t>(i)],
+                                                amplitude);
             });
         },
         MakeFrom::Phases);

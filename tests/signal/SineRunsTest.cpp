@@ -282,7 +282,7 @@ TEST(TruncatedSine, WholePartsAreTheLibrarySinesToTheBit)
         ASSERT_EQ(TruncatedSine::truncated(x, a), static_cast<int>(std::sin(x) * a))
             << x << " " << a;
         const double factor = std::sin(0.001 * static_cast<double>(i));
-        ASSERT_EQ(TruncatedSine::truncated(x, factor, a),
+        ASSERT_EQ(TruncatedSine::scaledTruncated(x, factor, a),
                   static_cast<int>(a * (factor * std::sin(x))))
             << x << " " << factor << " " << a;
     }
