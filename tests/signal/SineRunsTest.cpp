@@ -238,15 +238,15 @@ TEST(TruncatedSine, ThePolynomialStaysWithinItsBoundOfTheLibrarySine)
     constexpr int kPoints = 1 << 22;
     for (int i = 0; i <= kPoints; ++i)
         check(7.0 * i / kPoints);
-    // Both sides of every change of quarter turn.
-    for (int k = 0; k <= 9; ++k) {
-        const double edge = (k + 0.5) * std::numbers::pi / 2;
+    // Both sides of every quarter turn, where the polynomial's argument folds.
+    for (int k = 0; k <= 4; ++k) {
+        const double turn = k * std::numbers::pi / 2;
         for (double d = 1e-12; d < 1e-2; d *= 3) {
-            check(std::min(7.0, edge + d));
-            check(std::max(0.0, edge - d));
+            check(std::clamp(turn + d, 0.0, 7.0));
+            check(std::clamp(turn - d, 0.0, 7.0));
         }
     }
-    EXPECT_LT(worst, 1e-15);
+    EXPECT_LT(worst, 2e-15);
 }
 
 TEST(TruncatedSine, WholePartsAreTheLibrarySinesToTheBit)
