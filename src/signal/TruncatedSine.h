@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,7 +15,6 @@ namespace TruncatedSine {
 inline double approximate(double x)
 {
     constexpr double kPi = std::numbers::pi;
-    constexpr double kHalfPi = std::numbers::pi / 2;
     // Taylor terms after the first of sin y to y^21; for |y| <= π/2 the rest is below 2e-18.
     constexpr double kSine[] = {-1.0 / 6,
                                 1.0 / 120,
@@ -26,11 +26,11 @@ inline double approximate(double x)
                                 1.0 / 355687428096000.0,
                                 -1.0 / 121645100408832000.0,
                                 1.0 / 51090942171709440000.0};
-    // sin x = -sin(x - π), and sin y = sin(±π - y): y is brought within ±π/2 without a
-    // branch or a whole number, so that a loop over many phases vectorises.
-    double y = x - kPi;
-    y = y > kHalfPi ? kPi - y : y;
-    y = y < -kHalfPi ? -kPi - y : y;
+    // sin x = -sin(x - π), and sin y = sign(y) · sin(π - |y|): y is brought within ±π/2
+    // without a branch or a whole number, so that a loop over many phases vectorises.
+    const double centred = x - kPi;
+    const double away = std::fabs(centred);
+    const double y = std::copysign(1.0, centred) * std::min(away, kPi - away);
     const double y2 = y * y;
     double p = kSine[9];
     for (int i = 8; i >= 0; --i)
