@@ -237,7 +237,13 @@ void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int
     const std::int32_t half = a / 2;
     const std::int32_t first = (count - 1) % kNoiseHold;
     renderValues<kFullLevel>(destination, samples, 0, first, level, 0);
-    for (std::int32_t start = first; start < count; start += kNoiseHold) {
+    std::int32_t start = first;
+    // Whole blocks of a fixed length, which vectorise without a remainder.
+    for (; start + kNoiseHold <= count; start += kNoiseHold) {
+        const std::int32_t added = half - random.below(a);
+        renderValues<kFullLevel>(destination + start, samples + start, 0, kNoiseHold, level, added);
+    }
+    for (; start < count; start += kNoiseHold) {
         const std::int32_t added = half - random.below(a);
         renderValues<kFullLevel>(destination, samples, start, std::min(start + kNoiseHold, count),
                                  level, added);
