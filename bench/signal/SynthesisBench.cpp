@@ -160,6 +160,12 @@ void BM_HourOfGroupsNoise(benchmark::State &state)
     renderStream(state, Effects{false, false, false, 12800, 75});
 }
 
+// Noise at full level (S9 signal): the level's division is skipped.
+void BM_HourOfGroupsNoiseFullLevel(benchmark::State &state)
+{
+    renderStream(state, Effects{false, false, false, 12800, 100});
+}
+
 void BM_HourOfGroupsAllEffects(benchmark::State &state)
 {
     renderStream(state, Effects{true, true, true, 12800, 75});
@@ -358,6 +364,7 @@ void BM_StandardAgainstClassicEveryEffect(benchmark::State &state)
 
 BENCHMARK(BM_HourOfGroupsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourOfGroupsNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HourOfGroupsNoiseFullLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourOfGroupsAllEffects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourOfGroupsStandardPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourOfGroupsStandardNoise)->Unit(benchmark::kMillisecond);
