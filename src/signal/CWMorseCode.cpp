@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "audio/PcmFormat.h"
 #include "audio/WaveHeader.h"
+#include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
+#include "signal/TruncatedSine.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -117,7 +120,9 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
 
     if (m_settings.qrmToneAmplitude != 0 && m_settings.peak > 0) {
         for (int k = 0; k < frames; ++k) {
-            const int v = static_cast<int>(std::sin(phases.carrier) * m_settings.qrmToneAmplitude);
+            // The tone runs on from character to character, so its phases never repeat: its
+            // sine is worked out frame by frame.
+            const int v = TruncatedSine::truncated(phases.carrier, m_settings.qrmToneAmplitude);
             addTo(block[2 * k], v);
             addTo(block[2 * k + 1], v);
             phases.carrier += kTwoPi * m_settings.qrmTonePitch / 44100;
@@ -173,61 +178,96 @@ void CWMorseCode::Build(WaveHeader &header, std::uint32_t capacityBytes, RandomG
 void CWMorseCode::WriteMark(std::int16_t *block, int capacityFrames, int start, int n,
                             double &buzzPhase) const
 {
+    if (n <= 0)
+        return;
     const int peak = m_settings.peak;
     const int step = std::max(peak / 400, 1);
     const int attackEnd = m_settings.staccato ? 7 * n / 12 : n - peak / step;
-    const int echoEnd = n - kEchoFreeFrames;
     const int chirpDivisor = n / 75;
-    // Frames of the mark that fit the block; all of them do unless the character was cut.
-    const int room = capacityFrames - start;
-    int amplitude = 0;
-    double phase = 0.0;
-
-    const auto add = [&](int frame, int channelMask, int v) {
-        if (frame >= room)
-            return;
-        std::int16_t *at = block + 2 * (start + frame);
-        if (channelMask & 1)
-            addTo(at[0], v);
-        if (channelMask & 2)
-            addTo(at[1], v);
+    // Every mark starts at phase 0, and its phase steps are those of the shared sine runs
+    // (frequency pitch + i / chirpDivisor after frame i): its sines are the run's. A mark
+    // shorter than 75 frames has no room to rise, so it keeps its pitch.
+    const int stepEvery = m_settings.chirp && chirpDivisor > 0 ? chirpDivisor : 0;
+    // The envelope: amplitude a frame, rising by step up to the peak until attackEnd, then
+    // falling by step to 0.
+    const auto envelope = [&](const double *sines, auto &&emit) {
+        int amplitude = 0;
+        for (int i = 0; i < n; ++i) {
+            emit(i, sines[i], amplitude);
+            if (i < attackEnd) {
+                if (amplitude < peak)
+                    amplitude += step;
+            } else if (amplitude > 0) {
+                amplitude -= step;
+            }
+        }
+    };
+    const auto clamped = [](double s, int amplitude) {
+        return std::clamp(static_cast<int>(amplitude * s), -static_cast<int>(Pcm::kClamp),
+                          static_cast<int>(Pcm::kClamp));
     };
 
-    for (int i = 0; i < n; ++i) {
-        double s = std::sin(phase);
-        if (m_settings.buzz)
-            s = std::sin(phase) * std::sin(buzzPhase);
-        int v = static_cast<int>(amplitude * s);
-
-        if (i < attackEnd) {
-            if (amplitude < peak)
-                amplitude += step;
-        } else if (amplitude > 0) {
-            amplitude -= step;
-        }
-
-        v = std::clamp(v, -static_cast<int>(Pcm::kClamp), static_cast<int>(Pcm::kClamp));
-        add(i, 3, v);
-
-        if (i < echoEnd) {
-            add(i + 501, 1, v);
-            add(i + 506, 1, v);
-            add(i + 1101, 3, v);
-            add(i + 1701, 3, v);
-            add(i + 2801, 3, v);
-            add(i + 3401, 3, v);
-        }
-
-        // A mark shorter than 75 frames has no room to rise, so it keeps its pitch.
-        const int frequency = m_settings.chirp && chirpDivisor > 0
-            ? m_settings.pitch + i / chirpDivisor
-            : m_settings.pitch;
-        phase += kTwoPi * frequency / 44100;
-        if (m_settings.buzz)
+    std::vector<std::int16_t> buzzed;
+    SineRuns::Mark mark;
+    const std::int16_t *values = nullptr;
+    if (m_settings.buzz) {
+        // The buzz runs on from mark to mark, so the values of a buzzed mark are worked out
+        // as it goes.
+        const SineRuns::Run run = SineRuns::get(n, m_settings.pitch, stepEvery);
+        buzzed.resize(static_cast<std::size_t>(n));
+        envelope(run->data(), [&](int i, double sine, int amplitude) {
+            const int v = TruncatedSine::scaledTruncated(buzzPhase, sine, amplitude);
+            buzzed[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+                std::clamp(v, -static_cast<int>(Pcm::kClamp), static_cast<int>(Pcm::kClamp)));
             buzzPhase += kBuzzStep;
-        if (phase > kTwoPi)
-            phase -= kTwoPi;
-        if (buzzPhase > kTwoPi)
+            if (buzzPhase > kTwoPi)
+                buzzPhase -= kTwoPi;
+        });
+        values = buzzed.data();
+    } else {
+        // A mark without buzz depends only on its length, pitch, chirp, peak and staccato:
+        // each is made once.
+        const SineRuns::MarkKey key{
+            SineRuns::kStationMark,     n, m_settings.pitch, stepEvery, stepEvery, peak,
+            m_settings.staccato ? 1 : 0};
+        mark = SineRuns::made(key, [&](const double *sines) {
+            std::vector<std::int16_t> values(static_cast<std::size_t>(n));
+            envelope(sines, [&](int i, double sine, int amplitude) {
+                values[static_cast<std::size_t>(i)]
+                    = static_cast<std::int16_t>(clamped(sine, amplitude));
+            });
+            return values;
+        });
+        values = mark->data();
+        // The buzz phase is only kept within one turn, as every frame of a mark does.
+        for (int i = 0; i < n && buzzPhase > kTwoPi; ++i)
             buzzPhase -= kTwoPi;
     }
+
+    // Frames of the mark that fit the block; all of them do unless the character was cut.
+    const int room = capacityFrames - start;
+    std::int16_t *at = block + 2 * start;
+    for (int i = 0, end = std::min(n, room); i < end; ++i) {
+        const int v = values[i];
+        addTo(at[2 * i], v);
+        addTo(at[2 * i + 1], v);
+    }
+    // Echoes of a long mark: in the left channel after 501 and 506 frames, in both after
+    // 1101, 1701, 2801 and 3401.
+    const int echoEnd = n - kEchoFreeFrames;
+    const auto echo = [&](int delay, int channelMask) {
+        for (int i = 0, end = std::min(echoEnd, room - delay); i < end; ++i) {
+            const int v = values[i];
+            if (channelMask & 1)
+                addTo(at[2 * (i + delay)], v);
+            if (channelMask & 2)
+                addTo(at[2 * (i + delay) + 1], v);
+        }
+    };
+    echo(501, 1);
+    echo(506, 1);
+    echo(1101, 3);
+    echo(1701, 3);
+    echo(2801, 3);
+    echo(3401, 3);
 }

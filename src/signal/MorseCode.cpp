@@ -203,23 +203,33 @@ int MorseCode::playedBytes(bool joined) const
 
 namespace {
 
+// n / 100, as the integer division gives it: 0.01 as a double lies a little above a
+// hundredth, so a multiple of 100 never falls below its quotient, and any other n lies at
+// least a hundredth away from a whole number, far more than the product can be off. Unlike
+// the division, it vectorises.
+inline std::int32_t percentOf(std::int32_t n)
+{
+    return static_cast<std::int32_t>(n * 0.01);
+}
+
 // Level 100 leaves every value as it is (v * 100 / 100 == v), so the division is skipped.
+// In place: the waveform is already in values.
 template <bool kFullLevel>
-void renderValues(std::int16_t *destination, const std::int16_t *samples, std::int32_t begin,
-                  std::int32_t end, std::int32_t level, std::int32_t added)
+void renderValues(std::int16_t *values, std::int32_t begin, std::int32_t end, std::int32_t level,
+                  std::int32_t added)
 {
     for (std::int32_t k = begin; k < end; ++k) {
-        const std::int32_t scaled = kFullLevel ? samples[k] : samples[k] * level / 100;
-        destination[k] = static_cast<std::int16_t>(clampValue(scaled + added));
+        const std::int32_t scaled = kFullLevel ? values[k] : percentOf(values[k] * level);
+        values[k] = static_cast<std::int16_t>(clampValue(scaled + added));
     }
 }
 
 template <bool kFullLevel>
-void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
-                std::int32_t a, std::int32_t level, RandomGenerator &random)
+void renderPass(std::int16_t *values, std::int32_t count, std::int32_t a, std::int32_t level,
+                RandomGenerator &random)
 {
     if (a == 0) {
-        renderValues<kFullLevel>(destination, samples, 0, count, level, 0);
+        renderValues<kFullLevel>(values, 0, count, level, 0);
         return;
     }
     // A new noise value is drawn where the countdown count - 1 - k is a multiple of 16, that
@@ -227,11 +237,19 @@ void renderPass(std::int16_t *destination, const std::int16_t *samples, std::int
     // a / 2, which adds nothing.
     const std::int32_t half = a / 2;
     const std::int32_t first = (count - 1) % kNoiseHold;
-    renderValues<kFullLevel>(destination, samples, 0, first, level, 0);
-    for (std::int32_t start = first; start < count; start += kNoiseHold) {
+    renderValues<kFullLevel>(values, 0, first, level, 0);
+    std::int32_t start = first;
+    if constexpr (!kFullLevel) {
+        // Whole blocks of a fixed length: the level's arithmetic vectorises without a
+        // remainder. (At full level the plain loop below is quicker.)
+        for (; start + kNoiseHold <= count; start += kNoiseHold) {
+            const std::int32_t added = half - random.below(a);
+            renderValues<kFullLevel>(values + start, 0, kNoiseHold, level, added);
+        }
+    }
+    for (; start < count; start += kNoiseHold) {
         const std::int32_t added = half - random.below(a);
-        renderValues<kFullLevel>(destination, samples, start, std::min(start + kNoiseHold, count),
-                                 level, added);
+        renderValues<kFullLevel>(values, start, std::min(start + kNoiseHold, count), level, added);
     }
 }
 
@@ -257,7 +275,7 @@ void MorseCode::Render(std::int16_t *destination, int noiseAmplitude, bool joine
     if (level == 100 && noiseAmplitude == 0)
         return; // full level without noise leaves every value as it is
     if (level == 100)
-        renderPass<true>(destination, destination, count, noiseAmplitude, level, *m_random);
+        renderPass<true>(destination, count, noiseAmplitude, level, *m_random);
     else
-        renderPass<false>(destination, destination, count, noiseAmplitude, level, *m_random);
+        renderPass<false>(destination, count, noiseAmplitude, level, *m_random);
 }

@@ -147,14 +147,25 @@ void ReceiverNoise::generate(float *out, int frames, int amplitude)
         const std::uint32_t untilJump = kHalfFade - m_fadeAt % kHalfFade;
         const int run = static_cast<int>(
             std::min<std::uint32_t>(untilJump, static_cast<std::uint32_t>(frames - done)));
-        for (int i = 0; i < run; ++i) {
+        // In pieces within which no index wraps, so that each piece reads its tables
+        // straight through.
+        for (int i = 0; i < run;) {
             const std::uint32_t at = m_fadeAt + static_cast<std::uint32_t>(i);
             // The first place's weight is |sin|, the second's |cos|: a quarter period later.
-            const float first = fade[at];
-            const float second = fade[(at + kHalfFade) % kFadePeriod];
-            out[done + i] = gain
-                * (first * loop[(m_first + at) & kLoopMask]
-                   + second * loop[(m_second + at) & kLoopMask]);
+            const std::uint32_t secondFade = (at + kHalfFade) % kFadePeriod;
+            const std::uint32_t firstLoop = (m_first + at) & kLoopMask;
+            const std::uint32_t secondLoop = (m_second + at) & kLoopMask;
+            const int piece = static_cast<int>(std::min<std::uint32_t>(
+                {static_cast<std::uint32_t>(run - i), kFadePeriod - secondFade,
+                 kLoopFrames - firstLoop, kLoopFrames - secondLoop}));
+            const float *firstWeight = fade + at;
+            const float *secondWeight = fade + secondFade;
+            const float *firstPlace = loop + firstLoop;
+            const float *secondPlace = loop + secondLoop;
+            float *to = out + done + i;
+            for (int k = 0; k < piece; ++k)
+                to[k] = gain * (firstWeight[k] * firstPlace[k] + secondWeight[k] * secondPlace[k]);
+            i += piece;
         }
         done += run;
         m_fadeAt += static_cast<std::uint32_t>(run);

@@ -1,22 +1,21 @@
 #include "signal/ShapedMorseCode.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "audio/PcmFormat.h"
 #include "signal/ReceiverNoise.h"
+#include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
+#include "signal/TruncatedSine.h"
 #include "util/RandomGenerator.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPeak = 16000.0;
 // Noise is made in runs of this many frames, so that its scratch space stays small.
 constexpr int kNoiseRun = 1024;
-constexpr std::int32_t kSineMargin = 4;
 
 // The straight-key fist's variation: shortened with probability 4/9, kept with 3/9,
 // lengthened with 2/9, by percent.
@@ -39,6 +38,65 @@ inline std::int16_t clamped(std::int32_t v)
 inline std::int32_t rounded(double x)
 {
     return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
+}
+
+// One mark of frames frames (3 or more) under edge: the sines of the pitch, rising one hertz
+// every stepEvery frames from the frame before the classic sound's rise, times kPeak and
+// rounded, under the raised-cosine rise and fall. It depends only on its length, pitch, chirp
+// step and the edge's frames, so each is made once from the shared sines.
+SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
+                          const KeyingEdge &edge)
+{
+    const std::int32_t edgeFrames = edge.frames();
+    const SineRuns::MarkKey key{SineRuns::kShapedMark,
+                                frames,
+                                pitch,
+                                stepEvery,
+                                stepEvery > 0 ? stepEvery - 1 : 0,
+                                edgeFrames};
+    // A chirp's run is hardly shared (its step follows the mark's length): its sines come
+    // from its phases through TruncatedSine.
+    const bool rising = stepEvery > 0;
+    const auto make = [&](const double *sinesOrPhases) {
+        std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
+        std::int16_t *out = mono.data();
+        std::vector<double> approximate;
+        if (rising) {
+            approximate.resize(static_cast<std::size_t>(frames));
+            TruncatedSine::approximateAll(sinesOrPhases, approximate.data(), frames);
+        }
+        // scale × the sine of frame i, rounded.
+        const auto value = [&](std::int32_t i, double scale) {
+            const auto whole = [](double p) {
+                return rounded(p);
+            };
+            if (!rising)
+                return clamped(whole(scale * sinesOrPhases[i]));
+            return clamped(TruncatedSine::wholeOf(
+                sinesOrPhases[i], approximate[static_cast<std::size_t>(i)], scale, whole));
+        };
+        // Rise and fall meet in the middle of a mark too short for two whole edges.
+        const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
+        const float *rise = edge.rise().data();
+        const auto shaped = [&](std::int32_t k) -> double {
+            if (ramp == edgeFrames)
+                return rise[k];
+            return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
+        };
+        for (std::int32_t i = 0; i < ramp; ++i)
+            out[i] = value(i, kPeak * shaped(i));
+        for (std::int32_t i = ramp; i < frames - ramp; ++i)
+            out[i] = value(i, kPeak);
+        for (std::int32_t i = frames - ramp; i < frames; ++i)
+            out[i] = value(i, kPeak * shaped(frames - 1 - i));
+        // Kept as both channels, so that a mark at full level without noise is a copy.
+        std::vector<std::int16_t> stereo(2 * mono.size());
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+        return stereo;
+    };
+    return SineRuns::made(key, make,
+                          rising ? SineRuns::MakeFrom::Phases : SineRuns::MakeFrom::Sines);
 }
 
 struct Element
@@ -128,101 +186,53 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
     const std::int32_t reserved = std::max(m_frames, m_joinedFrames);
     if (reserved <= 0)
         return;
-    m_samples.reset(new std::int16_t[static_cast<std::size_t>(reserved)]);
-    std::fill_n(m_samples.get(), reserved, std::int16_t{0});
-    std::array<SineRun, 2> runs;
-    std::size_t nextRun = 0;
+    m_pieces.reserve(marks.size());
     for (const Element &e : marks) {
         const std::int32_t from = frameOf(e.start);
         const std::int32_t frames = std::min(frameOf(e.end), reserved) - from;
         if (frames < 3)
             continue;
-        // Every mark starts at phase 0, and for the same chirp step passes through the same
-        // phases whatever its length: the marks of a character share their sines.
+        // A mark depends only on its length, pitch, chirp step and edge: each is made once
+        // from the sines the classic sound shares.
         const std::int32_t stepEvery = m_chirp ? (2 * frames) / 50 : 0;
-        SineRun *run = nullptr;
-        for (SineRun &r : runs) {
-            if (r.stepEvery == stepEvery && static_cast<std::int32_t>(r.sines.size()) >= frames)
-                run = &r;
+        // Marks never overlap (every space is longer than nothing, and rounding keeps the
+        // order); a later mark would win where one did.
+        if (!m_pieces.empty()) {
+            Piece &last = m_pieces.back();
+            last.frames = std::max(0, std::min(last.frames, from - last.begin));
         }
-        if (run == nullptr) {
-            run = &runs[nextRun];
-            nextRun = (nextRun + 1) % runs.size();
-            // A little longer than asked: the next mark of this kind may round one frame longer.
-            fillSines(*run, frames + kSineMargin, stepEvery);
-        }
-        writeMark(from, frames, edge, run->sines.data());
+        m_pieces.push_back(Piece{from, frames, shapedMark(frames, m_pitch, stepEvery, edge)});
     }
-}
-
-void ShapedMorseCode::fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const
-{
-    run.stepEvery = stepEvery;
-    run.sines.resize(static_cast<std::size_t>(frames));
-    std::int32_t frequency = m_pitch;
-    double increment = frequency * kTwoPi / 44100;
-    double phase = 0.0;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        run.sines[static_cast<std::size_t>(i)] = std::sin(phase);
-        // One hertz more every stepEvery frames: about 25 Hz over the mark.
-        if (stepEvery > 0 && (i + 1) % stepEvery == 0) {
-            ++frequency;
-            increment = frequency * kTwoPi / 44100;
-        }
-        phase += increment;
-        if (phase > kTwoPi)
-            phase -= kTwoPi;
-    }
-}
-
-void ShapedMorseCode::writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
-                                const double *sine)
-{
-    // Rise and fall meet in the middle of a mark too short for two whole edges.
-    const std::int32_t edgeFrames = edge.frames();
-    const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
-    const float *rise = edge.rise().data();
-    std::int16_t *out = m_samples.get() + from;
-    const auto shaped = [&](std::int32_t k) -> double {
-        if (ramp == edgeFrames)
-            return rise[k];
-        return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
-    };
-    for (std::int32_t i = 0; i < ramp; ++i)
-        out[i] = clamped(rounded(kPeak * shaped(i) * sine[i]));
-    for (std::int32_t i = ramp; i < frames - ramp; ++i)
-        out[i] = clamped(rounded(kPeak * sine[i]));
-    for (std::int32_t i = frames - ramp; i < frames; ++i)
-        out[i] = clamped(rounded(kPeak * shaped(frames - 1 - i) * sine[i]));
 }
 
 namespace {
 
-template <bool kFullLevel>
-void renderTone(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
-                std::int32_t level)
+// Apply the level (and, with noise, the next noise) in place to count frames of both
+// channels alike. Level 100 leaves the tone as it is, so the division is skipped.
+void applyLevel(std::int16_t *destination, std::int32_t count, std::int32_t level)
 {
     for (std::int32_t k = 0; k < count; ++k) {
-        const std::int16_t v = kFullLevel ? samples[k] : clamped(samples[k] * level / 100);
+        const std::int16_t v = clamped(destination[2 * k] * level / 100);
         destination[2 * k] = v;
         destination[2 * k + 1] = v;
     }
 }
 
 template <bool kFullLevel>
-void renderWithNoise(std::int16_t *destination, const std::int16_t *samples, std::int32_t count,
-                     std::int32_t level, ReceiverNoise &noise, int amplitude)
+void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
+              ReceiverNoise &noise, int amplitude)
 {
     float run[kNoiseRun];
     for (std::int32_t start = 0; start < count; start += kNoiseRun) {
         const std::int32_t n = std::min(kNoiseRun, count - start);
         noise.generate(run, n, amplitude);
+        std::int16_t *at = destination + 2 * start;
         for (std::int32_t i = 0; i < n; ++i) {
-            const std::int32_t k = start + i;
-            const std::int32_t tone = kFullLevel ? samples[k] : samples[k] * level / 100;
+            const std::int32_t sample = at[2 * i];
+            const std::int32_t tone = kFullLevel ? sample : sample * level / 100;
             const std::int16_t v = clamped(tone + rounded(run[i]));
-            destination[2 * k] = v;
-            destination[2 * k + 1] = v;
+            at[2 * i] = v;
+            at[2 * i + 1] = v;
         }
     }
 }
@@ -233,18 +243,26 @@ void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, in
                              bool joined, int level) const
 {
     const std::int32_t count = joined ? m_joinedFrames : m_frames;
-    if (count <= 0 || !m_samples)
+    if (count <= 0)
         return;
-    const std::int16_t *samples = m_samples.get();
-    // Level 100 leaves every value as it is, so the division is skipped.
+    // The marks go straight into the destination with the silence between them, and the
+    // level and noise are then applied there while it is still in the cache.
+    std::int32_t at = 0;
+    for (const Piece &piece : m_pieces) {
+        if (piece.begin >= count)
+            break;
+        std::fill(destination + 2 * at, destination + 2 * piece.begin, std::int16_t{0});
+        const std::int32_t frames = std::min(piece.frames, count - piece.begin);
+        std::copy_n(piece.mark->data(), 2 * frames, destination + 2 * piece.begin);
+        at = piece.begin + frames;
+    }
+    std::fill(destination + 2 * at, destination + 2 * count, std::int16_t{0});
     if (noise == nullptr || noiseAmplitude == 0) {
-        if (level == 100)
-            renderTone<true>(destination, samples, count, level);
-        else
-            renderTone<false>(destination, samples, count, level);
+        if (level != 100)
+            applyLevel(destination, count, level);
     } else if (level == 100) {
-        renderWithNoise<true>(destination, samples, count, level, *noise, noiseAmplitude);
+        addNoise<true>(destination, count, level, *noise, noiseAmplitude);
     } else {
-        renderWithNoise<false>(destination, samples, count, level, *noise, noiseAmplitude);
+        addNoise<false>(destination, count, level, *noise, noiseAmplitude);
     }
 }

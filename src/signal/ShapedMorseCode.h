@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "morse/MorseCharacter.h"
+#include "signal/SineRuns.h"
 
 class RandomGenerator;
 class ReceiverNoise;
@@ -72,15 +72,6 @@ public:
     const MorseCharacter &character() const { return *m_character; }
 
 private:
-    struct SineRun
-    {
-        std::vector<double> sines;
-        std::int32_t stepEvery = -1;
-    };
-    void fillSines(SineRun &run, std::int32_t frames, std::int32_t stepEvery) const;
-    void writeMark(std::int32_t from, std::int32_t frames, const KeyingEdge &edge,
-                   const double *sine);
-
     const MorseCharacter *m_character;
     int m_pitch = 0;
     bool m_chirp = false;
@@ -88,5 +79,12 @@ private:
     std::int32_t m_joinedFrames = 0;
     double m_exact = 0.0;
     double m_exactJoined = 0.0;
-    std::unique_ptr<std::int16_t[]> m_samples; // one value a frame
+    // One mark at its place, in frames from the start of the character.
+    struct Piece
+    {
+        std::int32_t begin = 0;
+        std::int32_t frames = 0;
+        SineRuns::Mark mark; // both channels, two values a frame
+    };
+    std::vector<Piece> m_pieces;
 };

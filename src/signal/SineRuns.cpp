@@ -9,24 +9,30 @@
 #include <utility>
 
 #include "audio/PcmFormat.h"
+#include "signal/TruncatedSine.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::int32_t kRoundFrames = 2048; // runs grow in steps, not one mark at a time
+// A chirp's step follows the mark's length, so the marks of one rising run differ in length
+// by a few frames only: its run grows in small steps.
+constexpr std::int32_t kRisingRoundFrames = 64;
 constexpr std::size_t kMostSines = std::size_t(1) << 20; // 8 MB of runs before starting over
 constexpr std::size_t kMostMarkValues = std::size_t(1) << 22; // 8 MB of marks
+
+using RunKey = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
 
 // The table is shared by the whole program because the characters are built in several
 // places (sessions, the sender, tests and tools) and the sines are a pure function of the
 // key: an owner passed down would change nothing but the plumbing. It is guarded by a lock
-// and holds runs that never change once made.
+// and holds runs and marks that never change once made.
 struct Table
 {
     std::mutex lock;
-    std::map<std::pair<std::int32_t, std::int32_t>, SineRuns::Run> runs;
+    std::map<RunKey, SineRuns::Run> runs;
     std::size_t sines = 0;
-    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, SineRuns::Mark> marks;
+    std::map<SineRuns::MarkKey, SineRuns::Mark> marks;
     std::size_t markValues = 0;
 };
 
@@ -36,20 +42,42 @@ Table &table()
     return t;
 }
 
+// Keeps an entry of a table that starts over past its budget: pitch dither and a chirp with a
+// straight key make many keys, and the table starts over rather than grow with the session
+// (entries in use stay alive with their users).
+template <typename Map>
+typename Map::mapped_type keep(Map &map, std::size_t &held, std::size_t budget,
+                               const typename Map::key_type &key, typename Map::mapped_type made)
+{
+    if (held + made->size() > budget) {
+        map.clear();
+        held = 0;
+    }
+    const auto [at, inserted] = map.emplace(key, made);
+    if (inserted)
+        held += made->size();
+    return at->second;
+}
+
 } // namespace
 
-std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequency,
-                                      std::int32_t stepEvery)
+namespace {
+
+// Calls at(i, phase) for every frame i of a run, with the phase the frame has: from 0, one
+// hertz more every stepEvery frames, first after frame firstRise, kept within one turn.
+template <typename At>
+void forEachPhase(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery,
+                  std::int32_t firstRise, At &&at)
 {
-    std::vector<double> sines(static_cast<std::size_t>(std::max(frames, 0)));
     double phase = 0.0;
     double increment = frequency * kTwoPi / 44100;
     std::int32_t frequencyNow = frequency;
-    std::int32_t stepCountdown = stepEvery;
+    std::int32_t stepCountdown = firstRise;
     for (std::int32_t i = 0; i < frames; ++i) {
-        sines[static_cast<std::size_t>(i)] = std::sin(phase);
-        // Frequency of step i: frequency + i / stepEvery, one hertz more every stepEvery
-        // frames (a countdown instead of the division). Without chirp stepEvery is 0.
+        at(i, phase);
+        // Frequency of step i: frequency + (i + stepEvery - firstRise) / stepEvery, one hertz
+        // more every stepEvery frames (a countdown instead of the division). Without chirp
+        // stepEvery is 0.
         if (stepEvery > 0) {
             if (stepCountdown == 0) {
                 stepCountdown = stepEvery;
@@ -62,13 +90,41 @@ std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequenc
         if (phase > kTwoPi)
             phase = phase - kTwoPi;
     }
+}
+
+// The mark of key from the table, or made by makeValues() and kept.
+template <typename Make> SineRuns::Mark markOf(const SineRuns::MarkKey &key, Make &&makeValues)
+{
+    Table &t = table();
+    {
+        const std::lock_guard<std::mutex> guard(t.lock);
+        const auto found = t.marks.find(key);
+        if (found != t.marks.end())
+            return found->second;
+    }
+    auto made = std::make_shared<const std::vector<std::int16_t>>(makeValues());
+    const std::lock_guard<std::mutex> guard(t.lock);
+    return keep(t.marks, t.markValues, kMostMarkValues, key, std::move(made));
+}
+
+} // namespace
+
+std::vector<double> SineRuns::compute(std::int32_t frames, std::int32_t frequency,
+                                      std::int32_t stepEvery, std::int32_t firstRise)
+{
+    std::vector<double> sines(static_cast<std::size_t>(std::max(frames, 0)));
+    forEachPhase(frames, frequency, stepEvery, firstRise, [&](std::int32_t i, double phase) {
+        sines[static_cast<std::size_t>(i)] = std::sin(phase);
+    });
     return sines;
 }
 
-SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
+SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery,
+                            std::int32_t firstRise)
 {
     Table &t = table();
-    const auto key = std::make_pair(frequency, stepEvery);
+    // A steady tone never rises: every firstRise gives the same run.
+    const RunKey key{frequency, stepEvery, stepEvery > 0 ? firstRise : 0};
     {
         const std::lock_guard<std::mutex> guard(t.lock);
         const auto found = t.runs.find(key);
@@ -76,60 +132,78 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
             return found->second;
     }
     // Computed outside the lock; two threads making the same run make equal ones.
-    const std::int32_t length = (frames + kRoundFrames - 1) / kRoundFrames * kRoundFrames;
-    auto run = std::make_shared<const std::vector<double>>(compute(length, frequency, stepEvery));
+    const std::int32_t round = stepEvery > 0 ? kRisingRoundFrames : kRoundFrames;
+    const std::int32_t length = (frames + round - 1) / round * round;
+    auto run = std::make_shared<const std::vector<double>>(
+        compute(length, frequency, stepEvery, std::get<2>(key)));
     const std::lock_guard<std::mutex> guard(t.lock);
-    auto &slot = t.runs[key];
-    if (slot && slot->size() >= run->size())
-        return slot;
-    // Pitch dither and a chirp with a straight key make many keys; the table starts over
-    // rather than grow with the session (runs in use stay alive with their users).
-    if (t.sines + run->size() > kMostSines) {
-        t.runs.clear();
-        t.sines = 0;
+    const auto found = t.runs.find(key);
+    if (found != t.runs.end()) {
+        if (found->second->size() >= run->size())
+            return found->second;
+        // The longer run replaces the shorter one.
+        t.sines -= found->second->size();
+        t.runs.erase(found);
     }
-    auto &fresh = t.runs[key];
-    t.sines += run->size() - (fresh ? fresh->size() : 0);
-    fresh = run;
-    return run;
+    return keep(t.runs, t.sines, kMostSines, key, std::move(run));
+}
+
+SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
+{
+    return markOf(key, [&] {
+        if (from == MakeFrom::Phases) {
+            std::vector<double> phases(static_cast<std::size_t>(std::max(key.frames, 0)));
+            forEachPhase(
+                key.frames, key.frequency, key.stepEvery, key.firstRise,
+                [&](std::int32_t i, double phase) { phases[static_cast<std::size_t>(i)] = phase; });
+            return make(phases.data());
+        }
+        const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
+        return make(run->data());
+    });
 }
 
 SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
 {
-    Table &t = table();
-    const auto key = std::make_tuple(frames, frequency, stepEvery);
-    {
-        const std::lock_guard<std::mutex> guard(t.lock);
-        const auto found = t.marks.find(key);
-        if (found != t.marks.end())
-            return found->second;
-    }
-    const Run run = get(frames, frequency, stepEvery);
-    const double *sines = run->data();
-    std::vector<std::int16_t> values(2 * static_cast<std::size_t>(frames));
-    std::int32_t amplitude = 0;
-    const std::int32_t fallStart = frames - kFallFrames;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int32_t>(sines[i] * amplitude);
-        if (i < fallStart) {
-            if (amplitude < kPeak)
-                amplitude += kEnvelopeStep;
-        } else if (amplitude > 0) {
-            amplitude -= kEnvelopeStep;
+    // The envelope over the truncated products valueAt(i, amplitude) of the sines.
+    const auto envelope = [frames](auto &&valueAt) {
+        std::vector<std::int16_t> values(2 * static_cast<std::size_t>(frames));
+        std::int32_t amplitude = 0;
+        const std::int32_t fallStart = frames - kFallFrames;
+        for (std::int32_t i = 0; i < frames; ++i) {
+            const std::int32_t v = valueAt(i, amplitude);
+            if (i < fallStart) {
+                if (amplitude < kPeak)
+                    amplitude += kEnvelopeStep;
+            } else if (amplitude > 0) {
+                amplitude -= kEnvelopeStep;
+            }
+            const auto value
+                = static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
+            values[2 * static_cast<std::size_t>(i)] = value;
+            values[2 * static_cast<std::size_t>(i) + 1] = value;
         }
-        const auto value
-            = static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
-        values[2 * static_cast<std::size_t>(i)] = value;
-        values[2 * static_cast<std::size_t>(i) + 1] = value;
+        return values;
+    };
+    const MarkKey key{kClassicMark, frames, frequency, stepEvery, stepEvery};
+    if (stepEvery == 0) {
+        return made(key, [&](const double *sines) {
+            return envelope([&](std::int32_t i, std::int32_t amplitude) {
+                return static_cast<std::int32_t>(sines[i] * amplitude);
+            });
+        });
     }
-    auto made = std::make_shared<const std::vector<std::int16_t>>(std::move(values));
-    const std::lock_guard<std::mutex> guard(t.lock);
-    if (t.markValues + made->size() > kMostMarkValues) {
-        t.marks.clear();
-        t.markValues = 0;
-    }
-    const auto [at, inserted] = t.marks.emplace(key, made);
-    if (inserted)
-        t.markValues += made->size();
-    return at->second;
+    // A chirp's step follows its mark's length, and with a straight key, weighting or pitch
+    // dither hardly two marks share a run.
+    return made(
+        key,
+        [&](const double *phases) {
+            std::vector<double> sines(static_cast<std::size_t>(frames));
+            TruncatedSine::approximateAll(phases, sines.data(), frames);
+            return envelope([&](std::int32_t i, std::int32_t amplitude) {
+                return TruncatedSine::truncated(phases[i], sines[static_cast<std::size_t>(i)],
+                                                amplitude);
+            });
+        },
+        MakeFrom::Phases);
 }

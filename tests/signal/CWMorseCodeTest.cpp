@@ -101,7 +101,7 @@ TEST_F(CWMorseCodeTest, CharacterTooLongForTheBlockIsCutToIt)
 }
 
 // Marks, silences and the closing gap in place, with the envelope, echo, chirp, staccato and
-// buzz laws, against the law written out plainly.
+// buzz laws, against the law written out plainly, built twice.
 TEST_F(CWMorseCodeTest, CharactersMatchTheReferenceLaw)
 {
     const struct
@@ -130,7 +130,11 @@ TEST_F(CWMorseCodeTest, CharactersMatchTheReferenceLaw)
         s.chirp = c.chirp;
         s.buzz = c.buzz;
         const CWReference::Mark m{c.peak, 600, c.staccato, c.chirp, c.buzz, true};
+        // The second time the marks come from the table, and the buzz runs on.
         EXPECT_EQ(build(c.code, s, m_random, fresh), CWReference::character(c.code, c.speed, m));
+        const double buzz = fresh.buzz;
+        EXPECT_EQ(build(c.code, s, m_random, fresh),
+                  CWReference::character(c.code, c.speed, m, buzz));
     }
 }
 

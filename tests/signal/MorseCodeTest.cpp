@@ -440,10 +440,17 @@ TEST_F(MorseCodeTest, LevelScalesByTruncatedPercent)
     EXPECT_EQ(full[2 * 203], -16000);
     EXPECT_EQ(low[2 * 203], -1920);
 
-    for (const int level : {0, 1, 12, 37, 50, 62, 87, 99, 100}) {
+    // Every level, on the four values of that tone and on the many of a 997 Hz one.
+    const MorseCode many(t, 20, 997, 1000, m_switches, m_random);
+    const auto fullMany = render(many, 0, false, 100);
+    for (int level = 0; level <= 100; ++level) {
         const auto scaled = render(code, 0, false, level);
         for (std::size_t k = 0; k < full.size(); ++k)
             ASSERT_EQ(scaled[k], full[k] * level / 100) << "level " << level << ", value " << k;
+        const auto scaledMany = render(many, 0, false, level);
+        for (std::size_t k = 0; k < fullMany.size(); ++k)
+            ASSERT_EQ(scaledMany[k], fullMany[k] * level / 100)
+                << "level " << level << ", value " << k;
     }
 }
 

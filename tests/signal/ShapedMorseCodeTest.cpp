@@ -392,6 +392,25 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
     EXPECT_GT(SignalSpectrum::shareBetween(classicPower, kSize, 5000, 22050), 0.05);
 }
 
+TEST(ShapedMorseCode, ReceiverNoiseIsTheSameStreamHoweverItIsAskedFor)
+{
+    // Frame by frame, and in pieces of every length across the jumps and the loop's end.
+    ReceiverNoise single(5);
+    ReceiverNoise pieces(5);
+    RandomGenerator random;
+    random.seed(3);
+    std::vector<float> one(1);
+    std::vector<float> many(20000);
+    for (int round = 0; round < 60; ++round) {
+        const int n = round % 7 == 0 ? 1 + random.below(20000) : 1 + random.below(3000);
+        pieces.generate(many.data(), n, 9600);
+        for (int k = 0; k < n; ++k) {
+            single.generate(one.data(), 1, 9600);
+            ASSERT_EQ(many[static_cast<std::size_t>(k)], one[0]) << round << " " << k;
+        }
+    }
+}
+
 TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
 {
     RandomGenerator random;
