@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "audio/PcmFormat.h"
 
 /// A voice of the virtual back end: one slot of the Mixer, rendered on the main thread.
@@ -163,9 +165,33 @@ void VirtualBackend::setStartTimeOfDay(double seconds)
     m_startTimeOfDay = seconds;
 }
 
+void VirtualBackend::postCall(QObject *context, std::function<void()> call)
+{
+    if (!m_ownQueue) {
+        AudioBackend::postCall(context, std::move(call));
+        return;
+    }
+    m_calls.push_back(PostedCall{context, std::move(call)});
+}
+
 void VirtualBackend::drainEvents()
 {
-    m_drainer->drain();
+    if (m_ownQueue)
+        runOwnQueue();
+    else
+        m_drainer->drain();
+}
+
+void VirtualBackend::runOwnQueue()
+{
+    // As many calls as the event loop would deliver before giving up, so that a handler that
+    // posts to itself for ever cannot hang the caller.
+    for (int n = 0; n < EventLoopDrainer::kMaxPasses && !m_calls.empty(); ++n) {
+        PostedCall next = std::move(m_calls.front());
+        m_calls.pop_front();
+        if (next.context)
+            next.call();
+    }
 }
 
 void VirtualBackend::runFor(std::int64_t frames)
@@ -176,6 +202,8 @@ void VirtualBackend::runFor(std::int64_t frames)
 bool VirtualBackend::runUntil(const std::function<bool()> &done, std::int64_t maxFrames)
 {
     const std::int64_t end = maxFrames < 0 ? -1 : m_now + maxFrames;
+    if (m_ownQueue)
+        QCoreApplication::sendPostedEvents(); // a message posted while the engine was made
     drainEvents();
     for (;;) {
         if (done())

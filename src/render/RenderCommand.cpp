@@ -32,7 +32,6 @@
 #include "render/SettingsSnapshot.h"
 #include "render/StopSignals.h"
 #include "session/CopyDisplay.h"
-#include "session/EngineSettings.h"
 #include "session/PracticeStart.h"
 #include "session/SessionEngine.h"
 #include "session/TextFeed.h"
@@ -365,9 +364,13 @@ private:
     // The engine on the virtual back end, its messages and its session's start and end noted.
     Outcome makeEngine()
     {
+        // The render drives the back end alone: every finished buffer is handed on at once
+        // (the callback route; both routes give the engine the same requests in the same
+        // order) and the requests run from the back end's own queue, not the event loop.
         m_backend.emplace();
+        m_backend->setOwnCallQueue(true);
         SessionEngine::Options engineOptions;
-        engineOptions.callbackMode = EngineSettings::fromStore(store()).callbackMode;
+        engineOptions.callbackMode = true;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->random().seed(m_o.seed);
