@@ -58,7 +58,9 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
     const std::size_t blockValues = static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels;
     m_blocks[0].reset(new std::int16_t[blockValues]);
     if (type == RecordingType::Wav) {
-        m_wav = std::make_unique<WavFile>(fileName, descriptor);
+        // Nobody sees the file before it is complete (RenderOutput): its header is written
+        // once, at the end.
+        m_wav = std::make_unique<WavFile>(fileName, descriptor, WavFile::HeaderWrites::AtClose);
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
