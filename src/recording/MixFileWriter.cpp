@@ -22,22 +22,21 @@ void MixFileWriter::writeBlocks()
         m_wake.wait(lock, [this] { return m_stop || m_handed; });
         if (!m_handed)
             return;
+        // Taken at once, so that the next block can be handed over while this one is written
+        // and the writer goes on to it without waiting for the main thread.
         const std::int16_t *block = m_handed;
         const std::uint32_t bytes = m_handedBytes;
+        m_writing = block;
+        m_handed = nullptr;
+        m_wake.notify_all();
         lock.unlock();
         // Only this thread touches the WAV file until the writer is stopped.
         if (!m_failed.load() && !m_wav->Append(block, bytes))
             m_failed.store(true);
         lock.lock();
-        m_handed = nullptr;
+        m_writing = nullptr;
         m_wake.notify_all();
     }
-}
-
-void MixFileWriter::waitForWriter()
-{
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_wake.wait(lock, [this] { return m_handed == nullptr; });
 }
 
 void MixFileWriter::stopWriter()
@@ -111,15 +110,16 @@ bool MixFileWriter::flush()
     if (m_blockValues > 0 && !m_failed.load()) {
         const auto bytes = static_cast<std::uint32_t>(m_blockValues * sizeof(std::int16_t));
         if (m_wav) {
-            // The writer takes this block while the other one fills.
-            waitForWriter();
-            {
-                const std::lock_guard<std::mutex> lock(m_lock);
-                m_handed = m_blocks[m_filling].get();
-                m_handedBytes = bytes;
-            }
+            // The writer takes this block while the other one fills, which it may still be
+            // writing.
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_wake.wait(lock, [this] { return m_handed == nullptr; });
+            m_handed = m_blocks[m_filling].get();
+            m_handedBytes = bytes;
             m_wake.notify_all();
             m_filling = 1 - m_filling;
+            const std::int16_t *next = m_blocks[m_filling].get();
+            m_wake.wait(lock, [this, next] { return m_writing != next; });
         } else if (m_mp3 && !m_mp3->encode(m_blocks[m_filling].get(), bytes)) {
             m_failed.store(true);
         }

@@ -51,7 +51,6 @@ public:
 private:
     bool flush();
     void writeBlocks();
-    void waitForWriter();
     void stopWriter();
 
     std::unique_ptr<WavFile> m_wav;
@@ -62,10 +61,11 @@ private:
     std::int64_t m_bytesTaken = 0;
     std::atomic<bool> m_failed{false};
 
-    // The WAV writer thread and the one block handed to it.
+    // The WAV writer thread, the block it writes and the one handed to it next.
     std::thread m_writer;
     std::mutex m_lock;
     std::condition_variable m_wake;
+    const std::int16_t *m_writing = nullptr;
     const std::int16_t *m_handed = nullptr;
     std::uint32_t m_handedBytes = 0;
     bool m_stop = false;
