@@ -1,7 +1,8 @@
 // Whole renders of a 60-minute random-group session of 40 characters at 25 wpm, as
 // "pald-trainer render" runs them, each against its yardstick measured in the same run:
-// - to WAV, against a plain write of as many bytes in 1 MiB blocks to the same folder
-//   (goal: ratio_to_plain_write at most 1.5);
+// - to WAV, against a plain write of as many bytes in 1 MiB blocks to the same folder, on the
+//   disk (the temporary folder) and in memory (/dev/shm) (goal: ratio_to_plain_write at most
+//   1.0);
 // - to MP3 at 32 kbit/s (the stored default), against the lame command alone encoding the
 //   same session's WAV with the same settings
 //   (lame -b 32 -q 5 -m j -p -c --nores -t --resample 44.1 in.wav out.mp3;
@@ -85,9 +86,13 @@ double plainWrite(const QString &file, qint64 bytes)
     return secondsSince(start);
 }
 
-void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
+// The render and the plain write, paired, in dir.
+void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &dir)
 {
-    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     const QString output = dir.filePath(QStringLiteral("hour.wav"));
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
     double rendering = 0.0;
@@ -114,6 +119,24 @@ void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
     state.counters["render_s"] = rendering / state.iterations();
     state.counters["plain_write_s"] = writing / state.iterations();
     state.counters["ratio_to_plain_write"] = rendering / writing;
+}
+
+// In the temporary folder (on the disk here).
+void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    renderHourToWavAgainstPlainWrite(state, dir);
+}
+
+// In memory (tmpfs), where the file system costs least and the render's own work shows most.
+void BM_RenderHourToWavAgainstPlainWriteInMemory(benchmark::State &state)
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    QTemporaryDir dir(QStringLiteral("/dev/shm/pald-bench-XXXXXX"));
+    renderHourToWavAgainstPlainWrite(state, dir);
 }
 
 void BM_RenderHourToMp3AgainstLame(benchmark::State &state)
@@ -163,6 +186,10 @@ void BM_RenderHourToMp3AgainstLame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RenderHourToWavAgainstPlainWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_RenderHourToWavAgainstPlainWriteInMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
