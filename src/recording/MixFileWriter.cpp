@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
+
 #include "audio/PcmFormat.h"
 #include "recording/LameLibrary.h"
 #include "recording/ParallelMp3Stream.h"
@@ -33,10 +37,28 @@ void MixFileWriter::writeBlocks()
         // Only this thread touches the WAV file until the writer is stopped.
         if (!m_failed.load() && !m_wav->Append(block, bytes))
             m_failed.store(true);
+        startWriteBack();
         lock.lock();
         m_writing = nullptr;
         m_wake.notify_all();
     }
+}
+
+void MixFileWriter::startWriteBack()
+{
+#if defined(Q_OS_LINUX)
+    // The finished file is put on the disk before it is put in place (RenderOutput::commit):
+    // what has been written is sent on its way as it goes, in the background, so that the
+    // last sync finds little left to wait for and the dirty pages never pile up. The pages
+    // near the end, which the next block still fills, are left for later.
+    const std::int64_t written = WavFile::kHeaderSize + std::int64_t(m_wav->dataSize());
+    const std::int64_t until = (written - kWriteBackBytes) & ~std::int64_t((1 << 20) - 1);
+    if (m_descriptor >= 0 && until - m_writeBackFrom >= kWriteBackBytes) {
+        ::sync_file_range(m_descriptor, m_writeBackFrom, until - m_writeBackFrom,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackFrom = until;
+    }
+#endif
 }
 
 void MixFileWriter::stopWriter()
@@ -60,6 +82,7 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         // Nobody sees the file before it is complete (RenderOutput): its header is written
         // once, at the end.
         m_wav = std::make_unique<WavFile>(fileName, descriptor, WavFile::HeaderWrites::AtClose);
+        m_descriptor = descriptor;
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
