@@ -66,8 +66,9 @@ double timedRender(benchmark::State &state, const QString &output)
     return secondsSince(start);
 }
 
-// The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else.
-double plainWrite(const QString &file, qint64 bytes)
+// The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else; with
+// synced, put on the disk (fsync) before it is closed, as a render puts its file.
+double plainWrite(const QString &file, qint64 bytes, bool synced = false)
 {
     const std::vector<char> block(1 << 20, '\x5a');
     const Clock::time_point start = Clock::now();
@@ -82,11 +83,15 @@ double plainWrite(const QString &file, qint64 bytes)
         }
         left -= static_cast<qint64>(n);
     }
+    if (synced && ::fsync(fd) != 0) {
+        ::close(fd);
+        return -1.0;
+    }
     ::close(fd);
     return secondsSince(start);
 }
 
-// The render and the plain write, paired, in dir.
+// The render and the plain writes, alternating, in dir.
 void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &dir)
 {
     if (!dir.isValid()) {
@@ -97,9 +102,10 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
     double rendering = 0.0;
     double writing = 0.0;
+    double syncing = 0.0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        // Paired, alternating, each with the previous file gone so both write afresh.
+        // Alternating, each with the previous file gone so that every one writes afresh.
         QFile::remove(output);
         const double r = timedRender(state, output);
         if (r < 0)
@@ -108,17 +114,23 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
         QFile::remove(output);
         const double w = plainWrite(plain, bytes);
         QFile::remove(plain);
-        if (w < 0) {
+        const double s = plainWrite(plain, bytes, true);
+        QFile::remove(plain);
+        if (w < 0 || s < 0) {
             state.SkipWithError("the plain write failed");
             return;
         }
         rendering += r;
         writing += w;
+        syncing += s;
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["render_s"] = rendering / state.iterations();
     state.counters["plain_write_s"] = writing / state.iterations();
     state.counters["ratio_to_plain_write"] = rendering / writing;
+    // The render syncs its file before it puts it in place; a plain write that does the same.
+    state.counters["synced_write_s"] = syncing / state.iterations();
+    state.counters["ratio_to_synced_write"] = rendering / syncing;
 }
 
 // In the temporary folder (on the disk here).
