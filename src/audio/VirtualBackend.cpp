@@ -176,10 +176,16 @@ void VirtualBackend::postCall(QObject *context, std::function<void()> call)
 
 void VirtualBackend::drainEvents()
 {
-    if (m_ownQueue)
-        runOwnQueue();
-    else
+    if (!m_ownQueue) {
         m_drainer->drain();
+        return;
+    }
+    // What was posted to the event loop all the same (a message of the engine's) is
+    // delivered too, without a look at timers and descriptors, which would cost a poll.
+    do {
+        runOwnQueue();
+        QCoreApplication::sendPostedEvents();
+    } while (!m_calls.empty());
 }
 
 void VirtualBackend::runOwnQueue()
@@ -202,8 +208,6 @@ void VirtualBackend::runFor(std::int64_t frames)
 bool VirtualBackend::runUntil(const std::function<bool()> &done, std::int64_t maxFrames)
 {
     const std::int64_t end = maxFrames < 0 ? -1 : m_now + maxFrames;
-    if (m_ownQueue)
-        QCoreApplication::sendPostedEvents(); // a message posted while the engine was made
     drainEvents();
     for (;;) {
         if (done())

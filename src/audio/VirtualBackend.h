@@ -54,10 +54,11 @@ public:
     void setMixSpace(MixSpace space);
     /// Keeps the calls posted through postCall in a queue of the back end's own (true) instead
     /// of posting them to Qt's event loop (false, the default). After each event the back end
-    /// then runs that queue until it is empty, without a system call, and delivers what was
-    /// posted to the event loop only when runUntil begins. For a caller that drives the back
-    /// end alone (a render): its voices must use the callback route, since the window-message
-    /// route travels through the event loop. Main thread only.
+    /// then runs that queue until it is empty and delivers the events posted to the event loop
+    /// all the same, without a system call: no wake-up and no poll, and no timer or descriptor
+    /// of the event loop is served. For a caller that drives the back end alone (a render),
+    /// whose voices take the callback route (a window message is a posted event, and posting
+    /// one wakes the event loop). Main thread only.
     void setOwnCallQueue(bool on) { m_ownQueue = on; }
     void postCall(QObject *context, std::function<void()> call) override;
     /// The time of day at frame 0, seconds since midnight (default 0). Main thread only.
@@ -73,8 +74,8 @@ public:
     /// Runs for exactly frames frames, delivering every event due up to and including the
     /// last frame. Main thread only.
     void runFor(std::int64_t frames);
-    /// Runs the event loop until idle without moving time (with its own call queue: runs that
-    /// queue until it is empty). Main thread only.
+    /// Runs the event loop until idle without moving time (with its own call queue: that queue
+    /// and the posted events). Main thread only.
     void drainEvents();
 
 private:
