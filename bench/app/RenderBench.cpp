@@ -1,7 +1,8 @@
 // Whole renders of a 60-minute random-group session of 40 characters at 25 wpm, as
 // "pald-trainer render" runs them, each against its yardstick measured in the same run:
-// - to WAV, against a plain write of as many bytes in 1 MiB blocks to the same folder
-//   (goal: ratio_to_plain_write at most 1.5);
+// - to WAV, against a plain write of as many bytes in 1 MiB blocks to the same folder, on the
+//   disk (the temporary folder) and in memory (/dev/shm) (goal: ratio_to_plain_write at most
+//   1.0);
 // - to MP3 at 32 kbit/s (the stored default), against the lame command alone encoding the
 //   same session's WAV with the same settings
 //   (lame -b 32 -q 5 -m j -p -c --nores -t --resample 44.1 in.wav out.mp3;
@@ -66,8 +67,9 @@ double timedRender(benchmark::State &state, const QString &output)
     return secondsSince(start);
 }
 
-// The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else.
-double plainWrite(const QString &file, qint64 bytes)
+// The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else; with
+// synced, put on the disk (fsync) before it is closed, as a render puts its file.
+double plainWrite(const QString &file, qint64 bytes, bool synced = false)
 {
     const std::vector<char> block(1 << 20, '\x5a');
     const Clock::time_point start = Clock::now();
@@ -82,20 +84,29 @@ double plainWrite(const QString &file, qint64 bytes)
         }
         left -= static_cast<qint64>(n);
     }
+    if (synced && ::fsync(fd) != 0) {
+        ::close(fd);
+        return -1.0;
+    }
     ::close(fd);
     return secondsSince(start);
 }
 
-void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
+// The render and the plain writes, alternating, in dir.
+void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &dir)
 {
-    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     const QString output = dir.filePath(QStringLiteral("hour.wav"));
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
     double rendering = 0.0;
     double writing = 0.0;
+    double syncing = 0.0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        // Paired, alternating, each with the previous file gone so both write afresh.
+        // Alternating, each with the previous file gone so that every one writes afresh.
         QFile::remove(output);
         const double r = timedRender(state, output);
         if (r < 0)
@@ -104,17 +115,41 @@ void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
         QFile::remove(output);
         const double w = plainWrite(plain, bytes);
         QFile::remove(plain);
-        if (w < 0) {
+        const double s = plainWrite(plain, bytes, true);
+        QFile::remove(plain);
+        if (w < 0 || s < 0) {
             state.SkipWithError("the plain write failed");
             return;
         }
         rendering += r;
         writing += w;
+        syncing += s;
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["render_s"] = rendering / state.iterations();
     state.counters["plain_write_s"] = writing / state.iterations();
     state.counters["ratio_to_plain_write"] = rendering / writing;
+    // The render syncs its file before it puts it in place; a plain write that does the same.
+    state.counters["synced_write_s"] = syncing / state.iterations();
+    state.counters["ratio_to_synced_write"] = rendering / syncing;
+}
+
+// In the temporary folder (on the disk here).
+void BM_RenderHourToWavAgainstPlainWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    renderHourToWavAgainstPlainWrite(state, dir);
+}
+
+// In memory (tmpfs), where the file system costs least and the render's own work shows most.
+void BM_RenderHourToWavAgainstPlainWriteInMemory(benchmark::State &state)
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    QTemporaryDir dir(QStringLiteral("/dev/shm/pald-bench-XXXXXX"));
+    renderHourToWavAgainstPlainWrite(state, dir);
 }
 
 void BM_RenderHourToMp3AgainstLame(benchmark::State &state)
@@ -164,6 +199,10 @@ void BM_RenderHourToMp3AgainstLame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RenderHourToWavAgainstPlainWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_RenderHourToWavAgainstPlainWriteInMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

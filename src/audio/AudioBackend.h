@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 
 #include "audio/AudioBackendKind.h"
@@ -23,6 +25,15 @@ public:
     /// A new voice reporting to client, or nullptr with a text for the user in errorText.
     /// Main thread only; WaveOut::open calls it.
     virtual std::unique_ptr<AudioVoice> openVoice(VoiceClient &client, QString *errorText) = 0;
+    /// Runs call on the main thread once what is already waiting there has run, unless
+    /// context is gone by then: the route of every request that a finished buffer makes
+    /// (PlaybackRing) and of the session's display updates. This one posts a queued call to
+    /// context on Qt's event loop; the virtual back end may keep a queue of its own. Main
+    /// thread only.
+    virtual void postCall(QObject *context, std::function<void()> call)
+    {
+        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+    }
     /// Times a sound device ran dry because it was not fed in time; 0 where nothing plays.
     virtual std::uint64_t underflowCount() const { return 0; }
     /// Where a new underflow count is reported, on the main thread; the back ends without a

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QMetaObject>
-
 #include "audio/AudioBackend.h"
 #include "audio/WaveFormat.h"
 
 PlaybackRing::PlaybackRing(AudioBackend &backend, RequestHandler onRequest,
                            MessageFunction onMessage)
-    : m_onRequest(std::move(onRequest))
+    : m_backend(backend)
+    , m_onRequest(std::move(onRequest))
     , m_onMessage(std::move(onMessage))
     , m_waveOut(std::make_unique<WaveOut>(backend))
 {
@@ -116,13 +115,10 @@ void PlaybackRing::finished(WaveHeader *header)
     // Forwarded as a request of its own, in both completion routes, so the owner sees the
     // same requests in the same order whichever route the notice took.
     const std::uint64_t generation = m_generation;
-    QMetaObject::invokeMethod(
-        m_waveOut.get(),
-        [this, returned, generation] {
-            if (generation == m_generation)
-                deliver(returned);
-        },
-        Qt::QueuedConnection);
+    m_backend.postCall(m_waveOut.get(), [this, returned, generation] {
+        if (generation == m_generation)
+            deliver(returned);
+    });
 }
 
 void PlaybackRing::deliver(const std::optional<ReturnedBuffer> &returned)

@@ -16,9 +16,9 @@ class AudioBackend;
 
 /// The four playback buffers of the trainer on one voice, used in rotation. Every buffer the
 /// voice hands back, and every priming notice, becomes one request on the main thread, posted
-/// behind whatever is already queued there; the owner answers a request by rendering the next
-/// buffer with renderAndQueue. Each buffer carries a copy of the text it was queued with,
-/// which comes back with its request. The ring knows nothing of what the bytes mean.
+/// behind whatever is already queued there (AudioBackend::postCall); the owner answers a request by
+/// rendering the next buffer with renderAndQueue. Each buffer carries a copy of the text it was
+/// queued with, which comes back with its request. The ring knows nothing of what the bytes mean.
 /// Main thread only.
 class PlaybackRing
 {
@@ -85,6 +85,7 @@ private:
     void finished(WaveHeader *header);
     void deliver(const std::optional<ReturnedBuffer> &returned);
 
+    AudioBackend &m_backend;
     RequestHandler m_onRequest;
     MessageFunction m_onMessage;
     RecordFunction m_record;

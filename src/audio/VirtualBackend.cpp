@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "audio/PcmFormat.h"
 
 /// A voice of the virtual back end: one slot of the Mixer, rendered on the main thread.
@@ -163,9 +165,39 @@ void VirtualBackend::setStartTimeOfDay(double seconds)
     m_startTimeOfDay = seconds;
 }
 
+void VirtualBackend::postCall(QObject *context, std::function<void()> call)
+{
+    if (!m_ownQueue) {
+        AudioBackend::postCall(context, std::move(call));
+        return;
+    }
+    m_calls.push_back(PostedCall{context, std::move(call)});
+}
+
 void VirtualBackend::drainEvents()
 {
-    m_drainer->drain();
+    if (!m_ownQueue) {
+        m_drainer->drain();
+        return;
+    }
+    // What was posted to the event loop all the same (a message of the engine's) is
+    // delivered too, without a look at timers and descriptors, which would cost a poll.
+    do {
+        runOwnQueue();
+        QCoreApplication::sendPostedEvents();
+    } while (!m_calls.empty());
+}
+
+void VirtualBackend::runOwnQueue()
+{
+    // As many calls as the event loop would deliver before giving up, so that a handler that
+    // posts to itself for ever cannot hang the caller.
+    for (int n = 0; n < EventLoopDrainer::kMaxPasses && !m_calls.empty(); ++n) {
+        PostedCall next = std::move(m_calls.front());
+        m_calls.pop_front();
+        if (next.context)
+            next.call();
+    }
 }
 
 void VirtualBackend::runFor(std::int64_t frames)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <QPointer>
 
 #include "audio/AudioBackend.h"
 #include "audio/EventLoopDrainer.h"
@@ -49,6 +52,15 @@ public:
     void setMixSink(MixSink sink);
     /// Sets (or removes) where the mix is written, in place of a sink. Main thread only.
     void setMixSpace(MixSpace space);
+    /// Keeps the calls posted through postCall in a queue of the back end's own (true) instead
+    /// of posting them to Qt's event loop (false, the default). After each event the back end
+    /// then runs that queue until it is empty and delivers the events posted to the event loop
+    /// all the same, without a system call: no wake-up and no poll, and no timer or descriptor
+    /// of the event loop is served. For a caller that drives the back end alone (a render),
+    /// whose voices take the callback route (a window message is a posted event, and posting
+    /// one wakes the event loop). Main thread only.
+    void setOwnCallQueue(bool on) { m_ownQueue = on; }
+    void postCall(QObject *context, std::function<void()> call) override;
     /// The time of day at frame 0, seconds since midnight (default 0). Main thread only.
     void setStartTimeOfDay(double seconds);
     /// The virtual time in frames since the start.
@@ -62,7 +74,8 @@ public:
     /// Runs for exactly frames frames, delivering every event due up to and including the
     /// last frame. Main thread only.
     void runFor(std::int64_t frames);
-    /// Runs the event loop until idle without moving time. Main thread only.
+    /// Runs the event loop until idle without moving time (with its own call queue: that queue
+    /// and the posted events). Main thread only.
     void drainEvents();
 
 private:
@@ -73,6 +86,13 @@ private:
     void advanceTo(std::int64_t frame);
     bool deliverOneFinished();
     VirtualTimer *nextTimer() const;
+    void runOwnQueue();
+
+    struct PostedCall
+    {
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
 
     Mixer m_mixer;
     std::unique_ptr<Clock> m_clock;
@@ -84,4 +104,6 @@ private:
     double m_startTimeOfDay = 0.0;
     std::array<VirtualVoice *, Mixer::kMaxVoices> m_voices{};
     std::vector<VirtualTimer *> m_timers; // in the order they were made
+    std::deque<PostedCall> m_calls; // the own call queue, oldest first
+    bool m_ownQueue = false;
 };

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
+
 #include "audio/PcmFormat.h"
 #include "recording/LameLibrary.h"
 #include "recording/ParallelMp3Stream.h"
@@ -22,22 +26,39 @@ void MixFileWriter::writeBlocks()
         m_wake.wait(lock, [this] { return m_stop || m_handed; });
         if (!m_handed)
             return;
+        // Taken at once, so that the next block can be handed over while this one is written
+        // and the writer goes on to it without waiting for the main thread.
         const std::int16_t *block = m_handed;
         const std::uint32_t bytes = m_handedBytes;
+        m_writing = block;
+        m_handed = nullptr;
+        m_wake.notify_all();
         lock.unlock();
         // Only this thread touches the WAV file until the writer is stopped.
         if (!m_failed.load() && !m_wav->Append(block, bytes))
             m_failed.store(true);
+        startWriteBack();
         lock.lock();
-        m_handed = nullptr;
+        m_writing = nullptr;
         m_wake.notify_all();
     }
 }
 
-void MixFileWriter::waitForWriter()
+void MixFileWriter::startWriteBack()
 {
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_wake.wait(lock, [this] { return m_handed == nullptr; });
+#if defined(Q_OS_LINUX)
+    // The finished file is put on the disk before it is put in place (RenderOutput::commit):
+    // what has been written is sent on its way as it goes, in the background, so that the
+    // last sync finds little left to wait for and the dirty pages never pile up. The pages
+    // near the end, which the next block still fills, are left for later.
+    const std::int64_t written = WavFile::kHeaderSize + std::int64_t(m_wav->dataSize());
+    const std::int64_t until = (written - kWriteBackBytes) & ~std::int64_t((1 << 20) - 1);
+    if (m_descriptor >= 0 && until - m_writeBackFrom >= kWriteBackBytes) {
+        ::sync_file_range(m_descriptor, m_writeBackFrom, until - m_writeBackFrom,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackFrom = until;
+    }
+#endif
 }
 
 void MixFileWriter::stopWriter()
@@ -58,7 +79,10 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
     const std::size_t blockValues = static_cast<std::size_t>(kBlockFrames) * Pcm::kChannels;
     m_blocks[0].reset(new std::int16_t[blockValues]);
     if (type == RecordingType::Wav) {
-        m_wav = std::make_unique<WavFile>(fileName, descriptor);
+        // Nobody sees the file before it is complete (RenderOutput): its header is written
+        // once, at the end.
+        m_wav = std::make_unique<WavFile>(fileName, descriptor, WavFile::HeaderWrites::AtClose);
+        m_descriptor = descriptor;
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
@@ -109,15 +133,16 @@ bool MixFileWriter::flush()
     if (m_blockValues > 0 && !m_failed.load()) {
         const auto bytes = static_cast<std::uint32_t>(m_blockValues * sizeof(std::int16_t));
         if (m_wav) {
-            // The writer takes this block while the other one fills.
-            waitForWriter();
-            {
-                const std::lock_guard<std::mutex> lock(m_lock);
-                m_handed = m_blocks[m_filling].get();
-                m_handedBytes = bytes;
-            }
+            // The writer takes this block while the other one fills, which it may still be
+            // writing.
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_wake.wait(lock, [this] { return m_handed == nullptr; });
+            m_handed = m_blocks[m_filling].get();
+            m_handedBytes = bytes;
             m_wake.notify_all();
             m_filling = 1 - m_filling;
+            const std::int16_t *next = m_blocks[m_filling].get();
+            m_wake.wait(lock, [this, next] { return m_writing != next; });
         } else if (m_mp3 && !m_mp3->encode(m_blocks[m_filling].get(), bytes)) {
             m_failed.store(true);
         }

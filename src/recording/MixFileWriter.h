@@ -20,12 +20,15 @@ class WavFile;
 /// writers do: a WAV file through WavFile, an MP3 file with its tag, encoded on all cores
 /// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
 /// gives the same file with far fewer writes. A WAV block is written by a thread of its own
-/// while the next one fills. Main thread only.
+/// while the next one fills, and with a descriptor (a render's file, which is synced before it
+/// is put in place) what is written is sent on to the disk as it goes. Main thread only.
 class MixFileWriter final : public SessionAudioWriter
 {
 public:
     /// Frames collected before a block goes to the file.
     static constexpr int kBlockFrames = 1 << 18;
+    /// Bytes of a WAV file sent on to the disk at a time, as far as this much behind the end.
+    static constexpr std::int64_t kWriteBackBytes = 8 << 20;
 
     MixFileWriter();
     ~MixFileWriter() override;
@@ -51,8 +54,8 @@ public:
 private:
     bool flush();
     void writeBlocks();
-    void waitForWriter();
     void stopWriter();
+    void startWriteBack();
 
     std::unique_ptr<WavFile> m_wav;
     std::unique_ptr<ParallelMp3Stream> m_mp3;
@@ -62,11 +65,14 @@ private:
     std::int64_t m_bytesTaken = 0;
     std::atomic<bool> m_failed{false};
 
-    // The WAV writer thread and the one block handed to it.
+    // The WAV writer thread, the block it writes and the one handed to it next.
     std::thread m_writer;
     std::mutex m_lock;
     std::condition_variable m_wake;
+    const std::int16_t *m_writing = nullptr;
     const std::int16_t *m_handed = nullptr;
     std::uint32_t m_handedBytes = 0;
     bool m_stop = false;
+    int m_descriptor = -1; // the WAV file's, when it was given one
+    std::int64_t m_writeBackFrom = 0; // the file's bytes before this are on their way
 };

@@ -19,9 +19,10 @@ void putText(char *at, const char *text)
 
 } // namespace
 
-WavFile::WavFile(const QString &fileName, int descriptor)
+WavFile::WavFile(const QString &fileName, int descriptor, HeaderWrites writes)
     : m_fileName(fileName)
     , m_file(fileName)
+    , m_writes(writes)
 {
     const QIODevice::OpenMode mode
         = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
@@ -35,10 +36,11 @@ WavFile::WavFile(const QString &fileName, int descriptor)
         return;
     }
     QString reason;
-    // The header is rewritten in place after every buffer, which a device cannot do.
+    // The header is written in place once the audio behind it is there, which a device
+    // cannot do.
     if (m_file.isSequential())
         reason = QCoreApplication::translate("WavFile", "The audio file must be an ordinary file.");
-    if (!reason.isEmpty() || !writeHeader(&reason))
+    if (!reason.isEmpty() || (m_writes == HeaderWrites::EveryAppend && !writeHeader(&reason)))
         fail(QCoreApplication::translate("WavFile", "Cannot create the audio file \"%1\".")
                  .arg(m_fileName),
              reason);
@@ -99,7 +101,8 @@ bool WavFile::Append(const void *data, std::uint32_t byteCount)
     }
     const qint64 end = qint64(kHeaderSize) + m_dataSize;
     QString reason;
-    bool ok = m_file.seek(end);
+    // Only a header written since the last append moved the file's position away.
+    bool ok = m_file.pos() == end || m_file.seek(end);
     if (!ok)
         reason = FileWriting::reasonOf(m_file);
     else
@@ -108,7 +111,8 @@ bool WavFile::Append(const void *data, std::uint32_t byteCount)
         const bool appendedBefore = m_appended;
         m_dataSize += byteCount;
         m_appended = true;
-        ok = writeHeader(&reason);
+        if (m_writes == HeaderWrites::EveryAppend)
+            ok = writeHeader(&reason);
         if (!ok) {
             m_dataSize -= byteCount;
             m_appended = appendedBefore;

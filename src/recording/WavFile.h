@@ -8,7 +8,8 @@
 
 /// Writes the PCM stream of a recording (16-bit stereo, 44100 frames/s) as a RIFF/WAVE file
 /// that is complete and playable after every buffer: each append writes the audio at the end
-/// and then the 46-byte header with the new sizes at offset 0.
+/// and then the 46-byte header with the new sizes at offset 0. A file that nobody sees before
+/// it is complete (a render's) may instead have its header written once, when it is closed.
 ///
 /// A writer whose file cannot be created, or whose file stopped taking data, is inert: it
 /// keeps the reason in errorText() and ignores further buffers. After a write failure the
@@ -21,17 +22,28 @@ public:
     static constexpr int kHeaderSize = 46;
     /// The RIFF size is the data size plus this (the header less the RIFF id and size).
     static constexpr std::uint32_t kRiffSizeOverData = 38;
-    /// Creates (or truncates) fileName and writes the header with both sizes 0. On failure
-    /// the writer is inert and errorText() says why. With a descriptor (an empty file open
-    /// for writing, which stays the caller's) it writes there and fileName is only the name
-    /// its messages show. Main thread only.
-    explicit WavFile(const QString &fileName, int descriptor = -1);
+    /// When the header with the sizes is written.
+    enum class HeaderWrites
+    {
+        /// At creation (both sizes 0) and after every append: the file is always complete.
+        EveryAppend,
+        /// Only at close; until then the file is audio behind a 46-byte hole.
+        AtClose,
+    };
+
+    /// Creates (or truncates) fileName and, with EveryAppend, writes the header with both
+    /// sizes 0. On failure the writer is inert and errorText() says why. With a descriptor
+    /// (an empty file open for writing, which stays the caller's) it writes there and fileName
+    /// is only the name its messages show. Main thread only.
+    explicit WavFile(const QString &fileName, int descriptor = -1,
+                     HeaderWrites writes = HeaderWrites::EveryAppend);
     /// Writes the final header and closes the file if it is still open. Main thread only.
     ~WavFile();
     WavFile(const WavFile &) = delete;
     WavFile &operator=(const WavFile &) = delete;
 
-    /// Appends byteCount bytes of PCM and rewrites the header. Returns false when the bytes
+    /// Appends byteCount bytes of PCM and (EveryAppend) rewrites the header. Returns false
+    /// when the bytes
     /// were not recorded: the writer was already inert, or this write failed (the file is then
     /// cut back, closed, and errorText() is set). Main thread only.
     bool Append(const void *data, std::uint32_t byteCount);
@@ -60,6 +72,7 @@ private:
 
     QString m_fileName;
     QFile m_file;
+    HeaderWrites m_writes = HeaderWrites::EveryAppend;
     std::uint32_t m_dataSize = 0;
     bool m_appended = false;
     QString m_errorText;

@@ -268,13 +268,14 @@ public:
     RenderRun(const RenderOptions &options, const QByteArray &outputBytes,
               const std::function<void(SessionEngine &)> &beforeStart,
               const SessionRenderer::ProgressHandler &progress,
-              const std::function<int()> &stopSignal, bool unnamedFiles)
+              const std::function<int()> &stopSignal, bool unnamedFiles, bool throughEventLoop)
         : m_o(options)
         , m_outputBytes(outputBytes)
         , m_beforeStart(beforeStart)
         , m_progress(progress)
         , m_stopSignal(stopSignal)
         , m_unnamedFiles(unnamedFiles)
+        , m_throughEventLoop(throughEventLoop)
     { }
 
     RenderResult run()
@@ -365,9 +366,14 @@ private:
     // The engine on the virtual back end, its messages and its session's start and end noted.
     Outcome makeEngine()
     {
+        // The render drives the back end alone: every finished buffer is handed on at once
+        // (the callback route; both routes give the engine the same requests in the same
+        // order) and the requests run from the back end's own queue, not the event loop.
         m_backend.emplace();
+        m_backend->setOwnCallQueue(!m_throughEventLoop);
         SessionEngine::Options engineOptions;
-        engineOptions.callbackMode = EngineSettings::fromStore(store()).callbackMode;
+        engineOptions.callbackMode
+            = !m_throughEventLoop || EngineSettings::fromStore(store()).callbackMode;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->random().seed(m_o.seed);
@@ -605,6 +611,7 @@ private:
     const SessionRenderer::ProgressHandler &m_progress;
     const std::function<int()> &m_stopSignal;
     const bool m_unnamedFiles;
+    const bool m_throughEventLoop;
 
     const QFileInfo m_target{m_o.outputFile};
     RecordingType m_type = RecordingType::Wav;
@@ -639,7 +646,7 @@ SessionRenderer::SessionRenderer(RenderOptions options)
 RenderResult SessionRenderer::run()
 {
     return RenderRun(m_options, m_outputBytes, m_beforeStart, m_progress, m_stopSignal,
-                     m_unnamedFiles)
+                     m_unnamedFiles, m_throughEventLoop)
         .run();
 }
 

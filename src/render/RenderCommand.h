@@ -58,6 +58,10 @@ public:
     /// False: the working files are written in a staging folder from the start even where
     /// unnamed files could be had (RenderOutput; for tests and tools).
     void setUnnamedFiles(bool allowed) { m_unnamedFiles = allowed; }
+    /// True: the virtual back end is driven through the event loop, with the stored completion
+    /// route, as a session in the window is driven, instead of by its own queue (for tests
+    /// that compare the two).
+    void setThroughEventLoop(bool on) { m_throughEventLoop = on; }
     /// The bytes of the output's name in the file system, when Qt cannot say the name (one
     /// in another encoding); the options' name is then only what messages show.
     void setOutputBytes(QByteArray bytes) { m_outputBytes = std::move(bytes); }
@@ -72,6 +76,7 @@ private:
     std::function<int()> m_stopSignal;
     QByteArray m_outputBytes;
     bool m_unnamedFiles = true;
+    bool m_throughEventLoop = false;
 };
 
 /// The command: args are the arguments after the word "render". Prints a line about what was

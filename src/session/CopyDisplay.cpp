@@ -172,7 +172,10 @@ int CopyDisplay::lineCount() const
 void CopyDisplay::postUpdate()
 {
     // Posted, not called: the update runs after the request that asked for it has finished.
-    QMetaObject::invokeMethod(this, &CopyDisplay::updateDisplay, Qt::QueuedConnection);
+    if (m_post)
+        m_post(this, [this] { updateDisplay(); });
+    else
+        QMetaObject::invokeMethod(this, &CopyDisplay::updateDisplay, Qt::QueuedConnection);
 }
 
 void CopyDisplay::replaceText(const QString &text)

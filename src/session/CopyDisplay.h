@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -33,7 +34,15 @@ public:
     /// The whole Hide notice as the text area holds it: the two lines, one line break.
     static QString hideNotice();
 
+    /// Posts call to run on the main thread once the request that asked for it has finished,
+    /// unless context is gone by then.
+    using PostFunction = std::function<void(QObject *context, std::function<void()> call)>;
+
     explicit CopyDisplay(QObject *parent = nullptr);
+
+    /// Where the display update is posted (the session's sound back end); empty, the default,
+    /// posts a queued call on Qt's event loop. Main thread only.
+    void setPostFunction(PostFunction post) { m_post = std::move(post); }
 
     /// Session begin: empties the text area and the word accumulator and takes the kind of the
     /// session, which decides how returned texts are grouped. The pending queue is left alone
@@ -105,6 +114,7 @@ private:
     void appendText(const QByteArray &bytes);
     void showHideNoticeIfMissing();
 
+    PostFunction m_post;
     QString m_text;
     QList<QByteArray> m_pending;
     QByteArray m_word;

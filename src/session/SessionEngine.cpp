@@ -59,6 +59,10 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
     m_useMfj = settings.useMfj;
     m_copy.setDisplayDelay(settings.displayDelayItem);
     m_copy.setSingleWordsOnly(settings.singleWordsOnly);
+    // Its updates take the route of the requests that make them.
+    m_copy.setPostFunction([this](QObject *context, std::function<void()> call) {
+        m_audio.postCall(context, std::move(call));
+    });
 
     m_lesson = std::make_unique<LessonSelection>(m_characters, m_store, m_random);
     m_lesson->setLessonSize(settings.lessonSize);

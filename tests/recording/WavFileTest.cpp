@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,45 @@ TEST_F(WavFileTest, WriteFailureStopsTheRecordingAndKeepsTheFileValid)
     EXPECT_EQ(bytes.size(), 2046);
     expectHeader(bytes, 2000, 2038);
     EXPECT_EQ(bytes.mid(46), pcm + pcm);
+}
+
+// A render's file is out of sight until it is complete: its header is written once, at the
+// close, and the file it leaves is the one a recording leaves, also after a failed write.
+TEST_F(WavFileTest, HeaderWrittenAtCloseGivesTheSameFile)
+{
+    const QByteArray pcm = tone(250); // 1000 bytes
+    struct Case
+    {
+        const char *name;
+        rlim_t limit; // 0: none
+        int appends;
+    };
+    for (const Case &c : {Case{"plain", 0, 3}, Case{"none", 0, 0}, Case{"full", 46 + 2500, 3}}) {
+        SCOPED_TRACE(c.name);
+        const QString every = path(QStringLiteral("every-%1.wav").arg(c.name));
+        const QString atClose = path(QStringLiteral("close-%1.wav").arg(c.name));
+        for (const QString &file : {every, atClose}) {
+            const bool once = file == atClose;
+            WavFile wav(file, -1,
+                        once ? WavFile::HeaderWrites::AtClose : WavFile::HeaderWrites::EveryAppend);
+            {
+                std::unique_ptr<FileSizeLimit> limit;
+                if (c.limit)
+                    limit = std::make_unique<FileSizeLimit>(c.limit);
+                for (int i = 0; i < c.appends; ++i)
+                    wav.Append(pcm.constData(), std::uint32_t(pcm.size()));
+            }
+            if (once && !wav.failed() && c.appends > 0) {
+                // The audio is in place behind the header's room, which is still untouched.
+                const QByteArray open = readAll(file);
+                EXPECT_EQ(open.size(), 46 + c.appends * 1000);
+                EXPECT_EQ(open.left(46), QByteArray(46, '\0'));
+            }
+            wav.close();
+        }
+        const QByteArray bytes = readAll(atClose);
+        EXPECT_EQ(bytes, readAll(every));
+        const std::uint32_t audio = c.limit ? 2000 : std::uint32_t(c.appends * 1000);
+        expectHeader(bytes, audio, c.appends > 0 ? audio + 38 : 0);
+    }
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -71,6 +73,27 @@ protected:
         }
         return renderer.run();
     }
+};
+
+// Counts the events the application delivers while it exists, by type.
+class EventCounter : public QObject
+{
+public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    /// Events posted to the event loop: queued calls and the sound voices' own notices.
+    int posted() const { return m_posted; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall || event->type() >= QEvent::User)
+            ++m_posted;
+        return false;
+    }
+
+private:
+    int m_posted = 0;
 };
 
 } // namespace
@@ -506,5 +529,42 @@ TEST_F(RenderCommandTest, PlannedLengthIsTheLengthPlayed)
             EXPECT_NEAR(double(planned), double(r.frames), 2.0) << qPrintable(shown);
         else
             EXPECT_EQ(planned, r.frames) << qPrintable(shown);
+    }
+}
+
+// A render drives the virtual back end by a queue of its own: no event passes through the
+// event loop, and the session is the one the window's way (the event loop, window messages)
+// plays, to the byte, also where the interfering stations draw from the same generator.
+TEST_F(RenderCommandTest, RenderWithoutTheEventLoopPlaysTheSameSession)
+{
+    const QString text = writeText(QStringLiteral("talk.txt"),
+                                   "cq cq de test test k\nrst 5nn in the lazy dog = tu 73\n");
+    const QList<QStringList> sessions{
+        {"--minutes", "1", "--lesson", "40", "--noise", "S9", "--qsb", "fast-deep",
+         "--straight-key", "bad", "--weighting", "--speed-dither", "10", "--qrm", "--seed", "3"},
+        {"--minutes", "1", "--timing", "standard", "--qrm", "--seed", "4"},
+        {"--text", text, "--qrm", "--effective", "1/2", "--seed", "5"},
+    };
+    for (const QStringList &session : sessions) {
+        SCOPED_TRACE(qPrintable(session.join(QLatin1Char(' '))));
+        QByteArray audio[2];
+        QByteArray copy[2];
+        int posted[2] = {};
+        for (int way = 0; way < 2; ++way) {
+            const QString out = path(QStringLiteral("way%1.wav").arg(way));
+            SessionRenderer renderer(options(QStringList{QStringLiteral("-o"), out} + session));
+            renderer.setThroughEventLoop(way == 0);
+            const EventCounter events;
+            const RenderResult r = renderer.run();
+            ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+            posted[way] = events.posted();
+            audio[way] = readBytes(out);
+            copy[way] = readBytes(r.textFile);
+        }
+        ASSERT_GT(audio[0].size(), 10 * 176400);
+        EXPECT_TRUE(audio[0] == audio[1]);
+        EXPECT_EQ(copy[0], copy[1]);
+        EXPECT_GT(posted[0], 100);
+        EXPECT_EQ(posted[1], 0);
     }
 }
