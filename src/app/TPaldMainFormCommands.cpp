@@ -1,34 +1,43 @@
 #include "app/TPaldMainForm.h"
 
+#include <iterator>
+#include <vector>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/PracticeCommands.h"
 #include "app/TrainerToolBar.h"
+#include "session/PracticeKind.h"
 #include "session/SessionEngine.h"
 
 // The window's commands: the toolbar built from its table, the menus, and what each command
 // runs.
 
-// The toolbar's commands in their order; the captions are translated as the window's.
-constexpr ToolbarCommand kToolbarCommands[] = {
-    {"ToolButton3", TrainerCommand::Start, QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
-     "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
-    {"ToolButton12"},
-    {"ToolButton6", TrainerCommand::TextFile, QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
-     "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
-    {"ToolButton13"},
-    {"ToolButton7", TrainerCommand::Words, QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
-     "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
-    {"ToolButton14"},
-    {"ToolButton8", TrainerCommand::Qsos, QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
-     QStyle::SP_DriveNetIcon, Qt::Key_F8},
+namespace {
+
+// What the window adds to a practice kind's command (caption, hint, icon and shortcut are the
+// kind's): what it runs, and the style's picture when neither the desktop nor we draw its icon.
+struct PracticeCommand
+{
+    PracticeKindId kind;
+    TrainerCommand command;
+    QStyle::StandardPixmap fallback;
+};
+
+constexpr PracticeCommand kPracticeCommands[] = {
+    {PracticeKindId::RandomGroups, TrainerCommand::Start, QStyle::SP_MediaPlay},
+    {PracticeKindId::TextFile, TrainerCommand::TextFile, QStyle::SP_DialogOpenButton},
+    {PracticeKindId::Words, TrainerCommand::Words, QStyle::SP_FileDialogDetailedView},
+    {PracticeKindId::Qso, TrainerCommand::Qsos, QStyle::SP_DriveNetIcon},
+};
+
+// The commands after the practice kinds', in their order; the captions are translated as the
+// window's.
+constexpr ToolbarCommand kSessionCommands[] = {
     {},
     {"ToolButton4", TrainerCommand::Stop, QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
@@ -52,6 +61,24 @@ constexpr ToolbarCommand kToolbarCommands[] = {
      "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
 };
 
+// The toolbar's commands in their order: one per practice kind, each after its separator,
+// then the session's.
+std::vector<ToolbarCommand> toolbarCommands()
+{
+    std::vector<ToolbarCommand> commands;
+    for (const PracticeCommand &practice : kPracticeCommands) {
+        const PracticeKind &kind = practiceKind(practice.kind);
+        if (kind.separatorName)
+            commands.push_back(ToolbarCommand{kind.separatorName});
+        commands.push_back(ToolbarCommand{kind.commandName, practice.command, kind.caption,
+                                          kind.hint, kind.icon, practice.fallback, kind.shortcut});
+    }
+    commands.insert(commands.end(), std::begin(kSessionCommands), std::end(kSessionCommands));
+    return commands;
+}
+
+} // namespace
+
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
@@ -64,7 +91,7 @@ void TPaldMainForm::buildToolBar()
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     const QHash<QString, QAction *> actions
-        = addToolbarCommands(*m_toolBar, kToolbarCommands, this,
+        = addToolbarCommands(*m_toolBar, toolbarCommands(), this,
                              [this](TrainerCommand command) { runCommand(command); });
     m_startAction = actions.value(QStringLiteral("ToolButton3"));
     m_textFileSeparator = actions.value(QStringLiteral("ToolButton12"));
@@ -96,16 +123,13 @@ void TPaldMainForm::runCommand(TrainerCommand command)
     case TrainerCommand::None:
         break;
     case TrainerCommand::Start:
-        m_engine->start();
-        break;
     case TrainerCommand::TextFile:
-        m_practice->openTextFile();
-        break;
     case TrainerCommand::Words:
-        m_practice->playWords();
-        break;
     case TrainerCommand::Qsos:
-        m_practice->playQsos();
+        for (const PracticeCommand &practice : kPracticeCommands) {
+            if (practice.command == command)
+                m_practice->play(practice.kind);
+        }
         break;
     case TrainerCommand::Stop:
         m_engine->stop();

@@ -24,8 +24,8 @@ PracticeLoad randomEntryLoad(PracticeStart::Kind kind, QList<QByteArray> entries
 {
     PracticeLoad load;
     load.start.kind = kind;
-    load.start.wordsFlag = kind == PracticeStart::Kind::Words;
-    load.start.qsoFlag = kind == PracticeStart::Kind::Qso;
+    load.start.wordsFlag = practiceKind(kind).material == MaterialSource::WordList;
+    load.start.qsoFlag = practiceKind(kind).endsAfterOneEntry;
     load.start.randomEntry = true;
     load.status = entries.isEmpty() ? PracticeLoad::Status::Empty : PracticeLoad::Status::Ready;
     load.start.entries = std::move(entries);
@@ -98,4 +98,20 @@ PracticeLoad loadTextFile(const QString &path)
     load.status = PracticeLoad::Status::Ready;
     load.start.entries = textFileEntries(practiceBytesOfFile(read.bytes));
     return load;
+}
+
+PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
+                          const WordListSettings &settings, RandomGenerator &random)
+{
+    switch (practiceKind(kind).material) {
+    case MaterialSource::None:
+        break;
+    case MaterialSource::WordList:
+        return loadWordList(path, settings, random);
+    case MaterialSource::QsoFile:
+        return loadQsoFile(path);
+    case MaterialSource::TextFile:
+        return loadTextFile(path);
+    }
+    return {};
 }

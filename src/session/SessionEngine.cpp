@@ -158,16 +158,17 @@ void SessionEngine::start()
 
 bool SessionEngine::startPractice(const PracticeStart &start)
 {
-    switch (start.kind) {
-    case PracticeStart::Kind::RandomGroups:
+    const PracticeKind &kind = practiceKind(start.kind);
+    switch (kind.feed) {
+    case FeedMode::RandomGroups:
         return startRandomGroups();
-    case PracticeStart::Kind::Words:
-    case PracticeStart::Kind::Qso:
+    case FeedMode::RandomEntries:
         return startRandomEntrySession(
-            start.entries, start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
-            start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
-    case PracticeStart::Kind::TextFile:
-        return startTextFileSession(start.entries);
+            kind, start.entries,
+            start.wordsFlag.value_or(kind.material == MaterialSource::WordList),
+            start.qsoFlag.value_or(kind.endsAfterOneEntry));
+    case FeedMode::Sequential:
+        return startTextFileSession(kind, start.entries);
     }
     return false;
 }
@@ -335,12 +336,18 @@ void SessionEngine::enableEveryLessonCharacter()
     m_lesson->lessonChanged();
 }
 
-bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag)
+void SessionEngine::enableWholeLessonFor(const PracticeKind &kind)
+{
+    if (kind.wholeLesson && m_lesson->activeLessonSet().size() != m_characters.size())
+        enableEveryLessonCharacter();
+}
+
+bool SessionEngine::startRandomEntrySession(const PracticeKind &kind, QList<QByteArray> entries,
+                                            bool wordsFlag, bool qsoFlag)
 {
     if (entries.isEmpty())
         return false;
-    if (m_lesson->activeLessonSet().size() != m_characters.size())
-        enableEveryLessonCharacter();
+    enableWholeLessonFor(kind);
     showSessionControls();
     m_tickCounter = 1;
     m_timer->start();
@@ -354,7 +361,7 @@ bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool word
     return begun;
 }
 
-bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
+bool SessionEngine::startTextFileSession(const PracticeKind &kind, QList<QByteArray> lines)
 {
     m_randomGroupMode = false;
     showSessionControls();
@@ -362,8 +369,7 @@ bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
     m_timer->start();
     m_feed->startSequential(std::move(lines));
     m_copy.clear();
-    if (m_lesson->activeLessonSet().size() != m_characters.size())
-        enableEveryLessonCharacter();
+    enableWholeLessonFor(kind);
     const bool begun = beginSession();
     if (!begun)
         restoreIdleControls();

@@ -246,8 +246,11 @@ signals:
 
 private:
     bool startRandomGroups();
-    bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
-    bool startTextFileSession(QList<QByteArray> lines);
+    bool startRandomEntrySession(const PracticeKind &kind, QList<QByteArray> entries,
+                                 bool wordsFlag, bool qsoFlag);
+    bool startTextFileSession(const PracticeKind &kind, QList<QByteArray> lines);
+    // Every lesson character enabled when the kind plays with the whole lesson.
+    void enableWholeLessonFor(const PracticeKind &kind);
     void onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
     void onTick();
     void windDownOrRestore();
