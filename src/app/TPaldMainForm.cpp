@@ -97,7 +97,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
         PracticeCommands::WindowHooks{
             [this](const QString &title, const QString &text) { showMessage(title, text); },
             [this](bool idle) {
-                showIdleControls(idle);
+                showPhase(idle ? EnginePhase::Idle : EnginePhase::Running);
             }});
     connectEngine();
     connectControls();
@@ -221,7 +221,7 @@ void TPaldMainForm::connectEngine()
     SessionEngine *engine = m_engine.get();
     connect(engine, &SessionEngine::clockTextChanged, m_panel->ClockLabel, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
-    connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
+    connect(engine, &SessionEngine::phaseChanged, this, &TPaldMainForm::showPhase);
     connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
         (m_panel->typedCopyBox->taking() ? static_cast<QWidget *>(m_panel->typedCopyBox)
                                          : m_panel->Sent)
@@ -244,10 +244,8 @@ void TPaldMainForm::connectEngine()
         GradingCommands::Actions{*m_checkCopyAction, *m_checkCopyMenuAction, *m_recordAction},
         *this, m_options.progressRecordPath);
     // Stop also ends a character or an introduction playing between sessions.
-    connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
-        m_stopAction->setEnabled(playing || !m_controlsIdle);
-        m_panel->StopButton->setEnabled(playing || !m_controlsIdle);
-    });
+    connect(engine, &SessionEngine::playingCharactersChanged, this,
+            [this] { showPhase(m_shownPhase); });
 
     CopyDisplay &copy = engine->copyDisplay();
     connect(&copy, &CopyDisplay::textReset, m_panel->Sent, [this](const QString &text) {
@@ -335,19 +333,20 @@ void TPaldMainForm::FormClose()
 
 // What the engine reports.
 
-void TPaldMainForm::showIdleControls(bool idle)
+void TPaldMainForm::showPhase(EnginePhase phase)
 {
+    const EnabledCommands enabled = enabledCommands(phase, m_engine->playingCharacters());
     for (QAction *action : {m_startAction, m_textFileAction, m_wordsAction, m_qsoAction})
-        action->setEnabled(idle);
+        action->setEnabled(enabled.start);
     for (QPushButton *button :
          {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
-        button->setEnabled(idle);
-    m_stopAction->setEnabled(!idle);
-    m_panel->StopButton->setEnabled(!idle);
-    m_panel->CharacterCountSpinEdit->setEnabled(idle);
-    m_controlsIdle = idle;
+        button->setEnabled(enabled.start);
+    m_stopAction->setEnabled(enabled.stop);
+    m_panel->StopButton->setEnabled(enabled.stop);
+    m_panel->CharacterCountSpinEdit->setEnabled(enabled.start);
+    m_shownPhase = phase;
     if (m_grading)
-        m_grading->setIdle(idle);
+        m_grading->setIdle(enabled.start);
 }
 
 void TPaldMainForm::showPracticeCommands(bool visible)

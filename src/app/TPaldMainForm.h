@@ -16,6 +16,7 @@
 #include "app/SignalControlsPanel.h"
 #include "material/WordListFilter.h"
 #include "recording/RecordingNames.h"
+#include "session/EnginePhase.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsBinding.h"
 
@@ -230,7 +231,8 @@ private:
     void syncControls();
 
     // What the engine reports.
-    void showIdleControls(bool idle);
+    // The commands enabled as the phase (and characters playing between sessions) allow.
+    void showPhase(EnginePhase phase);
     void showPracticeCommands(bool visible);
     void takeCharacterList(int maxLessonSize);
     void showMessage(const QString &title, const QString &text, bool critical = false);
@@ -262,7 +264,7 @@ private:
     WordListSettings m_wordSettings;
     bool m_shownOnce = false;
     bool m_closed = false;
-    bool m_controlsIdle = true;
+    EnginePhase m_shownPhase = EnginePhase::Idle;
     std::unique_ptr<PracticeCommands> m_practice;
     std::unique_ptr<GradingCommands> m_grading;
 

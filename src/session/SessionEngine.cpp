@@ -207,6 +207,7 @@ void SessionEngine::windDownOrRestore()
     if (m_state == SessionState::Running && m_countdown == 0 && !m_deferredBegin) {
         // The buffers in flight play out; the end-of-session steps restore the window.
         m_state = SessionState::Finishing;
+        followSessionPhase();
         return;
     }
     // A countdown, a session already winding down, or a session waiting for the last one's
@@ -239,7 +240,7 @@ bool SessionEngine::mayClose()
 
 void SessionEngine::remoteStart()
 {
-    if (m_startEnabled)
+    if (startEnabled())
         start();
 }
 
@@ -262,6 +263,7 @@ bool SessionEngine::beginSession()
         m_idle = false;
         if (m_state == SessionState::Running)
             m_state = SessionState::Finishing;
+        followSessionPhase();
         return true;
     }
     beginNow();
@@ -307,6 +309,7 @@ void SessionEngine::beginNow()
     m_ring->prime();
     if (m_controls.qrm)
         setUpQrm();
+    followSessionPhase();
     emit sessionBegun();
 }
 
@@ -433,6 +436,7 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
 
     if (m_deferredBegin && m_ring->outstandingRequests() == 0)
         beginNow();
+    followSessionPhase();
 }
 
 void SessionEngine::renderAndQueue(int position)
@@ -558,7 +562,7 @@ void SessionEngine::windDownUnfinishedSession()
 
 bool SessionEngine::playCharacters(const std::vector<int> &positions)
 {
-    if (!m_idle || !m_startEnabled || m_deferredBegin)
+    if (!m_idle || !startEnabled() || m_deferredBegin)
         return false;
     return m_player->play(m_characters, positions, m_controls.speed.charSpeed, m_controls.pitch,
                           m_controls.speed.spacing);
@@ -607,6 +611,7 @@ void SessionEngine::onTick()
         }
     }
     m_tickCounter += 1;
+    followSessionPhase();
 }
 
 int SessionEngine::elapsedSeconds() const
@@ -628,7 +633,7 @@ void SessionEngine::setQrm(bool checked)
         closeQrm();
         return;
     }
-    if (!m_startEnabled)
+    if (!startEnabled())
         setUpQrm();
 }
 
@@ -694,15 +699,36 @@ bool SessionEngine::newStartPending() const
 
 void SessionEngine::restoreIdleControls()
 {
-    m_startEnabled = true;
     m_timer->stop();
-    emit idleControlsChanged(true);
+    setPhase(EnginePhase::Idle);
 }
 
 void SessionEngine::showSessionControls()
 {
-    m_startEnabled = false;
-    emit idleControlsChanged(false);
+    setPhase(sessionPhase());
+}
+
+void SessionEngine::setPhase(EnginePhase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+void SessionEngine::followSessionPhase()
+{
+    if (m_phase != EnginePhase::Idle)
+        setPhase(sessionPhase());
+}
+
+EnginePhase SessionEngine::sessionPhase() const
+{
+    if (m_countdown > 0)
+        return EnginePhase::Countdown;
+    if (m_deferredBegin)
+        return EnginePhase::WaitingForLastSession;
+    return m_state == SessionState::Running ? EnginePhase::Running : EnginePhase::Finishing;
 }
 
 void SessionEngine::showMessage(const QString &title, const QString &text, bool critical)

@@ -14,6 +14,7 @@
 #include "audio/PlaybackRing.h"
 #include "morse/CharacterList.h"
 #include "session/CopyDisplay.h"
+#include "session/EnginePhase.h"
 #include "session/LessonSelection.h"
 #include "session/PracticeStart.h"
 #include "session/SessionState.h"
@@ -175,8 +176,10 @@ public:
 
     /// No session under way; the window may close.
     bool idle() const { return m_idle; }
-    /// Start is enabled: no session and no countdown under way.
-    bool startEnabled() const { return m_startEnabled; }
+    /// Where the engine stands; phaseChanged reports every change. Main thread only.
+    EnginePhase phase() const { return m_phase; }
+    /// Start is enabled: no session and no countdown under way (the Idle phase).
+    bool startEnabled() const { return m_phase == EnginePhase::Idle; }
     SessionState state() const { return m_state; }
     bool randomGroupMode() const { return m_randomGroupMode; }
     int countdown() const { return m_countdown; }
@@ -220,10 +223,8 @@ signals:
     /// The status bar: "  %d characters sent" (word gaps not counted), or empty before the
     /// first character has played.
     void statusTextChanged(const QString &text);
-    /// The controls of a session under way (false) or of an idle window (true): Start and
-    /// the practice-material commands and the lesson-size spinner enabled when idle, Stop
-    /// enabled while a session runs.
-    void idleControlsChanged(bool idle);
+    /// The phase changed: the window enables its commands as enabledCommands says.
+    void phaseChanged(EnginePhase phase);
     /// The input focus should move to the copy display.
     void focusCopyDisplay();
     /// Show a message box (the window does; the command line prints it).
@@ -259,6 +260,11 @@ private:
     void windDownUnfinishedSession();
     void restoreIdleControls();
     void showSessionControls();
+    // The one transition: the phase becomes phase, reported when it changed.
+    void setPhase(EnginePhase phase);
+    // Outside the Idle phase, the phase of the session as it now stands.
+    void followSessionPhase();
+    EnginePhase sessionPhase() const;
     bool newStartPending() const;
     int elapsedSeconds() const;
     void showMessage(const QString &title, const QString &text, bool critical = false);
@@ -302,7 +308,7 @@ private:
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;
-    bool m_startEnabled = true;
+    EnginePhase m_phase = EnginePhase::Idle;
     bool m_randomGroupMode = true;
     SessionState m_state = SessionState::Running;
     int m_countdown = 0;

@@ -452,6 +452,44 @@ TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
     EXPECT_EQ(e.buffersInFlight(), 0);
 }
 
+// Every change of phase is reported once, in the order the session goes through them, and
+// Start is enabled exactly in the Idle phase.
+TEST_F(SessionEngineTest, PhasesFollowTheSessionAndAreReportedOnce)
+{
+    using P = EnginePhase;
+    m_store.write(Setting::Pause, 2);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    std::vector<P> phases;
+    QObject::connect(&e, &SessionEngine::phaseChanged, [&](P phase) {
+        phases.push_back(phase);
+        EXPECT_EQ(e.phase(), phase);
+        EXPECT_EQ(e.startEnabled(), phase == P::Idle);
+    });
+    EXPECT_EQ(e.phase(), P::Idle);
+    e.start();
+    t.runUntil([&] { return !t.begun.empty(); }, 5);
+    t.runFor(2);
+    e.stop();
+    EXPECT_EQ(e.phase(), P::Finishing);
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(phases, (std::vector<P>{P::Countdown, P::Running, P::Finishing, P::Idle}));
+
+    // Stopped twice, the session's buffers still in flight: a new session waits for them.
+    m_store.write(Setting::Pause, 0);
+    phases.clear();
+    e.start();
+    t.runFor(2);
+    e.stop();
+    e.stop();
+    e.start();
+    ASSERT_TRUE(e.beginDeferred());
+    ASSERT_TRUE(t.runUntil([&] { return t.begun.size() == 3; }, 10));
+    EXPECT_EQ(
+        phases,
+        (std::vector<P>{P::Running, P::Finishing, P::Idle, P::WaitingForLastSession, P::Running}));
+}
+
 class NothingEnabled : public SessionEngineTest, public ::testing::WithParamInterface<int>
 {
 };
