@@ -442,7 +442,10 @@ TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
     e.stop();
     e.start();
     ASSERT_TRUE(e.beginDeferred());
+    EXPECT_EQ(e.phase(), EnginePhase::WaitingForLastSession);
+    EXPECT_FALSE(e.startEnabled());
     e.stop();
+    EXPECT_EQ(e.phase(), EnginePhase::Idle);
     EXPECT_FALSE(e.beginDeferred());
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
@@ -474,20 +477,6 @@ TEST_F(SessionEngineTest, PhasesFollowTheSessionAndAreReportedOnce)
     EXPECT_EQ(e.phase(), P::Finishing);
     ASSERT_TRUE(t.runToEnd(10));
     EXPECT_EQ(phases, (std::vector<P>{P::Countdown, P::Running, P::Finishing, P::Idle}));
-
-    // Stopped twice, the session's buffers still in flight: a new session waits for them.
-    m_store.write(Setting::Pause, 0);
-    phases.clear();
-    e.start();
-    t.runFor(2);
-    e.stop();
-    e.stop();
-    e.start();
-    ASSERT_TRUE(e.beginDeferred());
-    ASSERT_TRUE(t.runUntil([&] { return t.begun.size() == 3; }, 10));
-    EXPECT_EQ(
-        phases,
-        (std::vector<P>{P::Running, P::Finishing, P::Idle, P::WaitingForLastSession, P::Running}));
 }
 
 class NothingEnabled : public SessionEngineTest, public ::testing::WithParamInterface<int>
