@@ -227,7 +227,10 @@ void TPaldMainForm::connectEngine()
                                          : m_panel->Sent)
             ->setFocus();
     });
-    connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
+    connect(engine, &SessionEngine::problemOccurred, this, [this](const EngineProblem &problem) {
+        const ProblemMessage message = problemMessage(problem);
+        showMessage(message.title, message.text, message.critical);
+    });
     // Queued: the close runs once the Finish command has returned.
     connect(engine, &SessionEngine::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(engine, &SessionEngine::practiceCommandsVisible, this,

@@ -359,12 +359,14 @@ private:
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->random().seed(m_o.seed);
 
-        QObject::connect(m_engine.get(), &SessionEngine::messageBox,
-                         [this](const QString &title, const QString &text) {
-                             if (m_engineMessage.isEmpty())
-                                 m_engineMessage
-                                     = QStringLiteral("%1: %2").arg(title, firstLine(text));
-                         });
+        QObject::connect(
+            m_engine.get(), &SessionEngine::problemOccurred, [this](const EngineProblem &problem) {
+                if (!m_engineMessage.isEmpty())
+                    return;
+                const ProblemMessage message = problemMessage(problem);
+                m_engineMessage
+                    = QStringLiteral("%1: %2").arg(message.title, firstLine(message.text));
+            });
         QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
         QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
         return std::nullopt;

@@ -75,11 +75,14 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
                                         [this] { m_lesson->drawDither(m_controls); });
     // Recording failures arise while a buffer is handed over (or the session winds down);
     // the message box is opened once that has returned, so its event loop never runs
-    // inside the hand-off.
+    // inside the hand-off. Only an MP3 recording that cannot go on at all is critical.
     m_recorder = std::make_unique<Recorder>(m_options.lame, [this](const RecordingError &error) {
+        EngineProblem problem;
+        problem.kind = error.critical ? EngineProblem::Kind::RecordingStopped
+                                      : EngineProblem::Kind::RecordingFile;
+        problem.detail = error.text;
         QMetaObject::invokeMethod(
-            this, [this, error] { emit messageBox(error.caption, error.text, error.critical); },
-            Qt::QueuedConnection);
+            this, [this, problem] { emit problemOccurred(problem); }, Qt::QueuedConnection);
     });
 
     m_ring = std::make_unique<PlaybackRing>(
@@ -87,7 +90,9 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         [this](const std::optional<PlaybackRing::ReturnedBuffer> &returned) {
             onBufferReturned(returned);
         },
-        [this](const QString &title, const QString &text) { showMessage(title, text); });
+        [this](PlaybackRing::Problem problem, const QString &deviceText) {
+            reportProblem(ringProblem(problem, deviceText));
+        });
     m_ring->setRecorder(
         [this](const char *data, std::uint32_t bytes) { m_recorder->write(data, bytes); });
     m_ring->open(m_options.callbackMode ? CompletionMode::Callback
@@ -97,7 +102,13 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         sender = std::make_unique<TCWSender>(m_audio, m_random, m_stationPhases);
         QrmRules::placeSender(*sender, m_options.callbackMode);
         connect(sender.get(), &TCWSender::MorseSent, this, &SessionEngine::senderMorseSent);
-        connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);
+        connect(sender.get(), &TCWSender::messageBox, this,
+                [this](const QString &title, const QString &text, bool critical) {
+                    reportProblem(EngineProblem{.kind = EngineProblem::Kind::InterferingStation,
+                                                .detail = text,
+                                                .title = title,
+                                                .critical = critical});
+                });
     }
 
     m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { onTick(); });
@@ -731,14 +742,13 @@ EnginePhase SessionEngine::sessionPhase() const
     return m_state == SessionState::Running ? EnginePhase::Running : EnginePhase::Finishing;
 }
 
-void SessionEngine::showMessage(const QString &title, const QString &text, bool critical)
+void SessionEngine::reportProblem(const EngineProblem &problem)
 {
     if (m_constructed) {
-        emit messageBox(title, text, critical);
+        emit problemOccurred(problem);
         return;
     }
     // Failures while the engine is being made reach the window once it has connected.
     QMetaObject::invokeMethod(
-        this, [this, title, text, critical] { emit messageBox(title, text, critical); },
-        Qt::QueuedConnection);
+        this, [this, problem] { emit problemOccurred(problem); }, Qt::QueuedConnection);
 }

@@ -15,6 +15,7 @@
 #include "morse/CharacterList.h"
 #include "session/CopyDisplay.h"
 #include "session/EnginePhase.h"
+#include "session/EngineProblem.h"
 #include "session/LessonSelection.h"
 #include "session/PracticeStart.h"
 #include "session/SessionState.h"
@@ -63,8 +64,8 @@ public:
 
     /// Takes its state from the stored settings (EngineSettings), opens the playback voice on
     /// audio (which must outlive the engine) and reserves the four playback buffers. A voice that
-    /// cannot be opened is reported through messageBox with the title WaveOut::openFailureTitle()
-    /// and the device's text. Main thread only.
+    /// cannot be opened is reported through problemOccurred (NoSoundDevice, with the device's
+    /// text). Main thread only.
     SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
                   QObject *parent = nullptr);
     ~SessionEngine() override;
@@ -227,9 +228,8 @@ signals:
     void phaseChanged(EnginePhase phase);
     /// The input focus should move to the copy display.
     void focusCopyDisplay();
-    /// Show a message box (the window does; the command line prints it).
-    /// critical: an error rather than a warning (the recording or sound cannot go on).
-    void messageBox(const QString &title, const QString &text, bool critical);
+    /// A problem the window shows (as problemMessage words it; the command line prints it).
+    void problemOccurred(const EngineProblem &problem);
     /// Finish asks the window to close; the window calls mayClose through its close.
     void closeRequested();
     /// A session has begun (after a countdown, too).
@@ -267,7 +267,7 @@ private:
     EnginePhase sessionPhase() const;
     bool newStartPending() const;
     int elapsedSeconds() const;
-    void showMessage(const QString &title, const QString &text, bool critical = false);
+    void reportProblem(const EngineProblem &problem);
     void setUpQrm();
     void closeQrm();
     std::uint32_t renderCharacter(const MorseCharacter &record, int masterPosition, bool joined,

@@ -80,10 +80,10 @@ public:
                          [this](const QString &t) { status.push_back(t); });
         QObject::connect(e, &SessionEngine::sessionBegun, [this] { begun.push_back(audio.now()); });
         QObject::connect(e, &SessionEngine::sessionEnded, [this] { ended.push_back(audio.now()); });
-        QObject::connect(e, &SessionEngine::messageBox,
-                         [this](const QString &title, const QString &text) {
-                             messages.push_back({0, title + ": " + text});
-                         });
+        QObject::connect(e, &SessionEngine::problemOccurred, [this](const EngineProblem &p) {
+            const ProblemMessage m = problemMessage(p);
+            messages.push_back({0, m.title + ": " + m.text});
+        });
         e->firstShow();
     }
 
@@ -996,24 +996,24 @@ TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
     SessionEngine engine(m_store, audio, SessionEngine::Options{false, nullptr});
     std::vector<QString> messages;
     int rotationsInBox = 0;
-    QObject::connect(&engine, &SessionEngine::messageBox,
-                     [&](const QString &title, const QString &text) {
-                         messages.push_back(title + ": " + text);
-                         // Held open until the ring has moved on by three buffers.
-                         QEventLoop box;
-                         int last = engine.playbackRing().nextHeader();
-                         QTimer poll;
-                         QObject::connect(&poll, &QTimer::timeout, [&] {
-                             if (engine.playbackRing().nextHeader() != last) {
-                                 last = engine.playbackRing().nextHeader();
-                                 if (++rotationsInBox >= 3)
-                                     box.quit();
-                             }
-                         });
-                         poll.start(5);
-                         QTimer::singleShot(60000, &box, &QEventLoop::quit);
-                         box.exec();
-                     });
+    QObject::connect(&engine, &SessionEngine::problemOccurred, [&](const EngineProblem &problem) {
+        const ProblemMessage m = problemMessage(problem);
+        messages.push_back(m.title + ": " + m.text);
+        // Held open until the ring has moved on by three buffers.
+        QEventLoop box;
+        int last = engine.playbackRing().nextHeader();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (engine.playbackRing().nextHeader() != last) {
+                last = engine.playbackRing().nextHeader();
+                if (++rotationsInBox >= 3)
+                    box.quit();
+            }
+        });
+        poll.start(5);
+        QTimer::singleShot(60000, &box, &QEventLoop::quit);
+        box.exec();
+    });
     engine.firstShow();
     engine.recorder().arm(file, RecordingType::Wav, 0);
     QCoreApplication::sendPostedEvents();
