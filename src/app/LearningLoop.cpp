@@ -96,7 +96,7 @@ void LearningLoop::recordingArmed(const QString &audioFile)
 
 void LearningLoop::refreshRecording()
 {
-    const bool armed = m_engine.recorder().isArmed();
+    const bool armed = m_engine.recordingArmed();
     m_recordAction.setChecked(armed);
     m_notices.showRecording(armed ? m_recordingName : QString());
 }

@@ -199,8 +199,7 @@ void PracticeCommands::dropUrls(const QList<QUrl> &urls)
 
 bool PracticeCommands::lessonFull() const
 {
-    const int max = m_engine->characterList().maxLessonSize();
-    return max > 0 && m_engine->lesson().lessonSize() == max;
+    return m_engine->lessonHoldsEveryCharacter();
 }
 
 bool PracticeCommands::sessionActive() const

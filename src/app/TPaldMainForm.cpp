@@ -368,7 +368,7 @@ void TPaldMainForm::takeCharacterList(int maxLessonSize)
         // Lowering the maximum below the value lowers the value, which changes the lesson.
         m_panel->CharacterCountSpinEdit->setMaximum(maxLessonSize);
     }
-    m_engine->lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
+    m_engine->setLessonSize(m_panel->CharacterCountSpinEdit->value());
     if (m_configureForm)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
@@ -400,18 +400,15 @@ void TPaldMainForm::SetupButtonClick()
     m_theme->setChoice(m_store->read(Setting::Theme));
     applySoundDevice();
 
-    m_engine->setUseMfj(m_configureForm->useMfj());
-    m_engine->lesson().setFavourRecent(m_configureForm->favourRecent());
-    m_engine->lesson().setFavourWeak(m_configureForm->favourWeak());
     m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
     m_wordSettings.maxWordLength = m_configureForm->maxWordLength();
-    m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
     // The timing takes effect from the next character; the effective-speed items then show
     // the speeds it gives.
-    m_engine->controls().style = SynthesisStyle::fromSettings(*m_store);
+    m_engine->applySetup(SessionEngine::Setup{
+        m_configureForm->useMfj(), m_configureForm->favourRecent(), m_configureForm->favourWeak(),
+        m_configureForm->sessionLength(), SynthesisStyle::fromSettings(*m_store)});
     if (m_engine->controls().speed.charSpeedIndex >= 0)
         labelEffectiveItems();
-    m_engine->rebuildCharacters();
 }
 
 void TPaldMainForm::applySoundDevice()

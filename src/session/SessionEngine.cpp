@@ -291,10 +291,8 @@ void SessionEngine::beginNow()
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_soundEnds.clear();
-    // The sound ends are kept only for a copy typed while listening, which a learner types
-    // only in sessions of random groups and of words; otherwise nothing would pair them.
-    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0
-        && (m_randomGroupMode || (m_feed->flags().randomEntry && m_feed->flags().words));
+    // The sound ends are kept only for a copy typed while listening.
+    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();

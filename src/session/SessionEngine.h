@@ -13,6 +13,7 @@
 
 #include "audio/PlaybackRing.h"
 #include "morse/CharacterList.h"
+#include "recording/RecordingNames.h"
 #include "session/CopyDisplay.h"
 #include "session/EnginePhase.h"
 #include "session/EngineProblem.h"
@@ -27,6 +28,7 @@
 #include "signal/SignalControls.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
+#include "signal/SynthesisStyle.h"
 #include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
@@ -100,6 +102,47 @@ public:
     /// this and every other voice waits for no audio callback, and buffers still in flight
     /// never come back, so no session step runs after it. Main thread only.
     void closeSoundDevice();
+
+    // Narrow commands: the window changes the engine through these.
+
+    /// The signal controls the window shows, taken for every character from now on (speed
+    /// and timing style are the engine's own: chooseCharacterSpeed, applySetup). Main thread
+    /// only.
+    void setSignalControls(const SignalControls &controls);
+    /// What the setup dialog leaves for the engine.
+    struct Setup
+    {
+        bool useMfj = false;
+        bool favourRecent = false;
+        bool favourWeak = false;
+        int sessionMinutes = 5;
+        SynthesisStyle style;
+    };
+    /// Takes the setup dialog's choices (the timing from the next character) and rebuilds
+    /// the master list in the order chosen. Main thread only.
+    void applySetup(const Setup &setup);
+    /// The lesson size as the window's spinner shows it, without rewriting the masks (the
+    /// window's loading, a rebuilt master list). Main thread only.
+    void setLessonSize(int lessonSize);
+    /// The lesson holds every character of the master list. Main thread only.
+    bool lessonHoldsEveryCharacter() const;
+    /// The copy display's Save To File; false with the reason in *error. Main thread only.
+    bool saveCopy(const QString &path, QString *error);
+    /// Single Words Only switched; returns the new state. Main thread only.
+    bool toggleSingleWordsOnly();
+    /// Clears the copy display. Main thread only.
+    void clearCopy();
+    /// The display-delay item (0..n) the copy display waits by. Main thread only.
+    void setDisplayDelay(int item);
+    /// The recorder offers MP3 (the encoder library is there). Main thread only.
+    bool mp3Offered() const;
+    /// Arms the recording of the next session (see Recorder::arm). Main thread only.
+    RecordingNames armRecording(const QString &chosenName, RecordingType type, int mp3BitRateIndex);
+    /// A recording is armed or under way. Main thread only.
+    bool recordingArmed() const;
+    /// The current session's kind takes a copy typed while listening: random groups, or words.
+    /// Main thread only.
+    bool takesTypedCopy() const;
 
     // The parts the engine owns.
 
