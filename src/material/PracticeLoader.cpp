@@ -103,15 +103,23 @@ PracticeLoad loadTextFile(const QString &path)
 PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
                           const WordListSettings &settings, RandomGenerator &random)
 {
+    PracticeLoad load;
     switch (practiceKind(kind).material) {
     case MaterialSource::None:
         break;
     case MaterialSource::WordList:
-        return loadWordList(path, settings, random);
+        load = loadWordList(path, settings, random);
+        break;
     case MaterialSource::QsoFile:
-        return loadQsoFile(path);
+        load = loadQsoFile(path);
+        break;
     case MaterialSource::TextFile:
-        return loadTextFile(path);
+        load = loadTextFile(path);
+        break;
     }
-    return {};
+    // Kinds may share a source; the session is of the kind asked for, and ends as it does.
+    load.start.kind = kind;
+    if (load.start.qsoFlag)
+        load.start.qsoFlag = practiceKind(kind).endsAfterOneEntry;
+    return load;
 }
