@@ -339,7 +339,7 @@ void TPaldMainForm::FormClose()
 void TPaldMainForm::showPhase(EnginePhase phase)
 {
     const EnabledCommands enabled = enabledCommands(phase, m_engine->playingCharacters());
-    for (QAction *action : {m_startAction, m_textFileAction, m_wordsAction, m_qsoAction})
+    for (QAction *action : m_practiceActions)
         action->setEnabled(enabled.start);
     for (QPushButton *button :
          {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
@@ -354,8 +354,7 @@ void TPaldMainForm::showPhase(EnginePhase phase)
 
 void TPaldMainForm::showPracticeCommands(bool visible)
 {
-    for (QAction *action : {m_textFileAction, m_wordsAction, m_qsoAction, m_textFileSeparator,
-                            m_wordsSeparator, m_qsoSeparator})
+    for (QAction *action : m_materialActions)
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.

@@ -270,7 +270,10 @@ private:
 
     // Toolbar and menus.
     QToolBar *m_toolBar = nullptr;
-    QAction *m_startAction = nullptr;
+    // The command of every practice kind, in the toolbar's order; and those of material with
+    // their separators.
+    std::vector<QAction *> m_practiceActions;
+    std::vector<QAction *> m_materialActions;
     QAction *m_textFileAction = nullptr;
     QAction *m_wordsAction = nullptr;
     QAction *m_qsoAction = nullptr;
@@ -278,9 +281,6 @@ private:
     QAction *m_checkCopyAction = nullptr;
     QAction *m_setupAction = nullptr;
     QAction *m_finishAction = nullptr;
-    QAction *m_textFileSeparator = nullptr;
-    QAction *m_wordsSeparator = nullptr;
-    QAction *m_qsoSeparator = nullptr;
     QMenu *m_wordsMenu = nullptr;
     QMenu *m_qsoMenu = nullptr;
     QMenu *m_copyMenu = nullptr;

@@ -20,7 +20,8 @@
 namespace {
 
 // What the window adds to a practice kind's command (caption, hint, icon and shortcut are the
-// kind's): what it runs, and the style's picture when neither the desktop nor we draw its icon.
+// kind's): the command of the client area's button that runs it too (None: no button), and the
+// style's picture when neither the desktop nor we draw its icon.
 struct PracticeCommand
 {
     PracticeKindId kind;
@@ -70,7 +71,8 @@ std::vector<ToolbarCommand> toolbarCommands()
         const PracticeKind &kind = practiceKind(practice.kind);
         if (kind.separatorName)
             commands.push_back(ToolbarCommand{kind.separatorName});
-        commands.push_back(ToolbarCommand{kind.commandName, practice.command, kind.caption,
+        // Connected to its kind, not to a command (buildToolBar).
+        commands.push_back(ToolbarCommand{kind.commandName, TrainerCommand::None, kind.caption,
                                           kind.hint, kind.icon, practice.fallback, kind.shortcut});
     }
     commands.insert(commands.end(), std::begin(kSessionCommands), std::end(kSessionCommands));
@@ -93,13 +95,24 @@ void TPaldMainForm::buildToolBar()
     const QHash<QString, QAction *> actions
         = addToolbarCommands(*m_toolBar, toolbarCommands(), this,
                              [this](TrainerCommand command) { runCommand(command); });
-    m_startAction = actions.value(QStringLiteral("ToolButton3"));
-    m_textFileSeparator = actions.value(QStringLiteral("ToolButton12"));
-    m_textFileAction = actions.value(QStringLiteral("ToolButton6"));
-    m_wordsSeparator = actions.value(QStringLiteral("ToolButton13"));
-    m_wordsAction = actions.value(QStringLiteral("ToolButton7"));
-    m_qsoSeparator = actions.value(QStringLiteral("ToolButton14"));
-    m_qsoAction = actions.value(QStringLiteral("ToolButton8"));
+    for (const PracticeCommand &practice : kPracticeCommands) {
+        const PracticeKind &kind = practiceKind(practice.kind);
+        QAction *action = actions.value(QLatin1String(kind.commandName));
+        connect(action, &QAction::triggered, this, [this, id = kind.id] { m_practice->play(id); });
+        m_practiceActions.push_back(action);
+        // The commands of material, with their separators, show once the lesson is full.
+        if (kind.wholeLesson) {
+            m_materialActions.push_back(action);
+            if (kind.separatorName)
+                m_materialActions.push_back(actions.value(QLatin1String(kind.separatorName)));
+        }
+    }
+    const auto commandOf = [&actions](PracticeKindId kind) {
+        return actions.value(QLatin1String(practiceKind(kind).commandName));
+    };
+    m_textFileAction = commandOf(PracticeKindId::TextFile);
+    m_wordsAction = commandOf(PracticeKindId::Words);
+    m_qsoAction = commandOf(PracticeKindId::Qso);
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
