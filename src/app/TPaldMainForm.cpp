@@ -279,14 +279,14 @@ void TPaldMainForm::FormCreate()
     m_closeWrites = std::make_unique<SettingsBinding>(closeWriteTable());
     m_closeWrites->load(store);
     // "Port" is the engine's rig control.
-    engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
+    engine.setLessonWeightSource([this](const ActiveLessonSet &set) {
         return LessonWeights::fromRecord(set, m_grading->progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
     // "Common Word File" and "QSO File" are read from the store whenever they are used.
 
-    engine.random().seed(m_options.randomSeed);
+    engine.seedRandom(m_options.randomSeed);
 
     // The effective speed, applied once more as at every creation.
     CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
@@ -296,7 +296,7 @@ void TPaldMainForm::FormCreate()
     // The rig-control port, opened once; a port that does not open is simply not used.
     engine.setRigControl(SerialRigControl::open(store));
 
-    engine.lesson().resetDither();
+    engine.resetDither();
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.

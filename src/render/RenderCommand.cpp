@@ -357,7 +357,7 @@ private:
         engineOptions.callbackMode = EngineSettings::fromStore(store()).callbackMode;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
-        m_engine->random().seed(m_o.seed);
+        m_engine->seedRandom(m_o.seed);
 
         QObject::connect(
             m_engine.get(), &SessionEngine::problemOccurred, [this](const EngineProblem &problem) {
@@ -383,8 +383,7 @@ private:
                            QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
                                .arg(m_maxLesson)
                                .arg(*m_o.lessonSize));
-        m_engine->lesson().setLessonSize(
-            std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
+        m_engine->setLessonSize(std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
         m_engine->firstShow();
         if (m_o.speedDitherSize && !m_engine->controls().speedDitherOn())
             return failure(2,

@@ -126,6 +126,16 @@ public:
     void setLessonSize(int lessonSize);
     /// The lesson holds every character of the master list. Main thread only.
     bool lessonHoldsEveryCharacter() const;
+    /// Where the lesson's character weights come from (LessonSelection::setWeightSource), and
+    /// who hears that an active lesson set was built. Main thread only.
+    void setLessonWeightSource(std::function<std::vector<int>(const ActiveLessonSet &)> source);
+    void setLessonBuiltListener(std::function<void()> listener);
+    /// Seeds the generator of every draw (none: from the time), for a repeatable session.
+    /// Main thread only.
+    void seedRandom(std::optional<std::uint32_t> seed);
+    /// The speed and pitch dither values back to none, as at the window's creation. Main
+    /// thread only.
+    void resetDither();
     /// The copy display's Save To File; false with the reason in *error. Main thread only.
     bool saveCopy(const QString &path, QString *error);
     /// Single Words Only switched; returns the new state. Main thread only.

@@ -1,5 +1,7 @@
 #include "session/SessionEngine.h"
 
+#include <utility>
+
 #include "recording/Recorder.h"
 
 // The narrow commands through which the window changes the engine.
@@ -32,6 +34,27 @@ bool SessionEngine::lessonHoldsEveryCharacter() const
 {
     const int max = m_characters.maxLessonSize();
     return max > 0 && m_lesson->lessonSize() == max;
+}
+
+void SessionEngine::setLessonWeightSource(
+    std::function<std::vector<int>(const ActiveLessonSet &)> source)
+{
+    m_lesson->setWeightSource(std::move(source));
+}
+
+void SessionEngine::setLessonBuiltListener(std::function<void()> listener)
+{
+    m_lesson->setBuiltListener(std::move(listener));
+}
+
+void SessionEngine::seedRandom(std::optional<std::uint32_t> seed)
+{
+    m_random.seed(seed);
+}
+
+void SessionEngine::resetDither()
+{
+    m_lesson->resetDither();
 }
 
 bool SessionEngine::saveCopy(const QString &path, QString *error)
