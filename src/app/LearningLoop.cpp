@@ -32,7 +32,7 @@ LearningLoop::LearningLoop(SessionEngine &engine, SettingsStore &store, LessonSt
         refreshRecording();
     });
     connect(&engine, &SessionEngine::sessionEnded, this, &LearningLoop::sessionEnded);
-    engine.lesson().setBuiltListener([this] { refreshWeightNotes(); });
+    engine.setLessonBuiltListener([this] { refreshWeightNotes(); });
     // A write failure ends a recording during its session.
     connect(&engine, &SessionEngine::statusTextChanged, this, &LearningLoop::refreshRecording);
     connect(&strip, &LessonStrip::characterChosen, this,
@@ -42,7 +42,7 @@ LearningLoop::LearningLoop(SessionEngine &engine, SettingsStore &store, LessonSt
 
 LearningLoop::~LearningLoop()
 {
-    m_engine.lesson().setBuiltListener({});
+    m_engine.setLessonBuiltListener({});
 }
 
 void LearningLoop::refreshStrip()
@@ -96,7 +96,7 @@ void LearningLoop::recordingArmed(const QString &audioFile)
 
 void LearningLoop::refreshRecording()
 {
-    const bool armed = m_engine.recorder().isArmed();
+    const bool armed = m_engine.recordingArmed();
     m_recordAction.setChecked(armed);
     m_notices.showRecording(armed ? m_recordingName : QString());
 }

@@ -46,14 +46,13 @@ void PracticeCommands::startPractice(const PracticeLoad &load)
         const SettingsStore::Batch batch(*m_store);
         m_engine->enableEveryLessonCharacter();
     };
+    if (load.enablesLessonCharacters())
+        enableEveryLessonCharacter();
     switch (load.status) {
     case PracticeLoad::Status::NoFile:
-        break;
     case PracticeLoad::Status::Empty:
-        enableEveryLessonCharacter();
         break;
     case PracticeLoad::Status::Ready:
-        enableEveryLessonCharacter();
         m_engine->startPractice(load.start);
         break;
     case PracticeLoad::Status::Unreadable:
@@ -63,6 +62,24 @@ void PracticeCommands::startPractice(const PracticeLoad &load)
         break;
     }
     m_panel->Sent->setFocus();
+}
+
+void PracticeCommands::play(PracticeKindId kind)
+{
+    switch (practiceKind(kind).material) {
+    case MaterialSource::None:
+        m_engine->start();
+        break;
+    case MaterialSource::WordList:
+        playWords();
+        break;
+    case MaterialSource::QsoFile:
+        playQsos();
+        break;
+    case MaterialSource::TextFile:
+        openTextFile();
+        break;
+    }
 }
 
 void PracticeCommands::showMessage(const QString &title, const QString &text)
@@ -182,8 +199,7 @@ void PracticeCommands::dropUrls(const QList<QUrl> &urls)
 
 bool PracticeCommands::lessonFull() const
 {
-    const int max = m_engine->characterList().maxLessonSize();
-    return max > 0 && m_engine->lesson().lessonSize() == max;
+    return m_engine->lessonHoldsEveryCharacter();
 }
 
 bool PracticeCommands::sessionActive() const

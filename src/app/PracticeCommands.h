@@ -43,6 +43,9 @@ public:
                      QMenu &wordsMenu, QMenu &qsoMenu, QWidget &window, WindowHooks hooks);
     ~PracticeCommands() override;
 
+    /// The command of a practice kind: random groups start at once (after their countdown);
+    /// material is asked for or read, as its kind's command does. Main thread only.
+    void play(PracticeKindId kind);
     /// Words: a word session with the current word list, if it exists. Main thread only.
     void playWords();
     /// Refills the Words menu with the files of "Word Files". Main thread only.

@@ -97,7 +97,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
         PracticeCommands::WindowHooks{
             [this](const QString &title, const QString &text) { showMessage(title, text); },
             [this](bool idle) {
-                showIdleControls(idle);
+                showPhase(idle ? EnginePhase::Idle : EnginePhase::Running);
             }});
     connectEngine();
     connectControls();
@@ -221,13 +221,16 @@ void TPaldMainForm::connectEngine()
     SessionEngine *engine = m_engine.get();
     connect(engine, &SessionEngine::clockTextChanged, m_panel->ClockLabel, &QLabel::setText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
-    connect(engine, &SessionEngine::idleControlsChanged, this, &TPaldMainForm::showIdleControls);
+    connect(engine, &SessionEngine::phaseChanged, this, &TPaldMainForm::showPhase);
     connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
         (m_panel->typedCopyBox->taking() ? static_cast<QWidget *>(m_panel->typedCopyBox)
                                          : m_panel->Sent)
             ->setFocus();
     });
-    connect(engine, &SessionEngine::messageBox, this, &TPaldMainForm::showMessage);
+    connect(engine, &SessionEngine::problemOccurred, this, [this](const EngineProblem &problem) {
+        const ProblemMessage message = problemMessage(problem);
+        showMessage(message.title, message.text, message.critical);
+    });
     // Queued: the close runs once the Finish command has returned.
     connect(engine, &SessionEngine::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(engine, &SessionEngine::practiceCommandsVisible, this,
@@ -244,10 +247,8 @@ void TPaldMainForm::connectEngine()
         GradingCommands::Actions{*m_checkCopyAction, *m_checkCopyMenuAction, *m_recordAction},
         *this, m_options.progressRecordPath);
     // Stop also ends a character or an introduction playing between sessions.
-    connect(engine, &SessionEngine::playingCharactersChanged, this, [this](bool playing) {
-        m_stopAction->setEnabled(playing || !m_controlsIdle);
-        m_panel->StopButton->setEnabled(playing || !m_controlsIdle);
-    });
+    connect(engine, &SessionEngine::playingCharactersChanged, this,
+            [this] { showPhase(m_shownPhase); });
 
     CopyDisplay &copy = engine->copyDisplay();
     connect(&copy, &CopyDisplay::textReset, m_panel->Sent, [this](const QString &text) {
@@ -278,14 +279,14 @@ void TPaldMainForm::FormCreate()
     m_closeWrites = std::make_unique<SettingsBinding>(closeWriteTable());
     m_closeWrites->load(store);
     // "Port" is the engine's rig control.
-    engine.lesson().setWeightSource([this](const ActiveLessonSet &set) {
+    engine.setLessonWeightSource([this](const ActiveLessonSet &set) {
         return LessonWeights::fromRecord(set, m_grading->progressRecord());
     });
     m_wordSettings.wordFilter = store.read(Setting::WordFilter);
     m_wordSettings.maxWordLength = store.read(Setting::MaxWordLength);
     // "Common Word File" and "QSO File" are read from the store whenever they are used.
 
-    engine.random().seed(m_options.randomSeed);
+    engine.seedRandom(m_options.randomSeed);
 
     // The effective speed, applied once more as at every creation.
     CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
@@ -295,7 +296,7 @@ void TPaldMainForm::FormCreate()
     // The rig-control port, opened once; a port that does not open is simply not used.
     engine.setRigControl(SerialRigControl::open(store));
 
-    engine.lesson().resetDither();
+    engine.resetDither();
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.
@@ -335,25 +336,25 @@ void TPaldMainForm::FormClose()
 
 // What the engine reports.
 
-void TPaldMainForm::showIdleControls(bool idle)
+void TPaldMainForm::showPhase(EnginePhase phase)
 {
-    for (QAction *action : {m_startAction, m_textFileAction, m_wordsAction, m_qsoAction})
-        action->setEnabled(idle);
+    const EnabledCommands enabled = enabledCommands(phase, m_engine->playingCharacters());
+    for (QAction *action : m_practiceActions)
+        action->setEnabled(enabled.start);
     for (QPushButton *button :
          {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
-        button->setEnabled(idle);
-    m_stopAction->setEnabled(!idle);
-    m_panel->StopButton->setEnabled(!idle);
-    m_panel->CharacterCountSpinEdit->setEnabled(idle);
-    m_controlsIdle = idle;
+        button->setEnabled(enabled.start);
+    m_stopAction->setEnabled(enabled.stop);
+    m_panel->StopButton->setEnabled(enabled.stop);
+    m_panel->CharacterCountSpinEdit->setEnabled(enabled.start);
+    m_shownPhase = phase;
     if (m_grading)
-        m_grading->setIdle(idle);
+        m_grading->setIdle(enabled.start);
 }
 
 void TPaldMainForm::showPracticeCommands(bool visible)
 {
-    for (QAction *action : {m_textFileAction, m_wordsAction, m_qsoAction, m_textFileSeparator,
-                            m_wordsSeparator, m_qsoSeparator})
+    for (QAction *action : m_materialActions)
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.
@@ -366,7 +367,7 @@ void TPaldMainForm::takeCharacterList(int maxLessonSize)
         // Lowering the maximum below the value lowers the value, which changes the lesson.
         m_panel->CharacterCountSpinEdit->setMaximum(maxLessonSize);
     }
-    m_engine->lesson().setLessonSize(m_panel->CharacterCountSpinEdit->value());
+    m_engine->setLessonSize(m_panel->CharacterCountSpinEdit->value());
     if (m_configureForm)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
@@ -398,18 +399,15 @@ void TPaldMainForm::SetupButtonClick()
     m_theme->setChoice(m_store->read(Setting::Theme));
     applySoundDevice();
 
-    m_engine->setUseMfj(m_configureForm->useMfj());
-    m_engine->lesson().setFavourRecent(m_configureForm->favourRecent());
-    m_engine->lesson().setFavourWeak(m_configureForm->favourWeak());
     m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
     m_wordSettings.maxWordLength = m_configureForm->maxWordLength();
-    m_engine->setSessionLengthMinutes(m_configureForm->sessionLength());
     // The timing takes effect from the next character; the effective-speed items then show
     // the speeds it gives.
-    m_engine->controls().style = SynthesisStyle::fromSettings(*m_store);
+    m_engine->applySetup(SessionEngine::Setup{
+        m_configureForm->useMfj(), m_configureForm->favourRecent(), m_configureForm->favourWeak(),
+        m_configureForm->sessionLength(), SynthesisStyle::fromSettings(*m_store)});
     if (m_engine->controls().speed.charSpeedIndex >= 0)
         labelEffectiveItems();
-    m_engine->rebuildCharacters();
 }
 
 void TPaldMainForm::applySoundDevice()

@@ -16,6 +16,7 @@
 #include "app/SignalControlsPanel.h"
 #include "material/WordListFilter.h"
 #include "recording/RecordingNames.h"
+#include "session/EnginePhase.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsBinding.h"
 
@@ -230,7 +231,8 @@ private:
     void syncControls();
 
     // What the engine reports.
-    void showIdleControls(bool idle);
+    // The commands enabled as the phase (and characters playing between sessions) allow.
+    void showPhase(EnginePhase phase);
     void showPracticeCommands(bool visible);
     void takeCharacterList(int maxLessonSize);
     void showMessage(const QString &title, const QString &text, bool critical = false);
@@ -262,13 +264,16 @@ private:
     WordListSettings m_wordSettings;
     bool m_shownOnce = false;
     bool m_closed = false;
-    bool m_controlsIdle = true;
+    EnginePhase m_shownPhase = EnginePhase::Idle;
     std::unique_ptr<PracticeCommands> m_practice;
     std::unique_ptr<GradingCommands> m_grading;
 
     // Toolbar and menus.
     QToolBar *m_toolBar = nullptr;
-    QAction *m_startAction = nullptr;
+    // The command of every practice kind, in the toolbar's order; and those of material with
+    // their separators.
+    std::vector<QAction *> m_practiceActions;
+    std::vector<QAction *> m_materialActions;
     QAction *m_textFileAction = nullptr;
     QAction *m_wordsAction = nullptr;
     QAction *m_qsoAction = nullptr;
@@ -276,9 +281,6 @@ private:
     QAction *m_checkCopyAction = nullptr;
     QAction *m_setupAction = nullptr;
     QAction *m_finishAction = nullptr;
-    QAction *m_textFileSeparator = nullptr;
-    QAction *m_wordsSeparator = nullptr;
-    QAction *m_qsoSeparator = nullptr;
     QMenu *m_wordsMenu = nullptr;
     QMenu *m_qsoMenu = nullptr;
     QMenu *m_copyMenu = nullptr;

@@ -1,34 +1,44 @@
 #include "app/TPaldMainForm.h"
 
+#include <iterator>
+#include <vector>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/PracticeCommands.h"
 #include "app/TrainerToolBar.h"
+#include "session/PracticeKind.h"
 #include "session/SessionEngine.h"
 
 // The window's commands: the toolbar built from its table, the menus, and what each command
 // runs.
 
-// The toolbar's commands in their order; the captions are translated as the window's.
-constexpr ToolbarCommand kToolbarCommands[] = {
-    {"ToolButton3", TrainerCommand::Start, QT_TRANSLATE_NOOP("TPaldMainForm", "Start"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random groups of Morse"),
-     "media-playback-start", QStyle::SP_MediaPlay, Qt::Key_F5},
-    {"ToolButton12"},
-    {"ToolButton6", TrainerCommand::TextFile, QT_TRANSLATE_NOOP("TPaldMainForm", "Text FIle"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to a text file in Morse"),
-     "document-open", QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O},
-    {"ToolButton13"},
-    {"ToolButton7", TrainerCommand::Words, QT_TRANSLATE_NOOP("TPaldMainForm", "Words"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random words"),
-     "accessories-dictionary", QStyle::SP_FileDialogDetailedView, Qt::Key_F7},
-    {"ToolButton14"},
-    {"ToolButton8", TrainerCommand::Qsos, QT_TRANSLATE_NOOP("TPaldMainForm", "QSO's"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to listen to random QSO's"), "network-wireless",
-     QStyle::SP_DriveNetIcon, Qt::Key_F8},
+namespace {
+
+// What the window adds to a practice kind's command (caption, hint, icon and shortcut are the
+// kind's): the command of the client area's button that runs it too (None: no button), and the
+// style's picture when neither the desktop nor we draw its icon.
+struct PracticeCommand
+{
+    PracticeKindId kind;
+    TrainerCommand command;
+    QStyle::StandardPixmap fallback;
+};
+
+constexpr PracticeCommand kPracticeCommands[] = {
+    {PracticeKindId::RandomGroups, TrainerCommand::Start, QStyle::SP_MediaPlay},
+    {PracticeKindId::TextFile, TrainerCommand::TextFile, QStyle::SP_DialogOpenButton},
+    {PracticeKindId::Words, TrainerCommand::Words, QStyle::SP_FileDialogDetailedView},
+    {PracticeKindId::Qso, TrainerCommand::Qsos, QStyle::SP_DriveNetIcon},
+};
+
+// The commands after the practice kinds', in their order; the captions are translated as the
+// window's.
+constexpr ToolbarCommand kSessionCommands[] = {
     {},
     {"ToolButton4", TrainerCommand::Stop, QT_TRANSLATE_NOOP("TPaldMainForm", "Stop"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to stop the current operation"),
@@ -52,6 +62,25 @@ constexpr ToolbarCommand kToolbarCommands[] = {
      "application-exit", QStyle::SP_DialogCloseButton, Qt::CTRL | Qt::Key_Q},
 };
 
+// The toolbar's commands in their order: one per practice kind, each after its separator,
+// then the session's.
+std::vector<ToolbarCommand> toolbarCommands()
+{
+    std::vector<ToolbarCommand> commands;
+    for (const PracticeCommand &practice : kPracticeCommands) {
+        const PracticeKind &kind = practiceKind(practice.kind);
+        if (kind.separatorName)
+            commands.push_back(ToolbarCommand{kind.separatorName});
+        // Connected to its kind, not to a command (buildToolBar).
+        commands.push_back(ToolbarCommand{kind.commandName, TrainerCommand::None, kind.caption,
+                                          kind.hint, kind.icon, practice.fallback, kind.shortcut});
+    }
+    commands.insert(commands.end(), std::begin(kSessionCommands), std::end(kSessionCommands));
+    return commands;
+}
+
+} // namespace
+
 void TPaldMainForm::buildToolBar()
 {
     // The title is what screen readers announce for the bar.
@@ -64,15 +93,26 @@ void TPaldMainForm::buildToolBar()
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     const QHash<QString, QAction *> actions
-        = addToolbarCommands(*m_toolBar, kToolbarCommands, this,
+        = addToolbarCommands(*m_toolBar, toolbarCommands(), this,
                              [this](TrainerCommand command) { runCommand(command); });
-    m_startAction = actions.value(QStringLiteral("ToolButton3"));
-    m_textFileSeparator = actions.value(QStringLiteral("ToolButton12"));
-    m_textFileAction = actions.value(QStringLiteral("ToolButton6"));
-    m_wordsSeparator = actions.value(QStringLiteral("ToolButton13"));
-    m_wordsAction = actions.value(QStringLiteral("ToolButton7"));
-    m_qsoSeparator = actions.value(QStringLiteral("ToolButton14"));
-    m_qsoAction = actions.value(QStringLiteral("ToolButton8"));
+    for (const PracticeCommand &practice : kPracticeCommands) {
+        const PracticeKind &kind = practiceKind(practice.kind);
+        QAction *action = actions.value(QLatin1String(kind.commandName));
+        connect(action, &QAction::triggered, this, [this, id = kind.id] { m_practice->play(id); });
+        m_practiceActions.push_back(action);
+        // The commands of material, with their separators, show once the lesson is full.
+        if (kind.wholeLesson) {
+            m_materialActions.push_back(action);
+            if (kind.separatorName)
+                m_materialActions.push_back(actions.value(QLatin1String(kind.separatorName)));
+        }
+    }
+    const auto commandOf = [&actions](PracticeKindId kind) {
+        return actions.value(QLatin1String(practiceKind(kind).commandName));
+    };
+    m_textFileAction = commandOf(PracticeKindId::TextFile);
+    m_wordsAction = commandOf(PracticeKindId::Words);
+    m_qsoAction = commandOf(PracticeKindId::Qso);
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
@@ -96,16 +136,13 @@ void TPaldMainForm::runCommand(TrainerCommand command)
     case TrainerCommand::None:
         break;
     case TrainerCommand::Start:
-        m_engine->start();
-        break;
     case TrainerCommand::TextFile:
-        m_practice->openTextFile();
-        break;
     case TrainerCommand::Words:
-        m_practice->playWords();
-        break;
     case TrainerCommand::Qsos:
-        m_practice->playQsos();
+        for (const PracticeCommand &practice : kPracticeCommands) {
+            if (practice.command == command)
+                m_practice->play(practice.kind);
+        }
         break;
     case TrainerCommand::Stop:
         m_engine->stop();

@@ -111,7 +111,7 @@ void TPaldMainForm::QRMCheckBoxClick()
 
 void TPaldMainForm::DisplayDelayComboBoxChange()
 {
-    m_engine->copyDisplay().setDisplayDelay(m_panel->DisplayDelayComboBox->currentIndex());
+    m_engine->setDisplayDelay(m_panel->DisplayDelayComboBox->currentIndex());
 }
 
 void TPaldMainForm::CharacterCountSpinEditChange(int value)
@@ -119,7 +119,7 @@ void TPaldMainForm::CharacterCountSpinEditChange(int value)
     if (m_loadingSettings) {
         // A stored size above the largest lesson is lowered while the window loads; the
         // lesson follows, and the learner's switched-off characters stay as stored.
-        m_engine->lesson().setLessonSize(value);
+        m_engine->setLessonSize(value);
         return;
     }
     // Both lesson masks in one rewrite of the settings file.
@@ -129,7 +129,7 @@ void TPaldMainForm::CharacterCountSpinEditChange(int value)
 
 void TPaldMainForm::syncControls()
 {
-    SignalControls &c = m_engine->controls();
+    SignalControls c = m_engine->controls();
     c.pitch = m_panel->PitchSpinner->value();
     c.signalIndex = std::max(0, m_panel->SignalRadioGroup->itemIndex());
     c.noiseIndex = std::max(0, m_panel->NoiseRadioGroup->itemIndex());
@@ -142,4 +142,5 @@ void TPaldMainForm::syncControls()
     c.speedStep = isTicked(m_panel->SpeedStepCheckBox);
     c.pitchDither = isTicked(m_panel->PitchDitherCheckBox);
     c.qrm = isTicked(m_panel->QRMCheckBox);
+    m_engine->setSignalControls(c);
 }

@@ -53,7 +53,7 @@ void TPaldMainForm::SaveToFile1Click()
 bool TPaldMainForm::saveCopyTo(const QString &path)
 {
     QString error;
-    if (m_engine->copyDisplay().saveToFile(path, &error))
+    if (m_engine->saveCopy(path, &error))
         return true;
     showMessage(
         tr("Save To File"),
@@ -63,12 +63,12 @@ bool TPaldMainForm::saveCopyTo(const QString &path)
 
 void TPaldMainForm::SingleWordsOnly1Click()
 {
-    m_singleWordsOnlyAction->setChecked(m_engine->copyDisplay().toggleSingleWordsOnly());
+    m_singleWordsOnlyAction->setChecked(m_engine->toggleSingleWordsOnly());
 }
 
 void TPaldMainForm::Clear1Click()
 {
-    m_engine->copyDisplay().clear();
+    m_engine->clearCopy();
 }
 
 QString TPaldMainForm::defaultRecordingName() const
@@ -82,7 +82,7 @@ QString TPaldMainForm::defaultRecordingName() const
 
 void TPaldMainForm::RecordAudioFile1Click()
 {
-    const bool mp3 = m_engine->recorder().mp3Offered();
+    const bool mp3 = m_engine->mp3Offered();
     const QString folder = QDir::currentPath();
     // No folder of its own: always the process's current folder, never the folder the last
     // file dialog ended in.
@@ -112,9 +112,9 @@ void TPaldMainForm::RecordAudioFile1Click()
 
 RecordingNames TPaldMainForm::recordAudioFile(const QString &chosenName, RecordingType type)
 {
-    type = RecordingNaming::typeFor(chosenName, type, m_engine->recorder().mp3Offered());
+    type = RecordingNaming::typeFor(chosenName, type, m_engine->mp3Offered());
     const RecordingNames names
-        = m_engine->recorder().arm(chosenName, type, m_store->read(Setting::Mp3BitRate));
+        = m_engine->armRecording(chosenName, type, m_store->read(Setting::Mp3BitRate));
     m_grading->learningLoop().recordingArmed(names.audioFile.isEmpty() ? names.textFile
                                                                        : names.audioFile);
     return names;

@@ -28,8 +28,7 @@ TypedCopyBox::~TypedCopyBox() = default;
 
 void TypedCopyBox::sessionBegun()
 {
-    const bool kindFits = m_engine.randomGroupMode()
-        || (m_engine.textFeed().flags().randomEntry && m_engine.textFeed().flags().words);
+    const bool kindFits = m_engine.takesTypedCopy();
     stopTaking();
     clear();
     m_copy.clear();

@@ -1,7 +1,5 @@
 #include "audio/PlaybackRing.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cstring>
 
@@ -35,7 +33,7 @@ bool PlaybackRing::open(CompletionMode mode)
                                               [this](WaveHeader *header) { finished(header); });
     if (result != WaveResult::Ok) {
         if (m_onMessage)
-            m_onMessage(WaveOut::openFailureTitle(), m_waveOut->errorText(result));
+            m_onMessage(Problem::OpenFailed, m_waveOut->errorText(result));
         return false;
     }
     return true;
@@ -79,8 +77,7 @@ void PlaybackRing::renderAndQueue(const RenderFunction &render, const QByteArray
         m_nextHeader = 0;
 
     if (m_waveOut->unprepare(header) != WaveResult::Ok && m_onMessage)
-        m_onMessage(QCoreApplication::translate("PlaybackRing", "Information"),
-                    QCoreApplication::translate("PlaybackRing", "waveOutUnprepareHeader Failed"));
+        m_onMessage(Problem::UnprepareFailed, QString());
 
     const std::uint32_t bytes = render ? render(header->data, kBlockBytes) : 0;
     header->bufferLength = std::min(bytes, kBlockBytes);
@@ -94,14 +91,13 @@ void PlaybackRing::renderAndQueue(const RenderFunction &render, const QByteArray
     header->user = static_cast<std::uintptr_t>(index);
 
     if (m_waveOut->prepare(header) != WaveResult::Ok && m_onMessage)
-        m_onMessage(QCoreApplication::translate("PlaybackRing", "Information"),
-                    QCoreApplication::translate("PlaybackRing", "waveOutPrepareHeader Failed"));
+        m_onMessage(Problem::PrepareFailed, QString());
 
     const WaveResult written = m_waveOut->write(header);
     if (written == WaveResult::Ok) {
         ++m_outstanding;
     } else if (m_onMessage) {
-        m_onMessage(QStringLiteral("waveOutWrite"), m_waveOut->errorText(written));
+        m_onMessage(Problem::WriteFailed, m_waveOut->errorText(written));
     }
 }
 

@@ -40,8 +40,17 @@ public:
     using RenderFunction = std::function<std::uint32_t(char *block, std::uint32_t capacity)>;
     /// Receives exactly the bytes queued, before they are queued.
     using RecordFunction = std::function<void(const char *data, std::uint32_t bytes)>;
-    /// Shows a message box with this title and text.
-    using MessageFunction = std::function<void(const QString &title, const QString &text)>;
+    /// What went wrong with the device; the ring goes on.
+    enum class Problem
+    {
+        /// The voice could not be opened.
+        OpenFailed,
+        PrepareFailed,
+        UnprepareFailed,
+        WriteFailed,
+    };
+    /// Reports a problem with the device's text about it (empty where it has none).
+    using MessageFunction = std::function<void(Problem problem, const QString &deviceText)>;
 
     /// Reserves the four blocks; the voice is not open yet. backend must outlive the ring.
     /// Main thread only.

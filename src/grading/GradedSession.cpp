@@ -3,25 +3,22 @@
 #include <map>
 #include <utility>
 
+#include "session/PracticeKind.h"
+
 QString sessionKindName(SessionKind kind)
 {
-    switch (kind) {
-    case SessionKind::RandomGroups:
-        return QStringLiteral("random groups");
-    case SessionKind::RandomEntries:
-        return QStringLiteral("random entries");
-    case SessionKind::TextFile:
-        return QStringLiteral("text file");
+    for (const PracticeKind &practice : kPracticeKinds) {
+        if (practice.session == kind)
+            return QLatin1String(practice.recordName);
     }
     return QString();
 }
 
 std::optional<SessionKind> sessionKindFromName(const QString &name)
 {
-    for (const SessionKind kind :
-         {SessionKind::RandomGroups, SessionKind::RandomEntries, SessionKind::TextFile}) {
-        if (sessionKindName(kind) == name)
-            return kind;
+    for (const PracticeKind &practice : kPracticeKinds) {
+        if (name == QLatin1String(practice.recordName))
+            return practice.session;
     }
     return std::nullopt;
 }

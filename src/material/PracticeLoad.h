@@ -29,10 +29,11 @@ struct PracticeLoad
     /// Text for the message box when Unreadable; empty otherwise.
     QString message;
 
-    /// Whether the engine enables every lesson character (writes the masks and rebuilds the
-    /// active lesson set) for this load.
+    /// Whether every lesson character is enabled (the masks written and the active lesson set
+    /// rebuilt) for this load: a kind that plays with the whole lesson, once its file is read.
     bool enablesLessonCharacters() const
     {
-        return status == Status::Ready || status == Status::Empty;
+        return practiceKind(start.kind).wholeLesson
+            && (status == Status::Ready || status == Status::Empty);
     }
 };

@@ -24,8 +24,8 @@ PracticeLoad randomEntryLoad(PracticeStart::Kind kind, QList<QByteArray> entries
 {
     PracticeLoad load;
     load.start.kind = kind;
-    load.start.wordsFlag = kind == PracticeStart::Kind::Words;
-    load.start.qsoFlag = kind == PracticeStart::Kind::Qso;
+    load.start.wordsFlag = practiceKind(kind).material == MaterialSource::WordList;
+    load.start.qsoFlag = practiceKind(kind).endsAfterOneEntry;
     load.start.randomEntry = true;
     load.status = entries.isEmpty() ? PracticeLoad::Status::Empty : PracticeLoad::Status::Ready;
     load.start.entries = std::move(entries);
@@ -97,5 +97,29 @@ PracticeLoad loadTextFile(const QString &path)
     }
     load.status = PracticeLoad::Status::Ready;
     load.start.entries = textFileEntries(practiceBytesOfFile(read.bytes));
+    return load;
+}
+
+PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
+                          const WordListSettings &settings, RandomGenerator &random)
+{
+    PracticeLoad load;
+    switch (practiceKind(kind).material) {
+    case MaterialSource::None:
+        break;
+    case MaterialSource::WordList:
+        load = loadWordList(path, settings, random);
+        break;
+    case MaterialSource::QsoFile:
+        load = loadQsoFile(path);
+        break;
+    case MaterialSource::TextFile:
+        load = loadTextFile(path);
+        break;
+    }
+    // Kinds may share a source; the session is of the kind asked for, and ends as it does.
+    load.start.kind = kind;
+    if (load.start.qsoFlag)
+        load.start.qsoFlag = practiceKind(kind).endsAfterOneEntry;
     return load;
 }

@@ -36,6 +36,11 @@ PracticeLoad loadQsoFile(const QString &path);
 PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings,
                              RandomGenerator &random);
 
+/// Loads the material of a kind from path, as its table entry says (a kind without material
+/// loads nothing: NoFile). Main thread only (reads the file; a word list draws from random).
+PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
+                          const WordListSettings &settings, RandomGenerator &random);
+
 /// Loads a chosen or dropped text file for a sequential session (flags left unchanged).
 /// A file with no lines is Ready with an empty list (the session then ends at its first
 /// request); a missing or unreadable file is Unreadable with a message for the window.

@@ -130,16 +130,17 @@ void applyOptions(const RenderOptions &o, SettingsStore &store)
 // A material file as given; else a bare name ("Q Codes.txt") in the folder of its kind
 // where the window finds its lists (beside the program, then the user's data folder, then
 // the system's), or a stored material path ("Word Files/x.txt") in the material folders.
-QString materialPath(RenderOptions::Material kind, const QString &given)
+QString materialPath(PracticeKindId kind, const QString &given)
 {
     if (QFileInfo(given).exists())
         return given;
     const MaterialLocator locator;
     const bool bareName = !given.contains(QLatin1Char('/'));
     QString found;
-    if (bareName && kind == RenderOptions::Material::Words)
+    const MaterialSource source = practiceKind(kind).material;
+    if (bareName && source == MaterialSource::WordList)
         found = locator.resolve(QLatin1String(kWordFilesFolder) + QLatin1Char('/') + given);
-    else if (bareName && kind == RenderOptions::Material::Qso)
+    else if (bareName && source == MaterialSource::QsoFile)
         found = locator.resolve(QLatin1String(kQsoFilesFolder) + QLatin1Char('/') + given);
     if (found.isEmpty())
         found = locator.resolve(given);
@@ -149,36 +150,21 @@ QString materialPath(RenderOptions::Material kind, const QString &given)
 std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &path,
                                          const SettingsStore &store, QString *error)
 {
-    PracticeLoad load;
-    QString kind;
-    switch (o.material) {
-    case RenderOptions::Material::RandomGroups:
+    const PracticeKind &kind = practiceKind(o.material);
+    if (kind.material == MaterialSource::None)
         return std::nullopt;
-    case RenderOptions::Material::Words: {
-        WordListSettings settings;
-        settings.wordFilter = store.read(Setting::WordFilter);
-        settings.maxWordLength = store.read(Setting::MaxWordLength);
-        settings.commonWordsSize = store.read(Setting::CommonWordsSize);
-        // The material is read before the session's generator is seeded, so the size cut
-        // draws from a generator in its initial state.
-        RandomGenerator unseeded;
-        load = loadWordList(path, settings, unseeded);
-        kind = QStringLiteral("word list");
-        break;
-    }
-    case RenderOptions::Material::Qso:
-        load = loadQsoFile(path);
-        kind = QStringLiteral("QSO file");
-        break;
-    case RenderOptions::Material::Text:
-        load = loadTextFile(path);
-        kind = QStringLiteral("text file");
-        break;
-    }
+    WordListSettings settings;
+    settings.wordFilter = store.read(Setting::WordFilter);
+    settings.maxWordLength = store.read(Setting::MaxWordLength);
+    settings.commonWordsSize = store.read(Setting::CommonWordsSize);
+    // The material is read before the session's generator is seeded, so the size cut
+    // draws from a generator in its initial state.
+    RandomGenerator unseeded;
+    const PracticeLoad load = loadPractice(o.material, path, settings, unseeded);
     switch (load.status) {
     case PracticeLoad::Status::Ready:
         // A text file without a character in it would render a recording of nothing.
-        if (o.material == RenderOptions::Material::Text
+        if (kind.feed == FeedMode::Sequential
             && std::all_of(load.start.entries.cbegin(), load.start.entries.cend(),
                            [](const QByteArray &line) { return line.trimmed().isEmpty(); })) {
             *error = QStringLiteral("render: nothing to play in '%1' (the file holds no text)")
@@ -187,7 +173,8 @@ std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &
         }
         return load;
     case PracticeLoad::Status::NoFile:
-        *error = QStringLiteral("render: no %1 at '%2'").arg(kind, o.materialFile);
+        *error = QStringLiteral("render: no %1 at '%2'")
+                     .arg(QLatin1String(kind.materialNoun), o.materialFile);
         break;
     case PracticeLoad::Status::Empty:
         *error = QStringLiteral("render: nothing to play in '%1' (every line is empty or "
@@ -335,7 +322,7 @@ private:
         m_snapshot.emplace();
         applyOptions(m_o, store());
         QString error;
-        m_materialFile = m_o.material == RenderOptions::Material::RandomGroups
+        m_materialFile = practiceKind(m_o.material).material == MaterialSource::None
             ? QString()
             : materialPath(m_o.material, m_o.materialFile);
         m_material = loadMaterial(m_o, m_materialFile, store(), &error);
@@ -376,14 +363,16 @@ private:
             = !m_throughEventLoop || EngineSettings::fromStore(store()).callbackMode;
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
-        m_engine->random().seed(m_o.seed);
+        m_engine->seedRandom(m_o.seed);
 
-        QObject::connect(m_engine.get(), &SessionEngine::messageBox,
-                         [this](const QString &title, const QString &text) {
-                             if (m_engineMessage.isEmpty())
-                                 m_engineMessage
-                                     = QStringLiteral("%1: %2").arg(title, firstLine(text));
-                         });
+        QObject::connect(
+            m_engine.get(), &SessionEngine::problemOccurred, [this](const EngineProblem &problem) {
+                if (!m_engineMessage.isEmpty())
+                    return;
+                const ProblemMessage message = problemMessage(problem);
+                m_engineMessage
+                    = QStringLiteral("%1: %2").arg(message.title, firstLine(message.text));
+            });
         QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
         QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
         return std::nullopt;
@@ -400,8 +389,7 @@ private:
                            QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
                                .arg(m_maxLesson)
                                .arg(*m_o.lessonSize));
-        m_engine->lesson().setLessonSize(
-            std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
+        m_engine->setLessonSize(std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
         m_engine->firstShow();
         if (m_o.speedDitherSize && !m_engine->controls().speedDitherOn())
             return failure(2,
@@ -435,12 +423,12 @@ private:
             m_beforeStart(*m_engine);
         SessionEngine &engine = *m_engine;
         const PracticeStart start = m_material ? m_material->start : PracticeStart::randomGroups();
-        // Practice material plays with the whole lesson, as in the window.
-        if (m_material)
+        const PracticeKind &kind = practiceKind(start.kind);
+        // As in the window, with the whole lesson when the kind plays with it.
+        if (kind.wholeLesson)
             engine.changeLessonSize(m_maxLesson);
         engine.startPractice(start);
-        if (start.kind == PracticeStart::Kind::RandomGroups
-            || start.kind == PracticeStart::Kind::Words)
+        if (kind.sessionLengthApplies)
             m_expected = engine.sessionLengthMinutes() * 60 * kFramesPerSecond;
         if (!m_begun)
             return failure(2,
@@ -459,10 +447,11 @@ private:
             return std::nullopt;
         const PlannedLength planned(*m_engine, store().read(Setting::EffectiveMode));
         const PracticeStart &start = m_material->start;
-        if (start.kind == PracticeStart::Kind::TextFile)
+        const PracticeKind &kind = practiceKind(start.kind);
+        if (kind.feed == FeedMode::Sequential)
             return refuseLongerThanAllowed(planned.textFileFrames(start.entries));
-        // A word session runs for its length and ends only at an entry's end.
-        const std::int64_t before = start.kind == PracticeStart::Kind::Words
+        // A session with a length runs for it and ends only at an entry's end.
+        const std::int64_t before = kind.sessionLengthApplies
             ? m_engine->sessionLengthMinutes() * 60 * kFramesPerSecond
             : 0;
         std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
@@ -473,7 +462,7 @@ private:
             shortest = std::min(shortest, m_entryFrames.back());
             anyTooLong = anyTooLong || refuseLongerThanAllowed(before + m_entryFrames.back());
         }
-        if (start.kind == PracticeStart::Kind::Qso && !m_entryFrames.empty()) {
+        if (kind.endsAfterOneEntry && !m_entryFrames.empty()) {
             if (Outcome refused = refuseLongerThanAllowed(shortest))
                 return refused;
         }

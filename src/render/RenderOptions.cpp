@@ -7,7 +7,7 @@
 
 namespace {
 
-using Material = RenderOptions::Material;
+using Material = PracticeKindId;
 
 /// What follows an option's name.
 enum class Argument
@@ -56,6 +56,16 @@ constexpr std::array kEffectiveModes{"words", "characters"};
 constexpr std::array kFists{"good", "bad"};
 constexpr std::array kSpeedDitherSizes{"5", "10"};
 constexpr std::array kTimings{"classic", "standard"};
+
+// The option of a practice kind that plays a file, from the kind's table entry.
+constexpr OptionDescriptor materialOption(PracticeKindId id)
+{
+    const PracticeKind &kind = practiceKind(id);
+    return OptionDescriptor{.name = kind.renderOption,
+                            .argument = Argument::MaterialFile,
+                            .material = id,
+                            .help = kind.renderHelp};
+}
 
 constexpr qint64 kLargestSeed = std::numeric_limits<std::uint32_t>::max();
 
@@ -114,23 +124,9 @@ constexpr std::array kOptions{
                      .set = [](RenderOptions &o, qint64 n) { o.minutes = static_cast<int>(n); },
                      .usage = "--minutes M",
                      .help = "session length 1 ... 60"},
-    OptionDescriptor{.name = "--words",
-                     .argument = Argument::MaterialFile,
-                     .material = Material::Words,
-                     .usage = "--words FILE",
-                     .help = "random words from a word list (full lesson); a name alone\n"
-                             "is looked for in the Word Files folders"},
-    OptionDescriptor{.name = "--qso",
-                     .argument = Argument::MaterialFile,
-                     .material = Material::Qso,
-                     .usage = "--qso FILE",
-                     .help = "a random QSO from a QSO file (full lesson); a name alone\n"
-                             "is looked for in the QSO Files folders"},
-    OptionDescriptor{.name = "--text",
-                     .argument = Argument::MaterialFile,
-                     .material = Material::Text,
-                     .usage = "--text FILE",
-                     .help = "a text file from start to end (full lesson)"},
+    materialOption(PracticeKindId::Words),
+    materialOption(PracticeKindId::Qso),
+    materialOption(PracticeKindId::TextFile),
     OptionDescriptor{.name = "--signal",
                      .argument = Argument::Items,
                      .values = kSignalItems,
@@ -273,7 +269,7 @@ public:
             *error = QStringLiteral("render: -o FILE is required (the .wav or .mp3 to write)");
             return false;
         }
-        if (m_options->lessonSize && m_options->material != RenderOptions::Material::RandomGroups) {
+        if (m_options->lessonSize && practiceKind(m_options->material).wholeLesson) {
             *error = QStringLiteral(
                 "render: --lesson cannot be used with --words, --qso or --text (they use the "
                 "full lesson)");
@@ -445,7 +441,9 @@ QString renderOptionsHelp()
     const QString indent(2 + kUsageWidth, QLatin1Char(' '));
     QString help;
     for (const OptionDescriptor &d : kOptions) {
-        help += QStringLiteral("  ") + QString::fromLatin1(d.usage).leftJustified(kUsageWidth);
+        const QString usage = d.usage ? QString::fromLatin1(d.usage)
+                                      : QStringLiteral("%1 FILE").arg(QLatin1String(d.name));
+        help += QStringLiteral("  ") + usage.leftJustified(kUsageWidth);
         help += QString::fromLatin1(d.help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
         help += QLatin1Char('\n');
     }

@@ -6,18 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "session/PracticeKind.h"
+
 /// What "pald-trainer render -o FILE [options]" asks for. Every field left empty keeps the
 /// stored setting; the options override the settings for the one run only.
 struct RenderOptions
 {
-    enum class Material
-    {
-        RandomGroups,
-        Words,
-        Qso,
-        Text,
-    };
-
     QString outputFile;
     std::optional<int> lessonSize; ///< characters in the lesson
     std::optional<int> speedIndex; ///< RadioGroup1 item: (wpm - 15) / 5
@@ -39,7 +33,8 @@ struct RenderOptions
     bool qrm = false;
     bool alternativeOrder = false;
     bool favourRecent = false;
-    Material material = Material::RandomGroups;
+    /// The kind of session; any kind but random groups plays materialFile.
+    PracticeKindId material = PracticeKindId::RandomGroups;
     QString materialFile;
     std::optional<std::uint32_t> seed;
 };

@@ -79,11 +79,14 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
                                         [this] { m_lesson->drawDither(m_controls); });
     // Recording failures arise while a buffer is handed over (or the session winds down);
     // the message box is opened once that has returned, so its event loop never runs
-    // inside the hand-off.
+    // inside the hand-off. Only an MP3 recording that cannot go on at all is critical.
     m_recorder = std::make_unique<Recorder>(m_options.lame, [this](const RecordingError &error) {
+        EngineProblem problem;
+        problem.kind = error.critical ? EngineProblem::Kind::RecordingStopped
+                                      : EngineProblem::Kind::RecordingFile;
+        problem.detail = error.text;
         QMetaObject::invokeMethod(
-            this, [this, error] { emit messageBox(error.caption, error.text, error.critical); },
-            Qt::QueuedConnection);
+            this, [this, problem] { emit problemOccurred(problem); }, Qt::QueuedConnection);
     });
 
     m_ring = std::make_unique<PlaybackRing>(
@@ -91,7 +94,9 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         [this](const std::optional<PlaybackRing::ReturnedBuffer> &returned) {
             onBufferReturned(returned);
         },
-        [this](const QString &title, const QString &text) { showMessage(title, text); });
+        [this](PlaybackRing::Problem problem, const QString &deviceText) {
+            reportProblem(ringProblem(problem, deviceText));
+        });
     m_ring->setRecorder(
         [this](const char *data, std::uint32_t bytes) { m_recorder->write(data, bytes); });
     m_ring->open(m_options.callbackMode ? CompletionMode::Callback
@@ -101,7 +106,13 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         sender = std::make_unique<TCWSender>(m_audio, m_random, m_stationPhases);
         QrmRules::placeSender(*sender, m_options.callbackMode);
         connect(sender.get(), &TCWSender::MorseSent, this, &SessionEngine::senderMorseSent);
-        connect(sender.get(), &TCWSender::messageBox, this, &SessionEngine::showMessage);
+        connect(sender.get(), &TCWSender::messageBox, this,
+                [this](const QString &title, const QString &text, bool critical) {
+                    reportProblem(EngineProblem{.kind = EngineProblem::Kind::InterferingStation,
+                                                .detail = text,
+                                                .title = title,
+                                                .critical = critical});
+                });
     }
 
     m_timer = m_audio.clock().createTimer(Clock::kSessionTickMs, [this] { onTick(); });
@@ -162,16 +173,17 @@ void SessionEngine::start()
 
 bool SessionEngine::startPractice(const PracticeStart &start)
 {
-    switch (start.kind) {
-    case PracticeStart::Kind::RandomGroups:
+    const PracticeKind &kind = practiceKind(start.kind);
+    switch (kind.feed) {
+    case FeedMode::RandomGroups:
         return startRandomGroups();
-    case PracticeStart::Kind::Words:
-    case PracticeStart::Kind::Qso:
+    case FeedMode::RandomEntries:
         return startRandomEntrySession(
-            start.entries, start.wordsFlag.value_or(start.kind == PracticeStart::Kind::Words),
-            start.qsoFlag.value_or(start.kind == PracticeStart::Kind::Qso));
-    case PracticeStart::Kind::TextFile:
-        return startTextFileSession(start.entries);
+            kind, start.entries,
+            start.wordsFlag.value_or(kind.material == MaterialSource::WordList),
+            start.qsoFlag.value_or(kind.endsAfterOneEntry));
+    case FeedMode::Sequential:
+        return startTextFileSession(kind, start.entries);
     }
     return false;
 }
@@ -210,6 +222,7 @@ void SessionEngine::windDownOrRestore()
     if (m_state == SessionState::Running && m_countdown == 0 && !m_deferredBegin) {
         // The buffers in flight play out; the end-of-session steps restore the window.
         m_state = SessionState::Finishing;
+        followSessionPhase();
         return;
     }
     // A countdown, a session already winding down, or a session waiting for the last one's
@@ -242,7 +255,7 @@ bool SessionEngine::mayClose()
 
 void SessionEngine::remoteStart()
 {
-    if (m_startEnabled)
+    if (startEnabled())
         start();
 }
 
@@ -265,6 +278,7 @@ bool SessionEngine::beginSession()
         m_idle = false;
         if (m_state == SessionState::Running)
             m_state = SessionState::Finishing;
+        followSessionPhase();
         return true;
     }
     beginNow();
@@ -281,10 +295,8 @@ void SessionEngine::beginNow()
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_soundEnds.clear();
-    // The sound ends are kept only for a copy typed while listening, which a learner types
-    // only in sessions of random groups and of words; otherwise nothing would pair them.
-    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0
-        && (m_randomGroupMode || (m_feed->flags().randomEntry && m_feed->flags().words));
+    // The sound ends are kept only for a copy typed while listening.
+    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();
@@ -310,6 +322,7 @@ void SessionEngine::beginNow()
     m_ring->prime();
     if (m_controls.qrm)
         setUpQrm();
+    followSessionPhase();
     emit sessionBegun();
 }
 
@@ -339,12 +352,18 @@ void SessionEngine::enableEveryLessonCharacter()
     m_lesson->lessonChanged();
 }
 
-bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag)
+void SessionEngine::enableWholeLessonFor(const PracticeKind &kind)
+{
+    if (kind.wholeLesson && m_lesson->activeLessonSet().size() != m_characters.size())
+        enableEveryLessonCharacter();
+}
+
+bool SessionEngine::startRandomEntrySession(const PracticeKind &kind, QList<QByteArray> entries,
+                                            bool wordsFlag, bool qsoFlag)
 {
     if (entries.isEmpty())
         return false;
-    if (m_lesson->activeLessonSet().size() != m_characters.size())
-        enableEveryLessonCharacter();
+    enableWholeLessonFor(kind);
     showSessionControls();
     m_tickCounter = 1;
     m_timer->start();
@@ -358,7 +377,7 @@ bool SessionEngine::startRandomEntrySession(QList<QByteArray> entries, bool word
     return begun;
 }
 
-bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
+bool SessionEngine::startTextFileSession(const PracticeKind &kind, QList<QByteArray> lines)
 {
     m_randomGroupMode = false;
     showSessionControls();
@@ -366,8 +385,7 @@ bool SessionEngine::startTextFileSession(QList<QByteArray> lines)
     m_timer->start();
     m_feed->startSequential(std::move(lines));
     m_copy.clear();
-    if (m_lesson->activeLessonSet().size() != m_characters.size())
-        enableEveryLessonCharacter();
+    enableWholeLessonFor(kind);
     const bool begun = beginSession();
     if (!begun)
         restoreIdleControls();
@@ -431,6 +449,7 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
 
     if (m_deferredBegin && m_ring->outstandingRequests() == 0)
         beginNow();
+    followSessionPhase();
 }
 
 void SessionEngine::renderAndQueue(int position)
@@ -556,7 +575,7 @@ void SessionEngine::windDownUnfinishedSession()
 
 bool SessionEngine::playCharacters(const std::vector<int> &positions)
 {
-    if (!m_idle || !m_startEnabled || m_deferredBegin)
+    if (!m_idle || !startEnabled() || m_deferredBegin)
         return false;
     return m_player->play(m_characters, positions, m_controls.speed.charSpeed, m_controls.pitch,
                           m_controls.speed.spacing);
@@ -605,6 +624,7 @@ void SessionEngine::onTick()
         }
     }
     m_tickCounter += 1;
+    followSessionPhase();
 }
 
 int SessionEngine::elapsedSeconds() const
@@ -626,7 +646,7 @@ void SessionEngine::setQrm(bool checked)
         closeQrm();
         return;
     }
-    if (!m_startEnabled)
+    if (!startEnabled())
         setUpQrm();
 }
 
@@ -692,25 +712,45 @@ bool SessionEngine::newStartPending() const
 
 void SessionEngine::restoreIdleControls()
 {
-    m_startEnabled = true;
     m_timer->stop();
-    emit idleControlsChanged(true);
+    setPhase(EnginePhase::Idle);
 }
 
 void SessionEngine::showSessionControls()
 {
-    m_startEnabled = false;
-    emit idleControlsChanged(false);
+    setPhase(sessionPhase());
 }
 
-void SessionEngine::showMessage(const QString &title, const QString &text, bool critical)
+void SessionEngine::setPhase(EnginePhase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+void SessionEngine::followSessionPhase()
+{
+    if (m_phase != EnginePhase::Idle)
+        setPhase(sessionPhase());
+}
+
+EnginePhase SessionEngine::sessionPhase() const
+{
+    if (m_countdown > 0)
+        return EnginePhase::Countdown;
+    if (m_deferredBegin)
+        return EnginePhase::WaitingForLastSession;
+    return m_state == SessionState::Running ? EnginePhase::Running : EnginePhase::Finishing;
+}
+
+void SessionEngine::reportProblem(const EngineProblem &problem)
 {
     if (m_constructed) {
-        emit messageBox(title, text, critical);
+        emit problemOccurred(problem);
         return;
     }
     // Failures while the engine is being made reach the window once it has connected.
     QMetaObject::invokeMethod(
-        this, [this, title, text, critical] { emit messageBox(title, text, critical); },
-        Qt::QueuedConnection);
+        this, [this, problem] { emit problemOccurred(problem); }, Qt::QueuedConnection);
 }

@@ -13,7 +13,10 @@
 
 #include "audio/PlaybackRing.h"
 #include "morse/CharacterList.h"
+#include "recording/RecordingNames.h"
 #include "session/CopyDisplay.h"
+#include "session/EnginePhase.h"
+#include "session/EngineProblem.h"
 #include "session/LessonSelection.h"
 #include "session/PracticeStart.h"
 #include "session/SessionState.h"
@@ -25,6 +28,7 @@
 #include "signal/SignalControls.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
+#include "signal/SynthesisStyle.h"
 #include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
@@ -62,8 +66,8 @@ public:
 
     /// Takes its state from the stored settings (EngineSettings), opens the playback voice on
     /// audio (which must outlive the engine) and reserves the four playback buffers. A voice that
-    /// cannot be opened is reported through messageBox with the title WaveOut::openFailureTitle()
-    /// and the device's text. Main thread only.
+    /// cannot be opened is reported through problemOccurred (NoSoundDevice, with the device's
+    /// text). Main thread only.
     SessionEngine(SettingsStore &store, AudioBackend &audio, Options options,
                   QObject *parent = nullptr);
     ~SessionEngine() override;
@@ -98,6 +102,57 @@ public:
     /// this and every other voice waits for no audio callback, and buffers still in flight
     /// never come back, so no session step runs after it. Main thread only.
     void closeSoundDevice();
+
+    // Narrow commands: the window changes the engine through these.
+
+    /// The signal controls the window shows, taken for every character from now on (speed
+    /// and timing style are the engine's own: chooseCharacterSpeed, applySetup). Main thread
+    /// only.
+    void setSignalControls(const SignalControls &controls);
+    /// What the setup dialog leaves for the engine.
+    struct Setup
+    {
+        bool useMfj = false;
+        bool favourRecent = false;
+        bool favourWeak = false;
+        int sessionMinutes = 5;
+        SynthesisStyle style;
+    };
+    /// Takes the setup dialog's choices (the timing from the next character) and rebuilds
+    /// the master list in the order chosen. Main thread only.
+    void applySetup(const Setup &setup);
+    /// The lesson size as the window's spinner shows it, without rewriting the masks (the
+    /// window's loading, a rebuilt master list). Main thread only.
+    void setLessonSize(int lessonSize);
+    /// The lesson holds every character of the master list. Main thread only.
+    bool lessonHoldsEveryCharacter() const;
+    /// Where the lesson's character weights come from (LessonSelection::setWeightSource), and
+    /// who hears that an active lesson set was built. Main thread only.
+    void setLessonWeightSource(std::function<std::vector<int>(const ActiveLessonSet &)> source);
+    void setLessonBuiltListener(std::function<void()> listener);
+    /// Seeds the generator of every draw (none: from the time), for a repeatable session.
+    /// Main thread only.
+    void seedRandom(std::optional<std::uint32_t> seed);
+    /// The speed and pitch dither values back to none, as at the window's creation. Main
+    /// thread only.
+    void resetDither();
+    /// The copy display's Save To File; false with the reason in *error. Main thread only.
+    bool saveCopy(const QString &path, QString *error);
+    /// Single Words Only switched; returns the new state. Main thread only.
+    bool toggleSingleWordsOnly();
+    /// Clears the copy display. Main thread only.
+    void clearCopy();
+    /// The display-delay item (0..n) the copy display waits by. Main thread only.
+    void setDisplayDelay(int item);
+    /// The recorder offers MP3 (the encoder library is there). Main thread only.
+    bool mp3Offered() const;
+    /// Arms the recording of the next session (see Recorder::arm). Main thread only.
+    RecordingNames armRecording(const QString &chosenName, RecordingType type, int mp3BitRateIndex);
+    /// A recording is armed or under way. Main thread only.
+    bool recordingArmed() const;
+    /// The current session's kind takes a copy typed while listening: random groups, or words.
+    /// Main thread only.
+    bool takesTypedCopy() const;
 
     // The parts the engine owns.
 
@@ -175,8 +230,10 @@ public:
 
     /// No session under way; the window may close.
     bool idle() const { return m_idle; }
-    /// Start is enabled: no session and no countdown under way.
-    bool startEnabled() const { return m_startEnabled; }
+    /// Where the engine stands; phaseChanged reports every change. Main thread only.
+    EnginePhase phase() const { return m_phase; }
+    /// Start is enabled: no session and no countdown under way (the Idle phase).
+    bool startEnabled() const { return m_phase == EnginePhase::Idle; }
     SessionState state() const { return m_state; }
     bool randomGroupMode() const { return m_randomGroupMode; }
     int countdown() const { return m_countdown; }
@@ -220,15 +277,12 @@ signals:
     /// The status bar: "  %d characters sent" (word gaps not counted), or empty before the
     /// first character has played.
     void statusTextChanged(const QString &text);
-    /// The controls of a session under way (false) or of an idle window (true): Start and
-    /// the practice-material commands and the lesson-size spinner enabled when idle, Stop
-    /// enabled while a session runs.
-    void idleControlsChanged(bool idle);
+    /// The phase changed: the window enables its commands as enabledCommands says.
+    void phaseChanged(EnginePhase phase);
     /// The input focus should move to the copy display.
     void focusCopyDisplay();
-    /// Show a message box (the window does; the command line prints it).
-    /// critical: an error rather than a warning (the recording or sound cannot go on).
-    void messageBox(const QString &title, const QString &text, bool critical);
+    /// A problem the window shows (as problemMessage words it; the command line prints it).
+    void problemOccurred(const EngineProblem &problem);
     /// Finish asks the window to close; the window calls mayClose through its close.
     void closeRequested();
     /// A session has begun (after a countdown, too).
@@ -246,8 +300,11 @@ signals:
 
 private:
     bool startRandomGroups();
-    bool startRandomEntrySession(QList<QByteArray> entries, bool wordsFlag, bool qsoFlag);
-    bool startTextFileSession(QList<QByteArray> lines);
+    bool startRandomEntrySession(const PracticeKind &kind, QList<QByteArray> entries,
+                                 bool wordsFlag, bool qsoFlag);
+    bool startTextFileSession(const PracticeKind &kind, QList<QByteArray> lines);
+    // Every lesson character enabled when the kind plays with the whole lesson.
+    void enableWholeLessonFor(const PracticeKind &kind);
     void onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned);
     void onTick();
     void windDownOrRestore();
@@ -256,9 +313,14 @@ private:
     void windDownUnfinishedSession();
     void restoreIdleControls();
     void showSessionControls();
+    // The one transition: the phase becomes phase, reported when it changed.
+    void setPhase(EnginePhase phase);
+    // Outside the Idle phase, the phase of the session as it now stands.
+    void followSessionPhase();
+    EnginePhase sessionPhase() const;
     bool newStartPending() const;
     int elapsedSeconds() const;
-    void showMessage(const QString &title, const QString &text, bool critical = false);
+    void reportProblem(const EngineProblem &problem);
     void setUpQrm();
     void closeQrm();
     std::uint32_t renderCharacter(const MorseCharacter &record, int masterPosition, bool joined,
@@ -299,7 +361,7 @@ private:
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;
-    bool m_startEnabled = true;
+    EnginePhase m_phase = EnginePhase::Idle;
     bool m_randomGroupMode = true;
     SessionState m_state = SessionState::Running;
     int m_countdown = 0;

@@ -10,7 +10,8 @@ enum class SessionState : int
     Finished = 2,
 };
 
-/// What a session sends, as far as the copy display and the text feed care.
+/// What a session sends, as far as the copy display, the text feed and the grading care; each
+/// practice kind names its own (PracticeKind.h), and so its name in the progress record.
 enum class SessionKind : int
 {
     /// Random groups from the active lesson set.

@@ -11,6 +11,7 @@
 #include "audio/PlaybackRing.h"
 #include "audio/VirtualBackend.h"
 #include "audio/WaveOut.h"
+#include "session/EngineProblem.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ public:
                 if (m_toQueue > 0)
                     queueOne();
             },
-            [this](const QString &title, const QString &text) {
-                messages.push_back({title, text});
+            [this](PlaybackRing::Problem problem, const QString &deviceText) {
+                const ProblemMessage m = problemMessage(ringProblem(problem, deviceText));
+                messages.push_back({m.title, m.text});
             });
         opened = m_ring->open(mode);
     }
@@ -214,8 +216,9 @@ TEST(PlaybackRing, OpenFailureIsShownAndTheRingStaysSilent)
     int requests = 0;
     PlaybackRing ring(
         audio, [&](const auto &) { ++requests; },
-        [&](const QString &title, const QString &text) {
-            messages.push_back({title, text});
+        [&](PlaybackRing::Problem problem, const QString &deviceText) {
+            const ProblemMessage m = problemMessage(ringProblem(problem, deviceText));
+            messages.push_back({m.title, m.text});
         });
     EXPECT_FALSE(ring.open(CompletionMode::WindowMessages));
     ASSERT_EQ(messages.size(), 1u);

@@ -80,10 +80,10 @@ public:
                          [this](const QString &t) { status.push_back(t); });
         QObject::connect(e, &SessionEngine::sessionBegun, [this] { begun.push_back(audio.now()); });
         QObject::connect(e, &SessionEngine::sessionEnded, [this] { ended.push_back(audio.now()); });
-        QObject::connect(e, &SessionEngine::messageBox,
-                         [this](const QString &title, const QString &text) {
-                             messages.push_back({0, title + ": " + text});
-                         });
+        QObject::connect(e, &SessionEngine::problemOccurred, [this](const EngineProblem &p) {
+            const ProblemMessage m = problemMessage(p);
+            messages.push_back({0, m.title + ": " + m.text});
+        });
         e->firstShow();
     }
 
@@ -442,7 +442,10 @@ TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
     e.stop();
     e.start();
     ASSERT_TRUE(e.beginDeferred());
+    EXPECT_EQ(e.phase(), EnginePhase::WaitingForLastSession);
+    EXPECT_FALSE(e.startEnabled());
     e.stop();
+    EXPECT_EQ(e.phase(), EnginePhase::Idle);
     EXPECT_FALSE(e.beginDeferred());
     EXPECT_TRUE(e.startEnabled());
     EXPECT_TRUE(e.idle());
@@ -450,6 +453,30 @@ TEST_F(SessionEngineTest, StopWhileTheBeginWaitsCancelsIt)
     t.runFor(3);
     EXPECT_EQ(t.begun.size(), 1u);
     EXPECT_EQ(e.buffersInFlight(), 0);
+}
+
+// Every change of phase is reported once, in the order the session goes through them, and
+// Start is enabled exactly in the Idle phase.
+TEST_F(SessionEngineTest, PhasesFollowTheSessionAndAreReportedOnce)
+{
+    using P = EnginePhase;
+    m_store.write(Setting::Pause, 2);
+    Trainer t(m_store);
+    SessionEngine &e = *t.engine;
+    std::vector<P> phases;
+    QObject::connect(&e, &SessionEngine::phaseChanged, [&](P phase) {
+        phases.push_back(phase);
+        EXPECT_EQ(e.phase(), phase);
+        EXPECT_EQ(e.startEnabled(), phase == P::Idle);
+    });
+    EXPECT_EQ(e.phase(), P::Idle);
+    e.start();
+    t.runUntil([&] { return !t.begun.empty(); }, 5);
+    t.runFor(2);
+    e.stop();
+    EXPECT_EQ(e.phase(), P::Finishing);
+    ASSERT_TRUE(t.runToEnd(10));
+    EXPECT_EQ(phases, (std::vector<P>{P::Countdown, P::Running, P::Finishing, P::Idle}));
 }
 
 class NothingEnabled : public SessionEngineTest, public ::testing::WithParamInterface<int>
@@ -969,24 +996,24 @@ TEST_F(SessionEngineTest, FailedRecordingIsReportedOnceWhileItsMessageBoxIsOpen)
     SessionEngine engine(m_store, audio, SessionEngine::Options{false, nullptr});
     std::vector<QString> messages;
     int rotationsInBox = 0;
-    QObject::connect(&engine, &SessionEngine::messageBox,
-                     [&](const QString &title, const QString &text) {
-                         messages.push_back(title + ": " + text);
-                         // Held open until the ring has moved on by three buffers.
-                         QEventLoop box;
-                         int last = engine.playbackRing().nextHeader();
-                         QTimer poll;
-                         QObject::connect(&poll, &QTimer::timeout, [&] {
-                             if (engine.playbackRing().nextHeader() != last) {
-                                 last = engine.playbackRing().nextHeader();
-                                 if (++rotationsInBox >= 3)
-                                     box.quit();
-                             }
-                         });
-                         poll.start(5);
-                         QTimer::singleShot(60000, &box, &QEventLoop::quit);
-                         box.exec();
-                     });
+    QObject::connect(&engine, &SessionEngine::problemOccurred, [&](const EngineProblem &problem) {
+        const ProblemMessage m = problemMessage(problem);
+        messages.push_back(m.title + ": " + m.text);
+        // Held open until the ring has moved on by three buffers.
+        QEventLoop box;
+        int last = engine.playbackRing().nextHeader();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (engine.playbackRing().nextHeader() != last) {
+                last = engine.playbackRing().nextHeader();
+                if (++rotationsInBox >= 3)
+                    box.quit();
+            }
+        });
+        poll.start(5);
+        QTimer::singleShot(60000, &box, &QEventLoop::quit);
+        box.exec();
+    });
     engine.firstShow();
     engine.recorder().arm(file, RecordingType::Wav, 0);
     QCoreApplication::sendPostedEvents();
