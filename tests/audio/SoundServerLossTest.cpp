@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
@@ -217,6 +218,11 @@ TEST_P(ServerThatGoesAway, SessionGoesOnAndStopAndCloseReturn)
     const QString dir = QDir(testRootFolder()).filePath(QString("own-server-") + GetParam());
     QProcessEnvironment env = PrivateSoundServer::environment(dir);
     env.insert(QStringLiteral("PALD_OWN_SERVER_DIR"), dir);
+    // Against a frozen server the worker stays stuck in PortAudio, and the program leaves it
+    // behind at its end with the stream it holds: in a sanitizer build that is no leak to
+    // report.
+    if (std::string(GetParam()) == "FrozenServer")
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
