@@ -62,7 +62,7 @@ void PracticeCommands::startPractice(const PracticeLoad &load)
         showIdleControls(m_engine->idle() && m_engine->startEnabled());
         break;
     }
-    m_panel->Sent->setFocus();
+    m_panel->copyArea().setFocus();
 }
 
 void PracticeCommands::showMessage(const QString &title, const QString &text)
@@ -148,7 +148,7 @@ void PracticeCommands::openTextFile()
     QDir::setCurrent(folder);
     if (!path.isEmpty())
         playTextFile(path);
-    m_panel->Sent->setFocus();
+    m_panel->copyArea().setFocus();
 }
 
 void PracticeCommands::playTextFile(const QString &path)

@@ -109,11 +109,6 @@ bool TPaldMainForm::hidesToTray() const
     return m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void TPaldMainForm::TrayIcon1Click()
-{
-    showFromTray();
-}
-
 void TPaldMainForm::showFromTray()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -5,6 +5,8 @@
 #include <span>
 #include <utility>
 
+#include "settings/SettingKeys.h"
+
 namespace {
 
 using Material = RenderOptions::Material;
@@ -33,7 +35,8 @@ struct OptionDescriptor
     qint64 low = 0;
     qint64 high = 0;
     qint64 step = 1;
-    /// Number: the range in words, for the message about a bad value.
+    /// Number: the range in words, for the message about a bad value. In it and in the help
+    /// line, %1 stands for the lowest value and %2 for the highest.
     const char *what = nullptr;
     /// Items and Choice: the accepted values.
     std::span<const char *const> values = {};
@@ -69,12 +72,12 @@ constexpr std::array kOptions{
                              "it with the extension .txt"},
     OptionDescriptor{.name = "--lesson",
                      .argument = Argument::Number,
-                     .low = 2,
-                     .high = 64,
-                     .what = "a number of characters from 2 up",
+                     .low = Setting::Letters.low,
+                     .high = Setting::Letters.high,
+                     .what = "a number of characters from %1 up",
                      .set = [](RenderOptions &o, qint64 n) { o.lessonSize = static_cast<int>(n); },
                      .usage = "--lesson N",
-                     .help = "characters in the lesson (2 up to the full lesson)"},
+                     .help = "characters in the lesson (%1 up to the full lesson)"},
     OptionDescriptor{.name = "--wpm",
                      .argument = Argument::Number,
                      .low = 15,
@@ -100,20 +103,20 @@ constexpr std::array kOptions{
                      .help = "words or characters"},
     OptionDescriptor{.name = "--pitch",
                      .argument = Argument::Number,
-                     .low = 350,
-                     .high = 1500,
-                     .what = "a pitch in Hz from 350 to 1500",
+                     .low = Setting::Pitch.low,
+                     .high = Setting::Pitch.high,
+                     .what = "a pitch in Hz from %1 to %2",
                      .set = [](RenderOptions &o, qint64 n) { o.pitch = static_cast<int>(n); },
                      .usage = "--pitch HZ",
-                     .help = "350 ... 1500"},
+                     .help = "%1 ... %2"},
     OptionDescriptor{.name = "--minutes",
                      .argument = Argument::Number,
-                     .low = 1,
-                     .high = 60,
-                     .what = "a session length from 1 to 60 minutes",
+                     .low = Setting::Session.low,
+                     .high = Setting::Session.high,
+                     .what = "a session length from %1 to %2 minutes",
                      .set = [](RenderOptions &o, qint64 n) { o.minutes = static_cast<int>(n); },
                      .usage = "--minutes M",
-                     .help = "session length 1 ... 60"},
+                     .help = "session length %1 ... %2"},
     OptionDescriptor{.name = "--words",
                      .argument = Argument::MaterialFile,
                      .material = Material::Words,
@@ -188,12 +191,12 @@ constexpr std::array kOptions{
                              "shaped keying, receiver noise)"},
     OptionDescriptor{.name = "--keying-edge",
                      .argument = Argument::Number,
-                     .low = 2,
-                     .high = 10,
-                     .what = "a keying edge from 2 to 10 ms",
+                     .low = Setting::KeyingEdge.low,
+                     .high = Setting::KeyingEdge.high,
+                     .what = "a keying edge from %1 to %2 ms",
                      .set = [](RenderOptions &o, qint64 n) { o.keyingEdge = static_cast<int>(n); },
                      .usage = "--keying-edge MS",
-                     .help = "rise and fall of a mark in standard timing, 2 ... 10"},
+                     .help = "rise and fall of a mark in standard timing, %1 ... %2"},
     OptionDescriptor{.name = "--qrm",
                      .set = [](RenderOptions &o, qint64) { o.qrm = true; },
                      .usage = "--qrm",
@@ -216,6 +219,14 @@ constexpr std::array kOptions{
                      .usage = "--seed N",
                      .help = "seed of the random generator, for a repeatable session"},
 };
+
+// A text of the descriptor with its range filled in.
+QString withRange(const char *text, const OptionDescriptor &d)
+{
+    return QString::fromLatin1(text)
+        .replace(QLatin1String("%1"), QString::number(d.low))
+        .replace(QLatin1String("%2"), QString::number(d.high));
+}
 
 const OptionDescriptor *findOption(const QString &name)
 {
@@ -321,7 +332,7 @@ private:
         if (!value(&text))
             return false;
         const std::optional<qint64> n = wholeNumber(text);
-        const QString what = QLatin1String(d.what);
+        const QString what = withRange(d.what, d);
         if (!n || *n < d.low || *n > d.high)
             return fail(QStringLiteral("%1 needs %2, not '%3'").arg(m_name, what, text));
         if (d.step == 1) {
@@ -446,7 +457,7 @@ QString renderOptionsHelp()
     QString help;
     for (const OptionDescriptor &d : kOptions) {
         help += QStringLiteral("  ") + QString::fromLatin1(d.usage).leftJustified(kUsageWidth);
-        help += QString::fromLatin1(d.help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
+        help += withRange(d.help, d).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
         help += QLatin1Char('\n');
     }
     return help;

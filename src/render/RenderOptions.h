@@ -32,7 +32,8 @@ struct RenderOptions
     std::optional<int> straightKeyFist; ///< straight key on; 0 good, 1 bad
     std::optional<int> speedDitherSize; ///< speed dither on; 0 up to 5 wpm, 1 up to 10
     std::optional<int> timing; ///< 0 classic, 1 standard
-    std::optional<int> keyingEdge; ///< ms of a shaped keying edge (standard timing), 2..10
+    std::optional<int> keyingEdge; ///< ms of a shaped keying edge (standard timing), in the range
+                                   ///< of Setting::KeyingEdge
     bool chirp = false;
     bool weighting = false;
     bool pitchDither = false;

@@ -100,7 +100,7 @@ TEST_F(LearningLoopTest, TheStripFollowsTheCharactersControlTheSetupAndTheLearni
         child<QCheckBox>(form, "CheckBox2")->click(); // the box of lesson position 2
         form.OkayButtonClick();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_EQ(stripText(*window), QStringLiteral("wb-mhat*"));
 
     // The characters the learner defines come last in the order.

@@ -255,7 +255,7 @@ TEST_F(MainFormSettingsTest, SetupOkAddsOnlyTheNewKeysTheLearnerChanged)
             change(window->configureForm());
             window->configureForm().OkayButtonClick();
         });
-        window->SetupButtonClick();
+        window->showSetup();
     };
     setup([](TConfigureForm &) {});
     QStringList keys = keysInFile();

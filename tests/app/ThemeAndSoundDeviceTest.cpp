@@ -67,7 +67,7 @@ protected:
                 ->setCurrentIndex(index);
             window.configureForm().OkayButtonClick();
         });
-        window.SetupButtonClick();
+        window.showSetup();
         // The widgets take the new palette from the events it sends.
         QCoreApplication::processEvents();
     }
@@ -254,7 +254,7 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
             offered << devices->itemText(i);
         window->configureForm().OkayButtonClick();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_TRUE(status->currentMessage().isEmpty());
     ASSERT_GE(offered.size(), 2);
     EXPECT_EQ(offered.first(), QStringLiteral("System default"));
@@ -269,7 +269,7 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
             ->setCurrentIndex(0);
         window->configureForm().OkayButtonClick();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QString());
     EXPECT_TRUE(status->currentMessage().isEmpty());
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();

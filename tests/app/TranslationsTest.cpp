@@ -78,7 +78,7 @@ protected:
                 c.setupTabs << pages->tabText(i);
             form.OkayButtonClick();
         });
-        m_window->SetupButtonClick();
+        m_window->showSetup();
         const CheckCopyDialog dialog(CheckCopyContext{}, nullptr, m_window.get());
         c.checkCopy = dialog.windowTitle();
         return c;

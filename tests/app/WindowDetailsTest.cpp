@@ -109,7 +109,7 @@ TEST_F(WindowDetailsTest, TheSetupDialogOpensCentredOnTheScreenEveryTime)
             form.move(5, 5);
             form.OkayButtonClick();
         });
-        window->SetupButtonClick();
+        window->showSetup();
     }
     ASSERT_EQ(centres.size(), 2);
     // The first time the frame is not known yet: its few pixels may shift the centre.

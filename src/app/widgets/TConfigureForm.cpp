@@ -223,12 +223,12 @@ void TConfigureForm::CommonWordsUncheckAllButtonClick()
     setLetterBoxesChecked(false);
 }
 
-void TConfigureForm::Button2Click()
+void TConfigureForm::checkAllWordLetters()
 {
     setLetterBoxesChecked(true);
 }
 
-void TConfigureForm::RzCheckBox1Click(QCheckBox *box)
+void TConfigureForm::takeWordLetterBox(QCheckBox *box)
 {
     const int tag = box->property(kTagProperty).toInt();
     if (tag < 0 || tag > 31)
@@ -240,7 +240,7 @@ void TConfigureForm::RzCheckBox1Click(QCheckBox *box)
         m_wordFilter &= ~bit;
 }
 
-void TConfigureForm::BitBtn2Click()
+void TConfigureForm::defineCharacters()
 {
     m_defineForm->exec();
 }

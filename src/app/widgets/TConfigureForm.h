@@ -132,10 +132,10 @@ public:
     void UncheckButtonClick();
     void CheckButtonClick();
     void CommonWordsUncheckAllButtonClick();
-    void Button2Click();
-    void RzCheckBox1Click(QCheckBox *box);
+    void checkAllWordLetters();
+    void takeWordLetterBox(QCheckBox *box);
     /// Opens the define-characters dialog modally.
-    void BitBtn2Click();
+    void defineCharacters();
 
     /// Never closes the dialog: only OK does.
     void reject() override;
