@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include <QAction>
 #include <QRect>
-#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 

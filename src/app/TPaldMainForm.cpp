@@ -6,12 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -40,7 +38,6 @@
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
-#include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 
 using namespace MainFormParts;

@@ -21,24 +21,17 @@
 
 class AppTheme;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QFont;
 class QLabel;
 class QMenu;
-class QPushButton;
-class QSpinBox;
 class QSystemTrayIcon;
-class QTextEdit;
 class QUrl;
 class QToolBar;
-class QToolButton;
 class AudioBackend;
 class DeferredSettingWrites;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
-class RadioGroup;
 class SessionEngine;
 class SettingsStore;
 class StatusNotices;

@@ -1,13 +1,8 @@
 #include "app/TPaldMainForm.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTextEdit>
 
 #include "app/LearningLoop.h"
 #include "app/MainFormParts.h"
@@ -15,7 +10,6 @@
 #include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/RadioGroup.h"
 
 // The copy area's commands and recording a session.
 

@@ -8,7 +8,6 @@
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/MainFormParts.h"
 #include "app/WindowPlacement.h"

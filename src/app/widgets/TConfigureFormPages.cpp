@@ -1,28 +1,17 @@
 #include "app/widgets/TConfigureForm.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QSerialPortInfo>
-#include <QShowEvent>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
 #include "app/widgets/WarningNote.h"
-#include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
 
