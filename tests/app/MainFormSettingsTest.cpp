@@ -148,11 +148,16 @@ TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheClos
     child<RadioGroup>(*window, "SignalRadioGroup")->button(4)->click();
     child<QCheckBox>(*window, "HandSentCheckBox")->click();
     child<QCheckBox>(*window, "QSBCheckBox")->click();
+    child<RadioGroup>(*window, "QSBModeRadioGroup")->button(1)->click();
     child<RadioGroup>(*window, "QSBTypeRadioGroup")->button(1)->click();
+    for (const char *box : {"ChirpCheckBox", "PitchDitherCheckBox", "WeightingCheckBox"})
+        child<QCheckBox>(*window, box)->click();
     child<QComboBox>(*window, "DisplayDelayComboBox")->setCurrentIndex(5);
     child<QAction>(*window, "SingleWordsOnly1")->trigger();
     // A new character speed puts the effective speed back to full, and both are stored.
     child<RadioGroup>(*window, "RadioGroup1")->button(3)->click();
+    // Offered again at the full effective speed.
+    child<QCheckBox>(*window, "SpeedStepCheckBox")->click();
 
     struct Expected
     {
@@ -160,10 +165,12 @@ TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheClos
         int value;
     };
     const Expected expected[] = {
-        {&Setting::Pitch, 900},        {&Setting::Letters, 6},     {&Setting::NoiseLevel, 2},
-        {&Setting::SignalLevel, 4},    {&Setting::StraightKey, 1}, {&Setting::Qsb, 1},
-        {&Setting::QsbType, 1},        {&Setting::Display, 5},     {&Setting::DisplayDelay, 5},
-        {&Setting::SingleWordOnly, 1}, {&Setting::Speed, 3},       {&Setting::Delay, 0},
+        {&Setting::Pitch, 900},           {&Setting::Letters, 6},     {&Setting::NoiseLevel, 2},
+        {&Setting::SignalLevel, 4},       {&Setting::StraightKey, 1}, {&Setting::Qsb, 1},
+        {&Setting::QsbType, 1},           {&Setting::Display, 5},     {&Setting::DisplayDelay, 5},
+        {&Setting::SingleWordOnly, 1},    {&Setting::Speed, 3},       {&Setting::Delay, 0},
+        {&Setting::QsbMode, 1},           {&Setting::Chirp, 1},       {&Setting::PitchDither, 1},
+        {&Setting::VariableWeighting, 1}, {&Setting::SpeedStep, 1},
     };
     for (const Expected &e : expected)
         EXPECT_TRUE(storedSoon(*e.setting, e.value)) << e.setting->name;
