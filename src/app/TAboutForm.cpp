@@ -124,13 +124,13 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
 
 void TAboutForm::showEvent(QShowEvent *event)
 {
-    FormShow();
+    prepareShow();
     if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
-void TAboutForm::FormShow()
+void TAboutForm::prepareShow()
 {
     m_versionText = AppIdentity::versionText();
     VersionLabel->setText(m_versionText);

@@ -38,7 +38,7 @@ public:
     QString versionText() const { return m_versionText; }
 
     /// Every showing: reads the version and stretches VersionLabel across the dialog.
-    void FormShow();
+    void prepareShow();
     /// The web address label clicked: opens it, with the scheme put in front, in the default
     /// browser. A failure is not reported.
     void openMethodLink();

@@ -103,7 +103,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     updateMinimumSize();
 
     m_loadingSettings = true;
-    FormCreate();
+    loadSettings();
     m_loadingSettings = false;
     connectSettingWrites();
 
@@ -260,7 +260,7 @@ void TPaldMainForm::connectEngine()
     });
 }
 
-void TPaldMainForm::FormCreate()
+void TPaldMainForm::loadSettings()
 {
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
@@ -296,7 +296,7 @@ void TPaldMainForm::FormCreate()
             &TPaldMainForm::changeLessonSize);
 }
 
-void TPaldMainForm::FormShow()
+void TPaldMainForm::runShowSteps()
 {
     const bool first = !m_shownOnce;
     m_shownOnce = true;
@@ -317,7 +317,7 @@ void TPaldMainForm::FormShow()
     }
 }
 
-void TPaldMainForm::FormClose()
+void TPaldMainForm::finishClose()
 {
     m_closeWrites->writeAll(*m_store);
     m_store->sync();

@@ -74,7 +74,7 @@ public:
     static constexpr int kMinimumWidth = 651;
     static constexpr int kMinimumHeight = 508;
 
-    /// Builds the window and loads the stored settings into its controls (FormCreate),
+    /// Builds the window and loads the stored settings into its controls (loadSettings),
     /// then creates the setup dialog. Main thread only.
     explicit TPaldMainForm(Options options, QWidget *parent = nullptr);
     /// The window on the user's store and the sound device. Main thread only.
@@ -191,9 +191,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
+    void loadSettings();
+    void runShowSteps();
+    void finishClose();
     void buildToolBar();
     void buildMenus();
     void buildCentralWidget();

@@ -41,7 +41,7 @@ void TPaldMainForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
+    runShowSteps();
     updateMinimumSize();
     // The window manager reports the frame only once the window is mapped.
     QTimer::singleShot(0, this, &TPaldMainForm::updateMinimumSize);
@@ -63,7 +63,7 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
         m_settingWrites->discard();
         const SettingsStore::Batch batch(*m_store);
         savePlacement();
-        FormClose();
+        finishClose();
     }
     m_closed = true;
     if (m_trayIcon)

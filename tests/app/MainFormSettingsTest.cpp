@@ -260,7 +260,7 @@ TEST_F(MainFormSettingsTest, SetupOkAddsOnlyTheNewKeysTheLearnerChanged)
     const auto setup = [&window](const std::function<void(TConfigureForm &)> &change) {
         QTimer::singleShot(0, window.get(), [&window, change] {
             change(window->configureForm());
-            window->configureForm().OkayButtonClick();
+            window->configureForm().storeAndClose();
         });
         window->showSetup();
     };

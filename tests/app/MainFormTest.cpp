@@ -504,7 +504,7 @@ TEST_F(MainFormTest, SetupDuringASessionStopsIt)
     SessionState whileOpen = SessionState::Running;
     QTimer::singleShot(0, window.get(), [&] {
         whileOpen = window->engine().state();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     child<QAction>(*window, "ToolButton1")->trigger();
     EXPECT_EQ(whileOpen, SessionState::Finishing);
@@ -742,7 +742,7 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     bool tabVisible = false;
     QTimer::singleShot(0, window.get(), [&] {
         tabVisible = window->configureForm().commonWordsTabVisible();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_TRUE(tabVisible);
@@ -763,7 +763,7 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(5);
     QTimer::singleShot(0, window.get(), [&] {
         tabVisible = window->configureForm().commonWordsTabVisible();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_FALSE(tabVisible);
@@ -929,7 +929,7 @@ TEST_F(MainFormTest, StandardTimingFromTheSetupDialogReachesTheEngineAndTheEffec
         auto *edge = child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit");
         EXPECT_TRUE(edge->isEnabled());
         edge->setValue(8);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_EQ(m_store->read(Setting::Timing), 1);
@@ -946,7 +946,7 @@ TEST_F(MainFormTest, StandardTimingFromTheSetupDialogReachesTheEngineAndTheEffec
     QTimer::singleShot(0, window.get(), [&] {
         child<QRadioButton>(window->configureForm(), "TimingRadioGroupItem0")->click();
         EXPECT_FALSE(child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit")->isEnabled());
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_FALSE(window->engine().controls().style.standard());

@@ -65,7 +65,7 @@ protected:
             window.configureForm()
                 .findChild<QComboBox *>(QLatin1String(combo))
                 ->setCurrentIndex(index);
-            window.configureForm().OkayButtonClick();
+            window.configureForm().storeAndClose();
         });
         window.showSetup();
         // The widgets take the new palette from the events it sends.
@@ -201,7 +201,7 @@ TEST_F(ThemeAndSoundDeviceTest, TheDarkSetupDialogHasReadableNotesAndVisibleIndi
                                contrast(QColor(shot.pixel(x, indicator.center().y())), around));
         EXPECT_GE(outline, 3.0) << b.name << " on " << around.name().toStdString();
     }
-    form.OkayButtonClick();
+    form.storeAndClose();
 }
 
 // What each desktop says, as the fallbacks read it.
@@ -252,7 +252,7 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
             = window->configureForm().findChild<QComboBox *>(QStringLiteral("SoundDeviceComboBox"));
         for (int i = 0; i < devices->count(); ++i)
             offered << devices->itemText(i);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_TRUE(status->currentMessage().isEmpty());
@@ -267,7 +267,7 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
         window->configureForm()
             .findChild<QComboBox *>(QStringLiteral("SoundDeviceComboBox"))
             ->setCurrentIndex(0);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     window->showSetup();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QString());

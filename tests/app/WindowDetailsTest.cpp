@@ -107,7 +107,7 @@ TEST_F(WindowDetailsTest, TheSetupDialogOpensCentredOnTheScreenEveryTime)
             centres << form.frameGeometry().center();
             // Moved away by the user; the next opening is centred again.
             form.move(5, 5);
-            form.OkayButtonClick();
+            form.storeAndClose();
         });
         window->showSetup();
     }

@@ -274,11 +274,11 @@ QWidget *TConfigureForm::buildCharacterTab()
     auto *uncheck = new QPushButton(tr("Uncheck All"), page);
     uncheck->setObjectName(QStringLiteral("UncheckButton"));
     uncheck->setToolTip(tr("Turn off all characters from the session"));
-    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::UncheckButtonClick);
+    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::uncheckAllCharacters);
     auto *check = new QPushButton(tr("Check All"), page);
     check->setObjectName(QStringLiteral("CheckButton"));
     check->setToolTip(tr("Turn on all characters in the session"));
-    connect(check, &QPushButton::clicked, this, &TConfigureForm::CheckButtonClick);
+    connect(check, &QPushButton::clicked, this, &TConfigureForm::checkAllCharacters);
     auto *define = new QPushButton(tr("Define"), page);
     define->setObjectName(QStringLiteral("BitBtn2"));
     define->setToolTip(tr("Define new Morse Characters"));
@@ -324,8 +324,7 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     uncheck->setObjectName(QStringLiteral("CommonWordsUncheckAllButton"));
     uncheck->setToolTip(tr("Turn off all characters from the session"));
     uncheck->setAutoDefault(false);
-    connect(uncheck, &QPushButton::clicked, this,
-            &TConfigureForm::CommonWordsUncheckAllButtonClick);
+    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::uncheckAllWordLetters);
     auto *check = new QPushButton(tr("Check All"), group);
     check->setObjectName(QStringLiteral("Button2"));
     check->setToolTip(tr("Turn on all characters in the session"));
