@@ -135,6 +135,22 @@ TEST_F(MainFormSettingsTest, WriteOrdersNameTheRightValues)
         EXPECT_STREQ(okWrites[i]->name, okOrder[i]) << i;
 }
 
+TEST_F(MainFormSettingsTest, EveryChoiceOffersExactlyTheItemsOfItsSetting)
+{
+    // The engine's copy of the controls and the render options clamp a stored choice to the
+    // items its setting names; the window's controls must offer exactly those.
+    auto window = shownWindow();
+    const std::pair<const char *, const IntSetting *> groups[] = {
+        {"RadioGroup1", &Setting::Speed},          {"CodeSpeedRadioGroup", &Setting::Delay},
+        {"NoiseRadioGroup", &Setting::NoiseLevel}, {"SignalRadioGroup", &Setting::SignalLevel},
+        {"QSBModeRadioGroup", &Setting::QsbMode},  {"QSBTypeRadioGroup", &Setting::QsbType},
+    };
+    for (const auto &[name, setting] : groups)
+        EXPECT_EQ(child<RadioGroup>(*window, name)->count(), setting->itemCount()) << name;
+    EXPECT_EQ(child<QComboBox>(*window, "DisplayDelayComboBox")->count(),
+              Setting::DisplayDelay.itemCount());
+}
+
 TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheCloseStoresIt)
 {
     m_store->write(Setting::Delay, 3);
