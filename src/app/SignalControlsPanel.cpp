@@ -394,44 +394,48 @@ void SignalControlsPanel::showFadingOptions()
 
 std::vector<SettingBinding> SignalControlsPanel::settingBindings()
 {
-    // Each kind of control: how it gives its value, loads a stored one and tells a change.
-    const auto group = [](RadioGroup *group, const IntSetting &setting) {
+    // Each kind of control: how it gives its value, loads a stored one and tells a change. A
+    // key the trainer adds is written only once it differs from the stored value
+    // (SettingWrite::WhenChanged), so a learner who never uses it keeps the file as it was.
+    const auto group = [](RadioGroup *group, const IntSetting &setting,
+                          SettingWrite write = SettingWrite::Always) {
         // An index past the last item lands on it; a negative one ("none") clears the group,
         // and the close writes -1 back.
         return SettingBinding{&setting, [group] { return group->itemIndex(); },
-                              [group](int index) { group->setItemIndex(index); },
-                              SettingWrite::Always,
+                              [group](int index) { group->setItemIndex(index); }, write,
                               [group](const std::function<void()> &changed) {
                                   connect(group, &RadioGroup::itemIndexChanged, group, changed);
                               }};
     };
-    const auto check = [](QCheckBox *box, const IntSetting &setting) {
-        return SettingBinding{&setting, [box] { return storedCheckState(box); },
-                              [box](int state) { loadCheckState(box, state); },
-                              SettingWrite::Always,
-                              [box](const std::function<void()> &changed) {
-                                  connect(box, &QCheckBox::stateChanged, box, changed);
-                              }};
-    };
-    const auto combo = [](QComboBox *combo, const IntSetting &setting) {
+    const auto check
+        = [](QCheckBox *box, const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+              return SettingBinding{&setting, [box] { return storedCheckState(box); },
+                                    [box](int state) { loadCheckState(box, state); }, write,
+                                    [box](const std::function<void()> &changed) {
+                                        connect(box, &QCheckBox::stateChanged, box, changed);
+                                    }};
+          };
+    const auto combo = [](QComboBox *combo, const IntSetting &setting,
+                          SettingWrite write = SettingWrite::Always) {
         return SettingBinding{&setting, [combo] { return combo->currentIndex(); },
                               [combo](int index) {
                                   combo->setCurrentIndex(
                                       index < 0 ? -1 : std::min(index, combo->count() - 1));
                               },
-                              SettingWrite::Always,
+                              write,
                               [combo](const std::function<void()> &changed) {
                                   connect(combo, &QComboBox::currentIndexChanged, combo, changed);
                               }};
     };
-    const auto spin = [](QSpinBox *spin, const IntSetting &setting) {
-        // The spinner clamps a stored value to its range.
-        return SettingBinding{&setting, [spin] { return spin->value(); },
-                              [spin](int value) { spin->setValue(value); }, SettingWrite::Always,
-                              [spin](const std::function<void()> &changed) {
-                                  connect(spin, &QSpinBox::valueChanged, spin, changed);
-                              }};
-    };
+    const auto spin
+        = [](QSpinBox *spin, const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+              // The spinner clamps a stored value to its range.
+              return SettingBinding{&setting, [spin] { return spin->value(); },
+                                    [spin](int value) { spin->setValue(value); }, write,
+                                    [spin](const std::function<void()> &changed) {
+                                        connect(spin, &QSpinBox::valueChanged, spin, changed);
+                                    }};
+          };
     SettingBinding effective = group(m_effectiveSpeed, Setting::Delay);
     // A new character speed also puts the effective speed back to full.
     effective.watch = [this, watch = effective.watch](const std::function<void()> &changed) {
