@@ -47,9 +47,9 @@ RenderOptions hourOfGroups(const QString &output)
 {
     RenderOptions o;
     o.outputFile = output;
-    o.lessonSize = 40;
-    o.speedIndex = 2; // 25 wpm
-    o.minutes = 60;
+    o.set(Setting::Letters, 40);
+    o.set(Setting::Speed, 2); // 25 wpm
+    o.set(Setting::Session, 60);
     o.seed = 1;
     return o;
 }

@@ -1,7 +1,6 @@
 #include "app/AppTheme.h"
 
 #include <QApplication>
-#include <QStyle>
 
 #include "app/DesktopColorScheme.h"
 #include "app/IndicatorOutlineStyle.h"

@@ -6,14 +6,12 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #if defined(PALD_HAVE_DBUS)
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #endif
 

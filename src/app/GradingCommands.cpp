@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include <QAction>
 #include <QRect>
-#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,10 +28,10 @@ GradingCommands::GradingCommands(SessionEngine &engine, SettingsStore &store,
 {
     // The ended session is taken before the learning loop hears of it.
     connect(&engine, &SessionEngine::sessionEnded, this, &GradingCommands::takeEndedSession);
-    m_learningLoop = std::make_unique<LearningLoop>(engine, store, *panel.lessonStrip, notices,
+    m_learningLoop = std::make_unique<LearningLoop>(engine, store, panel.lessonStrip(), notices,
                                                     m_actions.recordAudioFile);
     connect(&notices, &StatusNotices::checkCopyRequested, this, &GradingCommands::checkCopy);
-    connect(panel.typedCopyBox, &TypedCopyBox::typingFinished, this,
+    connect(&panel.typedCopyBox(), &TypedCopyBox::typingFinished, this,
             &GradingCommands::takeTypedCopy);
 }
 
@@ -44,7 +42,7 @@ void GradingCommands::checkCopy()
     if (!checkCopyAvailable())
         return;
     // Asked for while the last keystrokes may still come: what is typed so far is the copy.
-    m_panel.typedCopyBox->finishTyping();
+    m_panel.typedCopyBox().finishTyping();
     m_typedCopyWaits = false;
     if (m_checkCopyHandler) {
         m_checkCopyHandler();
@@ -120,18 +118,18 @@ void GradingCommands::setIdle(bool idle)
 void GradingCommands::takeEndedSession()
 {
     m_endedSession
-        = EndedSession{m_panel.CharacterCountSpinEdit->value(), m_engine.controls().speed,
+        = EndedSession{m_panel.lessonSize(), m_engine.controls().speed,
                        m_engine.sessionLengthMinutes(), m_engine.playedSeconds(), std::nullopt};
     updateCheckCopyCommands();
     // A copy typed while listening comes once its last keystrokes are in.
-    m_panel.typedCopyBox->sessionEnded();
+    m_panel.typedCopyBox().sessionEnded();
 }
 
 void GradingCommands::takeTypedCopy()
 {
     if (!m_endedSession)
         return;
-    m_endedSession->typed = m_panel.typedCopyBox->finishedCopy();
+    m_endedSession->typed = m_panel.typedCopyBox().finishedCopy();
     // Opened from the event loop, not from inside the key or timer event that ended typing;
     // a Check Copy that asked for the copy has graded it by then.
     m_typedCopyWaits = m_endedSession->typed.has_value();
@@ -155,13 +153,10 @@ void GradingCommands::addNextCharacter(int gradedLessonSize)
     // The spinner's own change handler rewrites the masks and changes the lesson. Accepting
     // twice for one session lands on the same size.
     const int next = gradedLessonSize + 1;
-    if (next > m_panel.CharacterCountSpinEdit->maximum())
+    if (next > m_panel.largestLessonSize())
         return;
-    const int before = m_panel.CharacterCountSpinEdit->value();
-    if (before == gradedLessonSize)
-        m_panel.CharacterCountSpinEdit->stepUp();
-    else
-        m_panel.CharacterCountSpinEdit->setValue(next);
-    if (m_panel.CharacterCountSpinEdit->value() != before)
+    const int before = m_panel.lessonSize();
+    m_panel.chooseLessonSize(next);
+    if (m_panel.lessonSize() != before)
         m_learningLoop->characterAdded();
 }

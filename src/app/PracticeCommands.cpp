@@ -61,7 +61,7 @@ void PracticeCommands::startPractice(const PracticeLoad &load)
         showIdleControls(m_engine->idle() && m_engine->startEnabled());
         break;
     }
-    m_panel->Sent->setFocus();
+    m_panel->copyArea().setFocus();
 }
 
 void PracticeCommands::play(PracticeKindId kind)
@@ -165,7 +165,7 @@ void PracticeCommands::openTextFile()
     QDir::setCurrent(folder);
     if (!path.isEmpty())
         playTextFile(path);
-    m_panel->Sent->setFocus();
+    m_panel->copyArea().setFocus();
 }
 
 void PracticeCommands::playTextFile(const QString &path)

@@ -12,14 +12,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/LessonStrip.h"
+#include "app/MainFormParts.h"
 #include "app/TypedCopyBox.h"
-#include "morse/CharacterList.h"
+#include "settings/SettingKeys.h"
+#include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
+#include "signal/SignalControls.h"
 #include "signal/SpeedSelection.h"
 
 // The captions keep the translations they have in the main window's context.
@@ -115,6 +119,7 @@ SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &s
     buildSpeedRows(layout);
     buildCheckBoxes(layout);
     buildCopyArea(layout, engine, store);
+    connectControls();
 
     // Tighter than the style's dialog spacing, so that the copy display keeps a useful height
     // at the smallest window size.
@@ -135,85 +140,83 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
     // at the smallest window size.
     auto *settings = new QVBoxLayout;
     auto *row = new QHBoxLayout;
-    ClockLabel = new QLabel(QStringLiteral("00:00"), this);
-    ClockLabel->setObjectName(QStringLiteral("Label1"));
-    QFont bold = ClockLabel->font();
+    m_clock = new QLabel(QStringLiteral("00:00"), this);
+    m_clock->setObjectName(QStringLiteral("Label1"));
+    QFont bold = m_clock->font();
     bold.setBold(true);
-    ClockLabel->setFont(bold);
-    ClockLabel->setAlignment(Qt::AlignCenter);
-    ClockLabel->setToolTip(
+    m_clock->setFont(bold);
+    m_clock->setAlignment(Qt::AlignCenter);
+    m_clock->setToolTip(
         QCoreApplication::translate("TPaldMainForm",
                                     "Countdown to the start of a training session or the "
                                     "elapsed time into this session."));
     row->addWidget(
-        titledGroup(QCoreApplication::translate("TPaldMainForm", "Time"), ClockLabel, this));
+        titledGroup(QCoreApplication::translate("TPaldMainForm", "Time"), m_clock, this));
 
-    DisplayDelayComboBox = new QComboBox(this);
-    DisplayDelayComboBox->setObjectName(QStringLiteral("DisplayDelayComboBox"));
+    m_displayDelay = new QComboBox(this);
+    m_displayDelay->setObjectName(QStringLiteral("DisplayDelayComboBox"));
     QStringList delays{QCoreApplication::translate("TPaldMainForm", "Hide")};
     for (int i = 0; i <= 10; ++i)
         delays << QString::number(i);
     delays << QStringLiteral("20");
-    DisplayDelayComboBox->addItems(delays);
-    DisplayDelayComboBox->setAccessibleName(
+    m_displayDelay->addItems(delays);
+    m_displayDelay->setAccessibleName(
         QCoreApplication::translate("TPaldMainForm", "Display Delay"));
     row->addWidget(titledGroup(QCoreApplication::translate("TPaldMainForm", "Display Delay"),
-                               DisplayDelayComboBox, this));
+                               m_displayDelay, this));
 
-    PitchSpinner = new PageStepSpinBox(50, this);
-    PitchSpinner->setObjectName(QStringLiteral("PitchSpinner"));
-    PitchSpinner->setRange(350, 1500);
-    PitchSpinner->setValue(750);
-    PitchSpinner->setAccessibleName(QCoreApplication::translate("TPaldMainForm", "Pitch"));
+    m_pitch = new PageStepSpinBox(50, this);
+    m_pitch->setObjectName(QStringLiteral("PitchSpinner"));
+    m_pitch->setRange(Setting::Pitch.low, Setting::Pitch.high);
+    m_pitch->setValue(Setting::Pitch.defaultValue);
+    m_pitch->setAccessibleName(QCoreApplication::translate("TPaldMainForm", "Pitch"));
     row->addWidget(
-        titledGroup(QCoreApplication::translate("TPaldMainForm", "Pitch"), PitchSpinner, this));
+        titledGroup(QCoreApplication::translate("TPaldMainForm", "Pitch"), m_pitch, this));
 
-    CharacterCountSpinEdit = new PageStepSpinBox(1, this);
-    CharacterCountSpinEdit->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
+    m_lessonSize = new PageStepSpinBox(1, this);
+    m_lessonSize->setObjectName(QStringLiteral("CharacterCountSpinEdit"));
     // The largest lesson is known once the master list is built at the first show.
-    CharacterCountSpinEdit->setRange(2, CharacterList::kMaxSize - 1);
-    CharacterCountSpinEdit->setAccessibleName(
-        QCoreApplication::translate("TPaldMainForm", "Characters"));
+    m_lessonSize->setRange(Setting::Letters.low, Setting::Letters.high);
+    m_lessonSize->setAccessibleName(QCoreApplication::translate("TPaldMainForm", "Characters"));
     row->addWidget(titledGroup(QCoreApplication::translate("TPaldMainForm", "Characters"),
-                               CharacterCountSpinEdit, this));
+                               m_lessonSize, this));
 
-    NoiseRadioGroup
+    m_noise
         = new RadioGroup(QCoreApplication::translate("TPaldMainForm", "Noise Level"),
                          {QCoreApplication::translate("TPaldMainForm", "Off"), QStringLiteral("S3"),
                           QStringLiteral("S5"), QStringLiteral("S7"), QStringLiteral("S9")},
                          5, this);
-    NoiseRadioGroup->setGroupName(QStringLiteral("NoiseRadioGroup"));
+    m_noise->setGroupName(QStringLiteral("NoiseRadioGroup"));
 
     QStringList signalItems;
     for (int i = 1; i <= 7; ++i)
         signalItems << QStringLiteral("S%1").arg(i);
     signalItems << QStringLiteral("S9");
-    SignalRadioGroup
-        = new RadioGroup(QCoreApplication::translate("TPaldMainForm", "Signal Strength"),
-                         signalItems, static_cast<int>(signalItems.size()), this);
-    SignalRadioGroup->setGroupName(QStringLiteral("SignalRadioGroup"));
+    m_signal = new RadioGroup(QCoreApplication::translate("TPaldMainForm", "Signal Strength"),
+                              signalItems, static_cast<int>(signalItems.size()), this);
+    m_signal->setGroupName(QStringLiteral("SignalRadioGroup"));
 
     auto *qsbGroup = new QGroupBox(QCoreApplication::translate("TPaldMainForm", "QSB"), this);
     qsbGroup->setObjectName(QStringLiteral("QSBGroupBox"));
     auto *qsbLayout = new QGridLayout(qsbGroup);
-    QSBCheckBox = new QCheckBox(QCoreApplication::translate("TPaldMainForm", "Enable"), qsbGroup);
-    QSBCheckBox->setObjectName(QStringLiteral("QSBCheckBox"));
+    m_qsb = new QCheckBox(QCoreApplication::translate("TPaldMainForm", "Enable"), qsbGroup);
+    m_qsb->setObjectName(QStringLiteral("QSBCheckBox"));
     auto *qsbMode
         = new PlainRadioGroup(QCoreApplication::translate("TPaldMainForm", "Speed"),
                               {QCoreApplication::translate("TPaldMainForm", "Fast"),
                                QCoreApplication::translate("TPaldMainForm", "Slow")},
                               QCoreApplication::translate("TPaldMainForm", "QSB Speed"), qsbGroup);
-    QSBModeRadioGroup = qsbMode;
-    QSBModeRadioGroup->setGroupName(QStringLiteral("QSBModeRadioGroup"));
+    m_qsbMode = qsbMode;
+    m_qsbMode->setGroupName(QStringLiteral("QSBModeRadioGroup"));
     auto *qsbType
         = new PlainRadioGroup(QCoreApplication::translate("TPaldMainForm", "Type"),
                               {QCoreApplication::translate("TPaldMainForm", "Shallow"),
                                QCoreApplication::translate("TPaldMainForm", "Deep")},
                               QCoreApplication::translate("TPaldMainForm", "QSB Type"), qsbGroup);
-    QSBTypeRadioGroup = qsbType;
-    QSBTypeRadioGroup->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
-    QSBModeRadioGroup->setItemIndex(0);
-    QSBTypeRadioGroup->setItemIndex(0);
+    m_qsbType = qsbType;
+    m_qsbType->setGroupName(QStringLiteral("QSBTypeRadioGroup"));
+    m_qsbMode->setItemIndex(0);
+    m_qsbType->setItemIndex(0);
     // The two choices sit as lines beside "Enable", captions and items in aligned columns.
     int captionColumn = 0;
     int firstColumn = 0;
@@ -230,17 +233,17 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
         group->setSizePolicy(policy);
         group->hide();
     }
-    qsbLayout->addWidget(QSBCheckBox, 0, 0);
-    qsbLayout->addWidget(QSBModeRadioGroup, 0, 1);
-    qsbLayout->addWidget(QSBTypeRadioGroup, 1, 1);
+    qsbLayout->addWidget(m_qsb, 0, 0);
+    qsbLayout->addWidget(m_qsbMode, 0, 1);
+    qsbLayout->addWidget(m_qsbType, 1, 1);
     qsbLayout->setRowStretch(2, 1);
     qsbLayout->setColumnStretch(2, 1);
     row->addWidget(qsbGroup, 1);
 
     auto *strengths = new QHBoxLayout;
-    strengths->addWidget(NoiseRadioGroup);
-    strengths->addWidget(SignalRadioGroup, 1);
-    for (RadioGroup *group : {NoiseRadioGroup, SignalRadioGroup})
+    strengths->addWidget(m_noise);
+    strengths->addWidget(m_signal, 1);
+    for (RadioGroup *group : {m_noise, m_signal})
         static_cast<QGridLayout *>(group->layout())->setHorizontalSpacing(2);
 
     settings->addLayout(row);
@@ -250,25 +253,25 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
 
 void SignalControlsPanel::buildSpeedRows(QVBoxLayout *layout)
 {
-    // Speed rows. CharacterSpeedRadioGroup starts without a selection, so loading the stored speed
+    // Speed rows. m_characterSpeed starts without a selection, so loading the stored speed
     // always runs its handler and the effective items show speeds from the start.
     QStringList speeds;
     for (int i = 0; i < SpeedSelection::kCharacterSpeedCount; ++i)
         speeds << QString::number(SpeedSelection::charSpeedForIndex(i));
-    CharacterSpeedRadioGroup = new RadioGroup(
+    m_characterSpeed = new RadioGroup(
         QCoreApplication::translate("TPaldMainForm", "Actual Character Speed (WPM)"), speeds, 7,
         this);
-    CharacterSpeedRadioGroup->setGroupName(QStringLiteral("RadioGroup1"));
-    layout->addWidget(CharacterSpeedRadioGroup);
-    CodeSpeedRadioGroup = new RadioGroup(
+    m_characterSpeed->setGroupName(QStringLiteral("RadioGroup1"));
+    layout->addWidget(m_characterSpeed);
+    m_effectiveSpeed = new RadioGroup(
         QCoreApplication::translate("TPaldMainForm", "Effective Code Speed (WPM)"),
         {QCoreApplication::translate("TPaldMainForm", "Full"), QStringLiteral("7/8"),
          QStringLiteral("3/4"), QStringLiteral("5/8"), QStringLiteral("1/2"), QStringLiteral("3/8"),
          QStringLiteral("1/4"), QStringLiteral("1/8")},
         8, this);
-    CodeSpeedRadioGroup->setGroupName(QStringLiteral("CodeSpeedRadioGroup"));
-    CodeSpeedRadioGroup->setItemIndex(0);
-    layout->addWidget(CodeSpeedRadioGroup);
+    m_effectiveSpeed->setGroupName(QStringLiteral("CodeSpeedRadioGroup"));
+    m_effectiveSpeed->setItemIndex(0);
+    layout->addWidget(m_effectiveSpeed);
 }
 
 void SignalControlsPanel::buildCheckBoxes(QVBoxLayout *layout)
@@ -281,39 +284,39 @@ void SignalControlsPanel::buildCheckBoxes(QVBoxLayout *layout)
         checks->addWidget(box);
         return box;
     };
-    ChirpCheckBox
-        = makeCheck("ChirpCheckBox", QCoreApplication::translate("TPaldMainForm", "Chirp"));
-    HandSentCheckBox = makeCheck("HandSentCheckBox",
-                                 QCoreApplication::translate("TPaldMainForm", "Straight Key"));
-    QRMCheckBox = makeCheck("QRMCheckBox", QCoreApplication::translate("TPaldMainForm", "QRM"));
-    SpeedStepCheckBox = makeCheck("SpeedStepCheckBox",
-                                  QCoreApplication::translate("TPaldMainForm", "Speed Dither"));
-    PitchDitherCheckBox = makeCheck("PitchDitherCheckBox",
-                                    QCoreApplication::translate("TPaldMainForm", "Pitch Dither"));
-    WeightingCheckBox = makeCheck("WeightingCheckBox",
-                                  QCoreApplication::translate("TPaldMainForm", "Variable Weight"));
+    m_chirp = makeCheck("ChirpCheckBox", QCoreApplication::translate("TPaldMainForm", "Chirp"));
+    m_straightKey = makeCheck("HandSentCheckBox",
+                              QCoreApplication::translate("TPaldMainForm", "Straight Key"));
+    m_qrm = makeCheck("QRMCheckBox", QCoreApplication::translate("TPaldMainForm", "QRM"));
+    m_speedDither = makeCheck("SpeedStepCheckBox",
+                              QCoreApplication::translate("TPaldMainForm", "Speed Dither"));
+    m_pitchDither = makeCheck("PitchDitherCheckBox",
+                              QCoreApplication::translate("TPaldMainForm", "Pitch Dither"));
+    m_weighting = makeCheck("WeightingCheckBox",
+                            QCoreApplication::translate("TPaldMainForm", "Variable Weight"));
     checks->addStretch();
     layout->addLayout(checks);
-    lessonStrip = new LessonStrip(this);
-    layout->addWidget(lessonStrip);
+    m_lessonStrip = new LessonStrip(this);
+    layout->addWidget(m_lessonStrip);
 }
 
 void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engine,
                                         SettingsStore &store)
 {
     // The copy display.
-    Sent = new QTextEdit(this);
-    Sent->setObjectName(QStringLiteral("Sent"));
-    Sent->setReadOnly(true);
-    Sent->setAcceptRichText(false);
-    Sent->setAcceptDrops(false);
-    Sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Sent->setToolTip(QCoreApplication::translate("TPaldMainForm", "Right-Click here for options."));
-    Sent->setAccessibleName(QCoreApplication::translate("TPaldMainForm", "Sent Morse text"));
-    Sent->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_sent = new QTextEdit(this);
+    m_sent->setObjectName(QStringLiteral("Sent"));
+    m_sent->setReadOnly(true);
+    m_sent->setAcceptRichText(false);
+    m_sent->setAcceptDrops(false);
+    m_sent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_sent->setToolTip(
+        QCoreApplication::translate("TPaldMainForm", "Right-Click here for options."));
+    m_sent->setAccessibleName(QCoreApplication::translate("TPaldMainForm", "Sent Morse text"));
+    m_sent->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont copyFont(QStringLiteral("Arial"), 10);
     copyFont.setBold(true);
-    Sent->setFont(copyFont);
+    m_sent->setFont(copyFont);
     // Legacy buttons with the toolbar's actions, in the copy display's place and covered by
     // it, so that "Play Text File" can be shown with the practice commands without taking room.
     auto *copyArea = new QGridLayout;
@@ -322,10 +325,10 @@ void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engi
     auto *legacy = new QHBoxLayout(legacyRow);
     legacy->setContentsMargins(0, 0, 0, 0);
     copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
-    copyArea->addWidget(Sent, 0, 0);
+    copyArea->addWidget(m_sent, 0, 0);
     layout->addLayout(copyArea, 1);
-    typedCopyBox = new TypedCopyBox(engine, store, this);
-    layout->addWidget(typedCopyBox);
+    m_typedCopyBox = new TypedCopyBox(engine, store, this);
+    layout->addWidget(m_typedCopyBox);
     const auto makeButton = [&](const char *name, const QString &caption) {
         auto *button = new QPushButton(caption, legacyRow);
         button->setObjectName(QLatin1String(name));
@@ -335,16 +338,223 @@ void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engi
         legacy->addWidget(button);
         return button;
     };
-    StartButton = makeButton("StartButton", QCoreApplication::translate("TPaldMainForm", "&Start"));
-    StopButton = makeButton("StopButton", QCoreApplication::translate("TPaldMainForm", "Sto&p"));
-    StopButton->setEnabled(false);
-    SendFile
+    m_legacyButtons[static_cast<int>(LegacyButton::Start)]
+        = makeButton("StartButton", QCoreApplication::translate("TPaldMainForm", "&Start"));
+    m_legacyButtons[static_cast<int>(LegacyButton::Stop)]
+        = makeButton("StopButton", QCoreApplication::translate("TPaldMainForm", "Sto&p"));
+    legacyButton(LegacyButton::Stop).setEnabled(false);
+    m_legacyButtons[static_cast<int>(LegacyButton::TextFile)]
         = makeButton("SendFile", QCoreApplication::translate("TPaldMainForm", "Play Text File"));
-    CommonWords
+    m_legacyButtons[static_cast<int>(LegacyButton::Words)]
         = makeButton("CommonWords", QCoreApplication::translate("TPaldMainForm", "Common Words"));
-    QSOFiles = makeButton("QSOFiles", QCoreApplication::translate("TPaldMainForm", "Sample QSO"));
-    SetupButton = makeButton("SetupButton", QCoreApplication::translate("TPaldMainForm", "Setu&p"));
-    FinishButton
+    m_legacyButtons[static_cast<int>(LegacyButton::Qsos)]
+        = makeButton("QSOFiles", QCoreApplication::translate("TPaldMainForm", "Sample QSO"));
+    m_legacyButtons[static_cast<int>(LegacyButton::Setup)]
+        = makeButton("SetupButton", QCoreApplication::translate("TPaldMainForm", "Setu&p"));
+    m_legacyButtons[static_cast<int>(LegacyButton::Finish)]
         = makeButton("FinishButton", QCoreApplication::translate("TPaldMainForm", "Finish"));
-    Sent->raise();
+    m_sent->raise();
+}
+
+void SignalControlsPanel::connectControls()
+{
+    connect(m_characterSpeed, &RadioGroup::itemIndexChanged, this,
+            &SignalControlsPanel::characterSpeedChosen);
+    connect(m_effectiveSpeed, &RadioGroup::itemIndexChanged, this,
+            &SignalControlsPanel::effectiveSpeedChosen);
+    connect(m_displayDelay, &QComboBox::currentIndexChanged, this,
+            &SignalControlsPanel::displayDelayChosen);
+    connect(m_lessonSize, &QSpinBox::valueChanged, this, &SignalControlsPanel::lessonSizeChanged);
+    // On every change of state, grayed included: going from grayed to ticked is no toggle.
+    connect(m_qsb, &QCheckBox::stateChanged, this, &SignalControlsPanel::showFadingOptions);
+    for (QCheckBox *box :
+         {m_chirp, m_straightKey, m_weighting, m_qrm, m_speedDither, m_pitchDither})
+        connect(box, &QCheckBox::stateChanged, this, &SignalControlsPanel::controlsChanged);
+    connect(m_weighting, &QCheckBox::stateChanged, this,
+            [this] { emit weightingToggled(MainFormParts::isTicked(m_weighting)); });
+    connect(m_qrm, &QCheckBox::stateChanged, this,
+            [this] { emit qrmToggled(MainFormParts::isTicked(m_qrm)); });
+    for (RadioGroup *group : {m_noise, m_signal, m_qsbMode, m_qsbType})
+        connect(group, &RadioGroup::itemIndexChanged, this, &SignalControlsPanel::controlsChanged);
+    connect(m_pitch, &QSpinBox::valueChanged, this, &SignalControlsPanel::controlsChanged);
+    for (QCheckBox *box :
+         {m_chirp, m_straightKey, m_qrm, m_qsb, m_speedDither, m_pitchDither, m_weighting})
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    connect(m_sent, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit copyMenuRequested(m_sent->mapToGlobal(pos)); });
+}
+
+void SignalControlsPanel::showFadingOptions()
+{
+    const bool on = MainFormParts::isTicked(m_qsb);
+    m_qsbMode->setVisible(on);
+    m_qsbType->setVisible(on);
+    emit controlsChanged();
+}
+
+std::vector<SettingBinding> SignalControlsPanel::settingBindings()
+{
+    // Each kind of control: how it gives its value, loads a stored one and tells a change. A
+    // key the trainer adds is written only once it differs from the stored value
+    // (SettingWrite::WhenChanged), so a learner who never uses it keeps the file as it was.
+    const auto group = [](RadioGroup *group, const IntSetting &setting,
+                          SettingWrite write = SettingWrite::Always) {
+        // An index past the last item lands on it; a negative one ("none") clears the group,
+        // and the close writes -1 back.
+        return SettingBinding{&setting, [group] { return group->itemIndex(); },
+                              [group](int index) { group->setItemIndex(index); }, write,
+                              [group](const std::function<void()> &changed) {
+                                  connect(group, &RadioGroup::itemIndexChanged, group, changed);
+                              }};
+    };
+    const auto check
+        = [](QCheckBox *box, const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+              return SettingBinding{&setting, [box] { return storedCheckState(box); },
+                                    [box](int state) { loadCheckState(box, state); }, write,
+                                    [box](const std::function<void()> &changed) {
+                                        connect(box, &QCheckBox::stateChanged, box, changed);
+                                    }};
+          };
+    const auto combo = [](QComboBox *combo, const IntSetting &setting,
+                          SettingWrite write = SettingWrite::Always) {
+        return SettingBinding{&setting, [combo] { return combo->currentIndex(); },
+                              [combo](int index) {
+                                  combo->setCurrentIndex(
+                                      index < 0 ? -1 : std::min(index, combo->count() - 1));
+                              },
+                              write,
+                              [combo](const std::function<void()> &changed) {
+                                  connect(combo, &QComboBox::currentIndexChanged, combo, changed);
+                              }};
+    };
+    const auto spin
+        = [](QSpinBox *spin, const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+              // The spinner clamps a stored value to its range.
+              return SettingBinding{&setting, [spin] { return spin->value(); },
+                                    [spin](int value) { spin->setValue(value); }, write,
+                                    [spin](const std::function<void()> &changed) {
+                                        connect(spin, &QSpinBox::valueChanged, spin, changed);
+                                    }};
+          };
+    SettingBinding effective = group(m_effectiveSpeed, Setting::Delay);
+    // A new character speed also puts the effective speed back to full.
+    effective.watch = [this, watch = effective.watch](const std::function<void()> &changed) {
+        watch(changed);
+        connect(m_characterSpeed, &RadioGroup::itemIndexChanged, m_effectiveSpeed, changed);
+    };
+    QTextEdit *sent = m_sent;
+    return {
+        spin(m_lessonSize, Setting::Letters),
+        group(m_characterSpeed, Setting::Speed),
+        effective,
+        spin(m_pitch, Setting::Pitch),
+        combo(m_displayDelay, Setting::Display),
+        // The copy display's font is taken at every show and stored when it is chosen.
+        {&Setting::FontSize, [sent] { return MainFormParts::fontPointSize(sent->font()); }, {}},
+        combo(m_displayDelay, Setting::DisplayDelay),
+        group(m_noise, Setting::NoiseLevel),
+        check(m_chirp, Setting::Chirp),
+        check(m_straightKey, Setting::StraightKey),
+        check(m_qrm, Setting::Qrm),
+        group(m_signal, Setting::SignalLevel),
+        check(m_qsb, Setting::Qsb),
+        group(m_qsbMode, Setting::QsbMode),
+        group(m_qsbType, Setting::QsbType),
+        check(m_speedDither, Setting::SpeedStep),
+        check(m_pitchDither, Setting::PitchDither),
+        check(m_weighting, Setting::VariableWeighting),
+    };
+}
+
+void SignalControlsPanel::readControls(SignalControls &c) const
+{
+    using MainFormParts::isTicked;
+    c.pitch = m_pitch->value();
+    c.signalIndex = std::max(0, m_signal->itemIndex());
+    c.noiseIndex = std::max(0, m_noise->itemIndex());
+    c.qsb = isTicked(m_qsb);
+    c.qsbMode = std::max(0, m_qsbMode->itemIndex());
+    c.qsbType = std::max(0, m_qsbType->itemIndex());
+    c.chirp = isTicked(m_chirp);
+    c.straightKey = isTicked(m_straightKey);
+    c.variableWeight = isTicked(m_weighting);
+    c.speedStep = isTicked(m_speedDither);
+    c.pitchDither = isTicked(m_pitchDither);
+    c.qrm = isTicked(m_qrm);
+}
+
+void SignalControlsPanel::setSpeedDitherOffered(bool offered)
+{
+    m_speedDither->setEnabled(offered);
+}
+
+void SignalControlsPanel::setEffectiveSpeedLabels(
+    const std::array<QString, SpeedSelection::kEffectiveSpeedCount> &labels)
+{
+    for (int i = 0; i < m_effectiveSpeed->count(); ++i)
+        m_effectiveSpeed->button(i)->setText(labels.at(i));
+}
+
+void SignalControlsPanel::showFullEffectiveSpeed()
+{
+    {
+        const QSignalBlocker blocker(m_effectiveSpeed);
+        m_effectiveSpeed->setItemIndex(0);
+    }
+    m_effectiveSpeed->update();
+}
+
+int SignalControlsPanel::effectiveSpeedItem() const
+{
+    return m_effectiveSpeed->itemIndex();
+}
+
+int SignalControlsPanel::effectiveSpeedShown() const
+{
+    return m_effectiveSpeed->button(std::max(0, m_effectiveSpeed->itemIndex()))->text().toInt();
+}
+
+int SignalControlsPanel::lessonSize() const
+{
+    return m_lessonSize->value();
+}
+
+int SignalControlsPanel::largestLessonSize() const
+{
+    return m_lessonSize->maximum();
+}
+
+void SignalControlsPanel::setLargestLessonSize(int size)
+{
+    // Lowering the maximum below the value lowers the value, which changes the lesson.
+    if (size >= m_lessonSize->minimum())
+        m_lessonSize->setMaximum(size);
+}
+
+void SignalControlsPanel::chooseLessonSize(int size)
+{
+    if (size == m_lessonSize->value() + 1)
+        m_lessonSize->stepUp();
+    else
+        m_lessonSize->setValue(size);
+}
+
+void SignalControlsPanel::setLessonSizeEnabled(bool enabled)
+{
+    m_lessonSize->setEnabled(enabled);
+}
+
+void SignalControlsPanel::setClockText(const QString &text)
+{
+    m_clock->setText(text);
+}
+
+void SignalControlsPanel::focusCopy()
+{
+    (m_typedCopyBox->taking() ? static_cast<QWidget *>(m_typedCopyBox) : m_sent)->setFocus();
+}
+
+QPushButton &SignalControlsPanel::legacyButton(LegacyButton which) const
+{
+    return *m_legacyButtons.at(static_cast<std::size_t>(which));
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <QWidget>
+
+#include "settings/SettingsBinding.h"
+#include "signal/SpeedSelection.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,56 +20,128 @@ class RadioGroup;
 class SessionEngine;
 class SettingsStore;
 class TypedCopyBox;
+struct SignalControls;
 
 /// The main window's client area: the settings row (time, display delay, pitch, characters,
 /// fading), noise and signal strength, the two speed rows, the signal check boxes, the lesson
 /// strip, the copy display with the hidden legacy buttons under it, and the typed-copy box.
-/// It lays the controls out and gives them their starting values; the window connects them.
-/// The controls keep the object names the stored settings and tests know. Main thread only.
+/// It lays the controls out, gives them their starting values, binds each to its stored
+/// setting and tells the window what the learner changed; the window keeps the engine in
+/// step. The controls keep the object names the stored settings and tests know. Main thread
+/// only.
 class SignalControlsPanel : public QWidget
 {
     Q_OBJECT
 
 public:
+    /// The hidden buttons under the copy display, each running a command of the toolbar.
+    enum class LegacyButton
+    {
+        Start,
+        Stop,
+        Finish,
+        TextFile,
+        Words,
+        Qsos,
+        Setup,
+    };
+
     /// Builds every control; the typed-copy box works on the engine and the store, which
     /// must outlive the panel. Main thread only.
     SignalControlsPanel(SessionEngine &engine, SettingsStore &store, QWidget *parent);
 
-    // The controls, owned by the panel (the window reads and connects them).
+    /// Every stored setting the panel's controls show, bound to its control and watching its
+    /// changes, in the order the window writes them when it closes. Main thread only.
+    std::vector<SettingBinding> settingBindings();
+    /// Puts the states of the controls the engine reads at every character into controls.
+    /// Main thread only.
+    void readControls(SignalControls &controls) const;
 
-    QLabel *ClockLabel = nullptr;
-    QComboBox *DisplayDelayComboBox = nullptr;
-    QSpinBox *PitchSpinner = nullptr;
-    QSpinBox *CharacterCountSpinEdit = nullptr;
-    RadioGroup *NoiseRadioGroup = nullptr;
-    RadioGroup *SignalRadioGroup = nullptr;
-    QCheckBox *QSBCheckBox = nullptr;
-    RadioGroup *QSBModeRadioGroup = nullptr;
-    RadioGroup *QSBTypeRadioGroup = nullptr;
-    RadioGroup *CharacterSpeedRadioGroup = nullptr;
-    RadioGroup *CodeSpeedRadioGroup = nullptr;
-    QCheckBox *ChirpCheckBox = nullptr;
-    QCheckBox *HandSentCheckBox = nullptr;
-    QCheckBox *QRMCheckBox = nullptr;
-    QCheckBox *SpeedStepCheckBox = nullptr;
-    QCheckBox *PitchDitherCheckBox = nullptr;
-    QCheckBox *WeightingCheckBox = nullptr;
-    LessonStrip *lessonStrip = nullptr;
-    QTextEdit *Sent = nullptr;
-    TypedCopyBox *typedCopyBox = nullptr;
+    /// Offers speed dither (its box enabled) or not. Main thread only.
+    void setSpeedDitherOffered(bool offered);
+    /// Labels the effective-speed items. Main thread only.
+    void setEffectiveSpeedLabels(
+        const std::array<QString, SpeedSelection::kEffectiveSpeedCount> &labels);
+    /// Selects the full effective speed without telling of it (its effect is already in the
+    /// engine's state). Main thread only.
+    void showFullEffectiveSpeed();
+    /// The chosen effective-speed item, -1 for none. Main thread only.
+    int effectiveSpeedItem() const;
+    /// The speed the chosen effective-speed item shows, in WPM (the first item's for none).
+    int effectiveSpeedShown() const;
 
-    // Legacy buttons, hidden under the copy display.
-    QPushButton *StartButton = nullptr;
-    QPushButton *StopButton = nullptr;
-    QPushButton *SendFile = nullptr;
-    QPushButton *CommonWords = nullptr;
-    QPushButton *QSOFiles = nullptr;
-    QPushButton *SetupButton = nullptr;
-    QPushButton *FinishButton = nullptr;
+    /// The lesson size the spinner shows. Main thread only.
+    int lessonSize() const;
+    /// The largest lesson the spinner offers. Main thread only.
+    int largestLessonSize() const;
+    /// Lowers or raises the largest lesson; a size below the smallest lesson is ignored, and
+    /// a value above it is lowered. Main thread only.
+    void setLargestLessonSize(int size);
+    /// Shows a lesson size as if the learner had chosen it (one step up when it is the next).
+    /// Main thread only.
+    void chooseLessonSize(int size);
+    /// Lets the learner change the lesson size (only between sessions). Main thread only.
+    void setLessonSizeEnabled(bool enabled);
+
+    /// Shows the countdown or the time into the session. Main thread only.
+    void setClockText(const QString &text);
+    /// The copy display's text area (its font and text; the window mirrors the copy display
+    /// into it).
+    QTextEdit &copyArea() const { return *m_sent; }
+    /// Puts the focus where the copy goes: the typed-copy box while it takes the copy,
+    /// otherwise the copy display. Main thread only.
+    void focusCopy();
+    /// The row of the lesson's characters.
+    LessonStrip &lessonStrip() const { return *m_lessonStrip; }
+    /// The box that takes the copy typed while listening.
+    TypedCopyBox &typedCopyBox() const { return *m_typedCopyBox; }
+    /// A hidden button under the copy display.
+    QPushButton &legacyButton(LegacyButton which) const;
+
+signals:
+    /// A character-speed item chosen (-1: the selection cleared).
+    void characterSpeedChosen(int index);
+    /// An effective-speed item chosen (-1: the selection cleared).
+    void effectiveSpeedChosen(int index);
+    /// A display-delay item chosen.
+    void displayDelayChosen(int index);
+    /// The lesson-size spinner changed.
+    void lessonSizeChanged(int size);
+    /// One of the controls readControls reads changed.
+    void controlsChanged();
+    /// Variable weighting or QRM switched (after controlsChanged).
+    void weightingToggled(bool on);
+    void qrmToggled(bool on);
+    /// The copy display's menu asked for, at a global position.
+    void copyMenuRequested(const QPoint &globalPos);
 
 private:
     void buildSettingsRows(QVBoxLayout *layout);
     void buildSpeedRows(QVBoxLayout *layout);
     void buildCheckBoxes(QVBoxLayout *layout);
     void buildCopyArea(QVBoxLayout *layout, SessionEngine &engine, SettingsStore &store);
+    void connectControls();
+    void showFadingOptions();
+
+    QLabel *m_clock = nullptr;
+    QComboBox *m_displayDelay = nullptr;
+    QSpinBox *m_pitch = nullptr;
+    QSpinBox *m_lessonSize = nullptr;
+    RadioGroup *m_noise = nullptr;
+    RadioGroup *m_signal = nullptr;
+    QCheckBox *m_qsb = nullptr;
+    RadioGroup *m_qsbMode = nullptr;
+    RadioGroup *m_qsbType = nullptr;
+    RadioGroup *m_characterSpeed = nullptr;
+    RadioGroup *m_effectiveSpeed = nullptr;
+    QCheckBox *m_chirp = nullptr;
+    QCheckBox *m_straightKey = nullptr;
+    QCheckBox *m_qrm = nullptr;
+    QCheckBox *m_speedDither = nullptr;
+    QCheckBox *m_pitchDither = nullptr;
+    QCheckBox *m_weighting = nullptr;
+    LessonStrip *m_lessonStrip = nullptr;
+    QTextEdit *m_sent = nullptr;
+    TypedCopyBox *m_typedCopyBox = nullptr;
+    std::array<QPushButton *, 7> m_legacyButtons{};
 };

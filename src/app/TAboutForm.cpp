@@ -70,7 +70,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
     m_methodLink->setPalette(link);
     m_methodLink->setToolTip(tr("Click here to see the Website"));
     m_methodLink->setAlignment(Qt::AlignHCenter);
-    connect(m_methodLink, &LinkLabel::clicked, this, &TAboutForm::Label4Click);
+    connect(m_methodLink, &LinkLabel::clicked, this, &TAboutForm::openMethodLink);
     layout->addWidget(m_methodLink);
 
     VersionLabel = new QLabel(this);
@@ -93,7 +93,7 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
 
     m_mp3Button = new QPushButton(tr("MP3 Recording"), this);
     m_mp3Button->setObjectName(QStringLiteral("Button1"));
-    connect(m_mp3Button, &QPushButton::clicked, this, &TAboutForm::Button1Click);
+    connect(m_mp3Button, &QPushButton::clicked, this, &TAboutForm::showMp3Information);
     layout->addWidget(m_mp3Button, 0, Qt::AlignHCenter);
 
     // The note over the address picture: side by side they are wider than the dialog.
@@ -124,13 +124,13 @@ TAboutForm::TAboutForm(TMP3RecordingForm *mp3Form, QWidget *parent)
 
 void TAboutForm::showEvent(QShowEvent *event)
 {
-    FormShow();
+    prepareShow();
     if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
-void TAboutForm::FormShow()
+void TAboutForm::prepareShow()
 {
     m_versionText = AppIdentity::versionText();
     VersionLabel->setText(m_versionText);
@@ -139,13 +139,13 @@ void TAboutForm::FormShow()
                                   - layout()->contentsMargins().right());
 }
 
-void TAboutForm::Label4Click()
+void TAboutForm::openMethodLink()
 {
     if (m_openUrl)
         m_openUrl(QUrl(QLatin1String(AppIdentity::kWebScheme) + m_methodLink->text()));
 }
 
-void TAboutForm::Button1Click()
+void TAboutForm::showMp3Information()
 {
     if (m_mp3Form)
         m_mp3Form->exec();

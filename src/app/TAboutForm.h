@@ -38,12 +38,12 @@ public:
     QString versionText() const { return m_versionText; }
 
     /// Every showing: reads the version and stretches VersionLabel across the dialog.
-    void FormShow();
+    void prepareShow();
     /// The web address label clicked: opens it, with the scheme put in front, in the default
     /// browser. A failure is not reported.
-    void Label4Click();
+    void openMethodLink();
     /// "MP3 Recording": shows the MP3 information dialog modally.
-    void Button1Click();
+    void showMp3Information();
 
     /// The explanation of the method that m_methodText holds.
     static QString methodText();

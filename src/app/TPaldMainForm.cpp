@@ -6,12 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -40,7 +38,6 @@
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
-#include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 
 using namespace MainFormParts;
@@ -106,7 +103,7 @@ TPaldMainForm::TPaldMainForm(Options options, QWidget *parent)
     updateMinimumSize();
 
     m_loadingSettings = true;
-    FormCreate();
+    loadSettings();
     m_loadingSettings = false;
     connectSettingWrites();
 
@@ -150,20 +147,18 @@ TPaldMainForm::~TPaldMainForm()
 void TPaldMainForm::buildCentralWidget()
 {
     m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
-    connect(m_panel->Sent, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_copyMenu->popup(m_panel->Sent->mapToGlobal(pos)); });
+    connect(m_panel, &SignalControlsPanel::copyMenuRequested, this,
+            [this](const QPoint &globalPos) { m_copyMenu->popup(globalPos); });
     // The buttons of the client area run the toolbar's commands.
-    const std::pair<QPushButton *, TrainerCommand> buttons[] = {
-        {m_panel->StartButton, TrainerCommand::Start},
-        {m_panel->StopButton, TrainerCommand::Stop},
-        {m_panel->FinishButton, TrainerCommand::Finish},
-        {m_panel->SendFile, TrainerCommand::TextFile},
-        {m_panel->CommonWords, TrainerCommand::Words},
-        {m_panel->QSOFiles, TrainerCommand::Qsos},
-        {m_panel->SetupButton, TrainerCommand::Setup},
+    using Button = SignalControlsPanel::LegacyButton;
+    const std::pair<Button, TrainerCommand> buttons[] = {
+        {Button::Start, TrainerCommand::Start},   {Button::Stop, TrainerCommand::Stop},
+        {Button::Finish, TrainerCommand::Finish}, {Button::TextFile, TrainerCommand::TextFile},
+        {Button::Words, TrainerCommand::Words},   {Button::Qsos, TrainerCommand::Qsos},
+        {Button::Setup, TrainerCommand::Setup},
     };
     for (const auto &[button, command] : buttons) {
-        connect(button, &QPushButton::clicked, this,
+        connect(&m_panel->legacyButton(button), &QPushButton::clicked, this,
                 [this, which = command] { runCommand(which); });
     }
     setCentralWidget(m_panel);
@@ -211,7 +206,7 @@ void TPaldMainForm::buildTrayIcon()
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                    TrayIcon1Click();
+                    showFromTray();
             });
     m_trayIcon->show();
 }
@@ -219,14 +214,10 @@ void TPaldMainForm::buildTrayIcon()
 void TPaldMainForm::connectEngine()
 {
     SessionEngine *engine = m_engine.get();
-    connect(engine, &SessionEngine::clockTextChanged, m_panel->ClockLabel, &QLabel::setText);
+    connect(engine, &SessionEngine::clockTextChanged, m_panel, &SignalControlsPanel::setClockText);
     connect(engine, &SessionEngine::statusTextChanged, m_statusPanel, &QLabel::setText);
     connect(engine, &SessionEngine::phaseChanged, this, &TPaldMainForm::showPhase);
-    connect(engine, &SessionEngine::focusCopyDisplay, this, [this] {
-        (m_panel->typedCopyBox->taking() ? static_cast<QWidget *>(m_panel->typedCopyBox)
-                                         : m_panel->Sent)
-            ->setFocus();
-    });
+    connect(engine, &SessionEngine::focusCopyDisplay, m_panel, &SignalControlsPanel::focusCopy);
     connect(engine, &SessionEngine::problemOccurred, this, [this](const EngineProblem &problem) {
         const ProblemMessage message = problemMessage(problem);
         showMessage(message.title, message.text, message.critical);
@@ -236,7 +227,7 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::practiceCommandsVisible, this,
             &TPaldMainForm::showPracticeCommands);
     connect(engine, &SessionEngine::characterListBuilt, this, &TPaldMainForm::takeCharacterList);
-    connect(engine, &SessionEngine::sessionBegun, m_panel->typedCopyBox,
+    connect(engine, &SessionEngine::sessionBegun, &m_panel->typedCopyBox(),
             &TypedCopyBox::sessionBegun);
     connect(engine, &SessionEngine::lessonSizeChanged, this, [this](int lessonSize) {
         if (m_configureForm)
@@ -251,16 +242,17 @@ void TPaldMainForm::connectEngine()
             [this] { showPhase(m_shownPhase); });
 
     CopyDisplay &copy = engine->copyDisplay();
-    connect(&copy, &CopyDisplay::textReset, m_panel->Sent, [this](const QString &text) {
-        m_panel->Sent->setPlainText(text);
-        m_panel->Sent->moveCursor(QTextCursor::End);
+    QTextEdit *copyArea = &m_panel->copyArea();
+    connect(&copy, &CopyDisplay::textReset, copyArea, [copyArea](const QString &text) {
+        copyArea->setPlainText(text);
+        copyArea->moveCursor(QTextCursor::End);
     });
-    connect(&copy, &CopyDisplay::textAppended, m_panel->Sent, [this](const QString &text) {
-        QTextCursor cursor = m_panel->Sent->textCursor();
+    connect(&copy, &CopyDisplay::textAppended, copyArea, [copyArea](const QString &text) {
+        QTextCursor cursor = copyArea->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        m_panel->Sent->setTextCursor(cursor);
-        m_panel->Sent->ensureCursorVisible();
+        copyArea->setTextCursor(cursor);
+        copyArea->ensureCursorVisible();
     });
     connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
         if (m_trayIcon)
@@ -268,7 +260,7 @@ void TPaldMainForm::connectEngine()
     });
 }
 
-void TPaldMainForm::FormCreate()
+void TPaldMainForm::loadSettings()
 {
     SettingsStore &store = *m_store;
     SessionEngine &engine = *m_engine;
@@ -289,9 +281,9 @@ void TPaldMainForm::FormCreate()
     engine.seedRandom(m_options.randomSeed);
 
     // The effective speed, applied once more as at every creation.
-    CodeSpeedRadioGroupClick(m_panel->CodeSpeedRadioGroup->itemIndex());
-    connect(m_panel->DisplayDelayComboBox, &QComboBox::currentIndexChanged, this,
-            &TPaldMainForm::DisplayDelayComboBoxChange);
+    chooseEffectiveSpeed(m_panel->effectiveSpeedItem());
+    connect(m_panel, &SignalControlsPanel::displayDelayChosen, this,
+            &TPaldMainForm::chooseDisplayDelay);
 
     // The rig-control port, opened once; a port that does not open is simply not used.
     engine.setRigControl(SerialRigControl::open(store));
@@ -300,19 +292,19 @@ void TPaldMainForm::FormCreate()
     syncControls();
 
     // Attached only now, so that loading the stored size never rewrote the masks.
-    connect(m_panel->CharacterCountSpinEdit, &QSpinBox::valueChanged, this,
-            &TPaldMainForm::CharacterCountSpinEditChange);
+    connect(m_panel, &SignalControlsPanel::lessonSizeChanged, this,
+            &TPaldMainForm::changeLessonSize);
 }
 
-void TPaldMainForm::FormShow()
+void TPaldMainForm::runShowSteps()
 {
     const bool first = !m_shownOnce;
     m_shownOnce = true;
 
-    QFont font = m_panel->Sent->font();
+    QFont font = m_panel->copyArea().font();
     font.setPointSize(std::max(1, m_store->read(Setting::FontSize)));
     font.setFamily(m_store->read(Setting::FontName));
-    m_panel->Sent->setFont(font);
+    m_panel->copyArea().setFont(font);
 
     if (first) {
         // Sets the idle flag, builds the master list and the active lesson set. A stored
@@ -325,7 +317,7 @@ void TPaldMainForm::FormShow()
     }
 }
 
-void TPaldMainForm::FormClose()
+void TPaldMainForm::finishClose()
 {
     m_closeWrites->writeAll(*m_store);
     m_store->sync();
@@ -341,12 +333,12 @@ void TPaldMainForm::showPhase(EnginePhase phase)
     const EnabledCommands enabled = enabledCommands(phase, m_engine->playingCharacters());
     for (QAction *action : m_practiceActions)
         action->setEnabled(enabled.start);
-    for (QPushButton *button :
-         {m_panel->StartButton, m_panel->SendFile, m_panel->CommonWords, m_panel->QSOFiles})
-        button->setEnabled(enabled.start);
+    using Button = SignalControlsPanel::LegacyButton;
+    for (Button button : {Button::Start, Button::TextFile, Button::Words, Button::Qsos})
+        m_panel->legacyButton(button).setEnabled(enabled.start);
     m_stopAction->setEnabled(enabled.stop);
-    m_panel->StopButton->setEnabled(enabled.stop);
-    m_panel->CharacterCountSpinEdit->setEnabled(enabled.start);
+    m_panel->legacyButton(Button::Stop).setEnabled(enabled.stop);
+    m_panel->setLessonSizeEnabled(enabled.start);
     m_shownPhase = phase;
     if (m_grading)
         m_grading->setIdle(enabled.start);
@@ -358,16 +350,13 @@ void TPaldMainForm::showPracticeCommands(bool visible)
         action->setVisible(visible);
     // "Play Text File" follows the toolbar's material buttons; "Common Words" and "Sample QSO"
     // never show.
-    m_panel->SendFile->setVisible(visible);
+    m_panel->legacyButton(SignalControlsPanel::LegacyButton::TextFile).setVisible(visible);
 }
 
 void TPaldMainForm::takeCharacterList(int maxLessonSize)
 {
-    if (maxLessonSize >= m_panel->CharacterCountSpinEdit->minimum()) {
-        // Lowering the maximum below the value lowers the value, which changes the lesson.
-        m_panel->CharacterCountSpinEdit->setMaximum(maxLessonSize);
-    }
-    m_engine->setLessonSize(m_panel->CharacterCountSpinEdit->value());
+    m_panel->setLargestLessonSize(maxLessonSize);
+    m_engine->setLessonSize(m_panel->lessonSize());
     if (m_configureForm)
         m_configureForm->SetCharacterCaptions(m_engine->characterList());
 }
@@ -387,10 +376,10 @@ void TPaldMainForm::showMessage(const QString &title, const QString &text, bool 
 
 // Commands.
 
-void TPaldMainForm::SetupButtonClick()
+void TPaldMainForm::showSetup()
 {
     m_engine->stop();
-    m_configureForm->setLessonSize(m_panel->CharacterCountSpinEdit->value());
+    m_configureForm->setLessonSize(m_panel->lessonSize());
     m_configureForm->setCommonWordsTabVisible(m_textFileAction->isVisible());
     if (m_audio->kind() == AudioBackendKind::PortAudio)
         m_configureForm->setSoundDevices(OutputDevices::names());
@@ -424,12 +413,12 @@ void TPaldMainForm::applySoundDevice()
         statusBar()->showMessage(notice, kNoticeMs);
 }
 
-void TPaldMainForm::Exit1Click()
+void TPaldMainForm::exitProgram()
 {
     close();
 }
 
-void TPaldMainForm::About1Click()
+void TPaldMainForm::showAbout()
 {
     if (m_aboutHandler)
         m_aboutHandler();

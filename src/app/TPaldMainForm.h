@@ -22,24 +22,17 @@
 
 class AppTheme;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QFont;
 class QLabel;
 class QMenu;
-class QPushButton;
-class QSpinBox;
 class QSystemTrayIcon;
-class QTextEdit;
 class QUrl;
 class QToolBar;
-class QToolButton;
 class AudioBackend;
 class DeferredSettingWrites;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
-class RadioGroup;
 class SessionEngine;
 class SettingsStore;
 class StatusNotices;
@@ -82,7 +75,7 @@ public:
     static constexpr int kMinimumWidth = 651;
     static constexpr int kMinimumHeight = 508;
 
-    /// Builds the window and loads the stored settings into its controls (FormCreate),
+    /// Builds the window and loads the stored settings into its controls (loadSettings),
     /// then creates the setup dialog. Main thread only.
     explicit TPaldMainForm(Options options, QWidget *parent = nullptr);
     /// The window on the user's store and the sound device. Main thread only.
@@ -97,7 +90,7 @@ public:
     TConfigureForm &configureForm() { return *m_configureForm; }
     /// The row of the lesson's characters above the copy display (character notes are set
     /// there).
-    LessonStrip &lessonStrip() { return *m_panel->lessonStrip; }
+    LessonStrip &lessonStrip() { return m_panel->lessonStrip(); }
 
     /// What "About" runs (the about box); without one the command does nothing.
     void setAboutHandler(std::function<void()> handler) { m_aboutHandler = std::move(handler); }
@@ -109,67 +102,67 @@ public:
 
     // Commands, as the controls and menus run them. Main thread only.
 
-    void SetupButtonClick();
+    void showSetup();
     /// Plays on the stored sound device from now on, when it is not the one in use; a device
     /// that is not there is told once in the status bar. Main thread only.
     void applySoundDevice();
-    void Exit1Click();
-    void About1Click();
+    void exitProgram();
+    void showAbout();
     /// "Check Copy": grades the copy of the session that has just ended (the Check Copy
     /// dialog); an accepted next character raises the lesson size by one. Does nothing while
     /// a session runs or before one has ended.
-    void CheckCopyClick() { m_grading->checkCopy(); }
+    void checkCopy() { m_grading->checkCopy(); }
     /// Whether "Check Copy" has a session to grade: one has ended and none runs now.
     bool checkCopyAvailable() const { return m_grading->checkCopyAvailable(); }
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
-    void Progress1Click() { m_grading->showProgress(); }
+    void showProgress() { m_grading->showProgress(); }
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
-    void DecreadFontSize1Click();
+    void chooseCopyFont();
     /// Gives the copy display a font and stores only its size ("FontSize") and family
     /// ("Font Name"); style and colour last until the program ends.
     void applyCopyFont(const QFont &font);
     /// "Save To File" of the copy display's menu: the save dialog, then saveCopyTo.
-    void SaveToFile1Click();
+    void saveCopy();
     /// Saves the copy display's text; a failure is shown in a message box.
     bool saveCopyTo(const QString &path);
-    void SingleWordsOnly1Click();
-    void Clear1Click();
+    void toggleSingleWordsOnly();
+    void clearCopy();
 
     /// The Words button: a word session with the current word list, if it exists.
-    void ToolButton7Click() { m_practice->playWords(); }
+    void playWords() { m_practice->playWords(); }
     /// Refills the Words drop-down with the files of "Word Files".
-    void WordsPopupMenuPopup() { m_practice->fillWordsMenu(); }
+    void fillWordsMenu() { m_practice->fillWordsMenu(); }
     /// A Words menu entry chosen: it becomes the current word list and plays.
-    void WordPopupMenuItem1Click(const QString &caption) { m_practice->chooseWordList(caption); }
+    void chooseWordList(const QString &caption) { m_practice->chooseWordList(caption); }
     /// The QSO's button: a QSO session with the current QSO file, if it exists.
-    void ToolButton8Click() { m_practice->playQsos(); }
+    void playQsos() { m_practice->playQsos(); }
     /// Refills the QSO's drop-down with the files of "QSO Files".
-    void QSOPopupMenuPopup() { m_practice->fillQsoMenu(); }
+    void fillQsoMenu() { m_practice->fillQsoMenu(); }
     /// A QSO menu entry chosen: it becomes the current QSO file and plays.
-    void QSOPopupMenu1Click(const QString &caption) { m_practice->chooseQsoFile(caption); }
+    void chooseQsoFile(const QString &caption) { m_practice->chooseQsoFile(caption); }
     /// "Text FIle": asks for a text file and plays it; the current folder is kept.
-    void SendFileClick() { m_practice->openTextFile(); }
+    void openTextFile() { m_practice->openTextFile(); }
     /// Plays a text file from its first line to its last.
-    void PlayTextFile(const QString &path) { m_practice->playTextFile(path); }
+    void playTextFile(const QString &path) { m_practice->playTextFile(path); }
     /// One dropped file reported.
-    void DnDForm1DnDItem(const QString &name) { m_practice->dropItem(name); }
+    void dropItem(const QString &name) { m_practice->dropItem(name); }
     /// The end of a drop: plays the last file reported when the drop rule allows it.
-    void DnDForm1DnDFinish() { m_practice->dropFinished(); }
+    void dropFinished() { m_practice->dropFinished(); }
     /// A drop of files on the window: each local file reported in turn, then the end.
     void dropUrls(const QList<QUrl> &urls) { m_practice->dropUrls(urls); }
 
     /// "Record Audio File": the save dialog, then recordAudioFile with the choice.
-    void RecordAudioFile1Click();
+    void chooseRecordingFile();
     /// Arms a recording of the next session to a chosen name and type.
     RecordingNames recordAudioFile(const QString &chosenName, RecordingType type);
     /// The name the record dialog proposes for the current lesson and speeds.
     QString defaultRecordingName() const;
 
     /// The tray icon clicked: shows the window again (the show steps run again).
-    void TrayIcon1Click();
+    void showFromTray();
 
     /// The word settings copied from the setup dialog ("Common Words Size" is read at each
     /// word-session start).
@@ -199,9 +192,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
+    void loadSettings();
+    void runShowSteps();
+    void finishClose();
     void buildToolBar();
     void buildMenus();
     void buildCentralWidget();
@@ -217,17 +210,13 @@ private:
     std::vector<SettingBinding> closeWriteTable();
 
     // Control handlers.
-    void RadioGroup1Click(int index);
-    void CodeSpeedRadioGroupClick(int index);
+    void chooseCharacterSpeed(int index);
+    void chooseEffectiveSpeed(int index);
     /// Labels the effective-speed items with the speeds they give at the character speed in
     /// the current timing. Main thread only.
     void labelEffectiveItems();
-    void QSBCheckBoxClick();
-    void ChirpCheckBoxClick();
-    void WeightingCheckBoxClick();
-    void QRMCheckBoxClick();
-    void DisplayDelayComboBoxChange();
-    void CharacterCountSpinEditChange(int value);
+    void chooseDisplayDelay(int index);
+    void changeLessonSize(int value);
     void syncControls();
 
     // What the engine reports.
@@ -240,7 +229,6 @@ private:
     void restorePlacement();
     void savePlacement();
     void updateMinimumSize();
-    void showFromTray();
 
     Options m_options;
     std::unique_ptr<SettingsStore> m_ownStore;

@@ -154,7 +154,7 @@ void TPaldMainForm::runCommand(TrainerCommand command)
         m_grading->showProgress();
         break;
     case TrainerCommand::Setup:
-        SetupButtonClick();
+        showSetup();
         break;
     case TrainerCommand::Finish:
         m_engine->finish();
@@ -169,45 +169,45 @@ void TPaldMainForm::buildMenus()
     file->setObjectName(QStringLiteral("File1"));
     QAction *setup = file->addAction(tr("&Setup"));
     setup->setObjectName(QStringLiteral("Setup1"));
-    connect(setup, &QAction::triggered, this, &TPaldMainForm::SetupButtonClick);
+    connect(setup, &QAction::triggered, this, &TPaldMainForm::showSetup);
     file->addSeparator();
     m_recordAction = file->addAction(tr("Record Audio File"));
     m_recordAction->setObjectName(QStringLiteral("RecordAudioFile1"));
     m_recordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::RecordAudioFile1Click);
+    connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::chooseRecordingFile);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(m_progressAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &TPaldMainForm::Exit1Click);
+    connect(exit, &QAction::triggered, this, &TPaldMainForm::exitProgram);
 
     QAction *about = menuBar()->addAction(tr("About"));
     about->setObjectName(QStringLiteral("About1"));
-    connect(about, &QAction::triggered, this, &TPaldMainForm::About1Click);
+    connect(about, &QAction::triggered, this, &TPaldMainForm::showAbout);
 
     m_copyMenu = new QMenu(this);
     m_copyMenu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *font = m_copyMenu->addAction(tr("Select Font"));
     font->setObjectName(QStringLiteral("DecreadFontSize1"));
-    connect(font, &QAction::triggered, this, &TPaldMainForm::DecreadFontSize1Click);
+    connect(font, &QAction::triggered, this, &TPaldMainForm::chooseCopyFont);
     m_copyMenu->addSeparator();
     m_singleWordsOnlyAction = m_copyMenu->addAction(tr("Single Words Only"));
     m_singleWordsOnlyAction->setObjectName(QStringLiteral("SingleWordsOnly1"));
     m_singleWordsOnlyAction->setCheckable(true);
     connect(m_singleWordsOnlyAction, &QAction::triggered, this,
-            &TPaldMainForm::SingleWordsOnly1Click);
+            &TPaldMainForm::toggleSingleWordsOnly);
     m_copyMenu->addSeparator();
     QAction *clear = m_copyMenu->addAction(tr("Clear "));
     clear->setObjectName(QStringLiteral("Clear1"));
-    connect(clear, &QAction::triggered, this, &TPaldMainForm::Clear1Click);
+    connect(clear, &QAction::triggered, this, &TPaldMainForm::clearCopy);
     m_copyMenu->addSeparator();
     QAction *save = m_copyMenu->addAction(tr("Save To File"));
     save->setObjectName(QStringLiteral("SaveToFile1"));
-    connect(save, &QAction::triggered, this, &TPaldMainForm::SaveToFile1Click);
+    connect(save, &QAction::triggered, this, &TPaldMainForm::saveCopy);
     m_copyMenu->addSeparator();
     m_checkCopyMenuAction = m_copyMenu->addAction(tr("Check Copy"));
     m_checkCopyMenuAction->setObjectName(QStringLiteral("CheckCopy1"));
     m_checkCopyMenuAction->setEnabled(false);
-    connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::CheckCopyClick);
+    connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::checkCopy);
 }

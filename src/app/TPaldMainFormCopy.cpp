@@ -1,13 +1,8 @@
 #include "app/TPaldMainForm.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTextEdit>
 
 #include "app/LearningLoop.h"
 #include "app/MainFormParts.h"
@@ -15,15 +10,14 @@
 #include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/RadioGroup.h"
 
 // The copy area's commands and recording a session.
 
 using namespace MainFormParts;
 
-void TPaldMainForm::DecreadFontSize1Click()
+void TPaldMainForm::chooseCopyFont()
 {
-    QFontDialog dialog(m_panel->Sent->font(), this);
+    QFontDialog dialog(m_panel->copyArea().font(), this);
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setWindowTitle(tr("Select Font"));
     if (dialog.exec() == QDialog::Accepted)
@@ -32,12 +26,12 @@ void TPaldMainForm::DecreadFontSize1Click()
 
 void TPaldMainForm::applyCopyFont(const QFont &font)
 {
-    m_panel->Sent->setFont(font);
+    m_panel->copyArea().setFont(font);
     m_store->write(Setting::FontSize, fontPointSize(font));
     m_store->write(Setting::FontName, font.family());
 }
 
-void TPaldMainForm::SaveToFile1Click()
+void TPaldMainForm::saveCopy()
 {
     QFileDialog dialog(this, tr("Save To File"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
@@ -61,26 +55,23 @@ bool TPaldMainForm::saveCopyTo(const QString &path)
     return false;
 }
 
-void TPaldMainForm::SingleWordsOnly1Click()
+void TPaldMainForm::toggleSingleWordsOnly()
 {
     m_singleWordsOnlyAction->setChecked(m_engine->toggleSingleWordsOnly());
 }
 
-void TPaldMainForm::Clear1Click()
+void TPaldMainForm::clearCopy()
 {
     m_engine->clearCopy();
 }
 
 QString TPaldMainForm::defaultRecordingName() const
 {
-    QAbstractButton *effective = m_panel->CodeSpeedRadioGroup->button(
-        std::max(0, m_panel->CodeSpeedRadioGroup->itemIndex()));
-    return RecordingNaming::defaultName(m_panel->CharacterCountSpinEdit->value(),
-                                        m_engine->controls().speed.charSpeed,
-                                        effective->text().toInt());
+    return RecordingNaming::defaultName(m_panel->lessonSize(), m_engine->controls().speed.charSpeed,
+                                        m_panel->effectiveSpeedShown());
 }
 
-void TPaldMainForm::RecordAudioFile1Click()
+void TPaldMainForm::chooseRecordingFile()
 {
     const bool mp3 = m_engine->mp3Offered();
     const QString folder = QDir::currentPath();

@@ -8,7 +8,6 @@
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/MainFormParts.h"
 #include "app/WindowPlacement.h"
@@ -42,7 +41,7 @@ void TPaldMainForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
+    runShowSteps();
     updateMinimumSize();
     // The window manager reports the frame only once the window is mapped.
     QTimer::singleShot(0, this, &TPaldMainForm::updateMinimumSize);
@@ -64,7 +63,7 @@ void TPaldMainForm::closeEvent(QCloseEvent *event)
         m_settingWrites->discard();
         const SettingsStore::Batch batch(*m_store);
         savePlacement();
-        FormClose();
+        finishClose();
     }
     m_closed = true;
     if (m_trayIcon)
@@ -107,11 +106,6 @@ void TPaldMainForm::dropEvent(QDropEvent *event)
 bool TPaldMainForm::hidesToTray() const
 {
     return m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void TPaldMainForm::TrayIcon1Click()
-{
-    showFromTray();
 }
 
 void TPaldMainForm::showFromTray()

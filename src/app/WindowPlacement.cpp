@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
-#include <QScreen>
 #include <QWidget>
 
 #include "settings/SettingsStore.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "morse/MorseCharacter.h"
+#include "settings/SettingKeys.h"
 
 class SettingsStore;
 
@@ -18,6 +19,9 @@ class CharacterList
 public:
     static constexpr int kMaxUserCharacters = 24;
     static constexpr int kMaxSize = 41 + kMaxUserCharacters; // 65
+    // The lesson-size setting offers every lesson up to all characters but the word gap.
+    static_assert(Setting::Letters.high == kMaxSize - 1);
+    static_assert(kMaxUserCharacters == Setting::kUserCharacterSlots);
 
     /// Empties and refills the list from the chosen order and the user-defined characters
     /// in the store, then tells the listener (the windows take up the new size there).

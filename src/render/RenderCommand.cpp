@@ -75,58 +75,6 @@ QString reasonLine(const QString &text)
     return line.isEmpty() ? text.trimmed() : line;
 }
 
-// The options written over the private copy of the settings, as the controls would hold them.
-void applyOptions(const RenderOptions &o, SettingsStore &store)
-{
-    // The session begins at once.
-    store.write(Setting::Pause, 0);
-    if (o.lessonSize)
-        store.write(Setting::Letters, *o.lessonSize);
-    if (o.speedIndex)
-        store.write(Setting::Speed, *o.speedIndex);
-    if (o.effectiveIndex)
-        store.write(Setting::Delay, *o.effectiveIndex);
-    if (o.effectiveMode)
-        store.write(Setting::EffectiveMode, *o.effectiveMode);
-    if (o.pitch)
-        store.write(Setting::Pitch, *o.pitch);
-    if (o.minutes)
-        store.write(Setting::Session, *o.minutes);
-    if (o.signalIndex)
-        store.write(Setting::SignalLevel, *o.signalIndex);
-    if (o.noiseIndex)
-        store.write(Setting::NoiseLevel, *o.noiseIndex);
-    if (o.qsbMode && o.qsbType) {
-        store.write(Setting::Qsb, 1);
-        store.write(Setting::QsbMode, *o.qsbMode);
-        store.write(Setting::QsbType, *o.qsbType);
-    }
-    if (o.straightKeyFist) {
-        store.write(Setting::StraightKey, 1);
-        store.write(Setting::StraightKeyFist, *o.straightKeyFist);
-    }
-    if (o.speedDitherSize) {
-        store.write(Setting::SpeedStep, 1);
-        store.write(Setting::SpeedDitherSize, *o.speedDitherSize);
-    }
-    if (o.timing)
-        store.write(Setting::Timing, *o.timing);
-    if (o.keyingEdge)
-        store.write(Setting::KeyingEdge, *o.keyingEdge);
-    if (o.chirp)
-        store.write(Setting::Chirp, 1);
-    if (o.weighting)
-        store.write(Setting::VariableWeighting, 1);
-    if (o.pitchDither)
-        store.write(Setting::PitchDither, 1);
-    if (o.qrm)
-        store.write(Setting::Qrm, 1);
-    if (o.alternativeOrder)
-        store.write(Setting::UseMfj, 1);
-    if (o.favourRecent)
-        store.write(Setting::FavourRecent, 1);
-}
-
 // A material file as given; else a bare name ("Q Codes.txt") in the folder of its kind
 // where the window finds its lists (beside the program, then the user's data folder, then
 // the system's), or a stored material path ("Word Files/x.txt") in the material folders.
@@ -320,7 +268,7 @@ private:
     Outcome readMaterial()
     {
         m_snapshot.emplace();
-        applyOptions(m_o, store());
+        applyRenderOptions(m_o, store());
         QString error;
         m_materialFile = practiceKind(m_o.material).material == MaterialSource::None
             ? QString()
@@ -384,14 +332,17 @@ private:
         CharacterList probe;
         probe.buildCharacterList(m_engine->useMfj(), store());
         m_maxLesson = probe.maxLessonSize();
-        if (m_o.lessonSize && *m_o.lessonSize > m_maxLesson)
+        const std::optional<int> lessonSize = m_o.value(Setting::Letters);
+        if (lessonSize && *lessonSize > m_maxLesson)
             return failure(2,
-                           QStringLiteral("render: --lesson needs 2 to %1 characters, not '%2'")
+                           QStringLiteral("render: --lesson needs %1 to %2 characters, not '%3'")
+                               .arg(Setting::Letters.low)
                                .arg(m_maxLesson)
-                               .arg(*m_o.lessonSize));
-        m_engine->setLessonSize(std::clamp(m_engine->lesson().lessonSize(), 2, m_maxLesson));
+                               .arg(*lessonSize));
+        m_engine->setLessonSize(
+            std::clamp(m_engine->lesson().lessonSize(), Setting::Letters.low, m_maxLesson));
         m_engine->firstShow();
-        if (m_o.speedDitherSize && !m_engine->controls().speedDitherOn())
+        if (m_o.value(Setting::SpeedDitherSize) && !m_engine->controls().speedDitherOn())
             return failure(2,
                            QStringLiteral("render: --speed-dither needs the full effective "
                                           "speed and a character speed above 15 wpm"));

@@ -5,6 +5,10 @@
 #include <span>
 #include <utility>
 
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/SpeedSelection.h"
+
 namespace {
 
 using Material = PracticeKindId;
@@ -28,19 +32,27 @@ struct OptionDescriptor
     /// A second name for the same option, or nullptr.
     const char *alias = nullptr;
     Argument argument = Argument::Flag;
-    /// Number: the range, and a step the value must be a multiple of; with a step above 1
-    /// the value is passed on as its place in the range, (n - low) / step.
+    /// Number: the range (the setting's own when low and high are left 0), and a step the
+    /// value must be a multiple of; with a step above 1 the value is passed on as its place
+    /// in the range, (n - low) / step.
     qint64 low = 0;
     qint64 high = 0;
     qint64 step = 1;
-    /// Number: the range in words, for the message about a bad value.
+    /// Number: the range in words, for the message about a bad value. In it and in the help
+    /// line, %1 stands for the lowest value and %2 for the highest.
     const char *what = nullptr;
     /// Items and Choice: the accepted values.
     std::span<const char *const> values = {};
     /// MaterialFile: which material it is.
     Material material = Material::RandomGroups;
-    /// Writes the value (the number, the value's place, or 1 for a flag) into the options;
-    /// not used for the files.
+    /// The setting that takes the value (the number, the value's place, or 1 for a flag);
+    /// with a second setting, the value's place n is split into n / 2 for the first and
+    /// n % 2 for the second. None for the files and the seed.
+    const IntSetting *setting = nullptr;
+    const IntSetting *second = nullptr;
+    /// A switch the option turns on (set to 1) before its value, or nullptr.
+    const IntSetting *switchOn = nullptr;
+    /// Writes the value into the options where it is no setting (the seed).
     void (*set)(RenderOptions &, qint64) = nullptr;
     /// The help line: the option as written, and what it does (lines after the first are
     /// indented under the first).
@@ -79,127 +91,114 @@ constexpr std::array kOptions{
                              "it with the extension .txt"},
     OptionDescriptor{.name = "--lesson",
                      .argument = Argument::Number,
-                     .low = 2,
-                     .high = 64,
-                     .what = "a number of characters from 2 up",
-                     .set = [](RenderOptions &o, qint64 n) { o.lessonSize = static_cast<int>(n); },
+                     .what = "a number of characters from %1 up",
+                     .setting = &Setting::Letters,
                      .usage = "--lesson N",
-                     .help = "characters in the lesson (2 up to the full lesson)"},
+                     .help = "characters in the lesson (%1 up to the full lesson)"},
     OptionDescriptor{.name = "--wpm",
                      .argument = Argument::Number,
-                     .low = 15,
-                     .high = 80,
-                     .step = 5,
-                     .what = "a multiple of 5 from 15 to 80",
-                     .set = [](RenderOptions &o, qint64 i) { o.speedIndex = static_cast<int>(i); },
+                     .low = SpeedSelection::charSpeedForIndex(Setting::Speed.low),
+                     .high = SpeedSelection::charSpeedForIndex(Setting::Speed.high),
+                     .step
+                     = SpeedSelection::charSpeedForIndex(1) - SpeedSelection::charSpeedForIndex(0),
+                     .what = "a multiple of 5 from %1 to %2",
+                     .setting = &Setting::Speed,
                      .usage = "--wpm W",
-                     .help = "character speed 15 ... 80, a multiple of 5"},
+                     .help = "character speed %1 ... %2, a multiple of 5"},
     OptionDescriptor{.name = "--effective",
                      .argument = Argument::Items,
                      .values = kEffectiveItems,
-                     .set
-                     = [](RenderOptions &o, qint64 i) { o.effectiveIndex = static_cast<int>(i); },
+                     .setting = &Setting::Delay,
                      .usage = "--effective F",
                      .help = "effective speed: full, 7/8, 3/4, 5/8, 1/2, 3/8, 1/4, 1/8"},
     OptionDescriptor{.name = "--effective-mode",
                      .argument = Argument::Choice,
                      .values = kEffectiveModes,
-                     .set
-                     = [](RenderOptions &o, qint64 i) { o.effectiveMode = static_cast<int>(i); },
+                     .setting = &Setting::EffectiveMode,
                      .usage = "--effective-mode M",
                      .help = "words or characters"},
     OptionDescriptor{.name = "--pitch",
                      .argument = Argument::Number,
-                     .low = 350,
-                     .high = 1500,
-                     .what = "a pitch in Hz from 350 to 1500",
-                     .set = [](RenderOptions &o, qint64 n) { o.pitch = static_cast<int>(n); },
+                     .what = "a pitch in Hz from %1 to %2",
+                     .setting = &Setting::Pitch,
                      .usage = "--pitch HZ",
-                     .help = "350 ... 1500"},
+                     .help = "%1 ... %2"},
     OptionDescriptor{.name = "--minutes",
                      .argument = Argument::Number,
-                     .low = 1,
-                     .high = 60,
-                     .what = "a session length from 1 to 60 minutes",
-                     .set = [](RenderOptions &o, qint64 n) { o.minutes = static_cast<int>(n); },
+                     .what = "a session length from %1 to %2 minutes",
+                     .setting = &Setting::Session,
                      .usage = "--minutes M",
-                     .help = "session length 1 ... 60"},
+                     .help = "session length %1 ... %2"},
     materialOption(PracticeKindId::Words),
     materialOption(PracticeKindId::Qso),
     materialOption(PracticeKindId::TextFile),
     OptionDescriptor{.name = "--signal",
                      .argument = Argument::Items,
                      .values = kSignalItems,
-                     .set = [](RenderOptions &o, qint64 i) { o.signalIndex = static_cast<int>(i); },
+                     .setting = &Setting::SignalLevel,
                      .usage = "--signal S",
                      .help = "S1 ... S7, S9"},
     OptionDescriptor{.name = "--noise",
                      .argument = Argument::Items,
                      .values = kNoiseItems,
-                     .set = [](RenderOptions &o, qint64 i) { o.noiseIndex = static_cast<int>(i); },
+                     .setting = &Setting::NoiseLevel,
                      .usage = "--noise S",
                      .help = "off, S3, S5, S7, S9"},
     OptionDescriptor{.name = "--qsb",
                      .argument = Argument::Items,
                      .values = kQsbItems,
-                     .set =
-                         [](RenderOptions &o, qint64 i) {
-                             o.qsbMode = static_cast<int>(i / 2);
-                             o.qsbType = static_cast<int>(i % 2);
-                         },
+                     .setting = &Setting::QsbMode,
+                     .second = &Setting::QsbType,
+                     .switchOn = &Setting::Qsb,
                      .usage = "--qsb KIND",
                      .help = "fast-shallow, fast-deep, slow-shallow, slow-deep"},
-    OptionDescriptor{.name = "--chirp",
-                     .set = [](RenderOptions &o, qint64) { o.chirp = true; },
-                     .usage = "--chirp",
-                     .help = "chirp"},
+    OptionDescriptor{
+        .name = "--chirp", .setting = &Setting::Chirp, .usage = "--chirp", .help = "chirp"},
     OptionDescriptor{.name = "--straight-key",
                      .argument = Argument::Choice,
                      .values = kFists,
-                     .set
-                     = [](RenderOptions &o, qint64 i) { o.straightKeyFist = static_cast<int>(i); },
+                     .setting = &Setting::StraightKeyFist,
+                     .switchOn = &Setting::StraightKey,
                      .usage = "--straight-key FIST",
                      .help = "good or bad"},
     OptionDescriptor{.name = "--weighting",
-                     .set = [](RenderOptions &o, qint64) { o.weighting = true; },
+                     .setting = &Setting::VariableWeighting,
                      .usage = "--weighting",
                      .help = "variable weighting"},
     OptionDescriptor{.name = "--speed-dither",
                      .argument = Argument::Choice,
                      .values = kSpeedDitherSizes,
-                     .set
-                     = [](RenderOptions &o, qint64 i) { o.speedDitherSize = static_cast<int>(i); },
+                     .setting = &Setting::SpeedDitherSize,
+                     .switchOn = &Setting::SpeedStep,
                      .usage = "--speed-dither 5|10",
                      .help = "speed dither up to 5 or 10 wpm"},
     OptionDescriptor{.name = "--pitch-dither",
-                     .set = [](RenderOptions &o, qint64) { o.pitchDither = true; },
+                     .setting = &Setting::PitchDither,
                      .usage = "--pitch-dither",
                      .help = "pitch dither"},
     OptionDescriptor{.name = "--timing",
                      .argument = Argument::Choice,
                      .values = kTimings,
-                     .set = [](RenderOptions &o, qint64 i) { o.timing = static_cast<int>(i); },
+                     .setting = &Setting::Timing,
                      .usage = "--timing T",
                      .help = "classic or standard (exact units, Farnsworth spacing,\n"
                              "shaped keying, receiver noise)"},
     OptionDescriptor{.name = "--keying-edge",
                      .argument = Argument::Number,
-                     .low = 2,
-                     .high = 10,
-                     .what = "a keying edge from 2 to 10 ms",
-                     .set = [](RenderOptions &o, qint64 n) { o.keyingEdge = static_cast<int>(n); },
+                     .what = "a keying edge from %1 to %2 ms",
+                     .setting = &Setting::KeyingEdge,
                      .usage = "--keying-edge MS",
-                     .help = "rise and fall of a mark in standard timing, 2 ... 10"},
+                     .help = "rise and fall of a mark in standard timing, %1 ... %2"},
     OptionDescriptor{.name = "--qrm",
-                     .set = [](RenderOptions &o, qint64) { o.qrm = true; },
+                     .setting = &Setting::Qrm,
                      .usage = "--qrm",
                      .help = "two interfering stations"},
     OptionDescriptor{.name = "--alternative-order",
-                     .set = [](RenderOptions &o, qint64) { o.alternativeOrder = true; },
+                     .setting = &Setting::UseMfj,
                      .usage = "--alternative-order",
                      .help = "the alternative learning order"},
     OptionDescriptor{.name = "--favour-recent",
-                     .set = [](RenderOptions &o, qint64) { o.favourRecent = true; },
+                     .setting = &Setting::FavourRecent,
                      .usage = "--favour-recent",
                      .help = "favour the characters added last"},
     OptionDescriptor{.name = "--seed",
@@ -212,6 +211,25 @@ constexpr std::array kOptions{
                      .usage = "--seed N",
                      .help = "seed of the random generator, for a repeatable session"},
 };
+
+// A number's range: its own, or where it gives none the range of the setting it sets.
+qint64 low(const OptionDescriptor &d)
+{
+    return d.low == 0 && d.high == 0 && d.setting ? d.setting->low : d.low;
+}
+
+qint64 high(const OptionDescriptor &d)
+{
+    return d.low == 0 && d.high == 0 && d.setting ? d.setting->high : d.high;
+}
+
+// A text of the descriptor with its range filled in.
+QString withRange(const char *text, const OptionDescriptor &d)
+{
+    return QString::fromLatin1(text)
+        .replace(QLatin1String("%1"), QString::number(low(d)))
+        .replace(QLatin1String("%2"), QString::number(high(d)));
+}
 
 const OptionDescriptor *findOption(const QString &name)
 {
@@ -269,7 +287,7 @@ public:
             *error = QStringLiteral("render: -o FILE is required (the .wav or .mp3 to write)");
             return false;
         }
-        if (m_options->lessonSize && practiceKind(m_options->material).wholeLesson) {
+        if (m_options->value(Setting::Letters) && practiceKind(m_options->material).wholeLesson) {
             *error = QStringLiteral(
                 "render: --lesson cannot be used with --words, --qso or --text (they use the "
                 "full lesson)");
@@ -317,17 +335,17 @@ private:
         if (!value(&text))
             return false;
         const std::optional<qint64> n = wholeNumber(text);
-        const QString what = QLatin1String(d.what);
-        if (!n || *n < d.low || *n > d.high)
+        const QString what = withRange(d.what, d);
+        if (!n || *n < low(d) || *n > high(d))
             return fail(QStringLiteral("%1 needs %2, not '%3'").arg(m_name, what, text));
         if (d.step == 1) {
-            d.set(*m_options, *n);
+            take(d, *n);
             return true;
         }
         if (*n % d.step != 0)
             return fail(
                 QStringLiteral("%1 needs %2, not '%3'").arg(m_name, what, QString::number(*n)));
-        d.set(*m_options, (*n - d.low) / d.step);
+        take(d, (*n - d.low) / d.step);
         return true;
     }
 
@@ -340,7 +358,7 @@ private:
         if (!index)
             return fail(QStringLiteral("%1 needs one of %2, not '%3'")
                             .arg(m_name, valueList(d.values, ", "), text));
-        d.set(*m_options, *index);
+        take(d, *index);
         return true;
     }
 
@@ -353,7 +371,7 @@ private:
         if (!index)
             return fail(QStringLiteral("%1 needs %2, not '%3'")
                             .arg(m_name, valueList(d.values, " or "), text));
-        d.set(*m_options, *index);
+        take(d, *index);
         return true;
     }
 
@@ -376,8 +394,25 @@ private:
     {
         if (m_inlineValue)
             return fail(QStringLiteral("%1 takes no value").arg(m_name));
-        d.set(*m_options, 1);
+        take(d, 1);
         return true;
+    }
+
+    // Gives the value to what the option sets.
+    void take(const OptionDescriptor &d, qint64 value)
+    {
+        if (d.set) {
+            d.set(*m_options, value);
+            return;
+        }
+        if (d.switchOn)
+            m_options->set(*d.switchOn, 1);
+        if (d.second) {
+            m_options->set(*d.setting, static_cast<int>(value / 2));
+            m_options->set(*d.second, static_cast<int>(value % 2));
+        } else {
+            m_options->set(*d.setting, static_cast<int>(value));
+        }
     }
 
     // Splits "--name=value" into the name and its value.
@@ -428,6 +463,23 @@ private:
 
 } // namespace
 
+std::optional<int> RenderOptions::value(const IntSetting &setting) const
+{
+    std::optional<int> found;
+    for (const SettingValue &given : settings) {
+        if (given.setting == &setting)
+            found = given.value;
+    }
+    return found;
+}
+
+void applyRenderOptions(const RenderOptions &options, SettingsStore &store)
+{
+    store.write(Setting::Pause, 0);
+    for (const RenderOptions::SettingValue &given : options.settings)
+        store.write(*given.setting, given.value);
+}
+
 bool parseRenderOptions(const QStringList &args, RenderOptions *options, QString *error)
 {
     *options = RenderOptions{};
@@ -444,7 +496,7 @@ QString renderOptionsHelp()
         const QString usage = d.usage ? QString::fromLatin1(d.usage)
                                       : QStringLiteral("%1 FILE").arg(QLatin1String(d.name));
         help += QStringLiteral("  ") + usage.leftJustified(kUsageWidth);
-        help += QString::fromLatin1(d.help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
+        help += withRange(d.help, d).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
         help += QLatin1Char('\n');
     }
     return help;

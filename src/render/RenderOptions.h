@@ -2,41 +2,39 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "session/PracticeKind.h"
+#include "settings/SettingKeys.h"
+
+class SettingsStore;
 
 /// What "pald-trainer render -o FILE [options]" asks for. Every field left empty keeps the
 /// stored setting; the options override the settings for the one run only.
 struct RenderOptions
 {
+    /// One stored setting an option sets for the run.
+    struct SettingValue
+    {
+        const IntSetting *setting;
+        int value;
+    };
+
     QString outputFile;
-    std::optional<int> lessonSize; ///< characters in the lesson
-    std::optional<int> speedIndex; ///< RadioGroup1 item: (wpm - 15) / 5
-    std::optional<int> effectiveIndex; ///< CodeSpeedRadioGroup item, 0 full .. 7 1/8
-    std::optional<int> effectiveMode; ///< 0 words, 1 characters
-    std::optional<int> pitch; ///< Hz
-    std::optional<int> minutes; ///< session length
-    std::optional<int> signalIndex; ///< 0..7 for S1..S7, S9
-    std::optional<int> noiseIndex; ///< 0..4 for off, S3, S5, S7, S9
-    std::optional<int> qsbMode; ///< with qsbType: fading on; 0 fast, 1 slow
-    std::optional<int> qsbType; ///< 0 shallow, 1 deep
-    std::optional<int> straightKeyFist; ///< straight key on; 0 good, 1 bad
-    std::optional<int> speedDitherSize; ///< speed dither on; 0 up to 5 wpm, 1 up to 10
-    std::optional<int> timing; ///< 0 classic, 1 standard
-    std::optional<int> keyingEdge; ///< ms of a shaped keying edge (standard timing), 2..10
-    bool chirp = false;
-    bool weighting = false;
-    bool pitchDither = false;
-    bool qrm = false;
-    bool alternativeOrder = false;
-    bool favourRecent = false;
+    /// The settings the options set, in the order given (a later one wins).
+    std::vector<SettingValue> settings;
     /// The kind of session; any kind but random groups plays materialFile.
     PracticeKindId material = PracticeKindId::RandomGroups;
     QString materialFile;
     std::optional<std::uint32_t> seed;
+
+    /// Sets a setting for the run. Any thread.
+    void set(const IntSetting &setting, int value) { settings.push_back({&setting, value}); }
+    /// The value the options give a setting (the last one given), or none. Any thread.
+    std::optional<int> value(const IntSetting &setting) const;
 };
 
 /// Reads the arguments that follow the word "render". Returns false with a one-line message
@@ -44,6 +42,10 @@ struct RenderOptions
 /// -o FILE or a second practice material. Values may follow as the next argument or after
 /// '=' ("--wpm=25"). Pure; any thread.
 bool parseRenderOptions(const QStringList &args, RenderOptions *options, QString *error);
+
+/// Writes the settings the options set over store (the run's private copy of the settings),
+/// after "Pause" 0: the session begins at once. Main thread only.
+void applyRenderOptions(const RenderOptions &options, SettingsStore &store);
 
 /// The option lines of the help text, one per line. Pure; any thread.
 QString renderOptionsHelp();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "session/SessionState.h"
+#include "settings/SettingKeys.h"
 
 /// The copy display: what the read-only text area shows of the characters already played,
 /// held back by the display delay or hidden until the session ends, and the tray hint that
@@ -24,7 +25,7 @@ public:
     /// The display delay that stands for "Hide".
     static constexpr int kHide = -1;
     /// Number of items of the display-delay list: "Hide", "0" to "10", "20".
-    static constexpr int kDelayItemCount = 13;
+    static constexpr int kDelayItemCount = Setting::DisplayDelay.itemCount();
     /// The two lines the text area holds while the delay is "Hide" (hideNotice() gives them in
     /// the user's language).
     static constexpr QLatin1String kHideNoticeLine1{QT_TRANSLATE_NOOP(

@@ -12,7 +12,7 @@ struct EngineSettings
 {
     /// The signal controls, each value clamped to its control's range.
     SignalControls controls;
-    /// "Session" in minutes, 1..60.
+    /// "Session" in minutes, in its range.
     int sessionMinutes = 5;
     /// "Use MFJ": the alternative learning order (any value but 0).
     bool useMfj = false;

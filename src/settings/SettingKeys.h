@@ -1,14 +1,27 @@
 #pragma once
 
-// Every value the trainer keeps in its settings store, written down once: section, name and
-// default. Every read goes through one of these entries, so two read sites can never disagree
-// on a default.
+#include <algorithm>
+#include <limits>
+
+// Every value the trainer keeps in its settings store, written down once: section, name,
+// default and, for a value a control limits, its range. Every read goes through one of these
+// entries, and every control, clamp and command-line option takes its range from it, so two
+// places can never disagree on a default or a range.
 
 struct IntSetting
 {
     const char *section;
     const char *name;
     int defaultValue;
+    /// The values its control offers: a spinner's range, or 0 .. the last item of a choice.
+    /// Unlimited for a value no control limits (a mask, a state kept as it is stored).
+    int low = std::numeric_limits<int>::min();
+    int high = std::numeric_limits<int>::max();
+
+    /// value brought into the range. Pure; any thread.
+    constexpr int clamped(int value) const { return std::clamp(value, low, high); }
+    /// The number of items of a choice stored as its index from 0.
+    constexpr int itemCount() const { return high + 1; }
 };
 
 struct StringSetting
@@ -24,23 +37,23 @@ inline constexpr const char kSetup[] = "Setup";
 inline constexpr const char kFormState[] = "FormState";
 
 // "Setup", in the order the main window loads them at start.
-inline constexpr IntSetting Pitch{kSetup, "Pitch", 750};
-inline constexpr IntSetting Letters{kSetup, "Letters", 2};
-inline constexpr IntSetting Speed{kSetup, "Speed", 2};
-inline constexpr IntSetting Delay{kSetup, "Delay", 0};
+inline constexpr IntSetting Pitch{kSetup, "Pitch", 750, 350, 1500};
+inline constexpr IntSetting Letters{kSetup, "Letters", 2, 2, 64};
+inline constexpr IntSetting Speed{kSetup, "Speed", 2, 0, 13};
+inline constexpr IntSetting Delay{kSetup, "Delay", 0, 0, 7};
 inline constexpr IntSetting Display{kSetup, "Display", 1};
 inline constexpr IntSetting UseMfj{kSetup, "Use MFJ", 0};
 inline constexpr IntSetting Callback{kSetup, "Callback", 0};
 inline constexpr IntSetting Port{kSetup, "Port", 0};
-inline constexpr IntSetting DisplayDelay{kSetup, "Display Delay", 1};
-inline constexpr IntSetting NoiseLevel{kSetup, "Noise Level", 0};
+inline constexpr IntSetting DisplayDelay{kSetup, "Display Delay", 1, 0, 12};
+inline constexpr IntSetting NoiseLevel{kSetup, "Noise Level", 0, 0, 4};
 inline constexpr IntSetting Chirp{kSetup, "Chirp", 0};
 inline constexpr IntSetting StraightKey{kSetup, "Straight Key", 0};
 inline constexpr IntSetting Qrm{kSetup, "QRM", 0};
-inline constexpr IntSetting SignalLevel{kSetup, "Signal Level", 7};
+inline constexpr IntSetting SignalLevel{kSetup, "Signal Level", 7, 0, 7};
 inline constexpr IntSetting Qsb{kSetup, "QSB", 0};
-inline constexpr IntSetting QsbMode{kSetup, "QSB Mode", 0};
-inline constexpr IntSetting QsbType{kSetup, "QSB Type", 0};
+inline constexpr IntSetting QsbMode{kSetup, "QSB Mode", 0, 0, 1};
+inline constexpr IntSetting QsbType{kSetup, "QSB Type", 0, 0, 1};
 inline constexpr IntSetting SpeedStep{kSetup, "Speed Step", 0};
 inline constexpr IntSetting PitchDither{kSetup, "Pitch Dither", 0};
 inline constexpr IntSetting VariableWeighting{kSetup, "Variable Weighting", 0};
@@ -49,7 +62,7 @@ inline constexpr IntSetting StraightKeyFist{kSetup, "Straight Key Fist", 0};
 inline constexpr IntSetting FavourRecent{kSetup, "Favour Recent", 0};
 inline constexpr IntSetting WordFilter{kSetup, "Word Filter", 67108863};
 inline constexpr IntSetting SingleWordOnly{kSetup, "Single Word Only", 0};
-inline constexpr IntSetting MaxWordLength{kSetup, "Max Word Length", 20};
+inline constexpr IntSetting MaxWordLength{kSetup, "Max Word Length", 20, 2, 100};
 inline constexpr StringSetting CommonWordFile{kSetup, "Common Word File",
                                               "Word Files\\1000 Common Words.txt"};
 inline constexpr StringSetting QsoFile{kSetup, "QSO File", "QSO Files\\QSO.txt"};
@@ -57,8 +70,8 @@ inline constexpr StringSetting QsoFile{kSetup, "QSO File", "QSO Files\\QSO.txt"}
 // "Setup", read elsewhere.
 inline constexpr IntSetting FontSize{kSetup, "FontSize", 10};
 inline constexpr StringSetting FontName{kSetup, "Font Name", "Arial"};
-inline constexpr IntSetting Session{kSetup, "Session", 5};
-inline constexpr IntSetting Pause{kSetup, "Pause", 1};
+inline constexpr IntSetting Session{kSetup, "Session", 5, 1, 60};
+inline constexpr IntSetting Pause{kSetup, "Pause", 1, 1, 60};
 inline constexpr IntSetting EffectiveMode{kSetup, "Effective Mode", 0};
 inline constexpr IntSetting Mp3BitRate{kSetup, "MP3 Bit Rate", 1};
 inline constexpr IntSetting CommonWordsSize{kSetup, "Common Words Size", 0};
@@ -75,9 +88,7 @@ inline constexpr StringSetting PortDevice{kSetup, "Port Device", ""};
 // Our own addition: 0 the trainer's classic timing and keying, 1 standard timing with shaped
 // keying; and the length of a shaped keying edge in milliseconds.
 inline constexpr IntSetting Timing{kSetup, "Timing", 0};
-inline constexpr IntSetting KeyingEdge{kSetup, "Keying Edge", 5};
-inline constexpr int kShortestKeyingEdgeMs = 2;
-inline constexpr int kLongestKeyingEdgeMs = 10;
+inline constexpr IntSetting KeyingEdge{kSetup, "Keying Edge", 5, 2, 10};
 // Our own addition: a character added from Check Copy's offer is played to the learner first.
 inline constexpr IntSetting IntroduceNewCharacters{kSetup, "Introduce New Characters", 1};
 // Our own addition: the sound output device by the name PortAudio gives it; empty: the

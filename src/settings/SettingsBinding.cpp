@@ -60,6 +60,17 @@ std::optional<int> SettingsBinding::value(const IntSetting &setting) const
     return std::nullopt;
 }
 
+void SettingsBinding::watchChanges(const std::function<void(const IntSetting &)> &changed) const
+{
+    for (const Entry &entry : m_table) {
+        const auto *binding = std::get_if<SettingBinding>(&entry);
+        if (binding && binding->watch) {
+            const IntSetting *setting = binding->setting;
+            binding->watch([changed, setting] { changed(*setting); });
+        }
+    }
+}
+
 std::vector<const IntSetting *> SettingsBinding::order() const
 {
     std::vector<const IntSetting *> settings;

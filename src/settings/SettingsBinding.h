@@ -30,6 +30,9 @@ struct SettingBinding
     /// Puts a stored value into the control; empty when the value is loaded elsewhere.
     std::function<void(int)> load;
     SettingWrite write = SettingWrite::Always;
+    /// Has the given function called after every change of the control's value; empty when
+    /// the value is written only with all the others.
+    std::function<void(const std::function<void()> &changed)> watch = {};
 };
 
 /// One stored text setting and the control that shows it.
@@ -66,6 +69,8 @@ public:
     /// The bound control's value of a whole-number setting; none when the table does not
     /// hold it.
     std::optional<int> value(const IntSetting &setting) const;
+    /// Has changed called with the setting after every change of a watched control's value.
+    void watchChanges(const std::function<void(const IntSetting &)> &changed) const;
     /// The whole-number settings of the table, in its order.
     std::vector<const IntSetting *> order() const;
 

@@ -6,9 +6,10 @@
 
 namespace {
 
-int clampedIndex(const SettingsStore &store, const IntSetting &setting, int itemCount)
+// A stored value brought into its control's range.
+int clampedIndex(const SettingsStore &store, const IntSetting &setting)
 {
-    return std::clamp(store.read(setting), 0, itemCount - 1);
+    return setting.clamped(store.read(setting));
 }
 
 // Check-box states are stored as 0 unchecked, 1 checked, 2 grayed; only 1 reads as checked.
@@ -43,16 +44,16 @@ SpeedState loadedSpeed(int speedIndex, int delayIndex)
 SignalControls SignalControls::fromSettings(const SettingsStore &store)
 {
     SignalControls c;
-    c.pitch = std::clamp(store.read(Setting::Pitch), 350, 1500);
+    c.pitch = clampedIndex(store, Setting::Pitch);
     c.speed = loadedSpeed(store.read(Setting::Speed), store.read(Setting::Delay));
-    c.noiseIndex = clampedIndex(store, Setting::NoiseLevel, 5);
+    c.noiseIndex = clampedIndex(store, Setting::NoiseLevel);
     c.chirp = checked(store, Setting::Chirp);
     c.straightKey = checked(store, Setting::StraightKey);
     c.qrm = checked(store, Setting::Qrm);
-    c.signalIndex = clampedIndex(store, Setting::SignalLevel, 8);
+    c.signalIndex = clampedIndex(store, Setting::SignalLevel);
     c.qsb = checked(store, Setting::Qsb);
-    c.qsbMode = clampedIndex(store, Setting::QsbMode, 2);
-    c.qsbType = clampedIndex(store, Setting::QsbType, 2);
+    c.qsbMode = clampedIndex(store, Setting::QsbMode);
+    c.qsbType = clampedIndex(store, Setting::QsbType);
     c.speedStep = checked(store, Setting::SpeedStep);
     c.pitchDither = checked(store, Setting::PitchDither);
     c.variableWeight = checked(store, Setting::VariableWeighting);

@@ -13,7 +13,7 @@ struct SignalControls
 {
     /// CharSpeed, Spacing, both radio-group selections and whether speed dither is offered.
     SpeedState speed;
-    /// PitchSpinner, Hz, 350..1500.
+    /// PitchSpinner, Hz, in the range of Setting::Pitch.
     int pitch = 750;
     /// SignalRadioGroup: 0..7 for "S1" .. "S7", "S9".
     int signalIndex = 7;

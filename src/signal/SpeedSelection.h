@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "settings/SettingKeys.h"
 #include "signal/SynthesisStyle.h"
 
 /// The character speed and effective speed choices of the main window and what follows from
@@ -11,8 +12,9 @@
 /// command line runs the same functions, so both end in the same state.
 namespace SpeedSelection {
 
-inline constexpr int kCharacterSpeedCount = 14; // 15 .. 80 wpm in steps of 5
-inline constexpr int kEffectiveSpeedCount = 8;
+// The items of the two radio groups, as the stored settings know them.
+inline constexpr int kCharacterSpeedCount = Setting::Speed.itemCount(); // 15 .. 80 wpm, steps of 5
+inline constexpr int kEffectiveSpeedCount = Setting::Delay.itemCount();
 /// Effective-speed factors in thousandths of the full character period, by item index.
 inline constexpr std::array<int, kEffectiveSpeedCount> kFactors{1000, 875, 750, 625,
                                                                 500,  375, 250, 125};

@@ -1,7 +1,5 @@
 #include "signal/SynthesisStyle.h"
 
-#include <algorithm>
-
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 
@@ -9,7 +7,6 @@ SynthesisStyle SynthesisStyle::fromSettings(const SettingsStore &store)
 {
     SynthesisStyle style;
     style.timing = store.read(Setting::Timing) == 0 ? Timing::Classic : Timing::Standard;
-    style.edgeMs = std::clamp(store.read(Setting::KeyingEdge), Setting::kShortestKeyingEdgeMs,
-                              Setting::kLongestKeyingEdgeMs);
+    style.edgeMs = Setting::KeyingEdge.clamped(store.read(Setting::KeyingEdge));
     return style;
 }

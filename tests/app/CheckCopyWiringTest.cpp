@@ -274,7 +274,7 @@ TEST_F(CheckCopyWiringTest, ProgressShowsTheGradedSessionAsItWasPlayed)
     EXPECT_EQ(graded.counts.scorePermille(), 1000);
 
     // A second Progress replaces the window with a fresh one.
-    window->Progress1Click();
+    window->showProgress();
     QApplication::processEvents();
     EXPECT_EQ(window->findChildren<ProgressWindow *>().size(), 1);
 
@@ -356,7 +356,7 @@ TEST_F(CheckCopyWiringTest, ARecordThatCannotBeOpenedIsReportedOnceAndGradingGoe
     EXPECT_EQ(child<QSpinBox>(*window, "CharacterCountSpinEdit")->value(), 3);
 
     // The Progress window says why it has nothing to show.
-    window->Progress1Click();
+    window->showProgress();
     auto *progress = window->findChild<ProgressWindow *>();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->sessions().empty());

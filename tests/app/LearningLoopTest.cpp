@@ -98,9 +98,9 @@ TEST_F(LearningLoopTest, TheStripFollowsTheCharactersControlTheSetupAndTheLearni
         TConfigureForm &form = window->configureForm();
         child<QCheckBox>(form, "MFJOrderCheckBox")->click();
         child<QCheckBox>(form, "CheckBox2")->click(); // the box of lesson position 2
-        form.OkayButtonClick();
+        form.storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_EQ(stripText(*window), QStringLiteral("wb-mhat*"));
 
     // The characters the learner defines come last in the order.

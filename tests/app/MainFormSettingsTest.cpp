@@ -135,6 +135,22 @@ TEST_F(MainFormSettingsTest, WriteOrdersNameTheRightValues)
         EXPECT_STREQ(okWrites[i]->name, okOrder[i]) << i;
 }
 
+TEST_F(MainFormSettingsTest, EveryChoiceOffersExactlyTheItemsOfItsSetting)
+{
+    // The engine's copy of the controls and the render options clamp a stored choice to the
+    // items its setting names; the window's controls must offer exactly those.
+    auto window = shownWindow();
+    const std::pair<const char *, const IntSetting *> groups[] = {
+        {"RadioGroup1", &Setting::Speed},          {"CodeSpeedRadioGroup", &Setting::Delay},
+        {"NoiseRadioGroup", &Setting::NoiseLevel}, {"SignalRadioGroup", &Setting::SignalLevel},
+        {"QSBModeRadioGroup", &Setting::QsbMode},  {"QSBTypeRadioGroup", &Setting::QsbType},
+    };
+    for (const auto &[name, setting] : groups)
+        EXPECT_EQ(child<RadioGroup>(*window, name)->count(), setting->itemCount()) << name;
+    EXPECT_EQ(child<QComboBox>(*window, "DisplayDelayComboBox")->count(),
+              Setting::DisplayDelay.itemCount());
+}
+
 TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheCloseStoresIt)
 {
     m_store->write(Setting::Delay, 3);
@@ -148,11 +164,16 @@ TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheClos
     child<RadioGroup>(*window, "SignalRadioGroup")->button(4)->click();
     child<QCheckBox>(*window, "HandSentCheckBox")->click();
     child<QCheckBox>(*window, "QSBCheckBox")->click();
+    child<RadioGroup>(*window, "QSBModeRadioGroup")->button(1)->click();
     child<RadioGroup>(*window, "QSBTypeRadioGroup")->button(1)->click();
+    for (const char *box : {"ChirpCheckBox", "PitchDitherCheckBox", "WeightingCheckBox"})
+        child<QCheckBox>(*window, box)->click();
     child<QComboBox>(*window, "DisplayDelayComboBox")->setCurrentIndex(5);
     child<QAction>(*window, "SingleWordsOnly1")->trigger();
     // A new character speed puts the effective speed back to full, and both are stored.
     child<RadioGroup>(*window, "RadioGroup1")->button(3)->click();
+    // Offered again at the full effective speed.
+    child<QCheckBox>(*window, "SpeedStepCheckBox")->click();
 
     struct Expected
     {
@@ -160,10 +181,12 @@ TEST_F(MainFormSettingsTest, EachChangedValueIsStoredSoonAfterTheChangeAsTheClos
         int value;
     };
     const Expected expected[] = {
-        {&Setting::Pitch, 900},        {&Setting::Letters, 6},     {&Setting::NoiseLevel, 2},
-        {&Setting::SignalLevel, 4},    {&Setting::StraightKey, 1}, {&Setting::Qsb, 1},
-        {&Setting::QsbType, 1},        {&Setting::Display, 5},     {&Setting::DisplayDelay, 5},
-        {&Setting::SingleWordOnly, 1}, {&Setting::Speed, 3},       {&Setting::Delay, 0},
+        {&Setting::Pitch, 900},           {&Setting::Letters, 6},     {&Setting::NoiseLevel, 2},
+        {&Setting::SignalLevel, 4},       {&Setting::StraightKey, 1}, {&Setting::Qsb, 1},
+        {&Setting::QsbType, 1},           {&Setting::Display, 5},     {&Setting::DisplayDelay, 5},
+        {&Setting::SingleWordOnly, 1},    {&Setting::Speed, 3},       {&Setting::Delay, 0},
+        {&Setting::QsbMode, 1},           {&Setting::Chirp, 1},       {&Setting::PitchDither, 1},
+        {&Setting::VariableWeighting, 1}, {&Setting::SpeedStep, 1},
     };
     for (const Expected &e : expected)
         EXPECT_TRUE(storedSoon(*e.setting, e.value)) << e.setting->name;
@@ -253,9 +276,9 @@ TEST_F(MainFormSettingsTest, SetupOkAddsOnlyTheNewKeysTheLearnerChanged)
     const auto setup = [&window](const std::function<void(TConfigureForm &)> &change) {
         QTimer::singleShot(0, window.get(), [&window, change] {
             change(window->configureForm());
-            window->configureForm().OkayButtonClick();
+            window->configureForm().storeAndClose();
         });
-        window->SetupButtonClick();
+        window->showSetup();
     };
     setup([](TConfigureForm &) {});
     QStringList keys = keysInFile();

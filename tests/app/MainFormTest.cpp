@@ -357,7 +357,7 @@ TEST_F(MainFormTest, TheRecordDialogAlwaysOpensInTheCurrentFolderAndLeavesItAsIt
         dialog->selectFile(QDir(elsewhere).filePath(QStringLiteral("take1")));
         static_cast<QDialog *>(dialog)->accept();
     });
-    window->RecordAudioFile1Click();
+    window->chooseRecordingFile();
     EXPECT_EQ(firstFolder, QDir(current).absolutePath());
     EXPECT_EQ(window->engine().recorder().companionTextFile(),
               QDir(elsewhere).filePath(QStringLiteral("take1.txt")));
@@ -371,7 +371,7 @@ TEST_F(MainFormTest, TheRecordDialogAlwaysOpensInTheCurrentFolderAndLeavesItAsIt
         secondFolder = dialog->directory().absolutePath();
         dialog->reject();
     });
-    window->RecordAudioFile1Click();
+    window->chooseRecordingFile();
     EXPECT_EQ(secondFolder, QDir(current).absolutePath());
     EXPECT_EQ(QDir::currentPath(), current);
 }
@@ -396,22 +396,21 @@ TEST_F(MainFormTest, TheFileDialogsCarryTheirTitlesFiltersAndOptions)
     };
     const Dialog dialogs[] = {
         {"SaveDialog",
-         &TPaldMainForm::SaveToFile1Click,
+         &TPaldMainForm::saveCopy,
          QStringLiteral("Save To File"),
          {QStringLiteral("Text Files (*.txt)")},
          QStringLiteral("Text Files (*.txt)"),
          QStringLiteral("txt"),
          false},
         {"OpenDialog",
-         &TPaldMainForm::SendFileClick,
+         &TPaldMainForm::openTextFile,
          QStringLiteral("Open"),
          {QStringLiteral("Text Files (*.txt)")},
          QStringLiteral("Text Files (*.txt)"),
          QStringLiteral("txt"),
          true},
-        {"WaveSaveDialog", &TPaldMainForm::RecordAudioFile1Click,
-         QStringLiteral("Create Audio File"), audioFilters, audioFilters.constLast(), QString(),
-         true},
+        {"WaveSaveDialog", &TPaldMainForm::chooseRecordingFile, QStringLiteral("Create Audio File"),
+         audioFilters, audioFilters.constLast(), QString(), true},
     };
     const QString current = QDir::currentPath();
     for (const Dialog &d : dialogs) {
@@ -505,7 +504,7 @@ TEST_F(MainFormTest, SetupDuringASessionStopsIt)
     SessionState whileOpen = SessionState::Running;
     QTimer::singleShot(0, window.get(), [&] {
         whileOpen = window->engine().state();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
     child<QAction>(*window, "ToolButton1")->trigger();
     EXPECT_EQ(whileOpen, SessionState::Finishing);
@@ -654,14 +653,14 @@ TEST_F(MainFormTest, ADropIsIgnoredUnlessTheLessonIsFullAndTheLastFileIsText)
     const QString b = writeFile(QStringLiteral("drop/b.doc"), "bbb\n");
     m_store->write(Setting::Letters, 40);
     auto window = shownWindow();
-    window->DnDForm1DnDItem(a);
-    window->DnDForm1DnDItem(b);
-    window->DnDForm1DnDFinish();
+    window->dropItem(a);
+    window->dropItem(b);
+    window->dropFinished();
     EXPECT_TRUE(window->engine().idle());
 
     child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(10);
-    window->DnDForm1DnDItem(a);
-    window->DnDForm1DnDFinish();
+    window->dropItem(a);
+    window->dropFinished();
     EXPECT_TRUE(window->engine().idle());
 }
 
@@ -673,7 +672,7 @@ TEST_F(MainFormTest, TheWordsMenuListsTheWordFilesAndPlaysTheChosenOne)
     m_store->write(Setting::Letters, 40);
     auto window = shownWindow();
 
-    window->WordsPopupMenuPopup();
+    window->fillWordsMenu();
     auto *menu = child<QMenu>(*window, "WordsPopupMenu");
     QStringList captions;
     for (QAction *action : menu->actions())
@@ -681,7 +680,7 @@ TEST_F(MainFormTest, TheWordsMenuListsTheWordFilesAndPlaysTheChosenOne)
     captions.sort();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("alpha.txt"), QStringLiteral("b&&b.txt")}));
     // Opening again refills rather than appends.
-    window->WordsPopupMenuPopup();
+    window->fillWordsMenu();
     EXPECT_EQ(menu->actions().size(), 2);
 
     for (QAction *action : menu->actions())
@@ -708,7 +707,7 @@ TEST_F(MainFormTest, MissingMaterialDoesNothingAndAnUnreadableFileIsReported)
     EXPECT_TRUE(window->engine().idle());
     EXPECT_TRUE(m_messages.isEmpty());
 
-    window->PlayTextFile(m_dir.filePath(QStringLiteral("missing.txt")));
+    window->playTextFile(m_dir.filePath(QStringLiteral("missing.txt")));
     EXPECT_TRUE(window->engine().idle());
     EXPECT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(child<QAction>(*window, "ToolButton3")->isEnabled());
@@ -721,7 +720,7 @@ TEST_F(MainFormTest, AQsoFileFromTheMenuPlaysOneConversation)
     writeFile(QStringLiteral("QSO Files/short.txt"), "  cq cq de k1abc k  \n");
     m_store->write(Setting::Letters, 40);
     auto window = shownWindow();
-    window->QSOPopupMenuPopup();
+    window->fillQsoMenu();
     auto *menu = child<QMenu>(*window, "QSOPopupMenu");
     ASSERT_EQ(menu->actions().size(), 1);
     menu->actions().constFirst()->trigger();
@@ -743,9 +742,9 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     bool tabVisible = false;
     QTimer::singleShot(0, window.get(), [&] {
         tabVisible = window->configureForm().commonWordsTabVisible();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_TRUE(tabVisible);
     // Every value but those written only when the learner changes them.
     const std::set<const IntSetting *> onlyWhenChanged{
@@ -764,9 +763,9 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     child<QSpinBox>(*window, "CharacterCountSpinEdit")->setValue(5);
     QTimer::singleShot(0, window.get(), [&] {
         tabVisible = window->configureForm().commonWordsTabVisible();
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_FALSE(tabVisible);
     EXPECT_EQ(m_store->read(Setting::Session1), 31);
 }
@@ -901,7 +900,7 @@ TEST_F(MainFormTest, HooksRunForAboutAndCheckCopy)
 
     // Before any session there is nothing to grade.
     EXPECT_FALSE(child<QAction>(*window, "ToolButtonCheckCopy")->isEnabled());
-    window->CheckCopyClick();
+    window->checkCopy();
     EXPECT_EQ(check, 0);
 
     child<QAction>(*window, "ToolButton3")->trigger();
@@ -930,9 +929,9 @@ TEST_F(MainFormTest, StandardTimingFromTheSetupDialogReachesTheEngineAndTheEffec
         auto *edge = child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit");
         EXPECT_TRUE(edge->isEnabled());
         edge->setValue(8);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_EQ(m_store->read(Setting::Timing), 1);
     EXPECT_EQ(m_store->read(Setting::KeyingEdge), 8);
     const SynthesisStyle &style = window->engine().controls().style;
@@ -947,9 +946,9 @@ TEST_F(MainFormTest, StandardTimingFromTheSetupDialogReachesTheEngineAndTheEffec
     QTimer::singleShot(0, window.get(), [&] {
         child<QRadioButton>(window->configureForm(), "TimingRadioGroupItem0")->click();
         EXPECT_FALSE(child<QSpinBox>(window->configureForm(), "KeyingEdgeSpinEdit")->isEnabled());
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_FALSE(window->engine().controls().style.standard());
     EXPECT_EQ(effective->button(7)->text(), QStringLiteral("1"));
 }

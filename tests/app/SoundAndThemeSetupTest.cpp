@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         if (m_form && m_form->isVisible())
-            m_form->OkayButtonClick();
+            m_form->storeAndClose();
     }
 
     QComboBox *combo(const char *name) const
@@ -73,14 +73,14 @@ TEST_F(SoundAndThemeSetupTest, DevicesAreOfferedAfterTheSystemDefaultAndStoredBy
         items("ThemeComboBox"),
         (QStringList{QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}));
     EXPECT_EQ(combo("ThemeComboBox")->currentIndex(), 0);
-    m_form->OkayButtonClick();
+    m_form->storeAndClose();
     EXPECT_FALSE(fileHas("Sound Device"));
     EXPECT_FALSE(fileHas("Theme"));
 
     m_form->show();
     combo("SoundDeviceComboBox")->setCurrentIndex(2);
     combo("ThemeComboBox")->setCurrentIndex(2);
-    m_form->OkayButtonClick();
+    m_form->storeAndClose();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QStringLiteral("USB Headset: Audio"));
     EXPECT_EQ(m_store->read(Setting::Theme), 2);
 
@@ -88,7 +88,7 @@ TEST_F(SoundAndThemeSetupTest, DevicesAreOfferedAfterTheSystemDefaultAndStoredBy
     EXPECT_EQ(combo("SoundDeviceComboBox")->currentText(), QStringLiteral("USB Headset: Audio"));
     EXPECT_EQ(combo("ThemeComboBox")->currentIndex(), 2);
     combo("SoundDeviceComboBox")->setCurrentIndex(0);
-    m_form->OkayButtonClick();
+    m_form->storeAndClose();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QString());
 }
 
@@ -104,7 +104,7 @@ TEST_F(SoundAndThemeSetupTest, AStoredDeviceThatIsGoneStaysChosen)
     EXPECT_TRUE(
         combo("SoundDeviceComboBox")->currentText().contains(QLatin1String("not available")));
     EXPECT_EQ(combo("ThemeComboBox")->currentIndex(), 0);
-    m_form->OkayButtonClick();
+    m_form->storeAndClose();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QStringLiteral("Old Card"));
     EXPECT_EQ(m_store->read(Setting::Theme), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(SoundAndThemeSetupTest, TheOutputDeviceListShowsItsItemsWholeInEveryLangu
                 EXPECT_GE(field.width(), devices->fontMetrics().horizontalAdvance(text))
                     << text.toStdString();
             }
-            m_form->OkayButtonClick();
+            m_form->storeAndClose();
             m_form.reset();
         }
         for (QTranslator *t : translators) {

@@ -50,7 +50,7 @@ protected:
     {
         // Close through OK so a failed check never leaves a dialog behind.
         if (m_form && m_form->isVisible())
-            m_form->OkayButtonClick();
+            m_form->storeAndClose();
         m_form.reset();
     }
 

@@ -65,9 +65,9 @@ protected:
             window.configureForm()
                 .findChild<QComboBox *>(QLatin1String(combo))
                 ->setCurrentIndex(index);
-            window.configureForm().OkayButtonClick();
+            window.configureForm().storeAndClose();
         });
-        window.SetupButtonClick();
+        window.showSetup();
         // The widgets take the new palette from the events it sends.
         QCoreApplication::processEvents();
     }
@@ -201,7 +201,7 @@ TEST_F(ThemeAndSoundDeviceTest, TheDarkSetupDialogHasReadableNotesAndVisibleIndi
                                contrast(QColor(shot.pixel(x, indicator.center().y())), around));
         EXPECT_GE(outline, 3.0) << b.name << " on " << around.name().toStdString();
     }
-    form.OkayButtonClick();
+    form.storeAndClose();
 }
 
 // What each desktop says, as the fallbacks read it.
@@ -252,9 +252,9 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
             = window->configureForm().findChild<QComboBox *>(QStringLiteral("SoundDeviceComboBox"));
         for (int i = 0; i < devices->count(); ++i)
             offered << devices->itemText(i);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_TRUE(status->currentMessage().isEmpty());
     ASSERT_GE(offered.size(), 2);
     EXPECT_EQ(offered.first(), QStringLiteral("System default"));
@@ -267,9 +267,9 @@ TEST_F(ThemeAndSoundDeviceTest, AStoredDeviceThatHasGoneIsToldOnceInTheStatusBar
         window->configureForm()
             .findChild<QComboBox *>(QStringLiteral("SoundDeviceComboBox"))
             ->setCurrentIndex(0);
-        window->configureForm().OkayButtonClick();
+        window->configureForm().storeAndClose();
     });
-    window->SetupButtonClick();
+    window->showSetup();
     EXPECT_EQ(m_store->read(Setting::SoundDevice), QString());
     EXPECT_TRUE(status->currentMessage().isEmpty());
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();

@@ -86,7 +86,7 @@ TEST_F(TrainerWindowStartTest, FormsAreMadeAndWired)
         aboutShown = QApplication::activeModalWidget() == m_forms.about.get();
         m_forms.about->accept();
     });
-    m_forms.main->About1Click();
+    m_forms.main->showAbout();
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(m_forms.about->versionText().left(8), QStringLiteral("Version "));
 }

@@ -76,9 +76,9 @@ protected:
             auto *pages = child<QTabWidget>(form, "PageControl");
             for (int i = 0; pages && i < pages->count(); ++i)
                 c.setupTabs << pages->tabText(i);
-            form.OkayButtonClick();
+            form.storeAndClose();
         });
-        m_window->SetupButtonClick();
+        m_window->showSetup();
         const CheckCopyDialog dialog(CheckCopyContext{}, nullptr, m_window.get());
         c.checkCopy = dialog.windowTitle();
         return c;

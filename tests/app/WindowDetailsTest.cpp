@@ -107,9 +107,9 @@ TEST_F(WindowDetailsTest, TheSetupDialogOpensCentredOnTheScreenEveryTime)
             centres << form.frameGeometry().center();
             // Moved away by the user; the next opening is centred again.
             form.move(5, 5);
-            form.OkayButtonClick();
+            form.storeAndClose();
         });
-        window->SetupButtonClick();
+        window->showSetup();
     }
     ASSERT_EQ(centres.size(), 2);
     // The first time the frame is not known yet: its few pixels may shift the centre.

@@ -310,6 +310,6 @@ TEST_F(RenderTimingTest, BadTimingOptionsAreNamed)
     QString error;
     ASSERT_TRUE(parseRenderOptions({"-o", "x.wav", "--timing=standard", "--keying-edge", "3"},
                                    &options, &error));
-    EXPECT_EQ(options.timing, 1);
-    EXPECT_EQ(options.keyingEdge, 3);
+    EXPECT_EQ(options.value(Setting::Timing), 1);
+    EXPECT_EQ(options.value(Setting::KeyingEdge), 3);
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr IntSetting kAlways{"Setup", "Always", 4};
 constexpr IntSetting kIntWhenChanged{"Setup", "Int When Changed", 0};
+constexpr IntSetting kAlways2{"Setup", "Always Too", 0};
 constexpr StringSetting kText{"Setup", "Text", ""};
 constexpr StringSetting kTextWhenChanged{"Setup", "Text When Changed", ""};
 
@@ -106,6 +107,33 @@ TEST_F(SettingsBindingTest, OrderAndValueSpeakOfTheWholeNumbers)
     EXPECT_EQ(m_binding.order(), expected);
     EXPECT_EQ(m_binding.value(kAlways), 9);
     EXPECT_EQ(m_binding.value(Setting::Pitch), std::nullopt);
+}
+
+TEST(SettingsBindingWatch, EachWatchedControlTellsItsOwnSettingAndNoOther)
+{
+    // Two controls that tell their changes and one that does not.
+    std::function<void()> firstChanged;
+    std::function<void()> secondChanged;
+    const auto watching = [](std::function<void()> &slot) {
+        return [&slot](const std::function<void()> &changed) {
+            slot = changed;
+        };
+    };
+    const SettingsBinding binding(std::vector<SettingBinding>{
+        SettingBinding{
+            &kAlways, [] { return 1; }, {}, SettingWrite::Always, watching(firstChanged)},
+        SettingBinding{&kIntWhenChanged, [] { return 2; }, {}},
+        SettingBinding{
+            &kAlways2, [] { return 3; }, {}, SettingWrite::Always, watching(secondChanged)},
+    });
+    std::vector<const IntSetting *> told;
+    binding.watchChanges([&told](const IntSetting &setting) { told.push_back(&setting); });
+    ASSERT_TRUE(firstChanged && secondChanged);
+    EXPECT_TRUE(told.empty()) << "watching alone tells nothing";
+    secondChanged();
+    firstChanged();
+    secondChanged();
+    EXPECT_EQ(told, (std::vector<const IntSetting *>{&kAlways2, &kAlways, &kAlways2}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QString>
 
+#include "settings/SettingKeys.h"
+
 /// Small pieces the setup dialog's pages are built from, shared by its two source files.
 /// Main thread only.
 namespace ConfigureFormParts {
@@ -32,11 +34,12 @@ inline QLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-inline QSpinBox *spinEdit(const QString &name, int minimum, int maximum, QWidget *parent)
+/// A spinner over the range of the setting it shows.
+inline QSpinBox *spinEdit(const QString &name, const IntSetting &setting, QWidget *parent)
 {
     auto *spin = new QSpinBox(parent);
     spin->setObjectName(name);
-    spin->setRange(minimum, maximum);
+    spin->setRange(setting.low, setting.high);
     return spin;
 }
 

@@ -1,17 +1,12 @@
 #include "app/widgets/TConfigureForm.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSerialPortInfo>
@@ -47,7 +42,7 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     m_okayButton->setObjectName(QStringLiteral("OkayButton"));
     m_okayButton->setToolTip(tr("Finished!"));
     m_okayButton->setDefault(true);
-    connect(m_okayButton, &QPushButton::clicked, this, &TConfigureForm::OkayButtonClick);
+    connect(m_okayButton, &QPushButton::clicked, this, &TConfigureForm::storeAndClose);
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_okayButton);
@@ -63,7 +58,7 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     m_defineForm = new TDefineMorseForm(m_store, this);
     m_okWrites = std::make_unique<SettingsBinding>(okWriteTable());
 
-    FormCreate();
+    buildDialog();
     // The usual width, or the least the controls need; the wrapped notes then take the
     // height they need at that width.
     const int width = std::max(696, minimumSizeHint().width());
@@ -74,7 +69,7 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
 
 TConfigureForm::~TConfigureForm() = default;
 
-void TConfigureForm::FormCreate()
+void TConfigureForm::buildDialog()
 {
     m_sessionLength->setValue(m_store.read(Setting::Session));
 }
@@ -97,7 +92,7 @@ void TConfigureForm::prepareForOpening(int lessonSize, int maxLessonSize)
     setCommonWordsTabVisible(lessonSize == maxLessonSize);
 }
 
-void TConfigureForm::FormShow()
+void TConfigureForm::loadFromStore()
 {
     // The values OK writes, from the same table; "Session" is deliberately not reloaded: the
     // spinner is the live session length.
@@ -208,27 +203,27 @@ void TConfigureForm::setLetterBoxesChecked(bool checked)
     }
 }
 
-void TConfigureForm::UncheckButtonClick()
+void TConfigureForm::uncheckAllCharacters()
 {
     setCharacterBoxesChecked(false);
 }
 
-void TConfigureForm::CheckButtonClick()
+void TConfigureForm::checkAllCharacters()
 {
     setCharacterBoxesChecked(true);
 }
 
-void TConfigureForm::CommonWordsUncheckAllButtonClick()
+void TConfigureForm::uncheckAllWordLetters()
 {
     setLetterBoxesChecked(false);
 }
 
-void TConfigureForm::Button2Click()
+void TConfigureForm::checkAllWordLetters()
 {
     setLetterBoxesChecked(true);
 }
 
-void TConfigureForm::RzCheckBox1Click(QCheckBox *box)
+void TConfigureForm::takeWordLetterBox(QCheckBox *box)
 {
     const int tag = box->property(kTagProperty).toInt();
     if (tag < 0 || tag > 31)
@@ -240,7 +235,7 @@ void TConfigureForm::RzCheckBox1Click(QCheckBox *box)
         m_wordFilter &= ~bit;
 }
 
-void TConfigureForm::BitBtn2Click()
+void TConfigureForm::defineCharacters()
 {
     m_defineForm->exec();
 }
@@ -456,7 +451,7 @@ std::vector<const IntSetting *> TConfigureForm::okWriteOrder() const
     return m_okWrites->order();
 }
 
-void TConfigureForm::OkayButtonClick()
+void TConfigureForm::storeAndClose()
 {
     {
         // Every value in one rewrite of the settings file.
@@ -494,7 +489,7 @@ void TConfigureForm::setVisible(bool visible)
 void TConfigureForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        FormShow();
+        loadFromStore();
     QDialog::showEvent(event);
 }
 

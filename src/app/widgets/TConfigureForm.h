@@ -123,19 +123,19 @@ public:
     /// The settings OK writes first, from its table, in that order. Main thread only.
     std::vector<const IntSetting *> okWriteOrder() const;
 
-    // Handlers, named after their controls.
+    // What the dialog's buttons and boxes run.
 
     /// Loads the controls from the store; runs on every opening.
-    void FormShow();
+    void loadFromStore();
     /// Writes every value in the fixed order, then closes the dialog with Accepted.
-    void OkayButtonClick();
-    void UncheckButtonClick();
-    void CheckButtonClick();
-    void CommonWordsUncheckAllButtonClick();
-    void Button2Click();
-    void RzCheckBox1Click(QCheckBox *box);
+    void storeAndClose();
+    void uncheckAllCharacters();
+    void checkAllCharacters();
+    void uncheckAllWordLetters();
+    void checkAllWordLetters();
+    void takeWordLetterBox(QCheckBox *box);
     /// Opens the define-characters dialog modally.
-    void BitBtn2Click();
+    void defineCharacters();
 
     /// Never closes the dialog: only OK does.
     void reject() override;
@@ -147,7 +147,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
+    void buildDialog();
     QWidget *buildGeneralTab();
     QWidget *buildCharacterTab();
     QWidget *buildCommonWordsTab();

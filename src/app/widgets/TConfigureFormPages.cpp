@@ -1,28 +1,17 @@
 #include "app/widgets/TConfigureForm.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QSerialPortInfo>
-#include <QShowEvent>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
 #include "app/widgets/WarningNote.h"
-#include "settings/SettingsStore.h"
 #include "settings/widgets/CheckBoxState.h"
 #include "settings/widgets/RadioGroup.h"
 
@@ -112,8 +101,7 @@ void TConfigureForm::buildTimingGroup(QWidget *page)
                             "Farnsworth spacing for slower effective speeds, click-free keying and "
                             "receiver-like noise."));
     auto *edgeLabel = new QLabel(tr("Keying edge (ms)"), m_timing);
-    m_keyingEdge = spinEdit(QStringLiteral("KeyingEdgeSpinEdit"), Setting::kShortestKeyingEdgeMs,
-                            Setting::kLongestKeyingEdgeMs, m_timing);
+    m_keyingEdge = spinEdit(QStringLiteral("KeyingEdgeSpinEdit"), Setting::KeyingEdge, m_timing);
     m_keyingEdge->setToolTip(tr(
         "Rise and fall of every mark in Standard timing: shorter sounds crisper, longer softer."));
     edgeLabel->setBuddy(m_keyingEdge);
@@ -179,7 +167,8 @@ void TConfigureForm::buildRigControlGroup(QWidget *page)
 QGroupBox *TConfigureForm::buildSessionLengthGroup(QWidget *page)
 {
     auto *sessionGroup = new QGroupBox(tr("Session Length"), page);
-    m_sessionLength = spinEdit(QStringLiteral("SessionLengthSpinEdit"), 1, 60, sessionGroup);
+    m_sessionLength
+        = spinEdit(QStringLiteral("SessionLengthSpinEdit"), Setting::Session, sessionGroup);
     m_sessionLength->setToolTip(tr("Set the length of the training sessions"));
     auto *sessionLayout = new QGridLayout(sessionGroup);
     sessionLayout->addWidget(m_sessionLength, 0, 0);
@@ -199,7 +188,7 @@ QGroupBox *TConfigureForm::buildSessionLengthGroup(QWidget *page)
 QGroupBox *TConfigureForm::buildStartingDelayGroup(QWidget *page)
 {
     auto *pauseGroup = new QGroupBox(tr("Starting Delay"), page);
-    m_startingPause = spinEdit(QStringLiteral("StartingPauseSpinEdit"), 1, 60, pauseGroup);
+    m_startingPause = spinEdit(QStringLiteral("StartingPauseSpinEdit"), Setting::Pause, pauseGroup);
     m_startingPause->setToolTip(tr("Set the time you need to get ready before the Morse starts."));
     auto *pauseLayout = new QGridLayout(pauseGroup);
     pauseLayout->addWidget(m_startingPause, 0, 0);
@@ -285,16 +274,16 @@ QWidget *TConfigureForm::buildCharacterTab()
     auto *uncheck = new QPushButton(tr("Uncheck All"), page);
     uncheck->setObjectName(QStringLiteral("UncheckButton"));
     uncheck->setToolTip(tr("Turn off all characters from the session"));
-    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::UncheckButtonClick);
+    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::uncheckAllCharacters);
     auto *check = new QPushButton(tr("Check All"), page);
     check->setObjectName(QStringLiteral("CheckButton"));
     check->setToolTip(tr("Turn on all characters in the session"));
-    connect(check, &QPushButton::clicked, this, &TConfigureForm::CheckButtonClick);
+    connect(check, &QPushButton::clicked, this, &TConfigureForm::checkAllCharacters);
     auto *define = new QPushButton(tr("Define"), page);
     define->setObjectName(QStringLiteral("BitBtn2"));
     define->setToolTip(tr("Define new Morse Characters"));
     define->setAutoDefault(false);
-    connect(define, &QPushButton::clicked, this, &TConfigureForm::BitBtn2Click);
+    connect(define, &QPushButton::clicked, this, &TConfigureForm::defineCharacters);
     for (QPushButton *b : {uncheck, check})
         b->setAutoDefault(false);
 
@@ -325,7 +314,7 @@ QWidget *TConfigureForm::buildCommonWordsTab()
         auto *box = new QCheckBox(QString(QLatin1Char(static_cast<char>('A' + tag))), group);
         box->setObjectName(QStringLiteral("RzCheckBox%1").arg(tag + 1));
         box->setProperty(kTagProperty, tag);
-        connect(box, &QCheckBox::toggled, this, [this, box] { RzCheckBox1Click(box); });
+        connect(box, &QCheckBox::toggled, this, [this, box] { takeWordLetterBox(box); });
         boxes->addWidget(box, tag / kLettersPerRow, tag % kLettersPerRow);
         m_letterBoxes[tag] = box;
     }
@@ -335,13 +324,12 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     uncheck->setObjectName(QStringLiteral("CommonWordsUncheckAllButton"));
     uncheck->setToolTip(tr("Turn off all characters from the session"));
     uncheck->setAutoDefault(false);
-    connect(uncheck, &QPushButton::clicked, this,
-            &TConfigureForm::CommonWordsUncheckAllButtonClick);
+    connect(uncheck, &QPushButton::clicked, this, &TConfigureForm::uncheckAllWordLetters);
     auto *check = new QPushButton(tr("Check All"), group);
     check->setObjectName(QStringLiteral("Button2"));
     check->setToolTip(tr("Turn on all characters in the session"));
     check->setAutoDefault(false);
-    connect(check, &QPushButton::clicked, this, &TConfigureForm::Button2Click);
+    connect(check, &QPushButton::clicked, this, &TConfigureForm::checkAllWordLetters);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(uncheck);
     buttons->addWidget(check);
@@ -354,7 +342,7 @@ QWidget *TConfigureForm::buildCommonWordsTab()
     m_commonWordsSize->setGroupName(QStringLiteral("CommonWordsGroupBox"));
 
     auto *lengthLabel = new QLabel(tr("Maximum Word Length"), page);
-    m_wordLength = spinEdit(QStringLiteral("WordLengthSpinEdit"), 2, 100, page);
+    m_wordLength = spinEdit(QStringLiteral("WordLengthSpinEdit"), Setting::MaxWordLength, page);
     lengthLabel->setBuddy(m_wordLength);
     auto *lengthLayout = new QVBoxLayout;
     lengthLayout->addWidget(lengthLabel);

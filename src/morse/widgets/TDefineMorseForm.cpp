@@ -66,9 +66,9 @@ TDefineMorseForm::TDefineMorseForm(SettingsStore &store, QWidget *parent)
                             tr("Delete currently displayed Morse definition"), this);
     m_doneButton = button(QStringLiteral("DoneButton"), tr("Finish"),
                           tr("Finished defining Morse characters"), this);
-    connect(m_newButton, &QPushButton::clicked, this, &TDefineMorseForm::NewButtonClick);
-    connect(m_deleteButton, &QPushButton::clicked, this, &TDefineMorseForm::DeleteButtonClick);
-    connect(m_doneButton, &QPushButton::clicked, this, &TDefineMorseForm::DoneButtonClick);
+    connect(m_newButton, &QPushButton::clicked, this, &TDefineMorseForm::addDefinition);
+    connect(m_deleteButton, &QPushButton::clicked, this, &TDefineMorseForm::deleteDefinition);
+    connect(m_doneButton, &QPushButton::clicked, this, &TDefineMorseForm::finishEditing);
 
     auto *steps = new QVBoxLayout;
     steps->addWidget(buildStepOne());
@@ -99,8 +99,7 @@ QGroupBox *TDefineMorseForm::buildStepOne()
     m_definedComboBox->setEditable(false);
     m_definedComboBox->setToolTip(tr("Select the Morse definition to work on"));
     // Only the user's choice counts as a selection; refilling selects through the handler.
-    connect(m_definedComboBox, &QComboBox::activated, this,
-            &TDefineMorseForm::DefinedComboBoxChange);
+    connect(m_definedComboBox, &QComboBox::activated, this, &TDefineMorseForm::selectDefinition);
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Select"), group));
@@ -122,7 +121,7 @@ QGroupBox *TDefineMorseForm::buildStepTwo()
         = largeEdit(QStringLiteral("DisplayEdit"),
                     tr("Enter the visual representation of the Morse Character here"), group);
     m_displayEdit->setMaxLength(kDisplayMaxLength);
-    connect(m_displayEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::DisplayEditChange);
+    connect(m_displayEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::takeDisplayText);
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Displayed Character"), group));
@@ -143,7 +142,7 @@ QGroupBox *TDefineMorseForm::buildStepThree()
     m_contentEdit
         = largeEdit(QStringLiteral("ContentEdit"),
                     tr("Enter the dots and dashes here to sound out the character here"), group);
-    connect(m_contentEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::ContentEditChange);
+    connect(m_contentEdit, &QLineEdit::textChanged, this, &TDefineMorseForm::takeCode);
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Code To Generate (use . and - only)"), group));
@@ -168,7 +167,7 @@ void TDefineMorseForm::showEvent(QShowEvent *event)
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
-    FormShow();
+    loadDefinitions();
 }
 
 void TDefineMorseForm::hideEvent(QHideEvent *event)
@@ -176,10 +175,10 @@ void TDefineMorseForm::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     if (event->spontaneous() || !m_open)
         return;
-    FormHide();
+    storeDefinitions();
 }
 
-void TDefineMorseForm::FormShow()
+void TDefineMorseForm::loadDefinitions()
 {
     m_open = true;
     m_definitions = readMorseDefinitions(m_store);
@@ -187,13 +186,13 @@ void TDefineMorseForm::FormShow()
     refillSelector(0);
 }
 
-void TDefineMorseForm::FormHide()
+void TDefineMorseForm::storeDefinitions()
 {
     m_open = false;
     writeMorseDefinitions(m_store, m_definitions);
 }
 
-void TDefineMorseForm::NewButtonClick()
+void TDefineMorseForm::addDefinition()
 {
     if (static_cast<int>(m_definitions.size()) >= kMaxDefinitions)
         return;
@@ -201,7 +200,7 @@ void TDefineMorseForm::NewButtonClick()
     refillSelector(static_cast<int>(m_definitions.size()) - 1);
 }
 
-void TDefineMorseForm::DeleteButtonClick()
+void TDefineMorseForm::deleteDefinition()
 {
     const int index = m_definedComboBox->currentIndex();
     if (index >= 0 && index < static_cast<int>(m_definitions.size()))
@@ -210,7 +209,7 @@ void TDefineMorseForm::DeleteButtonClick()
     refillSelector(0);
 }
 
-void TDefineMorseForm::DefinedComboBoxChange()
+void TDefineMorseForm::selectDefinition()
 {
     const int index = m_definedComboBox->currentIndex();
     if (m_definitions.empty()) {
@@ -224,7 +223,7 @@ void TDefineMorseForm::DefinedComboBoxChange()
     setEditTexts(m_definitions[index].display, m_definitions[index].code);
 }
 
-void TDefineMorseForm::DisplayEditChange()
+void TDefineMorseForm::takeDisplayText()
 {
     if (m_settingTexts || !m_current)
         return;
@@ -236,14 +235,14 @@ void TDefineMorseForm::DisplayEditChange()
         m_definedComboBox->setItemText(*m_current, text);
 }
 
-void TDefineMorseForm::ContentEditChange()
+void TDefineMorseForm::takeCode()
 {
     if (m_settingTexts || !m_current)
         return;
     m_definitions[*m_current].code = m_contentEdit->text();
 }
 
-void TDefineMorseForm::DoneButtonClick()
+void TDefineMorseForm::finishEditing()
 {
     accept();
 }
@@ -254,7 +253,7 @@ void TDefineMorseForm::refillSelector(int selectIndex)
     for (const MorseDefinition &definition : m_definitions)
         m_definedComboBox->addItem(definition.display);
     m_definedComboBox->setCurrentIndex(selectIndex < m_definedComboBox->count() ? selectIndex : -1);
-    DefinedComboBoxChange();
+    selectDefinition();
     updateNewButton();
 }
 

@@ -29,21 +29,21 @@ public:
     ~TDefineMorseForm() override;
 
     /// Reads the definitions afresh and selects the first one. Runs when the dialog shows.
-    void FormShow();
+    void loadDefinitions();
     /// Writes the definitions back. Runs when the dialog hides or closes.
-    void FormHide();
+    void storeDefinitions();
     /// Appends the definition "New" / "-.-.-" and makes it current.
-    void NewButtonClick();
+    void addDefinition();
     /// Removes the selected definition and selects the first one left.
-    void DeleteButtonClick();
+    void deleteDefinition();
     /// Makes the selected definition current and shows its texts.
-    void DefinedComboBoxChange();
+    void selectDefinition();
     /// The current definition takes the display field's text.
-    void DisplayEditChange();
+    void takeDisplayText();
     /// The current definition takes the code field's text, unchecked.
-    void ContentEditChange();
+    void takeCode();
     /// Closes the dialog.
-    void DoneButtonClick();
+    void finishEditing();
 
     /// The definitions as edited so far, in slot order.
     const std::vector<MorseDefinition> &definitions() const { return m_definitions; }

@@ -274,7 +274,7 @@ TEST_F(DefineMorseFormTest, NewSelectsTheAddedEntryAndStopsAtTwentyFour)
     }
     // A click on the disabled button makes no 25th definition, nor does a direct call.
     QTest::mouseClick(newButton(), Qt::LeftButton);
-    m_form.NewButtonClick();
+    m_form.addDefinition();
     EXPECT_EQ(m_form.definitions().size(), 24u);
 
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
