@@ -19,7 +19,7 @@
 #include "app/RemoteControl.h"
 #include "app/TrainerWindowStart.h"
 #include "audio/OutputDevices.h"
-#include "grading/GradeCommand.h"
+#include "render/GradeCommand.h"
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
 

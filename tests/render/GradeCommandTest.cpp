@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "grading/GradeCommand.h"
+#include "render/GradeCommand.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "grading/GradeCommand.h"
+#include "render/GradeCommand.h"
 
 #include <QByteArray>
 #include <QDir>
