@@ -130,7 +130,8 @@ void DesktopColorScheme::askPortal(const QString &busAddress)
             const QDBusMessage reply = done->reply();
             if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
                 m_portalAnswered = true;
-                const Preference p = fromPortalValue(unwrapped(reply.arguments().first()).toUInt());
+                const Preference p
+                    = fromPortalValue(unwrapped(reply.arguments().constFirst()).toUInt());
                 if (p != Preference::Unknown) {
                     set(p);
                     return;
@@ -151,7 +152,7 @@ void DesktopColorScheme::askPortal(const QString &busAddress)
                         Preference p = Preference::Unknown;
                         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()) {
                             m_portalAnswered = true;
-                            p = fromPortalValue(unwrapped(r.arguments().first()).toUInt());
+                            p = fromPortalValue(unwrapped(r.arguments().constFirst()).toUInt());
                         }
                         if (p != Preference::Unknown)
                             set(p);

@@ -7,7 +7,7 @@
 namespace {
 
 // The compiled translations are embedded under this resource folder as pald_<language>.qm.
-const QString kResourceFolder = QStringLiteral(":/i18n");
+constexpr char kResourceFolder[] = ":/i18n";
 
 // Loads name for locale from folder into a translator that app owns; nullptr when none fits.
 QTranslator *loadInto(QCoreApplication &app, const QLocale &locale, const QString &name,

@@ -2,7 +2,7 @@
 
 bool isTextFileName(const QString &name)
 {
-    return name.toUpper().contains(QStringLiteral(".TXT"));
+    return name.contains(QLatin1String(".TXT"), Qt::CaseInsensitive);
 }
 
 std::optional<QString> DropState::fileToPlay(bool lessonFull, bool sessionActive) const

@@ -20,8 +20,9 @@ public:
     /// could not be written. Main thread only.
     virtual bool finish(QString *error) = 0;
 
-protected:
-    SessionAudioWriter() = default;
     SessionAudioWriter(const SessionAudioWriter &) = delete;
     SessionAudioWriter &operator=(const SessionAudioWriter &) = delete;
+
+protected:
+    SessionAudioWriter() = default;
 };

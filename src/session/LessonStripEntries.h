@@ -5,7 +5,7 @@
 #include <QString>
 
 class CharacterList;
-class LessonMasks;
+struct LessonMasks;
 
 /// One character of the lesson as the main window's lesson strip shows it.
 struct LessonStripEntry

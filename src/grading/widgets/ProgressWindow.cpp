@@ -226,7 +226,8 @@ QChart *confusionChart(const std::vector<GradedSession> &sessions)
     axisY->append(categories);
     auto *axisX = new QValueAxis;
     const qint64 step = wholeTickStep(most);
-    axisX->setRange(0, static_cast<qreal>((most + step - 1) / step * step));
+    const qint64 top = (most + step - 1) / step * step; // whole steps
+    axisX->setRange(0, static_cast<qreal>(top));
     axisX->setTickType(QValueAxis::TicksDynamic);
     axisX->setTickAnchor(0);
     axisX->setTickInterval(static_cast<qreal>(step));

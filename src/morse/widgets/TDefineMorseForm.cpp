@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kDisplayMaxLength = 6;
 constexpr int kFieldPointSize = 16;
-const QString kNewDisplay = QStringLiteral("New");
-const QString kNewCode = QStringLiteral("-.-.-");
+constexpr char kNewDisplay[] = "New";
+constexpr char kNewCode[] = "-.-.-";
 
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
