@@ -111,7 +111,7 @@ ParallelMp3Stream::ParallelMp3Stream(std::unique_ptr<Mp3Stream> stream, const La
     const int paddingCycle
         = remainder == 0 ? 1 : Pcm::kFramesPerSecond / std::gcd(remainder, Pcm::kFramesPerSecond);
     m_pieceStride = std::max(1, kPieceMp3Frames / paddingCycle) * paddingCycle;
-    m_frameBytes = static_cast<std::size_t>(bytesTimesRate / Pcm::kFramesPerSecond + 1);
+    m_frameBytes = static_cast<std::size_t>(bytesTimesRate / Pcm::kFramesPerSecond) + 1;
     // A piece goes out once the audio reaches past the next encoder's farthest cut, the frame
     // after it and the tail.
     const int lastCut = m_pieceStride + kLeadMp3Frames + kCutSearchMp3Frames;

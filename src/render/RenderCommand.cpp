@@ -80,7 +80,7 @@ QString reasonLine(const QString &text)
 // the system's), or a stored material path ("Word Files/x.txt") in the material folders.
 QString materialPath(PracticeKindId kind, const QString &given)
 {
-    if (QFileInfo(given).exists())
+    if (QFileInfo::exists(given))
         return given;
     const MaterialLocator locator;
     const bool bareName = !given.contains(QLatin1Char('/'));
@@ -313,16 +313,18 @@ private:
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->seedRandom(m_o.seed);
 
-        QObject::connect(
-            m_engine.get(), &SessionEngine::problemOccurred, [this](const EngineProblem &problem) {
-                if (!m_engineMessage.isEmpty())
-                    return;
-                const ProblemMessage message = problemMessage(problem);
-                m_engineMessage
-                    = QStringLiteral("%1: %2").arg(message.title, firstLine(message.text));
-            });
-        QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, [this] { m_begun = true; });
-        QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, [this] { m_ended = true; });
+        QObject::connect(m_engine.get(), &SessionEngine::problemOccurred, m_engine.get(),
+                         [this](const EngineProblem &problem) {
+                             if (!m_engineMessage.isEmpty())
+                                 return;
+                             const ProblemMessage message = problemMessage(problem);
+                             m_engineMessage = QStringLiteral("%1: %2").arg(
+                                 message.title, firstLine(message.text));
+                         });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionBegun, m_engine.get(),
+                         [this] { m_begun = true; });
+        QObject::connect(m_engine.get(), &SessionEngine::sessionEnded, m_engine.get(),
+                         [this] { m_ended = true; });
         return std::nullopt;
     }
 

@@ -104,8 +104,8 @@ void completeMove(const QByteArray &folder, const QByteArray &path)
     const QList<QByteArray> fields = readAll(join(path, kCommit)).split('\0');
     if (fields.size() < 4 || fields[0] != "audio" || fields[2] != "text")
         return;
-    const QByteArray audioTarget = fields[1];
-    const QByteArray textTarget = fields[3];
+    const QByteArray &audioTarget = fields[1];
+    const QByteArray &textTarget = fields[3];
     if (!isPlainName(audioTarget) || !isPlainName(textTarget))
         return;
     for (const auto &[staged, target] : {std::pair{"text", textTarget}, {"audio", audioTarget}}) {

@@ -128,12 +128,7 @@ private:
     }
     static void removeFrom(QVariantMap &values, const QString &key)
     {
-        for (auto it = values.begin(); it != values.end();) {
-            if (covers(key, it.key()))
-                it = values.erase(it);
-            else
-                ++it;
-        }
+        values.removeIf([&key](const QVariantMap::iterator &it) { return covers(key, it.key()); });
     }
 
     std::unique_ptr<QSettings> m_settings;

@@ -51,6 +51,7 @@ public:
         std::int32_t firstRise = 0; ///< as for get
         std::int32_t shape = 0; ///< what else the kind's envelope depends on
         std::int32_t shape2 = 0;
+        // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison holds no pointer
         friend auto operator<=>(const MarkKey &, const MarkKey &) = default;
     };
     /// The values make builds from the sines of key's run (at least key.frames of them), or
