@@ -472,8 +472,8 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
     parameters.spacing = signal.spacing;
     parameters.level = signal.level;
     parameters.noiseAmplitude = signal.noiseAmplitude;
-    parameters.effects = KeyingEffects::fromSwitches(m_switches);
-    SynthesisStream stream{&m_random, &m_timeline, &m_noise, &m_stationPhases};
+    parameters.effects = m_switches.effects();
+    SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
     return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);
 }
 

@@ -5,8 +5,6 @@
 
 #include "util/RandomGenerator.h"
 
-struct SynthesisSwitches;
-
 /// The keying effects of the practice signal, applied to a character's elements alike by the
 /// classic and the standard synthesis (KeyingEffects::element and gap below): the same draws
 /// in the same order, in whole values for the classic sound and in exact frames for the
@@ -17,10 +15,6 @@ struct KeyingEffects
     int fistPercent = 20; ///< how much marks and element spaces vary: 20 good, 30 bad
     bool variableWeight = false; ///< a mark share drawn from 30..69 percent
     bool chirp = false; ///< the frequency rises about 25 Hz during every mark
-
-    /// The effects the keying switches ask for: a fist quality of 1 is the bad fist.
-    /// Any thread.
-    static KeyingEffects fromSwitches(const SynthesisSwitches &switches);
 
     /// The straight-key variation of length by percent: shortened with probability 4/9,
     /// kept with 3/9, lengthened with 2/9 (T std::int32_t divides as integers). Main thread

@@ -40,14 +40,14 @@ std::int64_t unitCount(std::string_view code)
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
                      const SynthesisSwitches &switches, RandomGenerator &random)
-    : MorseCode(&character, character.code, wpm, pitch, spacing, std::nullopt,
-                KeyingEffects::fromSwitches(switches), random)
+    : MorseCode(&character, character.code, wpm, pitch, spacing, std::nullopt, switches.effects(),
+                random)
 { }
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
                      FixedWeight weight, const SynthesisSwitches &switches, RandomGenerator &random)
     : MorseCode(&character, character.code, wpm, pitch, spacing, std::clamp(weight.percent, 0, 100),
-                KeyingEffects::fromSwitches(switches), random)
+                switches.effects(), random)
 { }
 
 MorseCode::MorseCode(std::string_view code, int wpm, int pitch, int spacing,
