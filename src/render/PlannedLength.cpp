@@ -9,10 +9,8 @@
 #include "session/SessionEngine.h"
 #include "session/SessionState.h"
 #include "session/TextFeed.h"
-#include "signal/MorseCode.h"
-#include "signal/ShapedMorseCode.h"
+#include "signal/CharacterSynthesis.h"
 #include "signal/SignalConditions.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -49,27 +47,23 @@ PlannedLength::PlannedLength(SessionEngine &engine, int effectiveMode)
     // The lengths do not depend on the draws; a generator of its own keeps the session's
     // sequence as it is.
     RandomGenerator scratch;
-    const KeyingEdge edge(controls.style.edgeMs);
+    const std::unique_ptr<CharacterSynthesis> synthesis
+        = CharacterSynthesis::practice(controls.style);
     m_frames.reserve(static_cast<std::size_t>(set.size()));
     m_joinedFrames.reserve(static_cast<std::size_t>(set.size()));
     for (int i = 0; i < set.size(); ++i) {
         const CharacterSignal signal
             = characterSignal(set.masterPosition(i), controls, engine.fadingPhases(),
                               DitherValues{}, false, effectiveMode);
-        if (controls.style.standard()) {
-            ShapedCharacter settings;
-            settings.wpm = signal.wpm;
-            settings.effectiveWpm = characterEffectiveSpeed(controls, signal.wpm);
-            settings.pitch = signal.pitch;
-            const ShapedMorseCode code(set.at(i), settings, edge, scratch);
-            m_frames.push_back(std::llround(code.exactFrames(false)));
-            m_joinedFrames.push_back(std::llround(code.exactFrames(true)));
-        } else {
-            const MorseCode code(set.at(i), signal.wpm, signal.pitch, signal.spacing,
-                                 SynthesisSwitches{}, scratch);
-            m_frames.push_back(std::max(code.playedBytes(false), 0) / Pcm::kBytesPerFrame);
-            m_joinedFrames.push_back(std::max(code.playedBytes(true), 0) / Pcm::kBytesPerFrame);
-        }
+        // Without the keying effects: the lengths are those of the plain characters.
+        CharacterParameters parameters;
+        parameters.wpm = signal.wpm;
+        parameters.effectiveWpm = characterEffectiveSpeed(controls, signal.wpm);
+        parameters.pitch = signal.pitch;
+        parameters.spacing = signal.spacing;
+        const CharacterFrames frames = synthesis->frames(set.at(i).code, parameters, scratch);
+        m_frames.push_back(frames.full);
+        m_joinedFrames.push_back(frames.joined);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "session/RigControl.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "signal/MorseCode.h"
+#include "signal/CharacterSynthesis.h"
 #include "signal/QrmRules.h"
 #include "signal/SignalConditions.h"
 #include "signal/TCWSender.h"
@@ -469,8 +469,6 @@ void SessionEngine::renderAndQueue(int position)
         runTogether += 1;
 
     const auto render = [&](char *block, std::uint32_t capacity) -> std::uint32_t {
-        if (m_controls.style.standard())
-            return renderShapedCharacter(record, masterPosition, joined, block, capacity);
         return renderCharacter(record, masterPosition, joined, block, capacity);
     };
     m_ring->renderAndQueue(render, text);
@@ -483,58 +481,23 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
         = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
                           m_randomGroupMode, m_effectiveMode);
     m_switches.handOverForCharacter(m_controls);
-    const MorseCode code(record, signal.wpm, signal.pitch, signal.spacing, m_switches, m_random);
-    const int bytes = std::max(code.playedBytes(joined), 0);
-    auto *destination = reinterpret_cast<std::int16_t *>(block);
-    if (static_cast<std::uint32_t>(bytes) <= capacity) {
-        code.Render(destination, signal.noiseAmplitude, joined, signal.level);
-        return static_cast<std::uint32_t>(bytes);
+    // The style may change between sessions (and between two characters of a test).
+    if (!m_synthesis || m_synthesisStyle != m_controls.style) {
+        m_synthesis = CharacterSynthesis::practice(m_controls.style);
+        m_synthesisStyle = m_controls.style;
     }
-    // Longer than a block (only a user-defined character of extreme length at the
-    // slowest speeds): it is cut at the block's end rather than written past it.
-    std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
-    code.Render(whole.data(), signal.noiseAmplitude, joined, signal.level);
-    std::memcpy(block, whole.data(), capacity);
-    return capacity;
-}
-
-std::uint32_t SessionEngine::renderShapedCharacter(const MorseCharacter &record, int masterPosition,
-                                                   bool joined, char *block, std::uint32_t capacity)
-{
-    const CharacterSignal signal
-        = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
-                          m_randomGroupMode, m_effectiveMode);
-    m_switches.handOverForCharacter(m_controls);
-    if (m_edge.milliseconds() != m_controls.style.edgeMs)
-        m_edge = KeyingEdge(m_controls.style.edgeMs);
-
-    ShapedCharacter settings;
-    settings.wpm = signal.wpm;
-    // Farnsworth spacing everywhere: the effective speed stretches the gaps between
-    // characters and between words alike, in groups and in every text mode.
-    settings.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
-    settings.pitch = signal.pitch;
-    settings.startFraction = m_timeline.fraction();
-    settings.straightKey = m_switches.straightKey;
-    settings.fistPercent = m_switches.fistQuality == 1 ? 30 : 20;
-    settings.variableWeight = m_switches.variableWeight;
-    settings.chirp = m_switches.chirp;
-    const ShapedMorseCode code(record, settings, m_edge, m_random);
-
-    const int bytes = std::max(code.playedBytes(joined), 0);
-    auto *destination = reinterpret_cast<std::int16_t *>(block);
-    if (static_cast<std::uint32_t>(bytes) <= capacity) {
-        code.Render(destination, &m_noise, signal.noiseAmplitude, joined, signal.level);
-        m_timeline.advance(code.exactFrames(joined));
-        return static_cast<std::uint32_t>(bytes);
-    }
-    // As above, cut at the block's end; the stream goes on from where the cut falls.
-    std::vector<std::int16_t> whole(static_cast<std::size_t>(bytes) / 2 + 1);
-    code.Render(whole.data(), &m_noise, signal.noiseAmplitude, joined, signal.level);
-    const std::uint32_t kept = capacity - capacity % Pcm::kBytesPerFrame;
-    std::memcpy(block, whole.data(), kept);
-    m_timeline.advance(static_cast<double>(kept / Pcm::kBytesPerFrame));
-    return kept;
+    CharacterParameters parameters;
+    parameters.wpm = signal.wpm;
+    // Farnsworth spacing everywhere in Standard timing: the effective speed stretches the
+    // gaps between characters and between words alike, in groups and in every text mode.
+    parameters.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
+    parameters.pitch = signal.pitch;
+    parameters.spacing = signal.spacing;
+    parameters.level = signal.level;
+    parameters.noiseAmplitude = signal.noiseAmplitude;
+    parameters.effects = m_switches.effects();
+    SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
+    return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);
 }
 
 void SessionEngine::endOfSession(const std::optional<QByteArray> &returnedText)

@@ -22,9 +22,9 @@
 #include "session/SessionState.h"
 #include "session/TextFeed.h"
 #include "session/TypedCopy.h"
+#include "signal/CharacterSynthesis.h"
 #include "signal/FadingPhases.h"
 #include "signal/ReceiverNoise.h"
-#include "signal/ShapedMorseCode.h"
 #include "signal/SignalControls.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
@@ -325,8 +325,6 @@ private:
     void closeQrm();
     std::uint32_t renderCharacter(const MorseCharacter &record, int masterPosition, bool joined,
                                   char *block, std::uint32_t capacity);
-    std::uint32_t renderShapedCharacter(const MorseCharacter &record, int masterPosition,
-                                        bool joined, char *block, std::uint32_t capacity);
     void senderMorseSent(TCWSender *sender);
     QString randomQrmText();
 
@@ -342,10 +340,12 @@ private:
     FadingPhases m_phases;
     // The steady tone and buzz of both interfering stations, one pair for the two.
     StationPhases m_stationPhases;
-    // Standard timing: the exact position of the practice signal, its noise and edge shape.
+    // Standard timing: the exact position of the practice signal and its noise.
     KeyingTimeline m_timeline;
     ReceiverNoise m_noise;
-    KeyingEdge m_edge;
+    // The sound of the practice signal's characters, made for the style it was made with.
+    std::unique_ptr<CharacterSynthesis> m_synthesis;
+    SynthesisStyle m_synthesisStyle;
     CharacterList m_characters;
     CopyDisplay m_copy;
     std::unique_ptr<LessonSelection> m_lesson;

@@ -22,7 +22,7 @@ inline std::int32_t clampValue(std::int32_t v)
 }
 
 // Units of time each code character takes, its share of the tone and the silence after it.
-std::int64_t unitCount(const std::string &code)
+std::int64_t unitCount(std::string_view code)
 {
     std::int64_t n = 2;
     for (const char c : code) {
@@ -40,19 +40,26 @@ std::int64_t unitCount(const std::string &code)
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
                      const SynthesisSwitches &switches, RandomGenerator &random)
-    : MorseCode(character, wpm, pitch, spacing, false, 50, switches, random)
-{ }
-
-MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     FixedWeight weight, const SynthesisSwitches &switches, RandomGenerator &random)
-    : MorseCode(character, wpm, pitch, spacing, true, std::clamp(weight.percent, 0, 100), switches,
+    : MorseCode(&character, character.code, wpm, pitch, spacing, std::nullopt, switches.effects(),
                 random)
 { }
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     bool weightFixed, int weight, const SynthesisSwitches &switches,
+                     FixedWeight weight, const SynthesisSwitches &switches, RandomGenerator &random)
+    : MorseCode(&character, character.code, wpm, pitch, spacing, std::clamp(weight.percent, 0, 100),
+                switches.effects(), random)
+{ }
+
+MorseCode::MorseCode(std::string_view code, int wpm, int pitch, int spacing,
+                     const KeyingEffects &effects, RandomGenerator &random)
+    : MorseCode(nullptr, code, wpm, pitch, spacing, std::nullopt, effects, random)
+{ }
+
+MorseCode::MorseCode(const MorseCharacter *character, std::string_view code, int wpm, int pitch,
+                     int spacing, std::optional<int> fixedWeight, const KeyingEffects &effects,
                      RandomGenerator &random)
-    : m_character(&character)
+    : m_character(character)
+    , m_code(code)
     , m_random(&random)
     , m_wpm(wpm)
     , m_pitch(pitch)
@@ -67,7 +74,7 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
     if (period > kPeriodCap)
         period = kPeriodCap;
 
-    const std::int64_t n = unitCount(character.code);
+    const std::int64_t n = unitCount(code);
     const std::int64_t played = n * period;
     const std::int64_t joined = n * unit - 2 * unit;
     // A straight-key fist lengthens an element by at most 30 percent, so the builder never
@@ -86,16 +93,12 @@ MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int sp
 
     m_capacity = capacity;
 
-    m_straightKey = switches.straightKey;
-    m_chirp = switches.chirp;
-    m_fistPercent = switches.fistQuality == 1 ? 30 : 20;
-    if (weightFixed) {
-        m_weighted = true;
-        m_weight = weight;
-    } else if (switches.variableWeight) {
-        m_weighted = true;
-        m_weight = m_random->below(40) + 30;
-    }
+    m_effects = effects;
+    // The capacity above allows for a fist of at most 30 percent.
+    m_effects.fistPercent = std::clamp(effects.fistPercent, 0, 30);
+    const std::optional<int> weight = fixedWeight ? fixedWeight : effects.drawWeight(random);
+    m_weighted = weight.has_value();
+    m_weight = weight.value_or(50);
 
     build();
 }
@@ -106,7 +109,7 @@ void MorseCode::build()
 {
     const std::int32_t played = m_length;
     m_length = 0;
-    for (const char c : m_character->code) {
+    for (const char c : m_code) {
         if (c == '-') {
             addDash();
         } else if (c == '.') {
@@ -121,58 +124,23 @@ void MorseCode::build()
     m_length = played;
 }
 
-int MorseCode::vary(int length, int percent) const
-{
-    const std::int32_t d = m_random->below(9);
-    if (d >= 7)
-        return (100 + percent) * length / 100;
-    if (d <= 3)
-        return (100 - percent) * length / 100;
-    return length;
-}
-
 void MorseCode::addDot()
 {
-    const std::int32_t u = m_unit;
-    std::int32_t m = u;
-    std::int32_t s = u;
-    if (m_straightKey) {
-        m = vary(u, m_fistPercent);
-        s = vary(u, m_fistPercent);
-    }
-    if (m_weighted) {
-        const std::int32_t t = m + s;
-        m = t * m_weight / 100;
-        s = t - m;
-    }
+    const auto [m, s] = m_effects.element(false, m_unit, weightShare(), *m_random);
     writeTone(m_length, m, m_pitch);
     m_length += m + s;
 }
 
 void MorseCode::addDash()
 {
-    const std::int32_t u = m_unit;
-    std::int32_t m = m_dashLength;
-    std::int32_t s = u;
-    if (m_straightKey) {
-        m = vary(3 * u, m_fistPercent);
-        s = vary(u, m_fistPercent);
-    }
-    if (m_weighted) {
-        const std::int32_t t = m + s;
-        m = m + (u / 2 - u * m_weight / 100);
-        s = t - m;
-    }
+    const auto [m, s] = m_effects.element(true, m_unit, weightShare(), *m_random);
     writeTone(m_length, m, m_pitch);
     m_length += m + s;
 }
 
 void MorseCode::addGap()
 {
-    std::int32_t g = m_unit;
-    if (m_straightKey)
-        g = vary(m_unit, 20); // gaps always vary by 20 percent, whatever the fist
-    m_length += g;
+    m_length += m_effects.gap(m_unit, *m_random);
 }
 
 void MorseCode::writeTone(int position, int q, int frequency)
@@ -191,7 +159,7 @@ void MorseCode::writeTone(int position, int q, int frequency)
         assert(last.begin + last.length <= position);
         last.length = std::min(last.length, position - last.begin);
     }
-    SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_chirp ? q / 50 : 0);
+    SineRuns::Mark mark = SineRuns::mark(frames, frequency, m_effects.chirpStep(frames));
     const auto length = static_cast<std::int32_t>(mark->size());
     m_pieces.push_back(Piece{position, length, std::move(mark)});
 }

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "morse/MorseCharacter.h"
+#include "signal/KeyingEffects.h"
 #include "signal/SineRuns.h"
 #include "signal/SynthesisSwitches.h"
 
@@ -34,6 +37,10 @@ public:
     /// As above, with the weight fixed instead of drawn. Main thread only.
     MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing, FixedWeight weight,
               const SynthesisSwitches &switches, RandomGenerator &random);
+    /// Builds code (borrowed, must outlive the object) with the given effects, as above;
+    /// character() is not to be asked of it. Main thread only.
+    MorseCode(std::string_view code, int wpm, int pitch, int spacing, const KeyingEffects &effects,
+              RandomGenerator &random);
     MorseCode(MorseCharacter &&, int, int, int, const SynthesisSwitches &, RandomGenerator &)
         = delete;
     MorseCode(MorseCharacter &&, int, int, int, FixedWeight, const SynthesisSwitches &,
@@ -50,7 +57,7 @@ public:
     /// Bytes to queue and record: twice the joined length when joined, else twice the played
     /// length. Any thread.
     int playedBytes(bool joined) const;
-    /// The record given at construction. Any thread.
+    /// The record given at construction (of an object built from a record). Any thread.
     const MorseCharacter &character() const { return *m_character; }
 
     /// One dit, in values. Any thread.
@@ -65,15 +72,19 @@ public:
     int weight() const { return m_weight; }
 
 private:
-    MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing, bool weightFixed,
-              int weight, const SynthesisSwitches &switches, RandomGenerator &random);
+    MorseCode(const MorseCharacter *character, std::string_view code, int wpm, int pitch,
+              int spacing, std::optional<int> fixedWeight, const KeyingEffects &effects,
+              RandomGenerator &random);
 
     void build();
     void addDot();
     void addDash();
     void addGap();
-    int vary(int length, int percent) const;
     void writeTone(int position, int q, int frequency);
+    std::optional<int> weightShare() const
+    {
+        return m_weighted ? std::optional<int>(m_weight) : std::nullopt;
+    }
 
     // One mark at its place, in values from the start of the character.
     struct Piece
@@ -84,6 +95,7 @@ private:
     };
 
     const MorseCharacter *m_character;
+    std::string_view m_code;
     RandomGenerator *m_random;
     std::vector<Piece> m_pieces;
     std::int64_t m_capacity = 0;
@@ -95,7 +107,5 @@ private:
     std::int32_t m_joinedLength = 0;
     std::int32_t m_weight = 50;
     bool m_weighted = false;
-    bool m_straightKey = false;
-    bool m_chirp = false;
-    std::int32_t m_fistPercent = 20;
+    KeyingEffects m_effects;
 };

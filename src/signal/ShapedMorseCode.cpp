@@ -17,18 +17,6 @@ constexpr double kPeak = 16000.0;
 // Noise is made in runs of this many frames, so that its scratch space stays small.
 constexpr int kNoiseRun = 1024;
 
-// The straight-key fist's variation: shortened with probability 4/9, kept with 3/9,
-// lengthened with 2/9, by percent.
-double vary(double length, int percent, RandomGenerator &random)
-{
-    const std::int32_t d = random.below(9);
-    if (d >= 7)
-        return (100 + percent) * length / 100;
-    if (d <= 3)
-        return (100 - percent) * length / 100;
-    return length;
-}
-
 inline std::int16_t clamped(std::int32_t v)
 {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
@@ -121,57 +109,47 @@ KeyingEdge::KeyingEdge(int edgeMs)
 
 ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
                                  const KeyingEdge &edge, RandomGenerator &random)
-    : m_character(&character)
+    : ShapedMorseCode(&character, character.code, settings, edge, random)
+{ }
+
+ShapedMorseCode::ShapedMorseCode(std::string_view code, const ShapedCharacter &settings,
+                                 const KeyingEdge &edge, RandomGenerator &random)
+    : ShapedMorseCode(nullptr, code, settings, edge, random)
+{ }
+
+ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_view code,
+                                 const ShapedCharacter &settings, const KeyingEdge &edge,
+                                 RandomGenerator &random)
+    : m_character(character)
     , m_pitch(settings.pitch)
-    , m_chirp(settings.chirp)
 {
     if (!(settings.wpm > 0.0) || !(settings.effectiveWpm > 0.0))
         return;
     const double u = StandardTiming::unitFrames(settings.wpm);
     const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
-    const int weight = settings.variableWeight ? random.below(40) + 30 : 50;
+    const std::optional<int> weight = settings.drawWeight(random);
 
     // First the plan: where every mark starts and ends, exactly.
     std::vector<Element> marks;
-    marks.reserve(character.code.size());
+    marks.reserve(code.size());
     double t = 0.0;
     bool anyElement = false;
-    for (const char c : character.code) {
+    for (const char c : code) {
         if (c != '.' && c != '-') {
-            if (c == ' ') {
-                // A word gap completes the gap already left after the last character.
-                double g = gaps.word - gaps.character;
-                if (settings.straightKey)
-                    g = vary(g, 20, random);
-                t += g;
-            }
+            // A word gap completes the gap already left after the last character.
+            if (c == ' ')
+                t += settings.gap(gaps.word - gaps.character, random);
             continue;
         }
         anyElement = true;
-        double m = c == '.' ? u : 3 * u;
-        double s = u;
-        if (settings.straightKey) {
-            m = vary(m, settings.fistPercent, random);
-            s = vary(u, settings.fistPercent, random);
-        }
-        if (settings.variableWeight) {
-            const double total = m + s;
-            if (c == '.')
-                m = total * weight / 100;
-            else
-                m = m + (u / 2 - u * weight / 100);
-            s = total - m;
-        }
+        const auto [m, s] = settings.element(c == '-', u, weight, random);
         marks.push_back({t, t + m});
         t += m + s;
     }
     m_exactJoined = t;
     if (anyElement) {
         // The element space after the last mark grows into the character gap.
-        double closing = gaps.character - u;
-        if (settings.straightKey)
-            closing = vary(closing, 20, random);
-        t += closing;
+        t += settings.gap(gaps.character - u, random);
     }
     m_exact = t;
 
@@ -194,7 +172,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter &character, const ShapedCh
             continue;
         // A mark depends only on its length, pitch, chirp step and edge: each is made once
         // from the sines the classic sound shares.
-        const std::int32_t stepEvery = m_chirp ? (2 * frames) / 50 : 0;
+        const std::int32_t stepEvery = settings.chirpStep(frames);
         // Marks never overlap (every space is longer than nothing, and rounding keeps the
         // order); a later mark would win where one did.
         if (!m_pieces.empty()) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "morse/MorseCharacter.h"
+#include "signal/KeyingEffects.h"
 #include "signal/SineRuns.h"
 
 class RandomGenerator;
@@ -27,17 +29,14 @@ private:
     std::vector<float> m_rise;
 };
 
-/// What one character is built with in standard timing.
-struct ShapedCharacter
+/// What one character is built with in standard timing: its speeds, pitch and place, and the
+/// keying effects (straight key, weight, chirp) it inherits.
+struct ShapedCharacter : KeyingEffects
 {
     double wpm = 20.0; ///< character speed, words per minute (above 0)
     double effectiveWpm = 20.0; ///< overall speed; below wpm stretches the gaps (Farnsworth)
     int pitch = 750; ///< Hz
     double startFraction = 0.0; ///< where in its first frame the character starts, 0 <= f < 1
-    bool straightKey = false; ///< marks, element spaces and gaps vary at random
-    int fistPercent = 20; ///< how much marks and element spaces vary: 20 good, 30 bad
-    bool variableWeight = false; ///< a mark share drawn from 30..69 percent
-    bool chirp = false; ///< the frequency rises about 25 Hz during every mark
 };
 
 /// One character in standard timing with shaped keying: units of exactly 1200/wpm ms placed
@@ -52,6 +51,10 @@ public:
     /// borrowed for the constructor only. Main thread only.
     ShapedMorseCode(const MorseCharacter &character, const ShapedCharacter &settings,
                     const KeyingEdge &edge, RandomGenerator &random);
+    /// As above for code (borrowed, must outlive the object); character() is not to be asked
+    /// of it. Main thread only.
+    ShapedMorseCode(std::string_view code, const ShapedCharacter &settings, const KeyingEdge &edge,
+                    RandomGenerator &random);
     ShapedMorseCode(MorseCharacter &&, const ShapedCharacter &, const KeyingEdge &,
                     RandomGenerator &)
         = delete;
@@ -68,13 +71,16 @@ public:
     /// The exact length in frames that the stream moves on by (the joined length leaves out
     /// the character gap). Any thread.
     double exactFrames(bool joined) const { return joined ? m_exactJoined : m_exact; }
-    /// The record given at construction. Any thread.
+    /// The record given at construction (of an object built from a record). Any thread.
     const MorseCharacter &character() const { return *m_character; }
 
 private:
+    ShapedMorseCode(const MorseCharacter *character, std::string_view code,
+                    const ShapedCharacter &settings, const KeyingEdge &edge,
+                    RandomGenerator &random);
+
     const MorseCharacter *m_character;
     int m_pitch = 0;
-    bool m_chirp = false;
     std::int32_t m_frames = 0;
     std::int32_t m_joinedFrames = 0;
     double m_exact = 0.0;

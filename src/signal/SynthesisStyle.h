@@ -26,6 +26,8 @@ struct SynthesisStyle
 
     bool standard() const { return timing == Timing::Standard; }
 
+    friend bool operator==(const SynthesisStyle &, const SynthesisStyle &) = default;
+
     /// "Timing" (0 Classic, anything else Standard) and "Keying Edge" (clamped to 2..10 ms)
     /// as stored. Main thread only.
     static SynthesisStyle fromSettings(const SettingsStore &store);

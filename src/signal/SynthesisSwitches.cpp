@@ -19,3 +19,13 @@ void SynthesisSwitches::setWeighting(bool weightingChecked, bool lessonSetExists
     if (lessonSetExists)
         variableWeight = weightingChecked;
 }
+
+KeyingEffects SynthesisSwitches::effects() const
+{
+    KeyingEffects effects;
+    effects.straightKey = straightKey;
+    effects.fistPercent = fistQuality == 1 ? 30 : 20;
+    effects.variableWeight = variableWeight;
+    effects.chirp = chirp;
+    return effects;
+}

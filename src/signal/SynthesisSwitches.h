@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signal/KeyingEffects.h"
+
 struct SignalControls;
 
 /// The four keying switches the classic and the standard synthesis build a character with.
@@ -24,4 +26,8 @@ struct SynthesisSwitches
     /// Click of WeightingCheckBox: variableWeight follows it once an active lesson set exists;
     /// before that the switch waits for session begin.
     void setWeighting(bool weightingChecked, bool lessonSetExists);
+
+    /// The keying effects the switches ask for: a fist quality of 1 is the bad fist. Any
+    /// thread.
+    KeyingEffects effects() const;
 };

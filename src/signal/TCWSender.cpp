@@ -12,8 +12,9 @@
 #include "audio/AudioBackend.h"
 #include "audio/WaveFormat.h"
 #include "audio/WaveOut.h"
-#include "signal/CWMorseCode.h"
 #include "signal/CWSenderTable.h"
+#include "signal/CharacterSynthesis.h"
+#include "signal/SynthesisStyle.h"
 
 namespace {
 
@@ -25,10 +26,19 @@ constexpr std::array<int, 10> kPeaks{0, 117, 234, 468, 937, 1875, 3750, 7500, 10
 TCWSender::TCWSender(AudioBackend &backend, RandomGenerator &random, StationPhases &phases,
                      QObject *parent)
     : QObject(parent)
+    , m_synthesis(CharacterSynthesis::station(SynthesisStyle{}))
     , m_random(&random)
     , m_phases(&phases)
     , m_waveOut(std::make_unique<WaveOut>(backend))
 { }
+
+void TCWSender::setStandardTiming(bool on)
+{
+    m_standardTiming = on;
+    SynthesisStyle style;
+    style.timing = on ? Timing::Standard : Timing::Classic;
+    m_synthesis = CharacterSynthesis::station(style);
+}
 
 TCWSender::~TCWSender()
 {
@@ -164,9 +174,6 @@ void TCWSender::SilenceOutput()
 
 void TCWSender::SendCharacter()
 {
-    const CWBuildSettings settings{
-        m_speed, m_pitch,    m_peak,  m_noise,          m_qrmToneAmplitude,   m_qrmTonePitch,
-        m_buzz,  m_staccato, m_chirp, m_standardTiming, m_timeline.fraction()};
     if (!m_connected)
         return;
     WaveHeader *header = FindEmptyBuffer();
@@ -184,9 +191,15 @@ void TCWSender::SendCharacter()
         }
     }
 
-    CWMorseCode code(character->code, settings);
-    code.Build(*header, kBlockBytes, *m_random, *m_phases);
-    m_timeline.advance(code.ExactFrames());
+    CharacterParameters parameters;
+    parameters.wpm = m_speed;
+    parameters.pitch = m_pitch;
+    parameters.effects.chirp = m_chirp;
+    parameters.station
+        = StationVoice{m_peak, m_noise, m_qrmToneAmplitude, m_qrmTonePitch, m_buzz, m_staccato};
+    SynthesisStream stream{m_random, &m_timeline, nullptr, m_phases};
+    header->bufferLength
+        = m_synthesis->write(character->code, parameters, false, stream, header->data, kBlockBytes);
     // Nothing is built at a speed of 0 or less; an empty buffer would come back at once and
     // spin the chain, so the buffer stays free instead.
     if (header->bufferLength == 0) {

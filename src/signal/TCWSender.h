@@ -12,6 +12,7 @@
 #include "signal/StandardTiming.h"
 
 class AudioBackend;
+class CharacterSynthesis;
 class RandomGenerator;
 class WaveOut;
 struct StationPhases;
@@ -114,7 +115,7 @@ public:
     /// Exact 1.2 s / Speed units and seven-unit word spaces (true) or the classic whole-frame
     /// units and ten-unit word spaces (false, the default), from the next character built.
     /// Main thread only.
-    void setStandardTiming(bool on) { m_standardTiming = on; }
+    void setStandardTiming(bool on);
     int QRMToneAmplitude() const { return m_qrmToneAmplitude; }
     /// Amplitude of the steady interfering tone (0 for none). Main thread only.
     void SetQRMToneAmplitude(int amplitude) { m_qrmToneAmplitude = amplitude; }
@@ -202,6 +203,7 @@ private:
     bool m_staccato = false;
     bool m_chirp = false;
     bool m_standardTiming = false;
+    std::unique_ptr<CharacterSynthesis> m_synthesis; // of the timing above
     KeyingTimeline m_timeline; // the station's exact position in standard timing
 
     int m_position = 0;
