@@ -73,7 +73,8 @@ public:
         sound.Render(whole.data(), stream.noise, p.noiseAmplitude, joined, p.level);
         const std::uint32_t kept = capacity - capacity % Pcm::kBytesPerFrame;
         std::memcpy(block, whole.data(), kept);
-        stream.timeline->advance(static_cast<double>(kept / Pcm::kBytesPerFrame));
+        const std::uint32_t keptFrames = kept / Pcm::kBytesPerFrame; // whole frames
+        stream.timeline->advance(static_cast<double>(keptFrames));
         return kept;
     }
 

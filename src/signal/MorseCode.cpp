@@ -61,7 +61,6 @@ MorseCode::MorseCode(const MorseCharacter *character, std::string_view code, int
     : m_character(character)
     , m_code(code)
     , m_random(&random)
-    , m_wpm(wpm)
     , m_pitch(pitch)
 {
     if (wpm <= 0)

@@ -100,7 +100,6 @@ private:
     std::vector<Piece> m_pieces;
     std::int64_t m_capacity = 0;
     std::int32_t m_length = 0;
-    std::int32_t m_wpm = 0;
     std::int32_t m_pitch = 0;
     std::int32_t m_unit = 0;
     std::int32_t m_dashLength = 0;
