@@ -47,7 +47,7 @@ LearningLoop::~LearningLoop()
 
 void LearningLoop::refreshStrip()
 {
-    m_strip.setEntries(lessonStripEntries(m_engine.characterList(), m_engine.lesson().lessonSize(),
+    m_strip.setEntries(lessonStripEntries(m_engine.characterList(), m_engine.lessonSize(),
                                           LessonMasks::read(m_store)));
 }
 
@@ -78,8 +78,7 @@ void LearningLoop::characterAdded()
 
 bool LearningLoop::introduceNewest()
 {
-    const int newest
-        = std::min(m_engine.lesson().lessonSize(), m_engine.characterList().maxLessonSize());
+    const int newest = std::min(m_engine.lessonSize(), m_engine.characterList().maxLessonSize());
     if (newest < 1)
         return false;
     m_strip.showCode(newest);

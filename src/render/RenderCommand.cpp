@@ -342,7 +342,7 @@ private:
                                .arg(m_maxLesson)
                                .arg(*lessonSize));
         m_engine->setLessonSize(
-            std::clamp(m_engine->lesson().lessonSize(), Setting::Letters.low, m_maxLesson));
+            std::clamp(m_engine->lessonSize(), Setting::Letters.low, m_maxLesson));
         m_engine->firstShow();
         if (m_o.value(Setting::SpeedDitherSize) && !m_engine->controls().speedDitherOn())
             return failure(2,

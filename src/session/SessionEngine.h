@@ -124,6 +124,9 @@ public:
     /// The lesson size as the window's spinner shows it, without rewriting the masks (the
     /// window's loading, a rebuilt master list). Main thread only.
     void setLessonSize(int lessonSize);
+    /// The lesson size: how many characters of the master list the lesson holds. Main thread
+    /// only.
+    int lessonSize() const { return m_lesson->lessonSize(); }
     /// The lesson holds every character of the master list. Main thread only.
     bool lessonHoldsEveryCharacter() const;
     /// Where the lesson's character weights come from (LessonSelection::setWeightSource), and
@@ -144,6 +147,11 @@ public:
     void clearCopy();
     /// The display-delay item (0..n) the copy display waits by. Main thread only.
     void setDisplayDelay(int item);
+    /// Single Words Only is on in the copy display. Main thread only.
+    bool singleWordsOnly() const { return m_copy.singleWordsOnly(); }
+    /// The character speed, Spacing and the speed choices as the signal controls hold them.
+    /// Main thread only.
+    const SpeedState &speed() const { return m_controls.speed; }
     /// The recorder offers MP3 (the encoder library is there). Main thread only.
     bool mp3Offered() const;
     /// Arms the recording of the next session (see Recorder::arm). Main thread only.
@@ -297,6 +305,12 @@ signals:
     void characterListBuilt(int maxLessonSize);
     /// playCharacters began (true) or its playing ended or was stopped (false).
     void playingCharactersChanged(bool playing);
+    /// The copy display's whole text was replaced (emptied, the Hide notice).
+    void copyTextReset(const QString &text);
+    /// text was added at the end of the copy display's text.
+    void copyTextAppended(const QString &text);
+    /// The tray icon's hint (the copy display's last characters) changed.
+    void trayHintChanged(const QString &hint);
 
 private:
     bool startRandomGroups();
