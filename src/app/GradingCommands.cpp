@@ -118,8 +118,8 @@ void GradingCommands::setIdle(bool idle)
 void GradingCommands::takeEndedSession()
 {
     m_endedSession
-        = EndedSession{m_panel.lessonSize(), m_engine.controls().speed,
-                       m_engine.sessionLengthMinutes(), m_engine.playedSeconds(), std::nullopt};
+        = EndedSession{m_panel.lessonSize(), m_engine.speed(), m_engine.sessionLengthMinutes(),
+                       m_engine.playedSeconds(), std::nullopt};
     updateCheckCopyCommands();
     // A copy typed while listening comes once its last keystrokes are in.
     m_panel.typedCopyBox().sessionEnded();

@@ -47,7 +47,7 @@ LearningLoop::~LearningLoop()
 
 void LearningLoop::refreshStrip()
 {
-    m_strip.setEntries(lessonStripEntries(m_engine.characterList(), m_engine.lesson().lessonSize(),
+    m_strip.setEntries(lessonStripEntries(m_engine.characterList(), m_engine.lessonSize(),
                                           LessonMasks::read(m_store)));
 }
 
@@ -55,8 +55,8 @@ void LearningLoop::refreshWeightNotes()
 {
     // The weights in use come with each build of the active set; without "Favour Weak
     // Characters" there are none and every note is empty.
-    const ActiveLessonSet &set = m_engine.lesson().activeLessonSet();
-    const std::vector<int> &weights = m_engine.lesson().characterWeights();
+    const ActiveLessonSet &set = m_engine.activeLessonSet();
+    const std::vector<int> &weights = m_engine.characterWeights();
     // Notes given by others stay while no weights were ever shown.
     if (weights.empty() && !m_weightNotesShown)
         return;
@@ -78,8 +78,7 @@ void LearningLoop::characterAdded()
 
 bool LearningLoop::introduceNewest()
 {
-    const int newest
-        = std::min(m_engine.lesson().lessonSize(), m_engine.characterList().maxLessonSize());
+    const int newest = std::min(m_engine.lessonSize(), m_engine.maxLessonSize());
     if (newest < 1)
         return false;
     m_strip.showCode(newest);

@@ -30,7 +30,6 @@
 #include "grading/LessonWeights.h"
 #include "material/MaterialLocator.h"
 #include "recording/LameLibrary.h"
-#include "session/CopyDisplay.h"
 #include "session/EngineSettings.h"
 #include "session/SerialRigControl.h"
 #include "session/SessionEngine.h"
@@ -241,20 +240,19 @@ void TPaldMainForm::connectEngine()
     connect(engine, &SessionEngine::playingCharactersChanged, this,
             [this] { showPhase(m_shownPhase); });
 
-    CopyDisplay &copy = engine->copyDisplay();
     QTextEdit *copyArea = &m_panel->copyArea();
-    connect(&copy, &CopyDisplay::textReset, copyArea, [copyArea](const QString &text) {
+    connect(engine, &SessionEngine::copyTextReset, copyArea, [copyArea](const QString &text) {
         copyArea->setPlainText(text);
         copyArea->moveCursor(QTextCursor::End);
     });
-    connect(&copy, &CopyDisplay::textAppended, copyArea, [copyArea](const QString &text) {
+    connect(engine, &SessionEngine::copyTextAppended, copyArea, [copyArea](const QString &text) {
         QTextCursor cursor = copyArea->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
         copyArea->setTextCursor(cursor);
         copyArea->ensureCursorVisible();
     });
-    connect(&copy, &CopyDisplay::trayHintChanged, this, [this](const QString &hint) {
+    connect(engine, &SessionEngine::trayHintChanged, this, [this](const QString &hint) {
         if (m_trayIcon)
             m_trayIcon->setToolTip(hint);
     });
@@ -395,7 +393,7 @@ void TPaldMainForm::showSetup()
     m_engine->applySetup(SessionEngine::Setup{
         m_configureForm->useMfj(), m_configureForm->favourRecent(), m_configureForm->favourWeak(),
         m_configureForm->sessionLength(), SynthesisStyle::fromSettings(*m_store)});
-    if (m_engine->controls().speed.charSpeedIndex >= 0)
+    if (m_engine->speed().charSpeedIndex >= 0)
         labelEffectiveItems();
 }
 

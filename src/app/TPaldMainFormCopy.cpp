@@ -67,7 +67,7 @@ void TPaldMainForm::clearCopy()
 
 QString TPaldMainForm::defaultRecordingName() const
 {
-    return RecordingNaming::defaultName(m_panel->lessonSize(), m_engine->controls().speed.charSpeed,
+    return RecordingNaming::defaultName(m_panel->lessonSize(), m_engine->speed().charSpeed,
                                         m_panel->effectiveSpeedShown());
 }
 

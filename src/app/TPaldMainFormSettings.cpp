@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "app/SignalControlsPanel.h"
-#include "session/CopyDisplay.h"
 #include "session/SessionEngine.h"
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsBinding.h"
@@ -36,15 +35,12 @@ std::vector<SettingBinding> TPaldMainForm::closeWriteTable()
     std::vector<SettingBinding> table = m_panel->settingBindings();
     SessionEngine &engine = *m_engine;
     QAction *singleWords = m_singleWordsOnlyAction;
-    table.push_back(
-        SettingBinding{&Setting::SingleWordOnly,
-                       [&engine] { return engine.copyDisplay().singleWordsOnly() ? 1 : 0; },
-                       [singleWords, &engine](int) {
-                           singleWords->setChecked(engine.copyDisplay().singleWordsOnly());
-                       },
-                       SettingWrite::Always,
-                       [singleWords](const std::function<void()> &changed) {
-                           connect(singleWords, &QAction::toggled, singleWords, changed);
-                       }});
+    table.push_back(SettingBinding{
+        &Setting::SingleWordOnly, [&engine] { return engine.singleWordsOnly() ? 1 : 0; },
+        [singleWords, &engine](int) { singleWords->setChecked(engine.singleWordsOnly()); },
+        SettingWrite::Always,
+        [singleWords](const std::function<void()> &changed) {
+            connect(singleWords, &QAction::toggled, singleWords, changed);
+        }});
     return table;
 }

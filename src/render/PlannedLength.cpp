@@ -39,10 +39,10 @@ std::int64_t walkFrames(TextFeed &feed, const std::vector<std::int64_t> &frames,
 
 } // namespace
 
-PlannedLength::PlannedLength(SessionEngine &engine, int effectiveMode)
+PlannedLength::PlannedLength(const SessionEngine &engine, int effectiveMode)
     : m_engine(engine)
 {
-    const ActiveLessonSet &set = engine.lesson().activeLessonSet();
+    const ActiveLessonSet &set = engine.activeLessonSet();
     const SignalControls &controls = engine.controls();
     // The lengths do not depend on the draws; a generator of its own keeps the session's
     // sequence as it is.

@@ -21,7 +21,7 @@ public:
     /// effectiveMode is the stored "Effective Speed" mode. Make it once the session has
     /// started (the lesson set is then the one it plays). Draws nothing from the engine's
     /// generator.
-    PlannedLength(SessionEngine &engine, int effectiveMode);
+    PlannedLength(const SessionEngine &engine, int effectiveMode);
 
     /// Frames a text file's lines play for, from the first to the last. Main thread only.
     std::int64_t textFileFrames(const QList<QByteArray> &lines) const;
@@ -30,7 +30,7 @@ public:
     std::int64_t entryFrames(const QByteArray &entry) const;
 
 private:
-    SessionEngine &m_engine;
+    const SessionEngine &m_engine;
     /// Frames of each position of the active lesson set, alone and joined to the next.
     std::vector<std::int64_t> m_frames;
     std::vector<std::int64_t> m_joinedFrames;

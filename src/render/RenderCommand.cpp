@@ -342,9 +342,9 @@ private:
                                .arg(m_maxLesson)
                                .arg(*lessonSize));
         m_engine->setLessonSize(
-            std::clamp(m_engine->lesson().lessonSize(), Setting::Letters.low, m_maxLesson));
+            std::clamp(m_engine->lessonSize(), Setting::Letters.low, m_maxLesson));
         m_engine->firstShow();
-        if (m_o.value(Setting::SpeedDitherSize) && !m_engine->controls().speedDitherOn())
+        if (m_o.value(Setting::SpeedDitherSize) && !m_engine->speedDitherOn())
             return failure(2,
                            QStringLiteral("render: --speed-dither needs the full effective "
                                           "speed and a character speed above 15 wpm"));
@@ -526,7 +526,7 @@ private:
 
     bool writeCopyText(QString *error) const
     {
-        const QString copy = m_engine->copyDisplay().text();
+        const QString copy = m_engine->copyText();
         if (m_output->textDescriptor() < 0)
             return FileWriting::writeCopyText(m_output->textName(), copy, error);
         QFile text(m_output->textName());

@@ -64,6 +64,11 @@ SessionEngine::SessionEngine(SettingsStore &store, AudioBackend &audio, Options 
         m_audio.postCall(context, std::move(call));
     });
 
+    // The window shows the copy display's text through the engine's own signals.
+    connect(&m_copy, &CopyDisplay::textReset, this, &SessionEngine::copyTextReset);
+    connect(&m_copy, &CopyDisplay::textAppended, this, &SessionEngine::copyTextAppended);
+    connect(&m_copy, &CopyDisplay::trayHintChanged, this, &SessionEngine::trayHintChanged);
+
     m_lesson = std::make_unique<LessonSelection>(m_characters, m_store, m_random);
     m_lesson->setLessonSize(settings.lessonSize);
     m_lesson->setFavourRecent(settings.favourRecent);

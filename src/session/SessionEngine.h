@@ -76,6 +76,7 @@ public:
 
     /// The signal controls, read for every character built. Main thread only.
     SignalControls &controls() { return m_controls; }
+    const SignalControls &controls() const { return m_controls; }
     /// The session length in minutes (the setup dialog's spinner), read at every check.
     void setSessionLengthMinutes(int minutes) { m_sessionMinutes = minutes; }
     int sessionLengthMinutes() const { return m_sessionMinutes; }
@@ -124,6 +125,15 @@ public:
     /// The lesson size as the window's spinner shows it, without rewriting the masks (the
     /// window's loading, a rebuilt master list). Main thread only.
     void setLessonSize(int lessonSize);
+    /// The lesson size: how many characters of the master list the lesson holds. Main thread
+    /// only.
+    int lessonSize() const { return m_lesson->lessonSize(); }
+    /// The largest lesson size: the master list's size - 1. Main thread only.
+    int maxLessonSize() const { return m_characters.maxLessonSize(); }
+    /// The active lesson set as last built, and the character weights it was built with
+    /// (empty without "Favour Weak Characters"). Main thread only.
+    const ActiveLessonSet &activeLessonSet() const { return m_lesson->activeLessonSet(); }
+    const std::vector<int> &characterWeights() const { return m_lesson->characterWeights(); }
     /// The lesson holds every character of the master list. Main thread only.
     bool lessonHoldsEveryCharacter() const;
     /// Where the lesson's character weights come from (LessonSelection::setWeightSource), and
@@ -144,6 +154,15 @@ public:
     void clearCopy();
     /// The display-delay item (0..n) the copy display waits by. Main thread only.
     void setDisplayDelay(int item);
+    /// Single Words Only is on in the copy display. Main thread only.
+    bool singleWordsOnly() const { return m_copy.singleWordsOnly(); }
+    /// The character speed, Spacing and the speed choices as the signal controls hold them.
+    /// Main thread only.
+    const SpeedState &speed() const { return m_controls.speed; }
+    /// Speed dither is offered and its box ticked. Main thread only.
+    bool speedDitherOn() const { return m_controls.speedDitherOn(); }
+    /// The copy display's text as the window shows it. Main thread only.
+    const QString &copyText() const { return m_copy.text(); }
     /// The recorder offers MP3 (the encoder library is there). Main thread only.
     bool mp3Offered() const;
     /// Arms the recording of the next session (see Recorder::arm). Main thread only.
@@ -154,19 +173,24 @@ public:
     /// Main thread only.
     bool takesTypedCopy() const;
 
-    // The parts the engine owns.
+    // The parts the engine owns; the const forms are for those that only read them.
 
     CharacterList &characterList() { return m_characters; }
+    const CharacterList &characterList() const { return m_characters; }
     LessonSelection &lesson() { return *m_lesson; }
     TextFeed &textFeed() { return *m_feed; }
+    const TextFeed &textFeed() const { return *m_feed; }
     CopyDisplay &copyDisplay() { return m_copy; }
+    const CopyDisplay &copyDisplay() const { return m_copy; }
     /// The generator every draw of a session comes from; seed it before the session for a
     /// repeatable one. Main thread only.
     RandomGenerator &random() { return m_random; }
     /// The keying switches the synthesis is handed with every character. Main thread only.
     SynthesisSwitches &synthesisSwitches() { return m_switches; }
+    const SynthesisSwitches &synthesisSwitches() const { return m_switches; }
     Recorder &recorder() { return *m_recorder; }
     FadingPhases &fadingPhases() { return m_phases; }
+    const FadingPhases &fadingPhases() const { return m_phases; }
     /// Where the practice signal stands in standard timing: whole frames and the fraction of
     /// the next one since the session began.
     const KeyingTimeline &timeline() const { return m_timeline; }
@@ -297,6 +321,12 @@ signals:
     void characterListBuilt(int maxLessonSize);
     /// playCharacters began (true) or its playing ended or was stopped (false).
     void playingCharactersChanged(bool playing);
+    /// The copy display's whole text was replaced (emptied, the Hide notice).
+    void copyTextReset(const QString &text);
+    /// text was added at the end of the copy display's text.
+    void copyTextAppended(const QString &text);
+    /// The tray icon's hint (the copy display's last characters) changed.
+    void trayHintChanged(const QString &hint);
 
 private:
     bool startRandomGroups();

@@ -619,6 +619,14 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
     CopyDisplay &copy = e.copyDisplay();
     copy.setDisplayDelay(c.delayItem);
     const int delay = copy.displayDelay();
+    // The window shows the copy through the engine's signals alone: they must rebuild it.
+    QString shown;
+    QString trayHint;
+    QObject::connect(&e, &SessionEngine::copyTextReset, [&](const QString &text) { shown = text; });
+    QObject::connect(&e, &SessionEngine::copyTextAppended,
+                     [&](const QString &text) { shown += text; });
+    QObject::connect(&e, &SessionEngine::trayHintChanged,
+                     [&](const QString &hint) { trayHint = hint; });
     int checked = 0;
     t.check = [&] {
         if (t.begun.empty() || e.state() != SessionState::Running || e.sentCounter() < 1)
@@ -653,6 +661,8 @@ TEST_P(DisplayDelays, CopyFollowsTheSoundAndIsWholeAtTheEnd)
     }
     EXPECT_TRUE(copy.pendingQueue().isEmpty());
     EXPECT_TRUE(copy.wordAccumulator().isEmpty());
+    EXPECT_EQ(shown, copy.text());
+    EXPECT_EQ(trayHint, copy.trayHint());
 }
 
 INSTANTIATE_TEST_SUITE_P(
