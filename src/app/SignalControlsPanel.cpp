@@ -1,7 +1,6 @@
 #include "app/SignalControlsPanel.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +132,16 @@ QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
 
 } // namespace
 
+template <typename Control> Control *SignalControlsPanel::control(const IntSetting &setting) const
+{
+    for (const auto &[bound, widget] : m_controls) {
+        if (bound == &setting)
+            return qobject_cast<Control *>(widget);
+    }
+    Q_ASSERT_X(false, "SignalControlsPanel::control", setting.name);
+    return nullptr;
+}
+
 SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &store,
                                          QWidget *parent)
     : QWidget(parent)
@@ -226,7 +235,7 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
     auto *qsbLayout = new QGridLayout(qsbGroup);
     m_qsb = new QCheckBox(QCoreApplication::translate("TPaldMainForm", "Enable"), qsbGroup);
     m_qsb->setObjectName(QStringLiteral("QSBCheckBox"));
-    m_checkBoxes.emplace_back(&Setting::Qsb, m_qsb);
+    m_controls.emplace_back(&Setting::Qsb, m_qsb);
     auto *qsbMode
         = new PlainRadioGroup(QCoreApplication::translate("TPaldMainForm", "Speed"),
                               {QCoreApplication::translate("TPaldMainForm", "Fast"),
@@ -308,7 +317,7 @@ void SignalControlsPanel::buildCheckBoxes(QVBoxLayout *layout)
         auto *box = new QCheckBox(QCoreApplication::translate("TPaldMainForm", row.caption), this);
         box->setObjectName(QLatin1String(row.name));
         checks->addWidget(box);
-        m_checkBoxes.emplace_back(row.setting, box);
+        m_controls.emplace_back(row.setting, box);
     }
     checks->addStretch();
     layout->addLayout(checks);
@@ -388,14 +397,16 @@ void SignalControlsPanel::connectControls()
         if (binding.watch && signalControlField(*binding.setting))
             binding.watch([this] { emit controlsChanged(); });
     }
-    QCheckBox *weighting = checkBox(Setting::VariableWeighting);
+    QCheckBox *weighting = control<QCheckBox>(Setting::VariableWeighting);
     connect(weighting, &QCheckBox::stateChanged, this,
             [this, weighting] { emit weightingToggled(MainFormParts::isTicked(weighting)); });
-    QCheckBox *qrm = checkBox(Setting::Qrm);
+    QCheckBox *qrm = control<QCheckBox>(Setting::Qrm);
     connect(qrm, &QCheckBox::stateChanged, this,
             [this, qrm] { emit qrmToggled(MainFormParts::isTicked(qrm)); });
-    for (QCheckBox *box : m_checkBoxes | std::views::values)
-        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    for (const BoundControl &bound : m_controls) {
+        if (auto *box = qobject_cast<QCheckBox *>(bound.second))
+            connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    }
     connect(m_sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit copyMenuRequested(m_sent->mapToGlobal(pos)); });
 }
@@ -405,13 +416,6 @@ void SignalControlsPanel::showFadingOptions()
     const bool on = MainFormParts::isTicked(m_qsb);
     m_qsbMode->setVisible(on);
     m_qsbType->setVisible(on);
-}
-
-QCheckBox *SignalControlsPanel::checkBox(const IntSetting &setting) const
-{
-    const auto found = std::ranges::find(m_checkBoxes, &setting, &CheckBox::first);
-    Q_ASSERT(found != m_checkBoxes.end());
-    return found->second;
 }
 
 std::vector<SettingBinding> SignalControlsPanel::settingBindings() const
@@ -436,7 +440,7 @@ std::vector<SettingBinding> SignalControlsPanel::makeBindings()
     };
     const auto check
         = [this](const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
-              QCheckBox *box = checkBox(setting);
+              QCheckBox *box = control<QCheckBox>(setting);
               return SettingBinding{&setting, [box] { return storedCheckState(box); },
                                     [box](int state) { loadCheckState(box, state); }, write,
                                     [box](const std::function<void()> &changed) {
@@ -505,7 +509,7 @@ void SignalControlsPanel::readControls(SignalControls &c) const
 
 void SignalControlsPanel::setSpeedDitherOffered(bool offered)
 {
-    checkBox(Setting::SpeedStep)->setEnabled(offered);
+    control<QCheckBox>(Setting::SpeedStep)->setEnabled(offered);
 }
 
 void SignalControlsPanel::setEffectiveSpeedLabels(

@@ -123,7 +123,8 @@ private:
     void buildCopyArea(QVBoxLayout *layout, SessionEngine &engine, SettingsStore &store);
     std::vector<SettingBinding> makeBindings();
     void connectControls();
-    QCheckBox *checkBox(const IntSetting &setting) const;
+    /// The control kept for a setting in m_controls, as the kind of control it is.
+    template <typename Control> Control *control(const IntSetting &setting) const;
     void showFadingOptions();
 
     QLabel *m_clock = nullptr;
@@ -137,9 +138,10 @@ private:
     RadioGroup *m_qsbType = nullptr;
     RadioGroup *m_characterSpeed = nullptr;
     RadioGroup *m_effectiveSpeed = nullptr;
-    /// Every check box with the setting it is stored in, "Enable" of the fading first.
-    using CheckBox = std::pair<const IntSetting *, QCheckBox *>;
-    std::vector<CheckBox> m_checkBoxes;
+    /// The controls found by the setting they are stored in: every check box ("Enable" of the
+    /// fading first), and any control that needs no member of its own.
+    using BoundControl = std::pair<const IntSetting *, QWidget *>;
+    std::vector<BoundControl> m_controls;
     std::vector<SettingBinding> m_bindings;
     LessonStrip *m_lessonStrip = nullptr;
     QTextEdit *m_sent = nullptr;
