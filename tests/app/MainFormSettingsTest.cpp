@@ -405,39 +405,30 @@ TEST_F(MainFormSettingsTest, TheEngineReadsTheControlsAsItLoadsTheStoredValues)
 {
     // The engine's copy of each control comes from the store when the engine is made and from
     // the window's controls after every change: both must read grayed boxes, cleared choices
-    // and values out of range alike.
-    const std::vector<std::vector<std::pair<const IntSetting *, int>>> cases = {
-        {},
-        {{&Setting::Chirp, 2},
-         {&Setting::Qsb, 2},
-         {&Setting::Qrm, 2},
-         {&Setting::SpeedStep, 2},
-         {&Setting::PitchDither, 2},
-         {&Setting::VariableWeighting, 2},
-         {&Setting::StraightKey, 2}},
-        {{&Setting::Chirp, 1},
-         {&Setting::Qsb, 1},
-         {&Setting::Qrm, 1},
-         {&Setting::SpeedStep, 1},
-         {&Setting::PitchDither, 1},
-         {&Setting::VariableWeighting, 1},
-         {&Setting::StraightKey, 1},
-         {&Setting::QsbMode, 1},
-         {&Setting::QsbType, 1},
-         {&Setting::Pitch, 351}},
-        {{&Setting::Pitch, 99999},
-         {&Setting::NoiseLevel, 9},
-         {&Setting::SignalLevel, -1},
-         {&Setting::QsbMode, 5},
-         {&Setting::QsbType, -1},
-         {&Setting::Chirp, 7}},
+    // and values out of range alike. Each case: the state stored for every check box (7 shows
+    // grayed too), then values of its own.
+    struct Case
+    {
+        int checks;
+        std::vector<std::pair<const IntSetting *, int>> values;
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        // The window of the case before wrote its values when it closed.
+    const Case cases[] = {
+        {0, {}},
+        {2, {}},
+        {1, {{&Setting::QsbMode, 1}, {&Setting::QsbType, 1}, {&Setting::Pitch, 351}}},
+        {7,
+         {{&Setting::Pitch, 99999},
+          {&Setting::NoiseLevel, 9},
+          {&Setting::SignalLevel, -1},
+          {&Setting::QsbMode, 5},
+          {&Setting::QsbType, -1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.checks);
+        // Every value is written: the window of the case before wrote its own when it closed.
         for (const SignalControlField &field : kSignalControlFields)
-            m_store->write(*field.setting, field.setting->defaultValue);
-        for (const auto &[setting, value] : cases[i])
+            m_store->write(*field.setting, field.check ? c.checks : field.setting->defaultValue);
+        for (const auto &[setting, value] : c.values)
             m_store->write(*setting, value);
         const SignalControls loaded = SignalControls::fromSettings(*m_store);
         auto window = shownWindow();
