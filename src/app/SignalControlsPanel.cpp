@@ -99,6 +99,29 @@ private:
     QLabel *m_caption = nullptr;
 };
 
+/// A check box of the row of signal switches: its object name, its caption in the main
+/// window's context and the setting it is stored in. The engine reads it when the setting has
+/// an entry in kSignalControlFields.
+struct CheckBoxRow
+{
+    const char *name;
+    const char *caption;
+    const IntSetting *setting;
+};
+
+constexpr std::array kCheckBoxRows{
+    CheckBoxRow{"ChirpCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "Chirp"), &Setting::Chirp},
+    CheckBoxRow{"HandSentCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "Straight Key"),
+                &Setting::StraightKey},
+    CheckBoxRow{"QRMCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "QRM"), &Setting::Qrm},
+    CheckBoxRow{"SpeedStepCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "Speed Dither"),
+                &Setting::SpeedStep},
+    CheckBoxRow{"PitchDitherCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "Pitch Dither"),
+                &Setting::PitchDither},
+    CheckBoxRow{"WeightingCheckBox", QT_TRANSLATE_NOOP("TPaldMainForm", "Variable Weight"),
+                &Setting::VariableWeighting},
+};
+
 QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
 {
     auto *group = new QGroupBox(title, parent);
@@ -108,6 +131,16 @@ QGroupBox *titledGroup(const QString &title, QWidget *content, QWidget *parent)
 }
 
 } // namespace
+
+template <typename Control> Control *SignalControlsPanel::control(const IntSetting &setting) const
+{
+    for (const auto &[bound, widget] : m_controls) {
+        if (bound == &setting)
+            return qobject_cast<Control *>(widget);
+    }
+    Q_ASSERT_X(false, "SignalControlsPanel::control", setting.name);
+    return nullptr;
+}
 
 SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &store,
                                          QWidget *parent)
@@ -119,6 +152,7 @@ SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &s
     buildSpeedRows(layout);
     buildCheckBoxes(layout);
     buildCopyArea(layout, engine, store);
+    m_bindings = makeBindings();
     connectControls();
 
     // Tighter than the style's dialog spacing, so that the copy display keeps a useful height
@@ -201,6 +235,7 @@ void SignalControlsPanel::buildSettingsRows(QVBoxLayout *layout)
     auto *qsbLayout = new QGridLayout(qsbGroup);
     m_qsb = new QCheckBox(QCoreApplication::translate("TPaldMainForm", "Enable"), qsbGroup);
     m_qsb->setObjectName(QStringLiteral("QSBCheckBox"));
+    m_controls.emplace_back(&Setting::Qsb, m_qsb);
     auto *qsbMode
         = new PlainRadioGroup(QCoreApplication::translate("TPaldMainForm", "Speed"),
                               {QCoreApplication::translate("TPaldMainForm", "Fast"),
@@ -278,22 +313,12 @@ void SignalControlsPanel::buildCheckBoxes(QVBoxLayout *layout)
 {
     // Check boxes.
     auto *checks = new QHBoxLayout;
-    const auto makeCheck = [&](const char *name, const QString &caption) {
-        auto *box = new QCheckBox(caption, this);
-        box->setObjectName(QLatin1String(name));
+    for (const CheckBoxRow &row : kCheckBoxRows) {
+        auto *box = new QCheckBox(QCoreApplication::translate("TPaldMainForm", row.caption), this);
+        box->setObjectName(QLatin1String(row.name));
         checks->addWidget(box);
-        return box;
-    };
-    m_chirp = makeCheck("ChirpCheckBox", QCoreApplication::translate("TPaldMainForm", "Chirp"));
-    m_straightKey = makeCheck("HandSentCheckBox",
-                              QCoreApplication::translate("TPaldMainForm", "Straight Key"));
-    m_qrm = makeCheck("QRMCheckBox", QCoreApplication::translate("TPaldMainForm", "QRM"));
-    m_speedDither = makeCheck("SpeedStepCheckBox",
-                              QCoreApplication::translate("TPaldMainForm", "Speed Dither"));
-    m_pitchDither = makeCheck("PitchDitherCheckBox",
-                              QCoreApplication::translate("TPaldMainForm", "Pitch Dither"));
-    m_weighting = makeCheck("WeightingCheckBox",
-                            QCoreApplication::translate("TPaldMainForm", "Variable Weight"));
+        m_controls.emplace_back(row.setting, box);
+    }
     checks->addStretch();
     layout->addLayout(checks);
     m_lessonStrip = new LessonStrip(this);
@@ -366,20 +391,22 @@ void SignalControlsPanel::connectControls()
             &SignalControlsPanel::displayDelayChosen);
     connect(m_lessonSize, &QSpinBox::valueChanged, this, &SignalControlsPanel::lessonSizeChanged);
     // On every change of state, grayed included: going from grayed to ticked is no toggle.
+    // The fading options are shown before the engine hears of the change.
     connect(m_qsb, &QCheckBox::stateChanged, this, &SignalControlsPanel::showFadingOptions);
-    for (QCheckBox *box :
-         {m_chirp, m_straightKey, m_weighting, m_qrm, m_speedDither, m_pitchDither})
-        connect(box, &QCheckBox::stateChanged, this, &SignalControlsPanel::controlsChanged);
-    connect(m_weighting, &QCheckBox::stateChanged, this,
-            [this] { emit weightingToggled(MainFormParts::isTicked(m_weighting)); });
-    connect(m_qrm, &QCheckBox::stateChanged, this,
-            [this] { emit qrmToggled(MainFormParts::isTicked(m_qrm)); });
-    for (RadioGroup *group : {m_noise, m_signal, m_qsbMode, m_qsbType})
-        connect(group, &RadioGroup::itemIndexChanged, this, &SignalControlsPanel::controlsChanged);
-    connect(m_pitch, &QSpinBox::valueChanged, this, &SignalControlsPanel::controlsChanged);
-    for (QCheckBox *box :
-         {m_chirp, m_straightKey, m_qrm, m_qsb, m_speedDither, m_pitchDither, m_weighting})
-        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    for (const SettingBinding &binding : m_bindings) {
+        if (binding.watch && signalControlField(*binding.setting))
+            binding.watch([this] { emit controlsChanged(); });
+    }
+    QCheckBox *weighting = control<QCheckBox>(Setting::VariableWeighting);
+    connect(weighting, &QCheckBox::stateChanged, this,
+            [this, weighting] { emit weightingToggled(MainFormParts::isTicked(weighting)); });
+    QCheckBox *qrm = control<QCheckBox>(Setting::Qrm);
+    connect(qrm, &QCheckBox::stateChanged, this,
+            [this, qrm] { emit qrmToggled(MainFormParts::isTicked(qrm)); });
+    for (const BoundControl &bound : m_controls) {
+        if (auto *box = qobject_cast<QCheckBox *>(bound.second))
+            connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    }
     connect(m_sent, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit copyMenuRequested(m_sent->mapToGlobal(pos)); });
 }
@@ -389,10 +416,14 @@ void SignalControlsPanel::showFadingOptions()
     const bool on = MainFormParts::isTicked(m_qsb);
     m_qsbMode->setVisible(on);
     m_qsbType->setVisible(on);
-    emit controlsChanged();
 }
 
-std::vector<SettingBinding> SignalControlsPanel::settingBindings()
+std::vector<SettingBinding> SignalControlsPanel::settingBindings() const
+{
+    return m_bindings;
+}
+
+std::vector<SettingBinding> SignalControlsPanel::makeBindings()
 {
     // Each kind of control: how it gives its value, loads a stored one and tells a change. A
     // key the trainer adds is written only once it differs from the stored value
@@ -408,7 +439,8 @@ std::vector<SettingBinding> SignalControlsPanel::settingBindings()
                               }};
     };
     const auto check
-        = [](QCheckBox *box, const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+        = [this](const IntSetting &setting, SettingWrite write = SettingWrite::Always) {
+              QCheckBox *box = control<QCheckBox>(setting);
               return SettingBinding{&setting, [box] { return storedCheckState(box); },
                                     [box](int state) { loadCheckState(box, state); }, write,
                                     [box](const std::function<void()> &changed) {
@@ -453,39 +485,31 @@ std::vector<SettingBinding> SignalControlsPanel::settingBindings()
         {&Setting::FontSize, [sent] { return MainFormParts::fontPointSize(sent->font()); }, {}},
         combo(m_displayDelay, Setting::DisplayDelay),
         group(m_noise, Setting::NoiseLevel),
-        check(m_chirp, Setting::Chirp),
-        check(m_straightKey, Setting::StraightKey),
-        check(m_qrm, Setting::Qrm),
+        check(Setting::Chirp),
+        check(Setting::StraightKey),
+        check(Setting::Qrm),
         group(m_signal, Setting::SignalLevel),
-        check(m_qsb, Setting::Qsb),
+        check(Setting::Qsb),
         group(m_qsbMode, Setting::QsbMode),
         group(m_qsbType, Setting::QsbType),
-        check(m_speedDither, Setting::SpeedStep),
-        check(m_pitchDither, Setting::PitchDither),
-        check(m_weighting, Setting::VariableWeighting),
+        check(Setting::SpeedStep),
+        check(Setting::PitchDither),
+        check(Setting::VariableWeighting),
     };
 }
 
 void SignalControlsPanel::readControls(SignalControls &c) const
 {
-    using MainFormParts::isTicked;
-    c.pitch = m_pitch->value();
-    c.signalIndex = std::max(0, m_signal->itemIndex());
-    c.noiseIndex = std::max(0, m_noise->itemIndex());
-    c.qsb = isTicked(m_qsb);
-    c.qsbMode = std::max(0, m_qsbMode->itemIndex());
-    c.qsbType = std::max(0, m_qsbType->itemIndex());
-    c.chirp = isTicked(m_chirp);
-    c.straightKey = isTicked(m_straightKey);
-    c.variableWeight = isTicked(m_weighting);
-    c.speedStep = isTicked(m_speedDither);
-    c.pitchDither = isTicked(m_pitchDither);
-    c.qrm = isTicked(m_qrm);
+    // Each control's value as it is stored, read as the engine reads it at creation.
+    for (const SettingBinding &binding : m_bindings) {
+        if (const SignalControlField *field = signalControlField(*binding.setting))
+            field->load(c, binding.value());
+    }
 }
 
 void SignalControlsPanel::setSpeedDitherOffered(bool offered)
 {
-    m_speedDither->setEnabled(offered);
+    control<QCheckBox>(Setting::SpeedStep)->setEnabled(offered);
 }
 
 void SignalControlsPanel::setEffectiveSpeedLabels(

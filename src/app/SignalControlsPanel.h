@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -52,9 +53,9 @@ public:
 
     /// Every stored setting the panel's controls show, bound to its control and watching its
     /// changes, in the order the window writes them when it closes. Main thread only.
-    std::vector<SettingBinding> settingBindings();
-    /// Puts the states of the controls the engine reads at every character into controls.
-    /// Main thread only.
+    std::vector<SettingBinding> settingBindings() const;
+    /// Puts the states of the controls the engine reads at every character (those with an
+    /// entry in kSignalControlFields) into controls. Main thread only.
     void readControls(SignalControls &controls) const;
 
     /// Offers speed dither (its box enabled) or not. Main thread only.
@@ -120,7 +121,10 @@ private:
     void buildSpeedRows(QVBoxLayout *layout);
     void buildCheckBoxes(QVBoxLayout *layout);
     void buildCopyArea(QVBoxLayout *layout, SessionEngine &engine, SettingsStore &store);
+    std::vector<SettingBinding> makeBindings();
     void connectControls();
+    /// The control kept for a setting in m_controls, as the kind of control it is.
+    template <typename Control> Control *control(const IntSetting &setting) const;
     void showFadingOptions();
 
     QLabel *m_clock = nullptr;
@@ -134,12 +138,11 @@ private:
     RadioGroup *m_qsbType = nullptr;
     RadioGroup *m_characterSpeed = nullptr;
     RadioGroup *m_effectiveSpeed = nullptr;
-    QCheckBox *m_chirp = nullptr;
-    QCheckBox *m_straightKey = nullptr;
-    QCheckBox *m_qrm = nullptr;
-    QCheckBox *m_speedDither = nullptr;
-    QCheckBox *m_pitchDither = nullptr;
-    QCheckBox *m_weighting = nullptr;
+    /// The controls found by the setting they are stored in: every check box ("Enable" of the
+    /// fading first), and any control that needs no member of its own.
+    using BoundControl = std::pair<const IntSetting *, QWidget *>;
+    std::vector<BoundControl> m_controls;
+    std::vector<SettingBinding> m_bindings;
     LessonStrip *m_lessonStrip = nullptr;
     QTextEdit *m_sent = nullptr;
     TypedCopyBox *m_typedCopyBox = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "settings/SettingKeys.h"
 #include "signal/SpeedSelection.h"
 #include "signal/SynthesisStyle.h"
 
@@ -47,3 +50,48 @@ struct SignalControls
     /// Main thread only.
     static SignalControls fromSettings(const SettingsStore &store);
 };
+
+/// One control state the engine keeps, tied to the setting it is stored in. A check box
+/// (check) is on only when its stored state is 1: a grayed box, 2, is off. A choice or a
+/// spinner (value) is brought into the setting's range, so a cleared choice, -1, reads as its
+/// first item; a value no control limits is taken as it is.
+struct SignalControlField
+{
+    const IntSetting *setting = nullptr;
+    bool SignalControls::*check = nullptr;
+    int SignalControls::*value = nullptr;
+
+    /// Puts a value in its stored form into its state in controls. Pure; any thread.
+    void load(SignalControls &controls, int stored) const
+    {
+        if (check)
+            controls.*check = stored == 1;
+        else
+            controls.*value = setting->clamped(stored);
+    }
+};
+
+/// Every control state the engine keeps that is read from one stored setting, both when the
+/// engine is made (SignalControls::fromSettings) and from the main window's controls.
+inline constexpr std::array kSignalControlFields{
+    SignalControlField{.setting = &Setting::Pitch, .value = &SignalControls::pitch},
+    SignalControlField{.setting = &Setting::NoiseLevel, .value = &SignalControls::noiseIndex},
+    SignalControlField{.setting = &Setting::Chirp, .check = &SignalControls::chirp},
+    SignalControlField{.setting = &Setting::StraightKey, .check = &SignalControls::straightKey},
+    SignalControlField{.setting = &Setting::Qrm, .check = &SignalControls::qrm},
+    SignalControlField{.setting = &Setting::SignalLevel, .value = &SignalControls::signalIndex},
+    SignalControlField{.setting = &Setting::Qsb, .check = &SignalControls::qsb},
+    SignalControlField{.setting = &Setting::QsbMode, .value = &SignalControls::qsbMode},
+    SignalControlField{.setting = &Setting::QsbType, .value = &SignalControls::qsbType},
+    SignalControlField{.setting = &Setting::SpeedStep, .check = &SignalControls::speedStep},
+    SignalControlField{.setting = &Setting::PitchDither, .check = &SignalControls::pitchDither},
+    SignalControlField{.setting = &Setting::VariableWeighting,
+                       .check = &SignalControls::variableWeight},
+    SignalControlField{.setting = &Setting::SpeedDitherSize,
+                       .value = &SignalControls::speedDitherSize},
+    SignalControlField{.setting = &Setting::StraightKeyFist, .value = &SignalControls::fistQuality},
+};
+
+/// The entry of kSignalControlFields for a setting; none when the engine keeps no state of
+/// it. Pure; any thread.
+const SignalControlField *signalControlField(const IntSetting &setting);

@@ -30,6 +30,7 @@
 #include "settings/DeferredSettingWrites.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
+#include "signal/SignalControls.h"
 
 namespace {
 
@@ -398,6 +399,57 @@ TEST_F(MainFormSettingsTest, ASettingsFileThatGrowsTooLargeWhileTheWindowRunsIsL
     EXPECT_EQ(reports.size(), 1);
     EXPECT_TRUE(fileBytes() == grown);
     EXPECT_EQ(QFileInfo(iniFile()).lastModified(), modified);
+}
+
+TEST_F(MainFormSettingsTest, TheEngineReadsTheControlsAsItLoadsTheStoredValues)
+{
+    // The engine's copy of each control comes from the store when the engine is made and from
+    // the window's controls after every change: both must read grayed boxes, cleared choices
+    // and values out of range alike. Each case: the state stored for every check box (7 shows
+    // grayed too), then values of its own.
+    struct Case
+    {
+        int checks;
+        std::vector<std::pair<const IntSetting *, int>> values;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {2, {}},
+        {1, {{&Setting::QsbMode, 1}, {&Setting::QsbType, 1}, {&Setting::Pitch, 351}}},
+        {7,
+         {{&Setting::Pitch, 99999},
+          {&Setting::NoiseLevel, 9},
+          {&Setting::SignalLevel, -1},
+          {&Setting::QsbMode, 5},
+          {&Setting::QsbType, -1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.checks);
+        // Every value is written: the window of the case before wrote its own when it closed.
+        for (const SignalControlField &field : kSignalControlFields)
+            m_store->write(*field.setting, field.check ? c.checks : field.setting->defaultValue);
+        for (const auto &[setting, value] : c.values)
+            m_store->write(*setting, value);
+        const SignalControls loaded = SignalControls::fromSettings(*m_store);
+        auto window = shownWindow();
+        const auto expectSame = [&](const char *when) {
+            const SignalControls &read = window->engine().controls();
+            for (const SignalControlField &field : kSignalControlFields) {
+                if (field.check)
+                    EXPECT_EQ(read.*field.check, loaded.*field.check)
+                        << when << field.setting->name;
+                else
+                    EXPECT_EQ(read.*field.value, loaded.*field.value)
+                        << when << field.setting->name;
+            }
+        };
+        expectSame("at creation: ");
+        // A change and its undoing make the window read every control into the engine.
+        auto *pitch = child<QSpinBox>(*window, "PitchSpinner");
+        pitch->stepBy(-1);
+        pitch->stepBy(1);
+        expectSame("read from the controls: ");
+    }
 }
 
 TEST_F(MainFormSettingsTest, AStoredNoneStaysNoneAndIsWrittenBackAsMinusOne)
