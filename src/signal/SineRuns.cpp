@@ -165,22 +165,21 @@ SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFro
 
 namespace {
 
-// The classic envelope's amplitude at each frame of a mark: rising by kEnvelopeStep a frame up
-// to kPeak, falling over the last kFallFrames frames.
+// The classic envelope's amplitude at each frame of a mark (more than kFallFrames frames):
+// rising by kEnvelopeStep a frame up to kPeak (a multiple of the step), then, after frame
+// frames - kFallFrames, falling by the step a frame down to 0. Worked out for each frame on its
+// own, so that both loops vectorise.
 std::vector<std::int32_t> classicAmplitudes(std::int32_t frames)
 {
     std::vector<std::int32_t> amplitudes(static_cast<std::size_t>(frames));
-    std::int32_t amplitude = 0;
     const std::int32_t fallStart = frames - SineRuns::kFallFrames;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        amplitudes[static_cast<std::size_t>(i)] = amplitude;
-        if (i < fallStart) {
-            if (amplitude < SineRuns::kPeak)
-                amplitude += SineRuns::kEnvelopeStep;
-        } else if (amplitude > 0) {
-            amplitude -= SineRuns::kEnvelopeStep;
-        }
-    }
+    const std::int32_t top = std::min(SineRuns::kEnvelopeStep * fallStart, SineRuns::kPeak);
+    for (std::int32_t i = 0; i < fallStart; ++i)
+        amplitudes[static_cast<std::size_t>(i)]
+            = std::min(SineRuns::kEnvelopeStep * i, SineRuns::kPeak);
+    for (std::int32_t i = fallStart; i < frames; ++i)
+        amplitudes[static_cast<std::size_t>(i)]
+            = std::max(top - SineRuns::kEnvelopeStep * (i - fallStart), 0);
     return amplitudes;
 }
 
