@@ -71,12 +71,27 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
                 return rise[k];
             return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
         };
-        for (std::int32_t i = 0; i < ramp; ++i)
-            out[i] = value(i, kPeak * shaped(i));
-        for (std::int32_t i = ramp; i < frames - ramp; ++i)
-            out[i] = value(i, kPeak);
-        for (std::int32_t i = frames - ramp; i < frames; ++i)
-            out[i] = value(i, kPeak * shaped(frames - 1 - i));
+        const auto scaleAt = [&](std::int32_t i) {
+            if (i < ramp)
+                return kPeak * shaped(i);
+            if (i >= frames - ramp)
+                return kPeak * shaped(frames - 1 - i);
+            return kPeak;
+        };
+        if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
+            // A chirp's whole parts block by block, in a loop that vectorises.
+            std::vector<double> scales(static_cast<std::size_t>(frames));
+            for (std::int32_t i = 0; i < frames; ++i)
+                scales[static_cast<std::size_t>(i)] = scaleAt(i);
+            std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
+            TruncatedSine::wholeOfAll(sinesOrPhases, approximate.data(), scales.data(),
+                                      whole.data(), frames, [](double p) { return rounded(p); });
+            for (std::int32_t i = 0; i < frames; ++i)
+                out[i] = clamped(whole[static_cast<std::size_t>(i)]);
+        } else {
+            for (std::int32_t i = 0; i < frames; ++i)
+                out[i] = value(i, scaleAt(i));
+        }
         // Kept as both channels, so that a mark at full level without noise is a copy.
         std::vector<std::int16_t> stereo(2 * mono.size());
         for (std::size_t i = 0; i < mono.size(); ++i)

@@ -183,16 +183,6 @@ std::vector<std::int32_t> classicAmplitudes(std::int32_t frames)
     return amplitudes;
 }
 
-// True when every phase of the run lies within [0, TruncatedSine::kWidest]: forEachPhase keeps a
-// phase at most one turn plus the largest step, and the step only grows, one hertz every
-// stepEvery frames (a little headroom covers the rounding of the sums).
-bool phasesWithinWidest(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
-{
-    const std::int64_t highest
-        = std::int64_t{frequency} + (stepEvery > 0 ? frames / stepEvery + 1 : 0);
-    return frequency >= 0 && kTwoPi + highest * kTwoPi / 44100 < TruncatedSine::kWidest - 0.01;
-}
-
 // The products as interleaved stereo values, clamped to the synthesis range.
 std::vector<std::int16_t> stereoClamped(const std::vector<std::int32_t> &products)
 {
@@ -207,6 +197,17 @@ std::vector<std::int16_t> stereoClamped(const std::vector<std::int32_t> &product
 }
 
 } // namespace
+
+bool SineRuns::phasesWithinWidest(std::int32_t frames, std::int32_t frequency,
+                                  std::int32_t stepEvery)
+{
+    // forEachPhase keeps a phase at most one turn plus the largest step, and the step only
+    // grows, one hertz every stepEvery frames (a little headroom covers the rounding of the
+    // sums).
+    const std::int64_t highest
+        = std::int64_t{frequency} + (stepEvery > 0 ? frames / stepEvery + 1 : 0);
+    return frequency >= 0 && kTwoPi + highest * kTwoPi / 44100 < TruncatedSine::kWidest - 0.01;
+}
 
 SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
 {
