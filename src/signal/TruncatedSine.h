@@ -38,12 +38,8 @@ inline double approximate(double x)
     return -(y + y * y2 * p);
 }
 
-/// approximate(x[i]) into out[i] for i < n.
-inline void approximateAll(const double *x, double *out, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = approximate(x[i]);
-}
+/// approximate(x[i]) into out[i] for i < n, four at a time where the processor can.
+void approximateAll(const double *x, double *out, int n);
 
 // Far wider than the difference the polynomial can make (32767 × 2e-15 and the rounding of
 // the products): where the whole part is the same on both sides of this margin, it is the
