@@ -6,10 +6,51 @@
 
 #include "audio/PcmFormat.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 std::uint32_t framesOf(const WaveHeader *header)
 {
     return header->bufferLength / Pcm::kBytesPerFrame;
+}
+
+constexpr std::int16_t kSynthesisLow = -Pcm::kClamp;
+constexpr std::int16_t kSynthesisHigh = Pcm::kClamp;
+
+// values sums clamped to 16 bits and, with synthesisRange, further to the synthesis range: the
+// same as clamping each sum to the one range, as the two ranges nest. The 16-bit clamp is the
+// processor's saturating pack where it has one, eight values at a time.
+void clampSums(const std::int32_t *sum, std::int16_t *out, int values, bool synthesisRange)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(kSynthesisLow);
+    const __m128i high = _mm_set1_epi16(kSynthesisHigh);
+    for (; i + 8 <= values; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + i + 4));
+        __m128i packed = _mm_packs_epi32(a, b);
+        if (synthesisRange)
+            packed = _mm_min_epi16(_mm_max_epi16(packed, low), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), packed);
+    }
+#endif
+    const std::int32_t lo
+        = synthesisRange ? kSynthesisLow : std::numeric_limits<std::int16_t>::min();
+    const std::int32_t hi
+        = synthesisRange ? kSynthesisHigh : std::numeric_limits<std::int16_t>::max();
+    for (; i < values; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
+}
+
+// values 16-bit values copied, clamped to the synthesis range. In 16 bits, so that the clamp
+// vectorises.
+void copyClamped(const std::int16_t *src, std::int16_t *dst, int values)
+{
+    for (int i = 0; i < values; ++i)
+        dst[i] = std::clamp(src[i], kSynthesisLow, kSynthesisHigh);
 }
 } // namespace
 
@@ -99,8 +140,8 @@ bool Mixer::finishExhausted(Voice &voice)
     return finished;
 }
 
-bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int frames,
-                      int *filledFrames)
+bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, bool clampDirect,
+                      int frames, int *filledFrames)
 {
     bool finished = finishExhausted(voice);
     int filled = 0;
@@ -111,7 +152,9 @@ bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int
         const auto *src = reinterpret_cast<const std::int16_t *>(header->data)
             + static_cast<std::size_t>(voice.playedFrames) * Pcm::kChannels;
         const int values = take * Pcm::kChannels;
-        if (direct) {
+        if (direct && clampDirect) {
+            copyClamped(src, direct + static_cast<std::size_t>(filled) * Pcm::kChannels, values);
+        } else if (direct) {
             std::memcpy(direct + static_cast<std::size_t>(filled) * Pcm::kChannels, src,
                         static_cast<std::size_t>(values) * sizeof(std::int16_t));
         } else if (sum) {
@@ -135,9 +178,6 @@ void Mixer::render(std::int16_t *out, int frames)
     // sound's receiver noise has peaks that, on a strong signal with the interfering
     // stations, would reach past the synthesis range.
     const bool synthesisRange = m_synthesisRange.load(std::memory_order_relaxed);
-    const std::int32_t lo
-        = synthesisRange ? -Pcm::kClamp : std::numeric_limits<std::int16_t>::min();
-    const std::int32_t hi = synthesisRange ? Pcm::kClamp : std::numeric_limits<std::int16_t>::max();
     bool finished = false;
     // Zero frames still hands out headers without frames that have reached the front.
     if (frames <= 0) {
@@ -157,15 +197,12 @@ void Mixer::render(std::int16_t *out, int frames)
         }
         if (out && voicesPlaying <= 1) {
             // One voice alone is its own mix: a single 16-bit value needs no clamping to 16
-            // bits, so its samples go straight out and only the frames after its queue ran
-            // dry are cleared.
+            // bits, so its samples go straight out (clamped on the way in the synthesis range)
+            // and only the frames after its queue ran dry are cleared.
             int filled = 0;
             if (playing)
-                finished = playVoice(*playing, nullptr, out, n, &filled) || finished;
-            if (synthesisRange) {
-                for (int i = 0; i < filled * Pcm::kChannels; ++i)
-                    out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(out[i], lo, hi));
-            }
+                finished
+                    = playVoice(*playing, nullptr, out, synthesisRange, n, &filled) || finished;
             std::fill(out + static_cast<std::size_t>(filled) * Pcm::kChannels,
                       out + static_cast<std::size_t>(n) * Pcm::kChannels, std::int16_t{0});
             out += n * Pcm::kChannels;
@@ -176,10 +213,9 @@ void Mixer::render(std::int16_t *out, int frames)
         if (sum)
             std::fill_n(sum, n * Pcm::kChannels, 0);
         for (Voice &v : m_voices)
-            finished = playVoice(v, sum, nullptr, n, nullptr) || finished;
+            finished = playVoice(v, sum, nullptr, false, n, nullptr) || finished;
         if (out) {
-            for (int i = 0; i < n * Pcm::kChannels; ++i)
-                out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
+            clampSums(sum, out, n * Pcm::kChannels, synthesisRange);
             out += n * Pcm::kChannels;
         }
         frames -= n;

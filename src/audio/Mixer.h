@@ -73,8 +73,10 @@ private:
     };
 
     bool finishExhausted(Voice &voice);
-    bool playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, int frames,
-                   int *filledFrames);
+    // Adds the voice's next frames to sum, or copies them to direct (clamped to the synthesis
+    // range with clampDirect).
+    bool playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, bool clampDirect,
+                   int frames, int *filledFrames);
 
     std::array<Voice, kMaxVoices> m_voices;
     std::array<bool, kMaxVoices> m_claimed{}; // main side

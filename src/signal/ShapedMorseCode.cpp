@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "audio/PcmFormat.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
@@ -71,12 +75,27 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
                 return rise[k];
             return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
         };
-        for (std::int32_t i = 0; i < ramp; ++i)
-            out[i] = value(i, kPeak * shaped(i));
-        for (std::int32_t i = ramp; i < frames - ramp; ++i)
-            out[i] = value(i, kPeak);
-        for (std::int32_t i = frames - ramp; i < frames; ++i)
-            out[i] = value(i, kPeak * shaped(frames - 1 - i));
+        const auto scaleAt = [&](std::int32_t i) {
+            if (i < ramp)
+                return kPeak * shaped(i);
+            if (i >= frames - ramp)
+                return kPeak * shaped(frames - 1 - i);
+            return kPeak;
+        };
+        if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
+            // A chirp's whole parts block by block, in a loop that vectorises.
+            std::vector<double> scales(static_cast<std::size_t>(frames));
+            for (std::int32_t i = 0; i < frames; ++i)
+                scales[static_cast<std::size_t>(i)] = scaleAt(i);
+            std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
+            TruncatedSine::wholeOfAll(sinesOrPhases, approximate.data(), scales.data(),
+                                      whole.data(), frames, [](double p) { return rounded(p); });
+            for (std::int32_t i = 0; i < frames; ++i)
+                out[i] = clamped(whole[static_cast<std::size_t>(i)]);
+        } else {
+            for (std::int32_t i = 0; i < frames; ++i)
+                out[i] = value(i, scaleAt(i));
+        }
         // Kept as both channels, so that a mark at full level without noise is a copy.
         std::vector<std::int16_t> stereo(2 * mono.size());
         for (std::size_t i = 0; i < mono.size(); ++i)
@@ -196,6 +215,54 @@ void applyLevel(std::int16_t *destination, std::int32_t count, std::int32_t leve
     }
 }
 
+#if defined(__SSE2__)
+// The largest level whose quotients addNoiseByFours gives to the bit.
+constexpr std::int32_t kMostFloatLevel = 256;
+
+// The loop of addNoise four frames at a time, for 0 <= level <= kMostFloatLevel; returns the
+// frames done. sample × level (at most 2^23) is exact in a float and its division by 100 is
+// rounded correctly; a quotient that is not whole lies at least a hundredth from a whole number,
+// far more than that rounding (at most 2^-8 below 2^17), so it truncates to the integer
+// division's. The noise is rounded as rounded() does, in double precision. The sum is clamped
+// to 16 bits by the saturating pack and then to the synthesis range: the same as clamping it
+// to that range alone.
+std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n, std::int32_t level)
+{
+    const __m128 scale = _mm_set1_ps(static_cast<float>(level));
+    const __m128 hundred = _mm_set1_ps(100.0F);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d up = _mm_set1_pd(0.5);
+    const __m128d down = _mm_set1_pd(-0.5);
+    const __m128i low = _mm_set1_epi16(static_cast<std::int16_t>(-Pcm::kClamp));
+    const __m128i high = _mm_set1_epi16(Pcm::kClamp);
+    const auto roundedPair = [&](__m128d x) {
+        const __m128d positive = _mm_cmpge_pd(x, zero);
+        const __m128d half = _mm_or_pd(_mm_and_pd(positive, up), _mm_andnot_pd(positive, down));
+        return _mm_cvttpd_epi32(_mm_add_pd(x, half));
+    };
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        auto *frames = reinterpret_cast<__m128i *>(at + 2 * i);
+        const __m128i stereo = _mm_loadu_si128(frames);
+        // The left values, sign-extended to 32 bits.
+        const __m128i sample = _mm_srai_epi32(_mm_slli_epi32(stereo, 16), 16);
+        __m128i tone = sample;
+        if (level != 100) {
+            const __m128 product = _mm_mul_ps(_mm_cvtepi32_ps(sample), scale);
+            tone = _mm_cvttps_epi32(_mm_div_ps(product, hundred));
+        }
+        const __m128 noise = _mm_loadu_ps(run + i);
+        const __m128i first = roundedPair(_mm_cvtps_pd(noise));
+        const __m128i second = roundedPair(_mm_cvtps_pd(_mm_movehl_ps(noise, noise)));
+        const __m128i sum = _mm_add_epi32(tone, _mm_unpacklo_epi64(first, second));
+        const __m128i packed = _mm_packs_epi32(sum, sum);
+        const __m128i value = _mm_min_epi16(_mm_max_epi16(packed, low), high);
+        _mm_storeu_si128(frames, _mm_unpacklo_epi16(value, value));
+    }
+    return i;
+}
+#endif
+
 template <bool kFullLevel>
 void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
               ReceiverNoise &noise, int amplitude)
@@ -205,7 +272,12 @@ void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
         const std::int32_t n = std::min(kNoiseRun, count - start);
         noise.generate(run, n, amplitude);
         std::int16_t *at = destination + 2 * start;
-        for (std::int32_t i = 0; i < n; ++i) {
+        std::int32_t i = 0;
+#if defined(__SSE2__)
+        if (kFullLevel || (level >= 0 && level <= kMostFloatLevel))
+            i = addNoiseByFours(at, run, n, kFullLevel ? 100 : level);
+#endif
+        for (; i < n; ++i) {
             const std::int32_t sample = at[2 * i];
             const std::int32_t tone = kFullLevel ? sample : sample * level / 100;
             const std::int16_t v = clamped(tone + rounded(run[i]));

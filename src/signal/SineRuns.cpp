@@ -163,34 +163,61 @@ SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFro
     });
 }
 
+namespace {
+
+// The classic envelope's amplitude at each frame of a mark (more than kFallFrames frames):
+// rising by kEnvelopeStep a frame up to kPeak (a multiple of the step), then, after frame
+// frames - kFallFrames, falling by the step a frame down to 0. Worked out for each frame on its
+// own, so that both loops vectorise.
+std::vector<std::int32_t> classicAmplitudes(std::int32_t frames)
+{
+    std::vector<std::int32_t> amplitudes(static_cast<std::size_t>(frames));
+    const std::int32_t fallStart = frames - SineRuns::kFallFrames;
+    const std::int32_t top = std::min(SineRuns::kEnvelopeStep * fallStart, SineRuns::kPeak);
+    for (std::int32_t i = 0; i < fallStart; ++i)
+        amplitudes[static_cast<std::size_t>(i)]
+            = std::min(SineRuns::kEnvelopeStep * i, SineRuns::kPeak);
+    for (std::int32_t i = fallStart; i < frames; ++i)
+        amplitudes[static_cast<std::size_t>(i)]
+            = std::max(top - SineRuns::kEnvelopeStep * (i - fallStart), 0);
+    return amplitudes;
+}
+
+// The products as interleaved stereo values, clamped to the synthesis range.
+std::vector<std::int16_t> stereoClamped(const std::vector<std::int32_t> &products)
+{
+    std::vector<std::int16_t> values(2 * products.size());
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const auto value = static_cast<std::int16_t>(
+            std::clamp<std::int32_t>(products[i], -Pcm::kClamp, Pcm::kClamp));
+        values[2 * i] = value;
+        values[2 * i + 1] = value;
+    }
+    return values;
+}
+
+} // namespace
+
+bool SineRuns::phasesWithinWidest(std::int32_t frames, std::int32_t frequency,
+                                  std::int32_t stepEvery)
+{
+    // forEachPhase keeps a phase at most one turn plus the largest step, and the step only
+    // grows, one hertz every stepEvery frames (a little headroom covers the rounding of the
+    // sums).
+    const std::int64_t highest
+        = std::int64_t{frequency} + (stepEvery > 0 ? frames / stepEvery + 1 : 0);
+    return frequency >= 0 && kTwoPi + highest * kTwoPi / 44100 < TruncatedSine::kWidest - 0.01;
+}
+
 SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::int32_t stepEvery)
 {
-    // The envelope over the truncated products valueAt(i, amplitude) of the sines.
-    const auto envelope = [frames](auto &&valueAt) {
-        std::vector<std::int16_t> values(2 * static_cast<std::size_t>(frames));
-        std::int32_t amplitude = 0;
-        const std::int32_t fallStart = frames - kFallFrames;
-        for (std::int32_t i = 0; i < frames; ++i) {
-            const std::int32_t v = valueAt(i, amplitude);
-            if (i < fallStart) {
-                if (amplitude < kPeak)
-                    amplitude += kEnvelopeStep;
-            } else if (amplitude > 0) {
-                amplitude -= kEnvelopeStep;
-            }
-            const auto value
-                = static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -Pcm::kClamp, Pcm::kClamp));
-            values[2 * static_cast<std::size_t>(i)] = value;
-            values[2 * static_cast<std::size_t>(i) + 1] = value;
-        }
-        return values;
-    };
     const MarkKey key{kClassicMark, frames, frequency, stepEvery, stepEvery};
     if (stepEvery == 0) {
         return made(key, [&](const double *sines) {
-            return envelope([&](std::int32_t i, std::int32_t amplitude) {
-                return static_cast<std::int32_t>(sines[i] * amplitude);
-            });
+            std::vector<std::int32_t> products = classicAmplitudes(frames);
+            for (std::size_t i = 0; i < products.size(); ++i)
+                products[i] = static_cast<std::int32_t>(sines[i] * products[i]);
+            return stereoClamped(products);
         });
     }
     // A chirp's step follows its mark's length, and with a straight key, weighting or pitch
@@ -200,10 +227,16 @@ SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::
         [&](const double *phases) {
             std::vector<double> sines(static_cast<std::size_t>(frames));
             TruncatedSine::approximateAll(phases, sines.data(), frames);
-            return envelope([&](std::int32_t i, std::int32_t amplitude) {
-                return TruncatedSine::truncated(phases[i], sines[static_cast<std::size_t>(i)],
-                                                amplitude);
-            });
+            const std::vector<std::int32_t> amplitudes = classicAmplitudes(frames);
+            std::vector<std::int32_t> products(static_cast<std::size_t>(frames));
+            if (phasesWithinWidest(frames, frequency, stepEvery)) {
+                TruncatedSine::truncatedAll(phases, sines.data(), amplitudes.data(),
+                                            products.data(), frames);
+            } else {
+                for (std::size_t i = 0; i < products.size(); ++i)
+                    products[i] = TruncatedSine::truncated(phases[i], sines[i], amplitudes[i]);
+            }
+            return stereoClamped(products);
         },
         MakeFrom::Phases);
 }

@@ -78,6 +78,12 @@ public:
     static constexpr std::int32_t kEnvelopeStep = 200;
     static constexpr std::int32_t kFallFrames = 80;
 
+    /// True when every phase of the run of frames frames for frequency and stepEvery (any
+    /// firstRise) lies within [0, TruncatedSine::kWidest], as TruncatedSine's whole-array
+    /// forms need. Any thread.
+    static bool phasesWithinWidest(std::int32_t frames, std::int32_t frequency,
+                                   std::int32_t stepEvery);
+
     /// The sines computed from phase 0, without the table (firstRise as for get). Any thread.
     static std::vector<double> compute(std::int32_t frames, std::int32_t frequency,
                                        std::int32_t stepEvery, std::int32_t firstRise);

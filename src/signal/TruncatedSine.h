@@ -38,12 +38,8 @@ inline double approximate(double x)
     return -(y + y * y2 * p);
 }
 
-/// approximate(x[i]) into out[i] for i < n.
-inline void approximateAll(const double *x, double *out, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = approximate(x[i]);
-}
+/// approximate(x[i]) into out[i] for i < n, four at a time where the processor can.
+void approximateAll(const double *x, double *out, int n);
 
 // Far wider than the difference the polynomial can make (32767 × 2e-15 and the rounding of
 // the products): where the whole part is the same on both sides of this margin, it is the
@@ -68,6 +64,40 @@ template <typename Whole> int wholeOf(double x, double approximateSine, double s
 inline int truncated(double x, double approximateSine, int amplitude)
 {
     return wholeOf(x, approximateSine, amplitude, [](double p) { return static_cast<int>(p); });
+}
+
+/// wholeOf(x[i], approximateSine[i], scale[i], whole) into out[i] for i < n, for x within
+/// [0, kWidest] and scales within ±32767 (the caller makes sure; checking them here would keep
+/// the loop from vectorising). Block by block: the products and both sides of the margin go
+/// through a loop that vectorises, and only a block where a value is in doubt goes through
+/// wholeOf().
+template <typename Scale, typename Whole>
+void wholeOfAll(const double *x, const double *approximateSine, const Scale *scale, int *out, int n,
+                Whole whole)
+{
+    constexpr int kBlock = 64;
+    for (int begin = 0; begin < n; begin += kBlock) {
+        const int end = std::min(begin + kBlock, n);
+        int doubt = 0;
+        for (int i = begin; i < end; ++i) {
+            const double p = scale[i] * approximateSine[i];
+            const int low = whole(p - kMargin);
+            out[i] = low;
+            doubt |= low ^ whole(p + kMargin);
+        }
+        if (doubt != 0) {
+            for (int i = begin; i < end; ++i)
+                out[i] = wholeOf(x[i], approximateSine[i], scale[i], whole);
+        }
+    }
+}
+
+/// truncated(x[i], approximateSine[i], amplitude[i]) into out[i] for i < n, for x within
+/// [0, kWidest] and amplitudes within ±32767, as wholeOfAll.
+inline void truncatedAll(const double *x, const double *approximateSine, const int *amplitude,
+                         int *out, int n)
+{
+    wholeOfAll(x, approximateSine, amplitude, out, n, [](double p) { return static_cast<int>(p); });
 }
 
 /// static_cast<int>(std::sin(x) * amplitude) for any x and amplitude.

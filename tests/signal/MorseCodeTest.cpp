@@ -440,16 +440,20 @@ TEST_F(MorseCodeTest, LevelScalesByTruncatedPercent)
     EXPECT_EQ(full[2 * 203], -16000);
     EXPECT_EQ(low[2 * 203], -1920);
 
-    // Every level, on the four values of that tone and on the many of a 997 Hz one.
+    // Every level, on the four values of that tone and on the many of a 997 Hz one; above 100
+    // the louder values are held to the synthesis range.
     const MorseCode many(t, 20, 997, 1000, m_switches, m_random);
     const auto fullMany = render(many, 0, false, 100);
-    for (int level = 0; level <= 100; ++level) {
+    const auto scaledBy = [](int value, int level) {
+        return std::clamp(value * level / 100, -32000, 32000);
+    };
+    for (int level = 0; level <= 300; ++level) {
         const auto scaled = render(code, 0, false, level);
         for (std::size_t k = 0; k < full.size(); ++k)
-            ASSERT_EQ(scaled[k], full[k] * level / 100) << "level " << level << ", value " << k;
+            ASSERT_EQ(scaled[k], scaledBy(full[k], level)) << "level " << level << ", value " << k;
         const auto scaledMany = render(many, 0, false, level);
         for (std::size_t k = 0; k < fullMany.size(); ++k)
-            ASSERT_EQ(scaledMany[k], fullMany[k] * level / 100)
+            ASSERT_EQ(scaledMany[k], scaledBy(fullMany[k], level))
                 << "level " << level << ", value " << k;
     }
 }

@@ -519,3 +519,38 @@ TEST(ShapedMorseCode, FistWeightingAndChirpAreHeardOnTopOfTheShapedKeying)
     EXPECT_NEAR(early, 702, 2);
     EXPECT_NEAR(late - early, 25.0 * (mark - 1000) / mark, 2.5);
 }
+
+// The level and the receiver noise, value by value against their law: the tone scaled by the
+// truncated percent, plus the noise rounded half away from zero, held to the synthesis range
+// (levels above 100 reach it).
+TEST(ShapedMorseCode, LevelAndNoiseFollowTheirLawToTheBit)
+{
+    RandomGenerator random;
+    random.seed(3);
+    const MorseCharacter k{"k", "-.-"};
+    const KeyingEdge edge(5);
+    const ShapedMorseCode code(k, plain(30), edge, random);
+    const int frames = code.playedBytes(false) / 4;
+    const auto render = [&](ReceiverNoise *noise, int level) {
+        std::vector<std::int16_t> out(static_cast<std::size_t>(2 * frames));
+        code.Render(out.data(), noise, 12800, false, level);
+        return out;
+    };
+    const std::vector<std::int16_t> tone = render(nullptr, 100);
+    for (const int level : {0, 1, 37, 62, 99, 100, 101, 200, 255, 256, 257, 300}) {
+        SCOPED_TRACE(level);
+        ReceiverNoise noise(11);
+        const std::vector<std::int16_t> heard = render(&noise, level);
+        ReceiverNoise reference(11);
+        std::vector<float> run(static_cast<std::size_t>(frames));
+        reference.generate(run.data(), frames, 12800);
+        for (int i = 0; i < frames; ++i) {
+            const double x = run[static_cast<std::size_t>(i)];
+            const auto rounded = static_cast<int>(x + (x >= 0 ? 0.5 : -0.5));
+            const int expected = std::clamp(
+                tone[static_cast<std::size_t>(2 * i)] * level / 100 + rounded, -32000, 32000);
+            ASSERT_EQ(heard[static_cast<std::size_t>(2 * i)], expected) << "frame " << i;
+            ASSERT_EQ(heard[static_cast<std::size_t>(2 * i + 1)], expected) << "frame " << i;
+        }
+    }
+}

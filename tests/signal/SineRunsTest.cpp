@@ -286,4 +286,16 @@ TEST(TruncatedSine, WholePartsAreTheLibrarySinesToTheBit)
                   static_cast<int>(a * (factor * std::sin(x))))
             << x << " " << factor << " " << a;
     }
+    // The whole-array form over the phases within its range, the doubtful ones among them
+    // scattered through its blocks.
+    const int within = 200000;
+    std::vector<double> approximate(within);
+    TruncatedSine::approximateAll(xs.data(), approximate.data(), within);
+    std::vector<int> whole(within);
+    TruncatedSine::truncatedAll(xs.data(), approximate.data(), amplitudes.data(), whole.data(),
+                                within);
+    for (int i = 0; i < within; ++i) {
+        ASSERT_EQ(whole[i], static_cast<int>(std::sin(xs[i]) * amplitudes[i]))
+            << xs[i] << " " << amplitudes[i];
+    }
 }
