@@ -552,6 +552,13 @@
     </message>
 </context>
 <context>
+    <name>SessionEngine</name>
+    <message>
+        <source>  %1 characters sent</source>
+        <translation>  %1 Zeichen gesendet</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>The settings file %1 is %2 MB, far more than settings ever take, so it was not read and is left as it is. The trainer starts with its default settings; changes made now last until the program ends.</source>

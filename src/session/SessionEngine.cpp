@@ -418,7 +418,7 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
     // Formatted only for someone who shows it (not for a render).
     if (isSignalConnected(QMetaMethod::fromSignal(&SessionEngine::statusTextChanged)))
         emit statusTextChanged(m_charactersSent > 0
-                                   ? QString::asprintf("  %d characters sent", m_charactersSent)
+                                   ? tr("  %1 characters sent").arg(m_charactersSent)
                                    : QString());
 
     std::optional<QByteArray> text;
