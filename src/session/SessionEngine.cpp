@@ -417,9 +417,8 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
     // The characters played so far, as Check Copy will count them; the word gaps are not.
     // Formatted only for someone who shows it (not for a render).
     if (isSignalConnected(QMetaMethod::fromSignal(&SessionEngine::statusTextChanged)))
-        emit statusTextChanged(m_charactersSent > 0
-                                   ? tr("  %1 characters sent").arg(m_charactersSent)
-                                   : QString());
+        emit statusTextChanged(
+            m_charactersSent > 0 ? tr("  %1 characters sent").arg(m_charactersSent) : QString());
 
     std::optional<QByteArray> text;
     if (returned) {
