@@ -38,12 +38,6 @@ QString shown(const QString &name)
     return QDir::toNativeSeparators(name);
 }
 
-bool exists(const QByteArray &path)
-{
-    struct stat status;
-    return ::lstat(path.constData(), &status) == 0;
-}
-
 // Refuses a target that is a folder before anything is written: a rename onto it would fail
 // only at the very end.
 bool checkTarget(const QString &target, const QByteArray &bytes, const QString &what,
@@ -88,10 +82,10 @@ RenderOutput::RenderOutput(QString audioTarget, QString textTarget, QByteArray a
     m_text.bytes = textBytes.isEmpty() ? QFile::encodeName(textTarget) : std::move(textBytes);
     m_audio.target = std::move(audioTarget);
     m_text.target = std::move(textTarget);
-    m_audio.staged = "audio";
-    m_audio.backup = "old-audio";
-    m_text.staged = "text";
-    m_text.backup = "old-text";
+    m_audio.staged = RenderStaging::kAudio;
+    m_audio.backup = RenderStaging::kOldAudio;
+    m_text.staged = RenderStaging::kText;
+    m_text.backup = RenderStaging::kOldText;
     m_folder = folderOf(m_audio.bytes);
 }
 
@@ -135,7 +129,7 @@ bool RenderOutput::create(QString *error)
     if (!makeStaging(error))
         return false;
     for (Work *work : {&m_audio, &m_text}) {
-        const QByteArray name = m_staging + '/' + work->staged;
+        const QByteArray name = RenderStaging::join(m_staging, work->staged);
         work->descriptor
             = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (work->descriptor < 0) {
@@ -162,7 +156,7 @@ bool RenderOutput::stageUnnamed(QString *error)
     if (!makeStaging(error))
         return false;
     for (const Work *work : {&m_audio, &m_text}) {
-        const QByteArray name = m_staging + '/' + work->staged;
+        const QByteArray name = RenderStaging::join(m_staging, work->staged);
         if (::linkat(AT_FDCWD, descriptorPath(work->descriptor).constData(), AT_FDCWD,
                      name.constData(), AT_SYMLINK_FOLLOW)
             != 0) {
@@ -211,10 +205,10 @@ bool RenderOutput::replaceTargets(QString *error)
     };
     Step steps[2] = {{&m_text}, {&m_audio}};
     const auto backupOf = [this](const Work &work) {
-        return m_staging + '/' + work.backup;
+        return RenderStaging::join(m_staging, work.backup);
     };
     for (Step &step : steps) {
-        step.hadOld = exists(step.work->bytes);
+        step.hadOld = RenderStaging::exists(step.work->bytes);
         if (step.hadOld
             && ::link(step.work->bytes.constData(), backupOf(*step.work).constData()) != 0)
             step.moveAway = true;
@@ -248,7 +242,7 @@ bool RenderOutput::replaceTargets(QString *error)
             }
             step.movedAway = true;
         }
-        const QByteArray staged = m_staging + '/' + step.work->staged;
+        const QByteArray staged = RenderStaging::join(m_staging, step.work->staged);
         if (::rename(staged.constData(), target.constData()) != 0) {
             *error = reason(QStringLiteral("cannot write"), *step.work);
             undo();

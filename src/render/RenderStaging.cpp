@@ -17,6 +17,17 @@
 
 namespace RenderStaging {
 
+QByteArray join(const QByteArray &folder, const QByteArray &name)
+{
+    return folder + '/' + name;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0;
+}
+
 namespace {
 
 constexpr char kLock[] = "lock";
@@ -25,26 +36,10 @@ constexpr char kCommit[] = "commit";
 /// its lock.
 constexpr std::time_t kLocklessAgeSeconds = 60;
 
-QByteArray join(const QByteArray &folder, const char *name)
-{
-    return folder + '/' + name;
-}
-
-QByteArray join(const QByteArray &folder, const QByteArray &name)
-{
-    return folder + '/' + name;
-}
-
 bool isFolder(const QByteArray &path)
 {
     struct stat status;
     return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool exists(const QByteArray &path)
-{
-    struct stat status;
-    return ::lstat(path.constData(), &status) == 0;
 }
 
 std::vector<QByteArray> entriesOf(const QByteArray &folder)
@@ -102,13 +97,13 @@ void completeMove(const QByteArray &folder, const QByteArray &path)
 {
     // The record: "audio", its target, "text", its target, each ended by a zero byte.
     const QList<QByteArray> fields = readAll(join(path, kCommit)).split('\0');
-    if (fields.size() < 4 || fields[0] != "audio" || fields[2] != "text")
+    if (fields.size() < 4 || fields[0] != kAudio || fields[2] != kText)
         return;
     const QByteArray &audioTarget = fields[1];
     const QByteArray &textTarget = fields[3];
     if (!isPlainName(audioTarget) || !isPlainName(textTarget))
         return;
-    for (const auto &[staged, target] : {std::pair{"text", textTarget}, {"audio", audioTarget}}) {
+    for (const auto &[staged, target] : {std::pair{kText, textTarget}, {kAudio, audioTarget}}) {
         const QByteArray from = join(path, staged);
         if (exists(from))
             ::rename(from.constData(), join(folder, target).constData());
@@ -120,7 +115,7 @@ void completeMove(const QByteArray &folder, const QByteArray &path)
 // text was moved in but its audio not, the old copy text goes back, so the old pair stands.
 void undoLocklessMove(const QByteArray &folder, const QByteArray &path)
 {
-    const QByteArray oldText = join(path, "old-text");
+    const QByteArray oldText = join(path, kOldText);
     if (!exists(oldText))
         return;
     for (const QByteArray &name : entriesOf(path)) {
@@ -208,7 +203,7 @@ bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QBy
     if (!syncFolder(path))
         return false;
     QByteArray record;
-    for (const QByteArray &field : {QByteArray("audio"), audioName, QByteArray("text"), textName})
+    for (const QByteArray &field : {QByteArray(kAudio), audioName, QByteArray(kText), textName})
         record += field + '\0';
     const QByteArray writing = join(path, "commit.new");
     const int descriptor

@@ -19,6 +19,16 @@ namespace RenderStaging {
 
 /// The prefix of a staging folder's name.
 inline constexpr char kPrefix[] = ".pald-render-";
+/// The names of the new files in a staging folder and of the links to the old targets.
+inline constexpr char kAudio[] = "audio";
+inline constexpr char kText[] = "text";
+inline constexpr char kOldAudio[] = "old-audio";
+inline constexpr char kOldText[] = "old-text";
+
+/// name in folder. Any thread.
+QByteArray join(const QByteArray &folder, const QByteArray &name);
+/// Whether anything, a dangling link too, stands at path. Any thread.
+bool exists(const QByteArray &path);
 
 /// A new staging folder in folder, locked for this process: its descriptor (to keep open
 /// while it is in use; closing it releases the lock) in *lock and its name in *path. False
