@@ -92,17 +92,11 @@ WaveHeader *Mixer::takeFinished(int voice)
     return header;
 }
 
-std::uint32_t Mixer::requestReset(int voice)
+void Mixer::requestReset(int voice)
 {
     Voice &v = m_voices[voice];
-    const std::uint32_t ticket = v.resetRequested.load(std::memory_order_relaxed) + 1;
-    v.resetRequested.store(ticket, std::memory_order_release);
-    return ticket;
-}
-
-bool Mixer::resetServed(int voice, std::uint32_t ticket) const
-{
-    return m_voices[voice].resetDone.load(std::memory_order_acquire) == ticket;
+    v.resetRequested.store(v.resetRequested.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_release);
 }
 
 void Mixer::setFinishedHook(FinishedHook hook, void *context)

@@ -37,10 +37,8 @@ public:
     /// Headers written to voice and not yet taken back. Main thread only.
     int inFlight(int voice) const { return m_inFlight[voice]; }
     /// Asks the audio side to move every queued header of voice to its finished queue at
-    /// its next render; returns the ticket to wait for. Main thread only.
-    std::uint32_t requestReset(int voice);
-    /// True once the reset with this ticket has been served. Main thread only.
-    bool resetServed(int voice, std::uint32_t ticket) const;
+    /// its next render. Main thread only.
+    void requestReset(int voice);
 
     /// Clamps the mix to the synthesis range, ±Pcm::kClamp (true), instead of the 16-bit
     /// range (false, the default, and what the classic sound has always been mixed to).

@@ -283,24 +283,20 @@ bool ProgressRecord::createSchema(bool readOnly)
         "ProgressRecord",
         "The progress record %1 was written by an earlier version and cannot be upgraded here "
         "(%2). It is shown as it is; new grades are not added to it until it can be written.");
-    if (readOnly) {
-        if (*seen == 0)
-            return fail(QCoreApplication::translate("ProgressRecord", "it is read-only"));
-        return keepAsItIs(
-            keptNotice.arg(file, QCoreApplication::translate("ProgressRecord", "it is read-only")));
-    }
+    // A record that was there is still shown, as it was before the upgrade was tried.
+    const auto notUpgraded = [&](const QString &reason) {
+        return *seen == 0 ? fail(reason) : keepAsItIs(keptNotice.arg(file, reason));
+    };
+    if (readOnly)
+        return notUpgraded(QCoreApplication::translate("ProgressRecord", "it is read-only"));
 
     // An immediate transaction: a second trainer upgrading the same record at the same moment
     // waits, then finds the new layout and does nothing.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        if (*seen == 0)
-            return fail(errorText(query.lastError()));
-        return keepAsItIs(keptNotice.arg(file, errorText(query.lastError())));
-    }
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return notUpgraded(errorText(query.lastError()));
     const auto rollBack = [&](const QString &reason) {
         QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
-        // A record that was there is still shown, as it was before the upgrade was tried.
-        return *seen == 0 ? fail(reason) : keepAsItIs(keptNotice.arg(file, reason));
+        return notUpgraded(reason);
     };
     const std::optional<int> version = readVersion();
     if (!version)

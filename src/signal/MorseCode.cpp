@@ -99,9 +99,7 @@ MorseCode::MorseCode(const MorseCharacter *character, std::string_view code, int
     m_effects = effects;
     // The capacity above allows for a fist of at most 30 percent.
     m_effects.fistPercent = std::clamp(effects.fistPercent, 0, 30);
-    const std::optional<int> weight = fixedWeight ? fixedWeight : effects.drawWeight(random);
-    m_weighted = weight.has_value();
-    m_weight = weight.value_or(50);
+    m_weightShare = fixedWeight ? fixedWeight : effects.drawWeight(random);
 
     build();
 }
@@ -113,10 +111,8 @@ void MorseCode::build()
     const std::int32_t played = m_length;
     m_length = 0;
     for (const char c : m_code) {
-        if (c == '-') {
-            addDash();
-        } else if (c == '.') {
-            addDot();
+        if (c == '-' || c == '.') {
+            addElement(c == '-');
         } else if (c == ' ') {
             for (int i = 0; i < 5; ++i)
                 addGap();
@@ -127,16 +123,9 @@ void MorseCode::build()
     m_length = played;
 }
 
-void MorseCode::addDot()
+void MorseCode::addElement(bool dash)
 {
-    const auto [m, s] = m_effects.element(false, m_unit, weightShare(), *m_random);
-    writeTone(m_length, m, m_pitch);
-    m_length += m + s;
-}
-
-void MorseCode::addDash()
-{
-    const auto [m, s] = m_effects.element(true, m_unit, weightShare(), *m_random);
+    const auto [m, s] = m_effects.element(dash, m_unit, m_weightShare, *m_random);
     writeTone(m_length, m, m_pitch);
     m_length += m + s;
 }

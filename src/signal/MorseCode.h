@@ -69,7 +69,7 @@ public:
     /// The played length when run together with the next character, in values. Any thread.
     int joinedLength() const { return m_joinedLength; }
     /// Mark share in percent used by weighting: 30..69 when drawn, else 50. Any thread.
-    int weight() const { return m_weight; }
+    int weight() const { return m_weightShare.value_or(50); }
 
 private:
     MorseCode(const MorseCharacter *character, std::string_view code, int wpm, int pitch,
@@ -77,14 +77,9 @@ private:
               RandomGenerator &random);
 
     void build();
-    void addDot();
-    void addDash();
+    void addElement(bool dash);
     void addGap();
     void writeTone(int position, int q, int frequency);
-    std::optional<int> weightShare() const
-    {
-        return m_weighted ? std::optional<int>(m_weight) : std::nullopt;
-    }
 
     // One mark at its place, in values from the start of the character.
     struct Piece
@@ -104,7 +99,6 @@ private:
     std::int32_t m_unit = 0;
     std::int32_t m_dashLength = 0;
     std::int32_t m_joinedLength = 0;
-    std::int32_t m_weight = 50;
-    bool m_weighted = false;
+    std::optional<int> m_weightShare; // drawn or fixed; none: no weighting
     KeyingEffects m_effects;
 };
