@@ -1,0 +1,129 @@
+#include "session/SessionEngine.h"
+
+#include <algorithm>
+
+#include <QMetaMethod>
+
+#include "audio/AudioBackend.h"
+#include "audio/Clock.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsStore.h"
+#include "signal/CharacterSynthesis.h"
+#include "signal/SignalConditions.h"
+
+// The next-character request: a buffer comes back, the next character is chosen and
+// rendered into it, and the buffer is queued again.
+
+namespace {
+
+// The characters of a played buffer's text as Check Copy counts the sent ones: word gaps
+// (blanks and control bytes) and the run-together marker are none.
+int countedCharacters(const QByteArray &text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && c != '^';
+    }));
+}
+
+} // namespace
+
+// --- The next-character request ----------------------------------------------------------
+
+void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedBuffer> &returned)
+{
+    m_effectiveMode = m_store.read(Setting::EffectiveMode);
+    if (!m_lesson->activeLessonSet().exists())
+        return;
+
+    m_sentCounter += 1;
+    if (returned)
+        m_charactersSent += countedCharacters(returned->text);
+    // The characters played so far, as Check Copy will count them; the word gaps are not.
+    // Formatted only for someone who shows it (not for a render).
+    if (isSignalConnected(QMetaMethod::fromSignal(&SessionEngine::statusTextChanged)))
+        emit statusTextChanged(
+            m_charactersSent > 0 ? tr("  %1 characters sent").arg(m_charactersSent) : QString());
+
+    std::optional<QByteArray> text;
+    if (returned) {
+        text = returned->text;
+        // The buffer comes back when its sound has played: the end of that character.
+        if (m_keepSoundEnds)
+            m_soundEnds.push_back(SoundEnd{returned->text, m_audio.clock().elapsedMs()});
+    }
+
+    switch (m_state) {
+    case SessionState::Running:
+        if (m_randomGroupMode) {
+            m_feed->clearRunTogether();
+            m_copy.takeReturnedText(text, m_state);
+            renderAndQueue(m_lesson->nextGroupCharacter(m_controls));
+        } else {
+            const bool lengthReached = elapsedSeconds() >= 60 * m_sessionMinutes;
+            const std::optional<int> position
+                = m_feed->nextTextCharacter(text, m_state, lengthReached);
+            if (position)
+                renderAndQueue(*position);
+        }
+        break;
+    case SessionState::Finishing:
+        m_copy.takeReturnedText(text, m_state);
+        m_state = SessionState::Finished;
+        break;
+    case SessionState::Finished:
+        endOfSession(text);
+        break;
+    }
+
+    if (m_deferredBegin && m_ring->outstandingRequests() == 0)
+        beginNow();
+    followSessionPhase();
+}
+
+void SessionEngine::renderAndQueue(int position)
+{
+    const ActiveLessonSet &set = m_lesson->activeLessonSet();
+    if (position < 0 || position >= set.size())
+        return;
+    const MorseCharacter &record = set.at(position);
+    const int masterPosition = set.masterPosition(position);
+
+    int &runTogether = m_feed->runTogetherCounter();
+    const bool joined = runTogether != 0;
+    QByteArray text = QByteArray::fromStdString(record.display);
+    if (runTogether == 1)
+        text.prepend('^');
+    if (runTogether != 0)
+        runTogether += 1;
+
+    const auto render = [&](char *block, std::uint32_t capacity) -> std::uint32_t {
+        return renderCharacter(record, masterPosition, joined, block, capacity);
+    };
+    m_ring->renderAndQueue(render, text);
+}
+
+std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int masterPosition,
+                                             bool joined, char *block, std::uint32_t capacity)
+{
+    const CharacterSignal signal
+        = characterSignal(masterPosition, m_controls, m_phases, m_lesson->dither(),
+                          m_randomGroupMode, m_effectiveMode);
+    m_switches.handOverForCharacter(m_controls);
+    // The style may change between sessions (and between two characters of a test).
+    if (!m_synthesis || m_synthesisStyle != m_controls.style) {
+        m_synthesis = CharacterSynthesis::practice(m_controls.style);
+        m_synthesisStyle = m_controls.style;
+    }
+    CharacterParameters parameters;
+    parameters.wpm = signal.wpm;
+    // Farnsworth spacing everywhere in Standard timing: the effective speed stretches the
+    // gaps between characters and between words alike, in groups and in every text mode.
+    parameters.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
+    parameters.pitch = signal.pitch;
+    parameters.spacing = signal.spacing;
+    parameters.level = signal.level;
+    parameters.noiseAmplitude = signal.noiseAmplitude;
+    parameters.effects = m_switches.effects();
+    SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
+    return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);
+}
