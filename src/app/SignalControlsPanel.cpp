@@ -352,7 +352,7 @@ void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engi
     copyArea->addWidget(legacyRow, 0, 0, Qt::AlignBottom);
     copyArea->addWidget(m_sent, 0, 0);
     layout->addLayout(copyArea, 1);
-    m_typedCopyBox = new TypedCopyBox(engine, store, this);
+    m_typedCopyBox = new TypedCopyBox(engine, this);
     layout->addWidget(m_typedCopyBox);
     const auto makeButton = [&](const char *name, const QString &caption) {
         auto *button = new QPushButton(caption, legacyRow);

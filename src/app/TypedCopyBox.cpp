@@ -4,13 +4,10 @@
 
 #include "audio/Clock.h"
 #include "session/SessionEngine.h"
-#include "settings/SettingKeys.h"
-#include "settings/SettingsStore.h"
 
-TypedCopyBox::TypedCopyBox(SessionEngine &engine, const SettingsStore &store, QWidget *parent)
+TypedCopyBox::TypedCopyBox(SessionEngine &engine, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_engine(engine)
-    , m_store(store)
     // On the sound clock, like the keystrokes: the pause is what the learner hears as one.
     , m_pauseTimer(engine.soundClock().createTimer(kTypingPauseMs, [this] { finishTyping(); }))
 {
@@ -28,11 +25,10 @@ TypedCopyBox::~TypedCopyBox() = default;
 
 void TypedCopyBox::sessionBegun()
 {
-    const bool kindFits = m_engine.takesTypedCopy();
     stopTaking();
     clear();
     m_copy.clear();
-    if (m_store.read(Setting::TypeWhileListening) == 0 || !kindFits) {
+    if (!m_engine.typedCopyThisSession()) {
         hide();
         return;
     }

@@ -11,7 +11,6 @@
 
 class PeriodicTimer;
 class SessionEngine;
-class SettingsStore;
 
 /// What was typed in the copy box during a session, with its recognition times.
 struct TypedSessionCopy
@@ -36,7 +35,7 @@ public:
     static constexpr int kTypingPauseMs = 2000;
 
     /// engine and store must outlive the box.
-    TypedCopyBox(SessionEngine &engine, const SettingsStore &store, QWidget *parent = nullptr);
+    TypedCopyBox(SessionEngine &engine, QWidget *parent = nullptr);
     ~TypedCopyBox() override;
 
     /// A session has begun: when "Type While Listening" is on and it is a random-group or
@@ -71,7 +70,6 @@ private:
     void stopTaking();
 
     SessionEngine &m_engine;
-    const SettingsStore &m_store;
     TypedCopy m_copy;
     // Fires once the typing after the session has rested for kTypingPauseMs.
     std::unique_ptr<PeriodicTimer> m_pauseTimer;

@@ -172,6 +172,9 @@ public:
     /// The current session's kind takes a copy typed while listening: random groups, or words.
     /// Main thread only.
     bool takesTypedCopy() const;
+    /// Whether the session begun last takes a copy typed while listening ("Type While
+    /// Listening" on, a kind that takes one); set before sessionBegun. Main thread only.
+    bool typedCopyThisSession() const { return m_keepSoundEnds; }
 
     // The parts the engine owns; the const forms are for those that only read them.
 
