@@ -20,14 +20,14 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/VirtualBackend.h"
-#include "material/MaterialLocator.h"
-#include "material/PracticeLoader.h"
 #include "morse/CharacterList.h"
 #include "recording/FileWriting.h"
 #include "recording/LameLibrary.h"
 #include "recording/MixFileWriter.h"
 #include "recording/WavFile.h"
 #include "render/PlannedLength.h"
+#include "render/RenderMaterial.h"
+#include "render/RenderMessages.h"
 #include "render/RenderOutput.h"
 #include "render/SettingsSnapshot.h"
 #include "render/StopSignals.h"
@@ -38,7 +38,6 @@
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -52,104 +51,6 @@ constexpr std::int64_t kLongestRunFrames = 48LL * 3600 * kFramesPerSecond;
 /// The most audio a WAV file can hold: its two size fields are 32 bits wide.
 constexpr std::int64_t kLongestWavBytes
     = std::numeric_limits<std::uint32_t>::max() - WavFile::kRiffSizeOverData;
-
-RenderResult failure(int exitCode, const QString &message)
-{
-    RenderResult result;
-    result.exitCode = exitCode;
-    result.message = message;
-    return result;
-}
-
-QString firstLine(const QString &text)
-{
-    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return line.isEmpty() ? text.trimmed() : line;
-}
-
-// The writers' messages say what failed on the first line and why (the system's reason) on
-// the last; the command names the file itself and gives only the reason.
-QString reasonLine(const QString &text)
-{
-    const QString line = text.trimmed().section(QLatin1Char('\n'), -1).trimmed();
-    return line.isEmpty() ? text.trimmed() : line;
-}
-
-// A material file as given; else a bare name ("Q Codes.txt") in the folder of its kind
-// where the window finds its lists (beside the program, then the user's data folder, then
-// the system's), or a stored material path ("Word Files/x.txt") in the material folders.
-QString materialPath(PracticeKindId kind, const QString &given)
-{
-    if (QFileInfo::exists(given))
-        return given;
-    const MaterialLocator locator;
-    const bool bareName = !given.contains(QLatin1Char('/'));
-    QString found;
-    const MaterialSource source = practiceKind(kind).material;
-    if (bareName && source == MaterialSource::WordList)
-        found = locator.resolve(QLatin1String(kWordFilesFolder) + QLatin1Char('/') + given);
-    else if (bareName && source == MaterialSource::QsoFile)
-        found = locator.resolve(QLatin1String(kQsoFilesFolder) + QLatin1Char('/') + given);
-    if (found.isEmpty())
-        found = locator.resolve(given);
-    return found.isEmpty() ? given : found;
-}
-
-std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &path,
-                                         const SettingsStore &store, QString *error)
-{
-    const PracticeKind &kind = practiceKind(o.material);
-    if (kind.material == MaterialSource::None)
-        return std::nullopt;
-    WordListSettings settings;
-    settings.wordFilter = store.read(Setting::WordFilter);
-    settings.maxWordLength = store.read(Setting::MaxWordLength);
-    settings.commonWordsSize = store.read(Setting::CommonWordsSize);
-    // The material is read before the session's generator is seeded, so the size cut
-    // draws from a generator in its initial state.
-    RandomGenerator unseeded;
-    const PracticeLoad load = loadPractice(o.material, path, settings, unseeded);
-    switch (load.status) {
-    case PracticeLoad::Status::Ready:
-        // A text file without a character in it would render a recording of nothing.
-        if (kind.feed == FeedMode::Sequential
-            && std::all_of(load.start.entries.cbegin(), load.start.entries.cend(),
-                           [](const QByteArray &line) { return line.trimmed().isEmpty(); })) {
-            *error = QStringLiteral("render: nothing to play in '%1' (the file holds no text)")
-                         .arg(o.materialFile);
-            return std::nullopt;
-        }
-        return load;
-    case PracticeLoad::Status::NoFile:
-        *error = QStringLiteral("render: no %1 at '%2'")
-                     .arg(QLatin1String(kind.materialNoun), o.materialFile);
-        break;
-    case PracticeLoad::Status::Empty:
-        *error = QStringLiteral("render: nothing to play in '%1' (every line is empty or "
-                                "filtered out)")
-                     .arg(o.materialFile);
-        break;
-    case PracticeLoad::Status::Unreadable:
-        *error = QStringLiteral("render: cannot read '%1': %2")
-                     .arg(o.materialFile, firstLine(load.message));
-        break;
-    }
-    return std::nullopt;
-}
-
-QString minutesAndSeconds(std::int64_t frames)
-{
-    const std::int64_t seconds = frames / kFramesPerSecond;
-    return QString::asprintf("%02lld:%02lld", static_cast<long long>(seconds / 60),
-                             static_cast<long long>(seconds % 60));
-}
-
-QString hoursAndMinutes(std::int64_t frames)
-{
-    const std::int64_t minutes = frames / kFramesPerSecond / 60;
-    return QString::asprintf("%lld h %02lld min", static_cast<long long>(minutes / 60),
-                             static_cast<long long>(minutes % 60));
-}
 
 RenderResult wavTooLong()
 {
