@@ -56,12 +56,8 @@ PlannedLength::PlannedLength(const SessionEngine &engine, int effectiveMode)
             = characterSignal(set.masterPosition(i), controls, engine.fadingPhases(),
                               DitherValues{}, false, effectiveMode);
         // Without the keying effects: the lengths are those of the plain characters.
-        CharacterParameters parameters;
-        parameters.wpm = signal.wpm;
-        parameters.effectiveWpm = characterEffectiveSpeed(controls, signal.wpm);
-        parameters.pitch = signal.pitch;
-        parameters.spacing = signal.spacing;
-        const CharacterFrames frames = synthesis->frames(set.at(i).code, parameters, scratch);
+        const CharacterFrames frames
+            = synthesis->frames(set.at(i).code, practiceParameters(signal, controls), scratch);
         m_frames.push_back(frames.full);
         m_joinedFrames.push_back(frames.joined);
     }

@@ -114,15 +114,7 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
         m_synthesis = CharacterSynthesis::practice(m_controls.style);
         m_synthesisStyle = m_controls.style;
     }
-    CharacterParameters parameters;
-    parameters.wpm = signal.wpm;
-    // Farnsworth spacing everywhere in Standard timing: the effective speed stretches the
-    // gaps between characters and between words alike, in groups and in every text mode.
-    parameters.effectiveWpm = characterEffectiveSpeed(m_controls, signal.wpm);
-    parameters.pitch = signal.pitch;
-    parameters.spacing = signal.spacing;
-    parameters.level = signal.level;
-    parameters.noiseAmplitude = signal.noiseAmplitude;
+    CharacterParameters parameters = practiceParameters(signal, m_controls);
     parameters.effects = m_switches.effects();
     SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
     return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);

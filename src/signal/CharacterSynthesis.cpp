@@ -10,6 +10,7 @@
 #include "signal/CWMorseCode.h"
 #include "signal/MorseCode.h"
 #include "signal/ShapedMorseCode.h"
+#include "signal/SignalConditions.h"
 #include "signal/StandardTiming.h"
 #include "signal/SynthesisStyle.h"
 
@@ -148,6 +149,19 @@ private:
 };
 
 } // namespace
+
+CharacterParameters practiceParameters(const CharacterSignal &signal,
+                                       const SignalControls &controls)
+{
+    CharacterParameters parameters;
+    parameters.wpm = signal.wpm;
+    parameters.effectiveWpm = characterEffectiveSpeed(controls, signal.wpm);
+    parameters.pitch = signal.pitch;
+    parameters.spacing = signal.spacing;
+    parameters.level = signal.level;
+    parameters.noiseAmplitude = signal.noiseAmplitude;
+    return parameters;
+}
 
 std::unique_ptr<CharacterSynthesis> CharacterSynthesis::practice(const SynthesisStyle &style)
 {

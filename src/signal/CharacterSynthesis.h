@@ -38,6 +38,16 @@ struct CharacterParameters
     StationVoice station;
 };
 
+struct CharacterSignal;
+struct SignalControls;
+
+/// The parameters of the practice signal's next character from its signal and the controls,
+/// without the keying effects. Farnsworth spacing everywhere in Standard timing: the
+/// effective speed stretches the gaps between characters and between words alike, in groups
+/// and in every text mode. Any thread.
+CharacterParameters practiceParameters(const CharacterSignal &signal,
+                                       const SignalControls &controls);
+
 /// What a stream of characters carries from one character to the next, borrowed from its
 /// owner (the session for the practice signal, the sender for a station).
 struct SynthesisStream
