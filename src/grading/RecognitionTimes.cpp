@@ -4,6 +4,7 @@
 #include <map>
 
 #include "grading/CopyAlignment.h"
+#include "session/SessionState.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ struct TimedTokens
     /// Sent text only: when the sound of each token began (the end of the one before).
     std::vector<qint64> starts;
 };
-
-bool counts(unsigned code)
-{
-    // What the tokenizer keeps as a character: neither a blank nor the run-together marker.
-    return code > 32 && code != '^';
-}
 
 void attachTimes(TimedTokens &timed, const std::vector<qint64> &characterTimes)
 {
@@ -45,7 +40,7 @@ TimedTokens sentTokens(const std::vector<SoundEnd> &sent)
     for (const SoundEnd &end : sent) {
         text += end.text;
         for (const char c : end.text) {
-            if (counts(static_cast<unsigned char>(c))) {
+            if (isSentCharacter(static_cast<unsigned char>(c))) {
                 ends.push_back(end.endMs);
                 starts.push_back(previousEnd);
             }
@@ -64,7 +59,7 @@ TimedTokens typedTokens(const TypedCopy &typed)
     std::vector<qint64> times;
     const QString &text = typed.text();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (counts(text.at(i).unicode()))
+        if (isSentCharacter(text.at(i).unicode()))
             times.push_back(typed.keyTimes()[static_cast<std::size_t>(i)]);
     }
     TimedTokens timed{GradeTokens::fromText(text), {}, {}};

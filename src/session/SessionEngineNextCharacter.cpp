@@ -21,7 +21,7 @@ namespace {
 int countedCharacters(const QByteArray &text)
 {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) > ' ' && c != '^';
+        return isSentCharacter(static_cast<unsigned char>(c));
     }));
 }
 

@@ -10,6 +10,14 @@ enum class SessionState : int
     Finished = 2,
 };
 
+/// Whether a code of a sent text counts as a sent character, as the grading and the status
+/// bar count them: blanks and control bytes (word gaps) and the run-together marker do not.
+/// Any thread.
+inline bool isSentCharacter(unsigned code)
+{
+    return code > 32 && code != '^';
+}
+
 /// What a session sends, as far as the copy display, the text feed and the grading care; each
 /// practice kind names its own (PracticeKind.h), and so its name in the progress record.
 enum class SessionKind : int
