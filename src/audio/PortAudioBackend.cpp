@@ -160,18 +160,13 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
     };
     if (!m_worker->run(open, kCallTimeoutMs)) {
         // The link stays with the stream that may still be opening.
-        m_link = nullptr;
-        m_phase = Phase::Closed;
-        m_watchdog.stop();
+        forgetLink(nullptr);
         *errorText = QObject::tr("The sound device does not answer.");
         return false;
     }
     m_initialised = *initialised;
     if (!opened->stream) {
-        delete link;
-        m_link = nullptr;
-        m_phase = Phase::Closed;
-        m_watchdog.stop();
+        forgetLink(link);
         *errorText = opened->errorText;
         return false;
     }
@@ -247,12 +242,19 @@ StreamLink *PortAudioBackend::openLink()
     // Until the stream has started, whoever moves the Mixer on now goes on doing so.
     link->startHeld();
     m_link = link;
-    m_linkHeld = true;
     m_phase = Phase::Opening;
     m_openedAtMs = m_watchClock.elapsed();
     m_lastWatchMs = m_openedAtMs;
     m_watchdog.start();
     return link;
+}
+
+void PortAudioBackend::forgetLink(StreamLink *owned)
+{
+    delete owned;
+    m_link = nullptr;
+    m_phase = Phase::Closed;
+    m_watchdog.stop();
 }
 
 void PortAudioBackend::requestStream()
@@ -279,11 +281,7 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
         return;
     }
     if (!opened.stream) {
-        delete link;
-        m_link = nullptr;
-        m_linkHeld = false;
-        m_phase = Phase::Closed;
-        m_watchdog.stop();
+        forgetLink(link);
         loseSound();
         return;
     }
@@ -294,7 +292,6 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
     m_phase = Phase::Playing;
     // The callback takes over from the pacer where it stopped.
     m_pacer.stop();
-    m_linkHeld = false;
     m_lastCallbacks = link->callbacks.load(std::memory_order_relaxed);
     m_lastPulseMs = m_watchClock.elapsed();
     link->release();
@@ -320,7 +317,6 @@ void PortAudioBackend::dropStream()
     }
     // While Opening, the link goes with the stream when the worker hands it back.
     m_link = nullptr;
-    m_linkHeld = false;
     m_stream = nullptr;
     m_phase = Phase::Closed;
 }
@@ -403,7 +399,8 @@ void PortAudioBackend::serveResets()
 {
     // The callback is kept out for the moment it takes; it plays silence meanwhile, which is
     // what a reset asks for.
-    const bool hold = m_link && !m_linkHeld;
+    // While Opening the main thread keeps the callback out already.
+    const bool hold = m_link && m_phase != Phase::Opening;
     if (hold)
         m_link->hold();
     m_mixer.serviceRequests();

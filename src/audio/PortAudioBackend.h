@@ -109,6 +109,9 @@ private:
 
     bool start(const QString &deviceName, QString *notice, QString *errorText);
     void wantOutput();
+    // Gives up the link of a stream that did not come to play, deleting owned (the link,
+    // when no stream holds it any more).
+    void forgetLink(StreamLink *owned);
     StreamLink *openLink();
     void requestStream();
     void adoptStream(StreamLink *link, const OpenedStream &opened);
@@ -142,7 +145,6 @@ private:
     // How often PortAudio has been started again, counted by the worker's jobs alone.
     std::shared_ptr<std::uint64_t> m_scans = std::make_shared<std::uint64_t>(0);
     StreamLink *m_link = nullptr; // while Opening or Playing
-    bool m_linkHeld = false; // the main thread keeps the callback out (Opening)
     bool m_openPending = false; // an opening on the worker has not come back yet
     bool m_soundLost = false;
     bool m_initialised = false; // PortAudio was started for this back end
