@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "audio/PcmFormat.h"
+#include "audio/PcmVectors.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,14 +27,11 @@ void clampSums(const std::int32_t *sum, std::int16_t *out, int values, bool synt
 {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi16(kSynthesisLow);
-    const __m128i high = _mm_set1_epi16(kSynthesisHigh);
     for (; i + 8 <= values; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + i + 4));
-        __m128i packed = _mm_packs_epi32(a, b);
-        if (synthesisRange)
-            packed = _mm_min_epi16(_mm_max_epi16(packed, low), high);
+        const __m128i packed
+            = synthesisRange ? PcmVectors::packToSynthesisRange(a, b) : _mm_packs_epi32(a, b);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), packed);
     }
 #endif

@@ -11,6 +11,7 @@
 #endif
 
 #include "audio/PcmFormat.h"
+#include "audio/PcmVectors.h"
 #include "signal/SineRuns.h"
 #include "util/RandomGenerator.h"
 
@@ -184,20 +185,12 @@ void renderValues(std::int16_t *values, std::int32_t begin, std::int32_t end, st
 #if defined(__SSE2__)
     if constexpr (!kFullLevel) {
         if (level >= 0 && level <= kMostBlockLevel) {
-            // Eight values at a time in single precision. value × level (at most 2^23) is
-            // exact in a float and the division by 100 is rounded correctly; a quotient that
-            // is not whole lies at least a hundredth from a whole number, far more than that
-            // rounding (at most 2^-8 below 2^17), so it truncates to the integer division's
-            // quotient. The sum with the noise is clamped to 16 bits by the saturating pack,
-            // then to the synthesis range: the same as clamping it to that range alone.
+            // Eight values at a time in single precision, exact to the integer division
+            // (PcmVectors::levelQuotients); the sum with the noise clamped as clampValue does.
             const __m128 scale = _mm_set1_ps(static_cast<float>(level));
-            const __m128 hundred = _mm_set1_ps(100.0F);
             const __m128i noise = _mm_set1_epi32(added);
-            const __m128i low = _mm_set1_epi16(static_cast<std::int16_t>(-Pcm::kClamp));
-            const __m128i high = _mm_set1_epi16(Pcm::kClamp);
             const auto quotient = [&](__m128i wide) {
-                const __m128 product = _mm_mul_ps(_mm_cvtepi32_ps(wide), scale);
-                return _mm_add_epi32(_mm_cvttps_epi32(_mm_div_ps(product, hundred)), noise);
+                return _mm_add_epi32(PcmVectors::levelQuotients(wide, scale), noise);
             };
             for (; begin + 8 <= end; begin += 8) {
                 auto *at = reinterpret_cast<__m128i *>(values + begin);
@@ -205,8 +198,8 @@ void renderValues(std::int16_t *values, std::int32_t begin, std::int32_t end, st
                 // Sign-extended to 32 bits: each value into the high half, shifted down.
                 const __m128i lower = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
                 const __m128i upper = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
-                const __m128i packed = _mm_packs_epi32(quotient(lower), quotient(upper));
-                _mm_storeu_si128(at, _mm_min_epi16(_mm_max_epi16(packed, low), high));
+                _mm_storeu_si128(
+                    at, PcmVectors::packToSynthesisRange(quotient(lower), quotient(upper)));
             }
         }
     }

@@ -9,6 +9,7 @@
 #endif
 
 #include "audio/PcmFormat.h"
+#include "audio/PcmVectors.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
@@ -220,21 +221,15 @@ void applyLevel(std::int16_t *destination, std::int32_t count, std::int32_t leve
 constexpr std::int32_t kMostFloatLevel = 256;
 
 // The loop of addNoise four frames at a time, for 0 <= level <= kMostFloatLevel; returns the
-// frames done. sample × level (at most 2^23) is exact in a float and its division by 100 is
-// rounded correctly; a quotient that is not whole lies at least a hundredth from a whole number,
-// far more than that rounding (at most 2^-8 below 2^17), so it truncates to the integer
-// division's. The noise is rounded as rounded() does, in double precision. The sum is clamped
-// to 16 bits by the saturating pack and then to the synthesis range: the same as clamping it
-// to that range alone.
+// frames done. The tone's level is exact to the integer division (PcmVectors::levelQuotients),
+// the noise is rounded as rounded() does, in double precision, and the sum is clamped to the
+// synthesis range.
 std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n, std::int32_t level)
 {
     const __m128 scale = _mm_set1_ps(static_cast<float>(level));
-    const __m128 hundred = _mm_set1_ps(100.0F);
     const __m128d zero = _mm_setzero_pd();
     const __m128d up = _mm_set1_pd(0.5);
     const __m128d down = _mm_set1_pd(-0.5);
-    const __m128i low = _mm_set1_epi16(static_cast<std::int16_t>(-Pcm::kClamp));
-    const __m128i high = _mm_set1_epi16(Pcm::kClamp);
     const auto roundedPair = [&](__m128d x) {
         const __m128d positive = _mm_cmpge_pd(x, zero);
         const __m128d half = _mm_or_pd(_mm_and_pd(positive, up), _mm_andnot_pd(positive, down));
@@ -247,16 +242,13 @@ std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n,
         // The left values, sign-extended to 32 bits.
         const __m128i sample = _mm_srai_epi32(_mm_slli_epi32(stereo, 16), 16);
         __m128i tone = sample;
-        if (level != 100) {
-            const __m128 product = _mm_mul_ps(_mm_cvtepi32_ps(sample), scale);
-            tone = _mm_cvttps_epi32(_mm_div_ps(product, hundred));
-        }
+        if (level != 100)
+            tone = PcmVectors::levelQuotients(sample, scale);
         const __m128 noise = _mm_loadu_ps(run + i);
         const __m128i first = roundedPair(_mm_cvtps_pd(noise));
         const __m128i second = roundedPair(_mm_cvtps_pd(_mm_movehl_ps(noise, noise)));
         const __m128i sum = _mm_add_epi32(tone, _mm_unpacklo_epi64(first, second));
-        const __m128i packed = _mm_packs_epi32(sum, sum);
-        const __m128i value = _mm_min_epi16(_mm_max_epi16(packed, low), high);
+        const __m128i value = PcmVectors::packToSynthesisRange(sum, sum);
         _mm_storeu_si128(frames, _mm_unpacklo_epi16(value, value));
     }
     return i;
