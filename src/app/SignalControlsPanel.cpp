@@ -151,7 +151,7 @@ SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &s
     buildSettingsRows(layout);
     buildSpeedRows(layout);
     buildCheckBoxes(layout);
-    buildCopyArea(layout, engine, store);
+    buildCopyArea(layout, engine);
     m_bindings = makeBindings();
     connectControls();
 
@@ -325,8 +325,7 @@ void SignalControlsPanel::buildCheckBoxes(QVBoxLayout *layout)
     layout->addWidget(m_lessonStrip);
 }
 
-void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engine,
-                                        SettingsStore &store)
+void SignalControlsPanel::buildCopyArea(QVBoxLayout *layout, SessionEngine &engine)
 {
     // The copy display.
     m_sent = new QTextEdit(this);

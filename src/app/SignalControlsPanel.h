@@ -120,7 +120,7 @@ private:
     void buildSettingsRows(QVBoxLayout *layout);
     void buildSpeedRows(QVBoxLayout *layout);
     void buildCheckBoxes(QVBoxLayout *layout);
-    void buildCopyArea(QVBoxLayout *layout, SessionEngine &engine, SettingsStore &store);
+    void buildCopyArea(QVBoxLayout *layout, SessionEngine &engine);
     std::vector<SettingBinding> makeBindings();
     void connectControls();
     /// The control kept for a setting in m_controls, as the kind of control it is.
