@@ -142,8 +142,7 @@ template <typename Control> Control *SignalControlsPanel::control(const IntSetti
     return nullptr;
 }
 
-SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, SettingsStore &store,
-                                         QWidget *parent)
+SignalControlsPanel::SignalControlsPanel(SessionEngine &engine, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ClientArea"));

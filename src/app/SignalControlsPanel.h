@@ -19,7 +19,6 @@ class QVBoxLayout;
 class LessonStrip;
 class RadioGroup;
 class SessionEngine;
-class SettingsStore;
 class TypedCopyBox;
 struct SignalControls;
 
@@ -47,9 +46,9 @@ public:
         Setup,
     };
 
-    /// Builds every control; the typed-copy box works on the engine and the store, which
-    /// must outlive the panel. Main thread only.
-    SignalControlsPanel(SessionEngine &engine, SettingsStore &store, QWidget *parent);
+    /// Builds every control; the typed-copy box works on the engine, which must outlive the
+    /// panel. Main thread only.
+    SignalControlsPanel(SessionEngine &engine, QWidget *parent);
 
     /// Every stored setting the panel's controls show, bound to its control and watching its
     /// changes, in the order the window writes them when it closes. Main thread only.

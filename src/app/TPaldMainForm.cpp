@@ -145,7 +145,7 @@ TPaldMainForm::~TPaldMainForm()
 
 void TPaldMainForm::buildCentralWidget()
 {
-    m_panel = new SignalControlsPanel(*m_engine, *m_store, this);
+    m_panel = new SignalControlsPanel(*m_engine, this);
     connect(m_panel, &SignalControlsPanel::copyMenuRequested, this,
             [this](const QPoint &globalPos) { m_copyMenu->popup(globalPos); });
     // The buttons of the client area run the toolbar's commands.
