@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "grading/GradedSession.h"
+#include "grading/PracticeResult.h"
 
 /// The progress record: every graded session in a small SQLite database (Qt SQL). Each
 /// write is one transaction, so a crash, a killed process or a full disk leaves the record
@@ -46,6 +47,13 @@ public:
     std::optional<std::vector<GradedSession>> sessions();
     /// The latest count sessions only, oldest first; reads no more of the file than those.
     std::optional<std::vector<GradedSession>> latestSessions(int count);
+    /// Stores the result of a sending practice or a drill with its items in one transaction;
+    /// returns its new row id, or none (with lastError) when nothing was stored.
+    std::optional<qint64> addPracticeResult(const PracticeResult &result);
+    /// The stored results of one kind (every kind when kind is empty), oldest first; only the
+    /// latest count when given. None (with lastError) when they cannot be read.
+    std::optional<std::vector<PracticeResult>> practiceResults(const QString &kind,
+                                                               std::optional<int> latest = {});
     /// What the learner should know of what the last read showed: that the record is damaged
     /// or could not be upgraded and is not written to, that some entries could not be read;
     /// empty for a sound record read whole. The Progress window shows it.
