@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "grading/PracticeResultTable.h"
 #include "grading/RecordReading.h"
 
 namespace {
@@ -24,10 +25,11 @@ namespace {
 //   0  an empty file: everything is made at once
 //   1  sessions and their per-character counts (played_seconds added later, on open)
 //   2  also the substitution pairs and the recognition times of every session
+//   3  also the results of sending practice and drills, with their items
 // A record of an older layout is upgraded in place, in one transaction, keeping every entry.
 // A record of a newer layout is refused and left untouched: this program cannot know what it
 // would break.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Qt keeps its database connections by name for the whole process, so the names are counted
 // process-wide too; a name tells nothing but itself apart.
@@ -318,6 +320,10 @@ bool ProgressRecord::createSchema(bool readOnly)
             if (!query.exec(QString::fromLatin1(statement)))
                 return rollBack(errorText(query.lastError()));
         }
+        for (const char *statement : PracticeResultTable::createStatements()) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return rollBack(errorText(query.lastError()));
+        }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)))
             return rollBack(errorText(query.lastError()));
     }
@@ -432,6 +438,43 @@ std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSessi
         return std::nullopt;
     }
     return id;
+}
+
+std::optional<qint64> ProgressRecord::addPracticeResult(const PracticeResult &result)
+{
+    if (!open())
+        return std::nullopt;
+    if (!checkIntegrity() || !m_stateNotice.isEmpty()) {
+        fail(m_stateNotice);
+        return std::nullopt;
+    }
+    std::optional<QSqlDatabase> begun = beginTransaction();
+    if (!begun)
+        return std::nullopt;
+    QSqlDatabase &db = *begun;
+    QString reason;
+    const std::optional<qint64> id = PracticeResultTable::insert(db, result, &reason);
+    if (id && db.commit())
+        return id;
+    fail(id ? errorText(db.lastError()) : reason);
+    db.rollback();
+    return std::nullopt;
+}
+
+std::optional<std::vector<PracticeResult>>
+ProgressRecord::practiceResults(const QString &kind, std::optional<int> latest)
+{
+    std::optional<QSqlDatabase> begun = beginTransaction();
+    if (!begun)
+        return std::nullopt;
+    QSqlDatabase &db = *begun;
+    QString reason;
+    std::optional<std::vector<PracticeResult>> results
+        = PracticeResultTable::read(db, kind, latest, &reason);
+    db.commit();
+    if (!results)
+        fail(reason);
+    return results;
 }
 
 std::optional<qint64> ProgressRecord::addSession(const GradedSession &session)

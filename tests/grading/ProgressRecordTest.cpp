@@ -337,7 +337,7 @@ TEST_F(ProgressRecordTest, TodaysRecordIsUpgradedInPlaceWithNothingLost)
     {
         ProgressRecord record(dbPath());
         ASSERT_TRUE(record.open()) << record.lastError().toStdString();
-        EXPECT_EQ(userVersion(dbPath()), 2);
+        EXPECT_EQ(userVersion(dbPath()), 3);
         const std::optional<std::vector<GradedSession>> before = record.sessions();
         ASSERT_TRUE(before) << record.lastError().toStdString();
         ASSERT_EQ(before->size(), 2u);
@@ -356,7 +356,7 @@ TEST_F(ProgressRecordTest, TodaysRecordIsUpgradedInPlaceWithNothingLost)
     EXPECT_EQ(after->at(2).confusions, added.confusions);
     EXPECT_EQ(after->at(2).recognition, (std::vector<RecognitionTally>{{'k', 2, 900}}));
     EXPECT_EQ(after->at(2).playedSeconds, 61);
-    EXPECT_EQ(userVersion(dbPath()), 2);
+    EXPECT_EQ(userVersion(dbPath()), 3);
 }
 
 TEST_F(ProgressRecordTest, RecordOfANewerVersionIsRefusedAndLeftUntouched)
@@ -366,8 +366,8 @@ TEST_F(ProgressRecordTest, RecordOfANewerVersionIsRefusedAndLeftUntouched)
         ASSERT_TRUE(record.addSession(session("kmr ksm", "kms ksm", m_start, 2)));
     }
     runSql(dbPath(),
-           {"PRAGMA user_version = 3", "CREATE TABLE layout_three (anything INTEGER)",
-            "INSERT INTO layout_three VALUES (3)"});
+           {"PRAGMA user_version = 9", "CREATE TABLE layout_nine (anything INTEGER)",
+            "INSERT INTO layout_nine VALUES (9)"});
     const QByteArray before = fileBytes(dbPath());
     ASSERT_FALSE(before.isEmpty());
 
@@ -380,5 +380,5 @@ TEST_F(ProgressRecordTest, RecordOfANewerVersionIsRefusedAndLeftUntouched)
     EXPECT_TRUE(notice->contains("newer version of the program")) << notice->toStdString();
     EXPECT_TRUE(notice->contains("left as it is")) << notice->toStdString();
     EXPECT_EQ(fileBytes(dbPath()), before);
-    EXPECT_EQ(userVersion(dbPath()), 3);
+    EXPECT_EQ(userVersion(dbPath()), 9);
 }

@@ -62,7 +62,7 @@ TEST_F(RecordDamageTest, ARecordOfTodaysLayoutIsCheckedBeforeItsFirstWrite)
 {
     writeLayoutOneRecord(dbPath(), 2000);
     ASSERT_TRUE(ProgressRecord(dbPath()).open());
-    ASSERT_EQ(userVersion(dbPath()), 2);
+    ASSERT_EQ(userVersion(dbPath()), 3);
     damageMiddlePage(dbPath());
     const QByteArray before = fileBytes(dbPath());
 
@@ -102,7 +102,7 @@ TEST_F(RecordDamageTest, AReadOnlyOldRecordIsShownWithoutItsUpgrade)
     ASSERT_TRUE(QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ProgressRecord record(dbPath());
     ASSERT_TRUE(record.addSession(graded())) << record.lastError().toStdString();
-    EXPECT_EQ(userVersion(dbPath()), 2);
+    EXPECT_EQ(userVersion(dbPath()), 3);
     EXPECT_EQ(record.sessions()->size(), 4u);
     EXPECT_TRUE(record.readingNotice().isEmpty()) << record.readingNotice().toStdString();
 }
@@ -137,7 +137,7 @@ TEST_F(RecordDamageTest, AnOldRecordWithRegradedDuplicatesStaysReadable)
         EXPECT_EQ(read->at(i).tallies, (std::vector<CharacterTally>{{'k', 4, 0, 1, 0}}));
     }
     EXPECT_EQ(read->back().counts.scorePermille(), 1000);
-    EXPECT_EQ(userVersion(dbPath()), 2);
+    EXPECT_EQ(userVersion(dbPath()), 3);
     const std::optional<qint64> added = record.addSession(graded());
     ASSERT_TRUE(added);
     const std::optional<qint64> replaced = record.replaceSession(*added, graded());
