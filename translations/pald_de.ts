@@ -369,6 +369,18 @@
         <source>Recent</source>
         <translation>Zuletzt</translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <translation>Übungen</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>WpM</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

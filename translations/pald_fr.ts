@@ -369,6 +369,18 @@
         <source>Recent</source>
         <translation>Récent</translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <translation>Exercices</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>Mots/min</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,5 +1,6 @@
 #include "grading/ProgressCsv.h"
 
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -53,9 +54,47 @@ QString recognitionTimes(const std::vector<RecognitionTally> &times)
     return entries.join(QStringLiteral("; "));
 }
 
+QString practiceItems(const std::vector<PracticeItem> &items)
+{
+    QStringList entries;
+    for (const PracticeItem &i : items) {
+        entries << QStringLiteral("%1>%2 %3 %4")
+                       .arg(i.expected, i.answered,
+                            i.ms ? QString::number(*i.ms) : QStringLiteral("-"))
+                       .arg(i.right ? 1 : 0);
+    }
+    return entries.join(QStringLiteral("; "));
+}
+
+// The columns of a session's line, before those of practice results.
+constexpr int kSessionColumns = 17;
+constexpr int kPracticeColumns = 3;
+
+// The session columns a practice result fills: its time, kind and speed; the rest stay empty.
+QStringList practiceFields(const PracticeResult &r)
+{
+    QStringList fields{r.recordedAt.toLocalTime().toString(Qt::ISODate), r.kind, QString(),
+                       QString::number(r.wpm)};
+    while (fields.size() < kSessionColumns)
+        fields << QString();
+    fields << QString::number(r.score, 'g', 10)
+           << QString::fromUtf8(QJsonDocument(r.details).toJson(QJsonDocument::Compact))
+           << practiceItems(r.items);
+    return fields;
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << csvField(field);
+    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
 } // namespace
 
-QByteArray progressCsv(const std::vector<GradedSession> &sessions)
+QByteArray progressCsv(const std::vector<GradedSession> &sessions,
+                       const std::vector<PracticeResult> &practice)
 {
     QString csv = QStringLiteral(
         "graded_at,session_kind,lesson_size,character_wpm,effective_wpm,length_minutes,"
@@ -63,10 +102,21 @@ QByteArray progressCsv(const std::vector<GradedSession> &sessions)
         "copied,correct,wrong,missed,extra,score_percent,"
         // Each column keeps its place; the last three name what their entries hold.
         "character_errors (character sent/missed/wrong/extra),"
-        "confusions (sent>copied times),recognition_times (character timed/mean_ms)\r\n");
+        "confusions (sent>copied times),recognition_times (character timed/mean_ms)");
+    if (!practice.empty())
+        csv += QStringLiteral(",practice_score,practice_details,"
+                              "practice_items (expected>answered ms right)");
+    csv += QStringLiteral("\r\n");
+    // Both lists are oldest first; the lines are merged by time, a session first at a tie.
+    auto next = practice.begin();
+    const auto practiceUntil = [&](const QDateTime *until) {
+        for (; next != practice.end() && (!until || next->recordedAt < *until); ++next)
+            csv += csvLine(practiceFields(*next));
+    };
     for (const GradedSession &s : sessions) {
+        practiceUntil(&s.gradedAt);
         const GradeCounts &c = s.counts;
-        const QStringList fields{
+        QStringList fields{
             s.gradedAt.toLocalTime().toString(Qt::ISODate),
             sessionKindName(s.kind),
             QString::number(s.lessonSize),
@@ -85,19 +135,21 @@ QByteArray progressCsv(const std::vector<GradedSession> &sessions)
             confusions(s.confusions),
             recognitionTimes(s.recognition),
         };
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << csvField(field);
-        csv += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        if (!practice.empty()) {
+            for (int i = 0; i < kPracticeColumns; ++i)
+                fields << QString();
+        }
+        csv += csvLine(fields);
     }
+    practiceUntil(nullptr);
     return csv.toUtf8();
 }
 
 bool exportProgressCsv(const std::vector<GradedSession> &sessions, const QString &path,
-                       QString *errorMessage)
+                       QString *errorMessage, const std::vector<PracticeResult> &practice)
 {
     QSaveFile file(path);
-    const QByteArray bytes = progressCsv(sessions);
+    const QByteArray bytes = progressCsv(sessions, practice);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (errorMessage)
             *errorMessage = file.errorString();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "grading/GradedSession.h"
+#include "grading/PracticeResult.h"
 
 /// The progress record as CSV (comma-separated, UTF-8, one header line, CR LF line ends),
 /// one line per session, oldest first. Columns: graded_at (local time, ISO 8601; empty when
@@ -20,11 +21,20 @@
 ///   confusions (sent>copied times): "m>k 2", a sent character copied as another;
 ///   recognition_times (character timed/mean_ms): "k 3/450", characters copied right while
 ///     listening and their mean recognition time in milliseconds (empty for a copy on paper).
+/// When the record holds results of sending practice or drills, each is a line too, among the
+/// sessions by its time: its time, its kind's record name as session_kind and its speed as
+/// character_wpm, the session columns empty, then three columns only such lines fill:
+///   practice_score, the kind's headline figure;
+///   practice_details, its further figures as one JSON object;
+///   practice_items (expected>answered ms right): "K>K 312 1; DL1ABC>DL1ABD - 0".
+/// Without such results the export is as before, without those columns.
 /// The columns of earlier exports keep their places; the new ones follow them. Fields holding
 /// a comma, a quote or a line break are quoted. Any thread.
-QByteArray progressCsv(const std::vector<GradedSession> &sessions);
+QByteArray progressCsv(const std::vector<GradedSession> &sessions,
+                       const std::vector<PracticeResult> &practice = {});
 
-/// Writes progressCsv(sessions) to path; the file is replaced only once it is fully
+/// Writes progressCsv(sessions, practice) to path; the file is replaced only once it is fully
 /// written. Returns false with the reason in errorMessage. Main thread only.
 bool exportProgressCsv(const std::vector<GradedSession> &sessions, const QString &path,
-                       QString *errorMessage = nullptr);
+                       QString *errorMessage = nullptr,
+                       const std::vector<PracticeResult> &practice = {});

@@ -28,6 +28,7 @@
 #include "grading/ProgressCsv.h"
 #include "grading/ProgressRecord.h"
 #include "grading/ProgressSummary.h"
+#include "grading/widgets/PracticeProgressPages.h"
 
 namespace {
 
@@ -283,9 +284,10 @@ QString askSavePath(QWidget *parent)
 } // namespace
 
 ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QString &problem,
-                               QWidget *parent)
+                               QWidget *parent, std::vector<PracticeResult> practice)
     : QDialog(parent)
     , m_sessions(std::move(sessions))
+    , m_practice(std::move(practice))
     , m_chooseSavePath(askSavePath)
     , m_scoreView(makeView(scoreChart(m_sessions), QStringLiteral("ScoreChart"), this))
     , m_lessonView(makeView(lessonChart(m_sessions), QStringLiteral("LessonChart"), this))
@@ -328,6 +330,14 @@ ProgressWindow::ProgressWindow(std::vector<GradedSession> sessions, const QStrin
     recentLayout->itemAt(0)->widget()->setProperty("wordWrap", true);
     recentLayout->addWidget(recentTable(m_sessions, recentPage), 1);
     tabs->addTab(recentPage, tr("Recent"));
+    for (const PracticeProgressPage &page : practiceProgressPages()) {
+        const std::vector<PracticeResult> shown = resultsOfPage(page, m_practice);
+        if (shown.empty())
+            continue;
+        QWidget *pageWidget = page.make(shown, this);
+        pageWidget->setObjectName(QString::fromLatin1(page.objectName));
+        tabs->addTab(pageWidget, tr(page.title));
+    }
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_statusLabel, 1);
@@ -352,7 +362,7 @@ void ProgressWindow::exportClicked()
 bool ProgressWindow::exportTo(const QString &path)
 {
     QString reason;
-    if (!exportProgressCsv(m_sessions, path, &reason)) {
+    if (!exportProgressCsv(m_sessions, path, &reason, m_practice)) {
         m_statusLabel->setText(tr("The record was not exported to %1: %2")
                                    .arg(QDir::toNativeSeparators(path), reason));
         return false;
@@ -364,9 +374,12 @@ bool ProgressWindow::exportTo(const QString &path)
 ProgressWindow *showProgressWindow(QWidget *parent, ProgressRecord &record)
 {
     const std::optional<std::vector<GradedSession>> sessions = record.sessions();
-    auto *window
-        = new ProgressWindow(sessions.value_or(std::vector<GradedSession>{}),
-                             sessions ? record.readingNotice() : record.lastError(), parent);
+    const QString problem = sessions ? record.readingNotice() : record.lastError();
+    std::optional<std::vector<PracticeResult>> practice;
+    if (sessions)
+        practice = record.practiceResults(QString());
+    auto *window = new ProgressWindow(sessions.value_or(std::vector<GradedSession>{}), problem,
+                                      parent, practice.value_or(std::vector<PracticeResult>{}));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;

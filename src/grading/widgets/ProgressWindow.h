@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "grading/GradedSession.h"
+#include "grading/PracticeResult.h"
 
 class QChartView;
 class QLabel;
@@ -15,7 +16,8 @@ class ProgressRecord;
 /// "Progress": the score of every graded session over time with the 90 percent line, the
 /// lesson size over time, the accuracy per character as bars, the characters most often taken
 /// for others, each character's accuracy and recognition time over the last sessions, and a
-/// button that exports the record as CSV. Main thread only.
+/// button that exports the record as CSV; a page for each kind of sending practice and drill
+/// that has results. Main thread only.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -24,8 +26,10 @@ public:
     /// A window over sessions (oldest first); problem, when not empty, is shown after the
     /// count of sessions, or instead of the "nothing recorded yet" note (the record could not
     /// be read, or is damaged).
+    /// practice: the stored results of sending practice and drills (oldest first), each on
+    /// the pages that show its kind, and in the export.
     explicit ProgressWindow(std::vector<GradedSession> sessions, const QString &problem = {},
-                            QWidget *parent = nullptr);
+                            QWidget *parent = nullptr, std::vector<PracticeResult> practice = {});
     ~ProgressWindow() override;
 
     /// Writes the sessions as CSV to path and shows the outcome in the status line; true
@@ -43,6 +47,7 @@ private:
     void exportClicked();
 
     std::vector<GradedSession> m_sessions;
+    std::vector<PracticeResult> m_practice;
     std::function<QString(QWidget *)> m_chooseSavePath;
     QChartView *m_scoreView;
     QChartView *m_lessonView;

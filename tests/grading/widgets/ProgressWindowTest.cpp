@@ -343,4 +343,45 @@ TEST(ProgressWindowDetails, ConfusionsMostFrequentOnTopAndRecentCharactersWithTh
     EXPECT_EQ(table->item(2, 3)->text(), "\u2013");
 }
 
+// Results of sending practice and drills get their page, and go into the export among the
+// sessions by their time; a record without them shows no such page.
+TEST_F(ProgressWindowTest, PracticeResultsHaveTheirPageAndGoIntoTheExport)
+{
+    {
+        QWidget parent;
+        ProgressWindow *window = showProgressWindow(&parent, *m_record);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->findChild<QWidget *>("PracticeResultsTable"), nullptr);
+    }
+    PracticeResult sent;
+    sent.recordedAt = QDateTime(QDate(2024, 3, 2), QTime(7, 0));
+    sent.kind = "send free";
+    sent.wpm = 18;
+    sent.score = 87.5;
+    sent.items = {{"K", "K", std::nullopt, true, 0.0}};
+    ASSERT_TRUE(m_record->addPracticeResult(sent)) << m_record->lastError().toStdString();
+
+    QWidget parent;
+    ProgressWindow *window = showProgressWindow(&parent, *m_record);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *table = window->findChild<QTableWidget *>("PracticeResultsTable");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "send free");
+    EXPECT_EQ(table->item(0, 3)->text(), "87.5");
+
+    const QString path = m_dir.filePath("progress.csv");
+    ASSERT_TRUE(window->exportTo(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].endsWith(
+        ",practice_score,practice_details,practice_items (expected>answered ms right)\r"));
+    // Between the first session (March 1st) and the second (March 2nd, 18:00).
+    EXPECT_TRUE(lines[2].startsWith("2024-03-02T07:00:00,send free,,18,")) << lines[2].data();
+    EXPECT_TRUE(lines[2].endsWith(",87.5,{},K>K - 1\r")) << lines[2].data();
+    EXPECT_TRUE(lines[1].endsWith(",,,\r")) << lines[1].data();
+}
+
 } // namespace
