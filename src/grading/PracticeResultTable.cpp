@@ -18,7 +18,7 @@ using RecordReading::errorText;
 // Every value reaches SQLite as a bound parameter; the statements themselves are fixed.
 // details: a JSON object of the kind's own figures, so a kind can keep more without a new
 // layout. ms may be below zero: a recognition time less the learner's own key-press time.
-const std::vector<const char *> kCreateStatements = {
+const char *const kCreateStatements[] = {
     "CREATE TABLE IF NOT EXISTS practice_result ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " recorded_at TEXT NOT NULL,"
@@ -48,7 +48,7 @@ bool tableExists(const QSqlDatabase &db)
 
 } // namespace
 
-const std::vector<const char *> &createStatements()
+std::span<const char *const> createStatements()
 {
     return kCreateStatements;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QSqlDatabase>
@@ -14,7 +15,7 @@
 namespace PracticeResultTable {
 
 /// The statements that add the tables to a record; each may run on a record that has them.
-const std::vector<const char *> &createStatements();
+std::span<const char *const> createStatements();
 
 /// Inserts result and its items; the new row id, or none with the database's reason.
 std::optional<qint64> insert(const QSqlDatabase &db, const PracticeResult &result, QString *reason);
