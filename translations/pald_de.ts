@@ -101,6 +101,29 @@
     </message>
 </context>
 <context>
+    <name>KeyingPicture</name>
+    <message>
+        <source>Keying against ideal timing</source>
+        <translation>Tastung gegenüber idealem Timing</translation>
+    </message>
+    <message>
+        <source>Nothing keyed yet.</source>
+        <translation>Noch nichts getastet.</translation>
+    </message>
+    <message>
+        <source>%1 marks and %2 gaps, counted by their length in dits; ideal marks are 1 and 3 dits, ideal gaps 1, 3 and 7 dits.</source>
+        <translation>%1 Zeichenelemente und %2 Pausen, gezählt nach ihrer Länge in Punkten; ideal sind Elemente von 1 und 3 Punkten und Pausen von 1, 3 und 7 Punkten.</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Elemente</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Pausen</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>
@@ -381,6 +404,22 @@
         <source>WPM</source>
         <translation>WpM</translation>
     </message>
+    <message>
+        <source>Sending</source>
+        <translation>Geben</translation>
+    </message>
+    <message>
+        <source>Free sending</source>
+        <translation>Freies Geben</translation>
+    </message>
+    <message>
+        <source>Send what you see</source>
+        <translation>Geben, was Sie sehen</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Echo</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -561,6 +600,149 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>der Ordner %1 ist für andere Benutzer offen</translation>
+    </message>
+</context>
+<context>
+    <name>SendWindow</name>
+    <message>
+        <source>Send</source>
+        <translation>Geben</translation>
+    </message>
+    <message>
+        <source>Free sending</source>
+        <translation>Freies Geben</translation>
+    </message>
+    <message>
+        <source>Send what you see</source>
+        <translation>Geben, was Sie sehen</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Echo</translation>
+    </message>
+    <message>
+        <source>&amp;Practice:</source>
+        <translation>Ü&amp;bung:</translation>
+    </message>
+    <message>
+        <source>Lesson groups</source>
+        <translation>Gruppen der Lektion</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message>
+        <source>Callsigns</source>
+        <translation>Rufzeichen</translation>
+    </message>
+    <message>
+        <source>QSO line</source>
+        <translation>QSO-Zeile</translation>
+    </message>
+    <message>
+        <source>&amp;Material:</source>
+        <translation>&amp;Material:</translation>
+    </message>
+    <message>
+        <source>Practice area</source>
+        <translation>Übungsfläche</translation>
+    </message>
+    <message>
+        <source>Key here: the keys chosen in the setup dialog (Left Ctrl dit and Right Ctrl dah unless you changed them), or the left and right mouse buttons.</source>
+        <translation>Hier tasten: mit den im Einstellungsdialog gewählten Tasten (linke Strg-Taste Punkt, rechte Strg-Taste Strich, wenn Sie nichts geändert haben) oder mit der linken und rechten Maustaste.</translation>
+    </message>
+    <message>
+        <source>Decoded</source>
+        <translation>Dekodiert</translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>End this attempt and see how the sending went (Enter)</source>
+        <translation>Diesen Versuch beenden und sehen, wie das Geben war (Eingabetaste)</translation>
+    </message>
+    <message>
+        <source>&amp;Play group</source>
+        <translation>Gruppe &amp;abspielen</translation>
+    </message>
+    <message>
+        <source>Play the group to key back again</source>
+        <translation>Die nachzugebende Gruppe noch einmal abspielen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Send anything</source>
+        <translation>Geben Sie, was Sie möchten</translation>
+    </message>
+    <message>
+        <source>There is no word list to take words from.</source>
+        <translation>Es gibt keine Wortliste, aus der Wörter genommen werden können.</translation>
+    </message>
+    <message>
+        <source>There is no QSO file to take a line from.</source>
+        <translation>Es gibt keine QSO-Datei, aus der eine Zeile genommen werden kann.</translation>
+    </message>
+    <message>
+        <source>The lesson has no characters to send.</source>
+        <translation>Die Lektion hat keine Zeichen zum Geben.</translation>
+    </message>
+    <message>
+        <source>Listen, then key the group back</source>
+        <translation>Hören Sie zu und geben Sie die Gruppe dann zurück</translation>
+    </message>
+    <message>
+        <source>The group cannot be played while a session runs.</source>
+        <translation>Die Gruppe kann nicht abgespielt werden, während eine Sitzung läuft.</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Zuhören …</translation>
+    </message>
+    <message>
+        <source>Now key it back.</source>
+        <translation>Jetzt zurückgeben.</translation>
+    </message>
+    <message>
+        <source>Nothing has been keyed yet.</source>
+        <translation>Es wurde noch nichts getastet.</translation>
+    </message>
+    <message>
+        <source>Not recorded: %1</source>
+        <translation>Nicht aufgezeichnet: %1</translation>
+    </message>
+    <message>
+        <source>Played: %1</source>
+        <translation>Gespielt: %1</translation>
+    </message>
+    <message>
+        <source>Sent: %1 — of the prompt %2: %3</source>
+        <translation>Gegeben: %1 — von der Vorlage %2: %3</translation>
+    </message>
+    <message>
+        <source>Sent: %1</source>
+        <translation>Gegeben: %1</translation>
+    </message>
+    <message>
+        <source>Timing score %1 of 100 at %2 WPM (characters at %3 WPM); dah/dit ratio %4 (ideal 3)</source>
+        <translation>Timing-Wertung %1 von 100 bei %2 WPM (Zeichen mit %3 WPM); Strich/Punkt-Verhältnis %4 (ideal 3)</translation>
+    </message>
+    <message>
+        <source>Gaps in dits: between elements %1, characters %2, words %3 (ideal 1, 3, 7)</source>
+        <translation>Pausen in Punkten: zwischen Elementen %1, Zeichen %2, Wörtern %3 (ideal 1, 3, 7)</translation>
+    </message>
+    <message>
+        <source>Spread: dits %1%, dahs %2%, element gaps %3%, character gaps %4%</source>
+        <translation>Streuung: Punkte %1 %, Striche %2 %, Elementpausen %3 %, Zeichenpausen %4 %</translation>
+    </message>
+    <message>
+        <source>Sent worst: %1</source>
+        <translation>Am schlechtesten gegeben: %1</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +1594,14 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>Straight Key</source>
         <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Geben</translation>
+    </message>
+    <message>
+        <source>Click here to practise sending with your own key</source>
+        <translation>Hier klicken, um das Geben mit Ihrer eigenen Taste zu üben</translation>
     </message>
 </context>
 <context>

@@ -101,6 +101,29 @@
     </message>
 </context>
 <context>
+    <name>KeyingPicture</name>
+    <message>
+        <source>Keying against ideal timing</source>
+        <translation>Manipulation comparée au timing idéal</translation>
+    </message>
+    <message>
+        <source>Nothing keyed yet.</source>
+        <translation>Rien n’a encore été manipulé.</translation>
+    </message>
+    <message>
+        <source>%1 marks and %2 gaps, counted by their length in dits; ideal marks are 1 and 3 dits, ideal gaps 1, 3 and 7 dits.</source>
+        <translation>%1 éléments et %2 espaces, comptés selon leur longueur en points ; les éléments idéaux font 1 et 3 points, les espaces idéaux 1, 3 et 7 points.</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Éléments</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Espaces</translation>
+    </message>
+</context>
+<context>
     <name>LessonStrip</name>
     <message>
         <source>Lesson:</source>
@@ -381,6 +404,22 @@
         <source>WPM</source>
         <translation>Mots/min</translation>
     </message>
+    <message>
+        <source>Sending</source>
+        <translation>Manipulation</translation>
+    </message>
+    <message>
+        <source>Free sending</source>
+        <translation>Manipulation libre</translation>
+    </message>
+    <message>
+        <source>Send what you see</source>
+        <translation>Manipuler ce que vous voyez</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Écho</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -561,6 +600,149 @@
     <message>
         <source>the folder %1 is open to other users</source>
         <translation>le dossier %1 est ouvert aux autres utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>SendWindow</name>
+    <message>
+        <source>Send</source>
+        <translation>Manipuler</translation>
+    </message>
+    <message>
+        <source>Free sending</source>
+        <translation>Manipulation libre</translation>
+    </message>
+    <message>
+        <source>Send what you see</source>
+        <translation>Manipuler ce que vous voyez</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Écho</translation>
+    </message>
+    <message>
+        <source>&amp;Practice:</source>
+        <translation>&amp;Exercice :</translation>
+    </message>
+    <message>
+        <source>Lesson groups</source>
+        <translation>Groupes de la leçon</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Mots</translation>
+    </message>
+    <message>
+        <source>Callsigns</source>
+        <translation>Indicatifs</translation>
+    </message>
+    <message>
+        <source>QSO line</source>
+        <translation>Ligne de QSO</translation>
+    </message>
+    <message>
+        <source>&amp;Material:</source>
+        <translation>&amp;Matériel :</translation>
+    </message>
+    <message>
+        <source>Practice area</source>
+        <translation>Zone d’exercice</translation>
+    </message>
+    <message>
+        <source>Key here: the keys chosen in the setup dialog (Left Ctrl dit and Right Ctrl dah unless you changed them), or the left and right mouse buttons.</source>
+        <translation>Manipulez ici : avec les touches choisies dans la configuration (Ctrl gauche pour le point, Ctrl droite pour le trait si vous ne les avez pas changées) ou avec les boutons gauche et droit de la souris.</translation>
+    </message>
+    <message>
+        <source>Decoded</source>
+        <translation>Décodé</translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation>&amp;Terminé</translation>
+    </message>
+    <message>
+        <source>End this attempt and see how the sending went (Enter)</source>
+        <translation>Terminer cet essai et voir comment s’est passée la manipulation (Entrée)</translation>
+    </message>
+    <message>
+        <source>&amp;Play group</source>
+        <translation>&amp;Jouer le groupe</translation>
+    </message>
+    <message>
+        <source>Play the group to key back again</source>
+        <translation>Rejouer le groupe à manipuler en retour</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Send anything</source>
+        <translation>Manipulez ce que vous voulez</translation>
+    </message>
+    <message>
+        <source>There is no word list to take words from.</source>
+        <translation>Il n’y a pas de liste de mots où prendre des mots.</translation>
+    </message>
+    <message>
+        <source>There is no QSO file to take a line from.</source>
+        <translation>Il n’y a pas de fichier de QSO où prendre une ligne.</translation>
+    </message>
+    <message>
+        <source>The lesson has no characters to send.</source>
+        <translation>La leçon n’a aucun caractère à manipuler.</translation>
+    </message>
+    <message>
+        <source>Listen, then key the group back</source>
+        <translation>Écoutez, puis manipulez le groupe en retour</translation>
+    </message>
+    <message>
+        <source>The group cannot be played while a session runs.</source>
+        <translation>Le groupe ne peut pas être joué pendant qu’une séance est en cours.</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Écoutez…</translation>
+    </message>
+    <message>
+        <source>Now key it back.</source>
+        <translation>Manipulez-le maintenant en retour.</translation>
+    </message>
+    <message>
+        <source>Nothing has been keyed yet.</source>
+        <translation>Rien n’a encore été manipulé.</translation>
+    </message>
+    <message>
+        <source>Not recorded: %1</source>
+        <translation>Non enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Played: %1</source>
+        <translation>Joué : %1</translation>
+    </message>
+    <message>
+        <source>Sent: %1 — of the prompt %2: %3</source>
+        <translation>Manipulé : %1 — du modèle %2 : %3</translation>
+    </message>
+    <message>
+        <source>Sent: %1</source>
+        <translation>Manipulé : %1</translation>
+    </message>
+    <message>
+        <source>Timing score %1 of 100 at %2 WPM (characters at %3 WPM); dah/dit ratio %4 (ideal 3)</source>
+        <translation>Note de timing %1 sur 100 à %2 WPM (caractères à %3 WPM) ; rapport trait/point %4 (idéal 3)</translation>
+    </message>
+    <message>
+        <source>Gaps in dits: between elements %1, characters %2, words %3 (ideal 1, 3, 7)</source>
+        <translation>Espaces en points : entre éléments %1, caractères %2, mots %3 (idéal 1, 3, 7)</translation>
+    </message>
+    <message>
+        <source>Spread: dits %1%, dahs %2%, element gaps %3%, character gaps %4%</source>
+        <translation>Dispersion : points %1 %, traits %2 %, espaces entre éléments %3 %, entre caractères %4 %</translation>
+    </message>
+    <message>
+        <source>Sent worst: %1</source>
+        <translation>Les moins bien manipulés : %1</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +1594,14 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>Straight Key</source>
         <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Manipuler</translation>
+    </message>
+    <message>
+        <source>Click here to practise sending with your own key</source>
+        <translation>Cliquez ici pour vous exercer à manipuler avec votre propre manipulateur</translation>
     </message>
 </context>
 <context>

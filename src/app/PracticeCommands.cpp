@@ -131,6 +131,19 @@ void PracticeCommands::chooseWordList(const QString &caption)
     playWordList(m_locator->resolve(stored));
 }
 
+QList<QByteArray> PracticeCommands::currentMaterial(bool words)
+{
+    const QString path
+        = m_locator->resolve(m_store->read(words ? Setting::CommonWordFile : Setting::QsoFile));
+    if (path.isEmpty())
+        return {};
+    WordListSettings settings = m_wordSettings;
+    settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
+    const PracticeLoad load
+        = words ? loadWordList(path, settings, m_engine->random()) : loadQsoFile(path);
+    return load.status == PracticeLoad::Status::Ready ? load.start.entries : QList<QByteArray>{};
+}
+
 void PracticeCommands::playQsos()
 {
     const QString path = m_locator->resolve(m_store->read(Setting::QsoFile));

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,7 @@ class DeferredSettingWrites;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
+class SendWindow;
 class SessionEngine;
 class SettingsStore;
 class StatusNotices;
@@ -69,6 +71,9 @@ public:
         /// The progress record's database file; empty: ProgressRecord::defaultPath(). The
         /// file is made only when a copy is graded or the progress is shown.
         QString progressRecordPath;
+        /// The monotonic clock, ns, the Send window times the keying on; empty: the system's
+        /// (tests give a virtual one).
+        std::function<std::int64_t()> sendingClock;
     };
 
     /// The smallest outer size of the window in pixels.
@@ -103,6 +108,11 @@ public:
     // Commands, as the controls and menus run them. Main thread only.
 
     void showSetup();
+    /// "Send": the sending practice window (non-modal; a second use brings it to the front).
+    /// Main thread only.
+    void showSend();
+    /// The sending practice window once opened; null before.
+    SendWindow *sendWindow() const;
     /// Plays on the stored sound device from now on, when it is not the one in use; a device
     /// that is not there is told once in the status bar. Main thread only.
     void applySoundDevice();
@@ -275,6 +285,8 @@ private:
     QAction *m_singleWordsOnlyAction = nullptr;
     QAction *m_checkCopyMenuAction = nullptr;
     QAction *m_progressAction = nullptr;
+    QAction *m_sendAction = nullptr;
+    QPointer<SendWindow> m_sendWindow;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

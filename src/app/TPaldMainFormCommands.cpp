@@ -51,6 +51,9 @@ constexpr ToolbarCommand kSessionCommands[] = {
     {"Progress1", TrainerCommand::Progress, QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
      "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
+    {"ToolButtonSend", TrainerCommand::Send, QT_TRANSLATE_NOOP("TPaldMainForm", "Send"),
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to practise sending with your own key"),
+     "input-keyboard", QStyle::SP_ArrowUp, Qt::CTRL | Qt::Key_K},
     {},
     {"ToolButton1", TrainerCommand::Setup, QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
@@ -116,6 +119,7 @@ void TPaldMainForm::buildToolBar()
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
+    m_sendAction = actions.value(QStringLiteral("ToolButtonSend"));
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
     m_stopAction->setEnabled(false);
@@ -153,6 +157,9 @@ void TPaldMainForm::runCommand(TrainerCommand command)
     case TrainerCommand::Progress:
         m_grading->showProgress();
         break;
+    case TrainerCommand::Send:
+        showSend();
+        break;
     case TrainerCommand::Setup:
         showSetup();
         break;
@@ -177,6 +184,8 @@ void TPaldMainForm::buildMenus()
     connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::chooseRecordingFile);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(m_progressAction);
+    // And Send.
+    file->addAction(m_sendAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));

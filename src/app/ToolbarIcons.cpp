@@ -133,6 +133,20 @@ void drawFinish(QPainter &p, const Ink &ink)
     p.drawPolyline(QPolygonF({{22, 10.5}, {27.5, 16}, {22, 21.5}}));
 }
 
+// A straight key: the lever on its base, the knob at its end.
+void drawSend(QPainter &p, const Ink &ink)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.line);
+    p.drawRoundedRect(QRectF(3, 24, 26, 4), 1, 1);
+    p.drawRect(QRectF(20, 19, 3, 5));
+    p.setPen(pen(ink.line, 2.2));
+    p.drawLine(QPointF(24, 17), QPointF(9, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.accent);
+    p.drawEllipse(QPointF(8, 13), 4.5, 3.5);
+}
+
 Painter painterFor(const QString &themeName)
 {
     static const struct
@@ -144,7 +158,7 @@ Painter painterFor(const QString &themeName)
         {"document-open", drawTextFile},        {"accessories-dictionary", drawWords},
         {"network-wireless", drawQsos},         {"tools-check-spelling", drawCheckCopy},
         {"x-office-spreadsheet", drawProgress}, {"preferences-system", drawSetup},
-        {"application-exit", drawFinish},
+        {"application-exit", drawFinish},       {"input-keyboard", drawSend},
     };
     for (const auto &picture : pictures) {
         if (themeName == QLatin1String(picture.name))

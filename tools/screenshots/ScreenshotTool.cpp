@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include "app/AppIcon.h"
 #include "app/AppIdentity.h"
 #include "app/AppTheme.h"
+#include "app/SendWindow.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TPaldMainForm.h"
@@ -157,6 +159,46 @@ void addEarlierSessions(ProgressRecord &record, const CharacterList &list, const
     }
 }
 
+// Keys text on the Send window's practice area as a learner's hand would, every mark and gap
+// a little off (up to a fifth), on the virtual clock *nowNs; returns the time after it, ms.
+std::uint64_t keyByHand(QWidget &area, const CharacterList &list, const QString &text, int wpm,
+                        std::uint64_t startMs, std::int64_t *nowNs)
+{
+    std::uint32_t state = 777;
+    const auto off = [&state](double length) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::uint64_t>(length * (0.85 + 0.3 * ((state >> 16) % 1000) / 1000.0));
+    };
+    const auto key = [&area, nowNs](bool press, std::uint64_t atMs) {
+        *nowNs = static_cast<std::int64_t>(atMs + 2) * 1'000'000;
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                        Qt::NoModifier, 37, 0, 0);
+        event.setTimestamp(atMs);
+        QApplication::sendEvent(&area, &event);
+    };
+    const double dit = 1200.0 / wpm;
+    std::uint64_t t = startMs;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            t += off(4 * dit);
+            continue;
+        }
+        std::string code;
+        for (int p = 1; p < list.size(); ++p) {
+            if (QString::fromStdString(list.at(p).display) == c.toLower())
+                code = list.at(p).code;
+        }
+        for (const char element : code) {
+            key(true, t);
+            t += off(element == '-' ? 3 * dit : dit);
+            key(false, t);
+            t += off(dit);
+        }
+        t += off(2 * dit);
+    }
+    return t + 3000;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -204,6 +246,10 @@ int main(int argc, char **argv)
     options.progressRecordPath
         = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
               .filePath(QStringLiteral("progress.sqlite"));
+    std::int64_t sendingNowNs = 1'000'000'000;
+    options.sendingClock = [&sendingNowNs] {
+        return sendingNowNs;
+    };
     options.messageHandler = [](const QString &title, const QString &text) {
         std::fprintf(stderr, "pald-screenshots: %s: %s\n", qPrintable(title), qPrintable(text));
     };
@@ -317,6 +363,20 @@ int main(int argc, char **argv)
             shooter.shoot(&progress, QStringLiteral("progress-confusions"));
         }
         progress.hide();
+    }
+
+    // Sending practice: a prompt of the lesson keyed by hand, and the next one shown.
+    main->showSend();
+    if (SendWindow *send = main->sendWindow()) {
+        send->move(60, 60);
+        send->resize(620, 640);
+        send->setMode(SendMode::Prompt);
+        const std::uint64_t end = keyByHand(send->practiceArea(), engine.characterList(),
+                                            send->prompt(), 18, 10'000, &sendingNowNs);
+        sendingNowNs = static_cast<std::int64_t>(end) * 1'000'000;
+        send->poll();
+        shooter.shoot(send, QStringLiteral("send-window"));
+        send->hide();
     }
 
     main->close();

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "grading/widgets/SendingProgressPage.h"
+
 namespace {
 
 bool everyKind(const QString &)
@@ -36,6 +38,8 @@ QWidget *resultTable(const std::vector<PracticeResult> &results, QWidget *parent
 const PracticeProgressPage kPages[] = {
     {"PracticeResultsTable", QT_TRANSLATE_NOOP("ProgressWindow", "Practice"), everyKind,
      resultTable},
+    {"SendingProgress", QT_TRANSLATE_NOOP("ProgressWindow", "Sending"), SendingProgressPage::shows,
+     SendingProgressPage::make},
 };
 
 } // namespace

@@ -1,0 +1,166 @@
+#include "grading/widgets/SendingProgressPage.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDateTimeAxis>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLineSeries>
+#include <QPalette>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("ProgressWindow", text);
+}
+
+// The modes by their record names, with the caption of each.
+struct Mode
+{
+    const char *recordName;
+    const char *caption;
+};
+
+constexpr Mode kModes[] = {
+    {"send free", QT_TRANSLATE_NOOP("ProgressWindow", "Free sending")},
+    {"send prompt", QT_TRANSLATE_NOOP("ProgressWindow", "Send what you see")},
+    {"send echo", QT_TRANSLATE_NOOP("ProgressWindow", "Echo")},
+};
+
+QString captionOf(const QString &kind)
+{
+    for (const Mode &mode : kModes) {
+        if (kind == QLatin1String(mode.recordName))
+            return translated(mode.caption);
+    }
+    return kind;
+}
+
+QChartView *scoreChart(const std::vector<PracticeResult> &results, QWidget *parent)
+{
+    auto *chart = new QChart;
+    const QPalette palette = QApplication::palette();
+    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
+                                                                    : QChart::ChartThemeLight);
+    chart->setBackgroundBrush(palette.color(QPalette::Base));
+    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    chart->setTitle(translated("Timing score of your sending"));
+    chart->setTitleBrush(palette.color(QPalette::Text));
+
+    auto *time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    time->setTickCount(4);
+    auto *score = new QValueAxis;
+    score->setRange(0, 100);
+    score->setLabelFormat(QStringLiteral("%d"));
+    score->setTitleText(translated("Timing score"));
+    auto *speed = new QValueAxis;
+    speed->setLabelFormat(QStringLiteral("%d"));
+    speed->setTitleText(translated("WPM"));
+    chart->addAxis(time, Qt::AlignBottom);
+    chart->addAxis(score, Qt::AlignLeft);
+    chart->addAxis(speed, Qt::AlignRight);
+
+    QDateTime first;
+    QDateTime last;
+    int fastest = 10;
+    auto *wpm = new QScatterSeries;
+    wpm->setName(translated("WPM"));
+    wpm->setMarkerSize(6);
+    for (const Mode &mode : kModes) {
+        auto *line = new QLineSeries;
+        line->setName(translated(mode.caption));
+        for (const PracticeResult &r : results) {
+            if (r.kind != QLatin1String(mode.recordName) || !r.recordedAt.isValid())
+                continue;
+            const auto at = static_cast<qreal>(r.recordedAt.toMSecsSinceEpoch());
+            line->append(at, r.score);
+            wpm->append(at, r.wpm);
+            fastest = std::max(fastest, r.wpm);
+            first = first.isValid() ? std::min(first, r.recordedAt) : r.recordedAt;
+            last = last.isValid() ? std::max(last, r.recordedAt) : r.recordedAt;
+        }
+        chart->addSeries(line);
+        line->attachAxis(time);
+        line->attachAxis(score);
+    }
+    chart->addSeries(wpm);
+    wpm->attachAxis(time);
+    wpm->attachAxis(speed);
+    speed->setRange(0, fastest + 5);
+    // A single practice still gets a span to show.
+    if (!first.isValid())
+        first = last = QDateTime::currentDateTime();
+    time->setRange(first.toLocalTime().addSecs(-1800), last.toLocalTime().addSecs(1800));
+
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(QStringLiteral("SendingScoreChart"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 220);
+    return view;
+}
+
+QString worstOf(const PracticeResult &r)
+{
+    QStringList worst;
+    for (const auto &value : r.details.value(QStringLiteral("worst")).toArray())
+        worst << value.toString().toUpper();
+    return worst.join(u' ');
+}
+
+QTableWidget *latestTable(const std::vector<PracticeResult> &results, QWidget *parent)
+{
+    constexpr int kLatest = 50;
+    const int rows = std::min(kLatest, static_cast<int>(results.size()));
+    auto *table = new QTableWidget(rows, 6, parent);
+    table->setObjectName(QStringLiteral("SendingResultsTable"));
+    table->setHorizontalHeaderLabels({translated("Date"), translated("Practice"), translated("WPM"),
+                                      translated("Timing score"), translated("Copy"),
+                                      translated("Sent worst")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    int row = 0;
+    for (auto r = results.rbegin(); r != results.rend() && row < rows; ++r, ++row) {
+        const QJsonValue copy = r->details.value(QStringLiteral("copyPermille"));
+        const QStringList cells{
+            r->recordedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            captionOf(r->kind),
+            QString::number(r->wpm),
+            QString::number(r->score, 'f', 0),
+            copy.isDouble() ? QStringLiteral("%1%").arg(copy.toDouble() / 10.0, 0, 'f', 1)
+                            : QString(),
+            worstOf(*r)};
+        for (int column = 0; column < cells.size(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    return table;
+}
+
+} // namespace
+
+bool SendingProgressPage::shows(const QString &kind)
+{
+    return std::any_of(std::begin(kModes), std::end(kModes), [&kind](const Mode &mode) {
+        return kind == QLatin1String(mode.recordName);
+    });
+}
+
+QWidget *SendingProgressPage::make(const std::vector<PracticeResult> &results, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(scoreChart(results, page), 2);
+    layout->addWidget(latestTable(results, page), 1);
+    return page;
+}

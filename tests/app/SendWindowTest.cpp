@@ -1,0 +1,327 @@
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "TrainerWindowFixture.h"
+#include "app/DeskKeySource.h"
+#include "app/SendWindow.h"
+#include "app/TPaldMainForm.h"
+#include "grading/ProgressRecord.h"
+#include "morse/CharacterList.h"
+#include "session/CharacterPlayer.h"
+#include "session/SessionEngine.h"
+#include "settings/SettingKeys.h"
+
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+// What a key event's delivery takes on its way to the window, ns.
+constexpr std::int64_t kDeliveryNs = 3 * kNsPerMs;
+
+/// The learner's hand on the practice area: presses and releases with the stamps a window
+/// system gives them, delivered at the virtual time the test chooses.
+class SendWindowTest : public TrainerWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        TrainerWindowFixture::SetUp();
+        m_store->write(Setting::Letters, 6);
+    }
+
+    std::unique_ptr<TPaldMainForm> shownWindow()
+    {
+        TPaldMainForm::Options options = windowOptions(7);
+        options.progressRecordPath = m_dir.filePath(QStringLiteral("progress.sqlite"));
+        options.sendingClock = [this] {
+            return m_nowNs;
+        };
+        auto window = std::make_unique<TPaldMainForm>(std::move(options));
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    // The Send window opened through the toolbar's command.
+    SendWindow &openSend(TPaldMainForm &window)
+    {
+        QAction *send = child<QAction>(window, "ToolButtonSend");
+        send->trigger();
+        SendWindow *sendWindow = window.sendWindow();
+        EXPECT_NE(sendWindow, nullptr);
+        EXPECT_TRUE(sendWindow->isVisible());
+        return *sendWindow;
+    }
+
+    // A press or a release of the key with this scan code, stamped stampMs and delivered
+    // deliveredNs after it happened, or at m_burstNs when that is set.
+    void key(QWidget &area, quint32 scanCode, bool press, std::uint64_t stampMs,
+             std::int64_t deliveredNs = kDeliveryNs, bool autoRepeat = false)
+    {
+        m_nowNs
+            = m_burstNs ? *m_burstNs : static_cast<std::int64_t>(stampMs) * kNsPerMs + deliveredNs;
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                        press ? Qt::ControlModifier : Qt::NoModifier, scanCode, 0, 0, QString(),
+                        autoRepeat);
+        event.setTimestamp(stampMs);
+        QApplication::sendEvent(&area, &event);
+    }
+
+    void button(QWidget &area, Qt::MouseButton which, QEvent::Type type, std::uint64_t stampMs)
+    {
+        m_nowNs = static_cast<std::int64_t>(stampMs) * kNsPerMs + kDeliveryNs;
+        const QPointF at(10, 10);
+        QMouseEvent event(type, at, area.mapToGlobal(at), which,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : which,
+                          Qt::NoModifier);
+        event.setTimestamp(stampMs);
+        QApplication::sendEvent(&area, &event);
+    }
+
+    // The marks of text at wpm as (down, up) stamps in ms from startMs, by the codes of the
+    // window's character list.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>
+    marks(TPaldMainForm &window, const QString &text, int wpm, std::uint64_t startMs) const
+    {
+        const std::uint64_t dit = 1200 / wpm;
+        const CharacterList &list = window.engine().characterList();
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+        std::uint64_t t = startMs;
+        for (const QChar c : text) {
+            if (c == u' ') {
+                t += 4 * dit; // with the character gap before: 7
+                continue;
+            }
+            std::string code;
+            for (int p = 1; p < list.size(); ++p) {
+                if (QString::fromStdString(list.at(p).display) == c.toLower())
+                    code = list.at(p).code;
+            }
+            EXPECT_FALSE(code.empty()) << c.toLatin1();
+            for (const char element : code) {
+                const std::uint64_t length = element == '-' ? 3 * dit : dit;
+                out.emplace_back(t, t + length);
+                t += length + dit;
+            }
+            t += 2 * dit;
+        }
+        return out;
+    }
+
+    // Keys text on the straight key (the dit key) and lets time pass after it; the stamp
+    // after the last gap.
+    std::uint64_t keyText(TPaldMainForm &window, QWidget &area, const QString &text, int wpm,
+                          std::uint64_t startMs, std::int64_t deliveredNs = kDeliveryNs)
+    {
+        std::uint64_t end = startMs;
+        for (const auto &[down, up] : marks(window, text, wpm, startMs)) {
+            key(area, DeskKeySource::kLeftControl, true, down, deliveredNs);
+            key(area, DeskKeySource::kLeftControl, false, up, deliveredNs);
+            end = up;
+        }
+        return end;
+    }
+
+    // Lets time pass with the key up, and the window decode up to then.
+    void pause(SendWindow &send, std::uint64_t untilMs)
+    {
+        m_nowNs = static_cast<std::int64_t>(untilMs) * kNsPerMs;
+        send.poll();
+    }
+
+    std::int64_t m_nowNs = 1'000 * kNsPerMs;
+    // Every event delivered at this one time (an event loop that was held up).
+    std::optional<std::int64_t> m_burstNs;
+};
+
+// The straight key on Left Ctrl, timed by the events' stamps: what is keyed is decoded live,
+// however late the events are delivered, and auto-repeat and other keys change nothing.
+TEST_F(SendWindowTest, KeyboardKeyingIsDecodedByTheEventsStamps)
+{
+    m_store->write(Setting::StraightKey, 0);
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    send.setMode(SendMode::Free);
+    QWidget &area = send.practiceArea();
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int wpm;
+        std::int64_t deliveredNs;
+        bool burst;
+    };
+    const Case cases[] = {
+        {"prompt delivery", QStringLiteral("PARIS"), 20, kDeliveryNs, false},
+        {"every event 400 ms late", QStringLiteral("KM RS"), 15, 400 * kNsPerMs, false},
+        // A held-up event loop hands every event on at once: the stamps keep the timing.
+        {"all at once", QStringLiteral("TEST"), 30, 0, true},
+    };
+    std::uint64_t t = 10'000;
+    for (const Case &c : cases) {
+        if (c.burst)
+            m_burstNs = static_cast<std::int64_t>(t + 5000) * kNsPerMs;
+        const std::uint64_t end = keyText(*window, area, c.text, c.wpm, t, c.deliveredNs);
+        m_burstNs.reset();
+        // An auto-repeated press and an unrelated key: no mark.
+        key(area, DeskKeySource::kLeftControl, true, end + 5, kDeliveryNs, true);
+        key(area, 38, true, end + 6);
+        key(area, 38, false, end + 7);
+        pause(send, end + 2000);
+        EXPECT_EQ(send.decodedSoFar(), c.text) << c.name;
+        EXPECT_EQ(child<QPlainTextEdit>(send, "DecodedText")->toPlainText().simplified(), c.text)
+            << c.name;
+        send.finishAttempt();
+        ASSERT_TRUE(send.lastOutcome()) << c.name;
+        EXPECT_EQ(send.lastOutcome()->sent, c.text) << c.name;
+        EXPECT_NEAR(send.lastOutcome()->analysis.wpm, c.wpm, c.wpm * 0.1) << c.name;
+        EXPECT_EQ(send.decodedSoFar(), QString()) << c.name;
+        t = end + 5000;
+    }
+}
+
+// The mouse on the practice area: the left button keys as the straight key (a quick second
+// press comes as a double click), and losing the focus opens a button still held.
+TEST_F(SendWindowTest, TheMouseKeysOnThePracticeArea)
+{
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    QWidget &area = send.practiceArea();
+    std::uint64_t t = 20'000;
+    bool second = false;
+    for (const auto &[down, up] : marks(*window, QStringLiteral("IS"), 18, t)) {
+        button(area, Qt::LeftButton,
+               second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, down);
+        button(area, Qt::LeftButton, QEvent::MouseButtonRelease, up);
+        second = !second;
+        t = up;
+    }
+    pause(send, t + 2000);
+    EXPECT_EQ(send.decodedSoFar(), QStringLiteral("IS"));
+    send.finishAttempt();
+
+    // Held when the focus goes: the key comes up with it instead of sounding on.
+    button(area, Qt::LeftButton, QEvent::MouseButtonPress, t + 3000);
+    pause(send, t + 3000 + 60);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&area, &out);
+    pause(send, t + 6000);
+    EXPECT_EQ(send.decodedSoFar().size(), 1) << send.decodedSoFar().toStdString();
+}
+
+// Send what you see: a prompt of the lesson's characters, graded against what was keyed as
+// Check Copy grades; once all of it is keyed the next prompt comes by itself, and each
+// attempt is a row of the progress record that Progress shows.
+TEST_F(SendWindowTest, APromptIsGradedAndRecordedAndTheNextOneFollows)
+{
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    child<QComboBox>(send, "ModeChoice")->setCurrentIndex(1);
+    send.setMode(SendMode::Prompt);
+    send.setPromptMaterial(PromptMaterial::LessonGroups);
+    QWidget &area = send.practiceArea();
+
+    const QString first = send.prompt();
+    ASSERT_EQ(first.size(), 11) << first.toStdString();
+    for (const QChar c : first)
+        EXPECT_TRUE(c == u' ' || QStringLiteral("KMRSUA").contains(c)) << first.toStdString();
+    std::uint64_t end = keyText(*window, area, first, 20, 30'000);
+    pause(send, end + 1000);
+    ASSERT_TRUE(send.lastOutcome());
+    EXPECT_EQ(send.lastOutcome()->prompt, first);
+    EXPECT_EQ(send.lastOutcome()->grade->counts.scorePermille(), 1000);
+    EXPECT_NE(send.prompt(), first);
+
+    // One character of the next one keyed wrong: nine right of ten.
+    const QString second = send.prompt();
+    QString keyed = second;
+    keyed[0] = second[0] == u'K' ? u'M' : u'K';
+    end = keyText(*window, area, keyed, 20, end + 5000);
+    pause(send, end + 1000);
+    ASSERT_TRUE(send.lastOutcome());
+    EXPECT_EQ(send.lastOutcome()->grade->counts.scorePermille(), 900);
+    EXPECT_FALSE(send.lastOutcome()->items.front().right);
+    EXPECT_EQ(send.lastOutcome()->items.front().expected, QString(second[0]));
+
+    ProgressRecord record(window->progressRecordPath());
+    const auto rows = record.practiceResults(QStringLiteral("send prompt"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    const PracticeResult &row = rows->back();
+    EXPECT_EQ(row.score, send.lastOutcome()->analysis.timingScore);
+    EXPECT_NEAR(row.wpm, 20, 2);
+    EXPECT_EQ(row.items.size(), 10u);
+    EXPECT_EQ(row.details.value("prompt").toString(), second);
+    EXPECT_EQ(row.details.value("copyPermille").toInt(), 900);
+    EXPECT_TRUE(row.details.contains("dahDitRatio"));
+
+    window->showProgress();
+    auto *table = window->findChild<QTableWidget *>(QStringLiteral("SendingResultsTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("90.0%"));
+}
+
+// Echo: the trainer plays a group of the lesson at the lesson's speed through the session's
+// player; what is keyed while it plays is no answer, what is keyed after is graded.
+TEST_F(SendWindowTest, EchoPlaysAGroupAndGradesItKeyedBack)
+{
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    send.setMode(SendMode::Echo);
+    SessionEngine &engine = window->engine();
+    EXPECT_TRUE(engine.playingCharacters());
+    const QString group = send.prompt();
+    ASSERT_EQ(group.size(), 5);
+    EXPECT_NE(child<QLabel>(send, "PromptLabel")->text(), group) << "the group is heard, not read";
+    EXPECT_FALSE(engine.characterPlayer().lastSamples().empty());
+
+    QWidget &area = send.practiceArea();
+    keyText(*window, area, QStringLiteral("EE"), 20, 40'000);
+    ASSERT_TRUE(
+        m_audio.runUntil([&engine] { return !engine.playingCharacters(); }, 60 * kFramesPerSecond));
+    send.poll();
+    EXPECT_EQ(send.decodedSoFar(), QString());
+
+    const std::uint64_t end = keyText(*window, area, group, 20, 50'000);
+    pause(send, end + 1000);
+    ASSERT_TRUE(send.lastOutcome());
+    EXPECT_EQ(send.lastOutcome()->mode, SendMode::Echo);
+    EXPECT_EQ(send.lastOutcome()->prompt, group);
+    EXPECT_EQ(send.lastOutcome()->grade->counts.scorePermille(), 1000);
+    EXPECT_EQ(child<QLabel>(send, "PromptLabel")->text(), SendWindow::tr("Played: %1").arg(group));
+    ProgressRecord record(window->progressRecordPath());
+    ASSERT_EQ(record.practiceResults(QStringLiteral("send echo"))->size(), 1u);
+}
+
+// Done with nothing keyed records nothing; the Send command is in the File menu too.
+TEST_F(SendWindowTest, NothingKeyedRecordsNothing)
+{
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    send.finishAttempt();
+    EXPECT_FALSE(send.lastOutcome());
+    EXPECT_FALSE(child<QLabel>(send, "StatusLabel")->text().isEmpty());
+    send.close();
+    EXPECT_FALSE(QFileInfo::exists(window->progressRecordPath()));
+    auto *file = child<QMenu>(*window, "File1");
+    EXPECT_TRUE(file->actions().contains(child<QAction>(*window, "ToolButtonSend")));
+}
+
+} // namespace
