@@ -242,7 +242,7 @@ void SendWindow::resetAttempt()
     m_advancedNs = 0;
     m_decodedText->clear();
     if (m_keying)
-        m_keying->take();
+        m_keying->take(m_keying->nowNs());
 }
 
 void SendWindow::modeChosen(int index)
@@ -360,12 +360,13 @@ void SendWindow::poll()
 {
     if (!m_keying)
         return;
-    const KeyTimeline timeline = m_keying->take();
+    const std::int64_t now = m_keying->nowNs();
+    // The keyer's own elements as far as no late event can still change them.
+    const KeyTimeline timeline = m_keying->take(now - kLateEventNs);
     if (m_echoPlaying) {
         return;
     }
     feedKeyed(timeline);
-    const std::int64_t now = m_keying->nowNs();
     if (!m_keyDown && m_keyedAny && now - kLateEventNs > m_lastEdgeNs) {
         m_advancedNs = now - kLateEventNs;
         m_decoder->advanceTo(m_advancedNs);
@@ -408,7 +409,7 @@ void SendWindow::finishAttempt()
         return;
     }
     if (m_keying)
-        feedKeyed(m_keying->take());
+        feedKeyed(m_keying->take(m_keying->nowNs()));
     m_decoder->finish();
     const SendingOutcome outcome = gradeSending(m_mode, m_prompt, m_decoder->characters());
     m_lastOutcome = outcome;

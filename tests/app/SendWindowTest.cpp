@@ -22,6 +22,7 @@
 #include "app/SendWindow.h"
 #include "app/TPaldMainForm.h"
 #include "grading/ProgressRecord.h"
+#include "keying/KeyerMode.h"
 #include "morse/CharacterList.h"
 #include "session/CharacterPlayer.h"
 #include "session/SessionEngine.h"
@@ -42,6 +43,8 @@ protected:
     {
         TrainerWindowFixture::SetUp();
         m_store->write(Setting::Letters, 6);
+        // The hand makes every element; one test keys through the iambic keyer.
+        m_store->write(Setting::KeyerMode, static_cast<int>(KeyerMode::Straight));
     }
 
     std::unique_ptr<TPaldMainForm> shownWindow()
@@ -153,7 +156,6 @@ protected:
 // however late the events are delivered, and auto-repeat and other keys change nothing.
 TEST_F(SendWindowTest, KeyboardKeyingIsDecodedByTheEventsStamps)
 {
-    m_store->write(Setting::StraightKey, 0);
     auto window = shownWindow();
     SendWindow &send = openSend(*window);
     send.setMode(SendMode::Free);
@@ -193,6 +195,38 @@ TEST_F(SendWindowTest, KeyboardKeyingIsDecodedByTheEventsStamps)
         EXPECT_NEAR(send.lastOutcome()->analysis.wpm, c.wpm, c.wpm * 0.1) << c.name;
         EXPECT_EQ(send.decodedSoFar(), QString()) << c.name;
         t = end + 5000;
+    }
+}
+
+// Paddles on Left and Right Ctrl through the iambic keyer: a paddle held repeats its element
+// at the keyer's speed, however long the hand holds it; swapped paddles swap them.
+TEST_F(SendWindowTest, PaddlesKeyThroughTheKeyer)
+{
+    m_store->write(Setting::KeyerMode, static_cast<int>(KeyerMode::IambicB));
+    m_store->write(Setting::KeyerWpm, 25);
+    const std::uint64_t dit = 1200 / 25;
+    std::uint64_t t = 60'000;
+    for (const bool swapped : {false, true}) {
+        m_store->write(Setting::SwapPaddles, swapped ? 1 : 0);
+        auto window = shownWindow();
+        SendWindow &send = openSend(*window);
+        QWidget &area = send.practiceArea();
+        const quint32 dits = swapped ? DeskKeySource::kRightControl : DeskKeySource::kLeftControl;
+        const quint32 dahs = swapped ? DeskKeySource::kLeftControl : DeskKeySource::kRightControl;
+        // Three dits (held into the third), a character gap, two dahs.
+        t += 10'000;
+        key(area, dits, true, t);
+        key(area, dits, false, t + 5 * dit);
+        pause(send, t + 5 * dit + 1);
+        t += 8 * dit;
+        key(area, dahs, true, t);
+        key(area, dahs, false, t + 5 * dit);
+        pause(send, t + 5 * dit + 1000);
+        EXPECT_EQ(send.decodedSoFar(), QStringLiteral("SM")) << swapped;
+        send.finishAttempt();
+        ASSERT_TRUE(send.lastOutcome());
+        EXPECT_NEAR(send.lastOutcome()->analysis.characterWpm, 25, 1) << swapped;
+        EXPECT_GE(send.lastOutcome()->analysis.timingScore, 90) << swapped;
     }
 }
 
