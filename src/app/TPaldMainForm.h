@@ -77,7 +77,7 @@ public:
     };
 
     /// The smallest outer size of the window in pixels.
-    static constexpr int kMinimumWidth = 651;
+    static constexpr int kMinimumWidth = 663; // room for every toolbar command
     static constexpr int kMinimumHeight = 508;
 
     /// Builds the window and loads the stored settings into its controls (loadSettings),

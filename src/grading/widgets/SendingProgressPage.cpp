@@ -112,7 +112,8 @@ QChartView *scoreChart(const std::vector<PracticeResult> &results, QWidget *pare
 QString worstOf(const PracticeResult &r)
 {
     QStringList worst;
-    for (const auto &value : r.details.value(QStringLiteral("worst")).toArray())
+    const QJsonArray stored = r.details.value(QStringLiteral("worst")).toArray();
+    for (const auto &value : stored)
         worst << value.toString().toUpper();
     return worst.join(u' ');
 }
