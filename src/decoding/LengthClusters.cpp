@@ -46,6 +46,26 @@ LengthClusters LengthClusters::of(const std::vector<double> &lengths, double min
         result.shortMean = shortMean;
         result.longMean = longMean;
         result.two = true;
+        result.shortSpread = std::sqrt(std::max(0.0, spread(0, best)) / static_cast<double>(best));
+        result.longSpread
+            = std::sqrt(std::max(0.0, spread(best, n)) / static_cast<double>(n - best));
     }
     return result;
+}
+
+double LengthClusters::boundary() const
+{
+    if (!two)
+        return shortMean;
+    const double low = std::log(shortMean), high = std::log(longMean);
+    // Spreads of nothing (machine timing) leave the boundary half-way.
+    const double a = shortSpread + 0.02, b = longSpread + 0.02;
+    return std::exp(low + (high - low) * a / (a + b));
+}
+
+double LengthClusters::separation() const
+{
+    if (!two)
+        return 0.0;
+    return std::log(longMean / shortMean) / (shortSpread + longSpread + 0.02);
 }

@@ -13,6 +13,17 @@ struct LengthClusters
     double longMean = 0.0;
     /// The long group is at least the asked ratio longer than the short one.
     bool two = false;
+    /// The spread of each group: the standard deviation of the logs of its lengths.
+    double shortSpread = 0.0;
+    double longSpread = 0.0;
+
+    /// Where a length stops belonging to the short group: between the two groups' log means,
+    /// as many of its own spreads from each (so a tight group is left closely). For one group,
+    /// its mean. Pure.
+    double boundary() const;
+    /// How clearly the groups stand apart: the distance of their log means over the sum of
+    /// their spreads (0 for one group). Pure.
+    double separation() const;
 
     /// The split of lengths (all > 0); one group when fewer than two lengths are given or the
     /// best split's means lie closer than minimumRatio. Pure.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "decoding/LengthClusters.h"
 #include "decoding/MorseCodeBook.h"
@@ -19,8 +20,15 @@ constexpr double kNewSpeedRatio = 1.5;
 constexpr std::size_t kGapWindow = 16;
 // A dah is at least this much longer than a dit, even from a heavy hand (2.5 and more).
 constexpr double kDahOverDit = 1.8;
-// Word gaps are more than this much longer than character gaps (7/3 in standard timing).
+// Word gaps are more than this much longer than character gaps (7/3 in standard timing); a
+// character and the word gap after it take more than this much longer than the character
+// and a character gap (at least 10/7 in standard timing).
 constexpr double kWordOverCharacter = 1.6;
+constexpr double kWordOverCharacterPeriod = 1.25;
+// A gap is foretold when it lies this close to what a way of spacing foretells; the classic
+// way is taken from this many foretold gaps on.
+constexpr double kForetold = 0.1;
+constexpr int kPeriodHitsFrom = 3;
 // The gap between elements ends, and a character gap begins, at two dits.
 constexpr double kCharacterGapDits = 2.0;
 // No gap shorter than five dits ends a word.
@@ -40,7 +48,10 @@ struct TimelineDecoder::State
 {
     // The speed: the dit and dah lengths of the recent marks.
     std::deque<double> recentMarks;
-    std::deque<double> recentLongGaps; // dits
+    // The recent gaps after characters, in dits, each with the length of the character
+    // before it, in dits.
+    std::deque<std::pair<double, double>> recentLongGaps;
+    double lastCharacterDits = 0.0;
     double ditNs = 0.0;
     double dahNs = 0.0;
     bool established = false;
@@ -68,7 +79,7 @@ struct TimelineDecoder::State
     void process(const KeyTransition &transition);
     void endGap(std::int64_t gapNs);
     void closeCharacter();
-    double wordGapThresholdDits() const;
+    double wordGapThresholdDits(double characterDits) const;
     double ratio() const { return dahNs > 0.0 && ditNs > 0.0 ? dahNs / ditNs : 3.0; }
 };
 
@@ -164,22 +175,46 @@ void TimelineDecoder::State::endGap(std::int64_t gapNs)
         return; // between two elements of one character
     if (!marks.empty())
         closeCharacter();
-    recentLongGaps.push_back(gapDits);
-    keepLast(recentLongGaps, kGapWindow);
-    wordGapBefore = spaceShown || gapDits >= wordGapThresholdDits();
+    recentLongGaps.emplace_back(gapDits, lastCharacterDits);
+    while (recentLongGaps.size() > kGapWindow)
+        recentLongGaps.pop_front();
+    wordGapBefore = spaceShown || gapDits >= wordGapThresholdDits(lastCharacterDits);
     gapBeforeNs = gapNs;
 }
 
-double TimelineDecoder::State::wordGapThresholdDits() const
+// Two ways of spacing slowly are told apart by what stays the same: a character gap of its
+// own length (Farnsworth), or one that grows with the character before it, so that the
+// character and its gap together take a fixed multiple of their standard time (the classic
+// spacing). Each way foretells the character gaps from the recent ones; the way that foretells
+// clearly more of them right is taken.
+double TimelineDecoder::State::wordGapThresholdDits(double characterDits) const
 {
     if (recentLongGaps.empty())
         return kLeastWordGapDits;
-    const LengthClusters c
-        = LengthClusters::of({recentLongGaps.begin(), recentLongGaps.end()}, kWordOverCharacter);
-    // With both kinds lately, the break between them; with one, it is taken for character
-    // gaps (the more common kind) and words begin at the geometric mean of 3 and 7 from it.
-    const double threshold
-        = c.two ? std::sqrt(c.shortMean * c.longMean) : c.shortMean * std::sqrt(7.0 / 3.0);
+    std::vector<double> plain, period;
+    for (const auto &[gap, before] : recentLongGaps) {
+        plain.push_back(gap);
+        period.push_back((gap + before) / (before + 3.0));
+    }
+    const LengthClusters byGap = LengthClusters::of(plain, kWordOverCharacter);
+    const LengthClusters byPeriod = LengthClusters::of(period, kWordOverCharacterPeriod);
+    int gapHits = 0, periodHits = 0;
+    for (const auto &[gap, before] : recentLongGaps) {
+        const double fromPeriod = byPeriod.shortMean * (before + 3.0) - before;
+        gapHits += std::abs(gap / byGap.shortMean - 1.0) <= kForetold ? 1 : 0;
+        periodHits += std::abs(gap / fromPeriod - 1.0) <= kForetold ? 1 : 0;
+    }
+
+    double threshold = 0.0;
+    if (periodHits >= kPeriodHitsFrom && periodHits > 1.5 * gapHits) {
+        const double boundary
+            = byPeriod.two ? byPeriod.boundary() : byPeriod.shortMean * kWordOverCharacterPeriod;
+        threshold = boundary * (characterDits + 3.0) - characterDits;
+    } else {
+        // With one kind alone so far, it is taken for character gaps (the more common kind)
+        // and words begin at the geometric mean of 3 and 7 from it.
+        threshold = byGap.two ? byGap.boundary() : byGap.shortMean * std::sqrt(7.0 / 3.0);
+    }
     return std::max(threshold, kLeastWordGapDits);
 }
 
@@ -197,6 +232,7 @@ void TimelineDecoder::State::closeCharacter()
     c.wordGapBefore = !characters.empty() && wordGapBefore;
     c.gapBeforeNs = characters.empty() ? 0 : gapBeforeNs;
     c.ditNs = ditNs;
+    lastCharacterDits = static_cast<double>(c.marks.back().endNs - c.marks.front().startNs) / ditNs;
     if (c.wordGapBefore && !spaceShown)
         text += QLatin1Char(' ');
     text += c.text.isEmpty() ? QStringLiteral("*") : c.text;
@@ -257,7 +293,7 @@ void TimelineDecoder::advanceTo(std::int64_t nowNs)
     // A word gap shows at once only once a character gap has been seen to measure it by:
     // the first long gap of slow spacing must not read as the end of a word.
     if (s.marks.empty() && !s.spaceShown && !s.characters.empty() && !s.recentLongGaps.empty()
-        && gapDits >= s.wordGapThresholdDits()) {
+        && gapDits >= s.wordGapThresholdDits(s.lastCharacterDits)) {
         s.text += QLatin1Char(' ');
         s.spaceShown = true;
     }

@@ -5,6 +5,7 @@
 #include <complex>
 #include <deque>
 #include <numbers>
+#include <vector>
 
 #include "decoding/LengthClusters.h"
 #include "decoding/PitchSearch.h"
@@ -19,16 +20,19 @@ constexpr int kBlocksPerWindow = 5;
 // 45 %: the two edges cross at the same point of a rise and a fall, so lengths stay true.
 constexpr double kOnShare = 0.55;
 constexpr double kOffShare = 0.45;
-// The signal level stays at least this many times the noise level, so that noise alone,
-// in a long pause, does not key.
+// A mark begins only this many times above the noise level, so that noise alone, in a long
+// pause, does not key.
 constexpr double kLeastSignalOverNoise = 4.0;
 // Nor does the last bit of a 16-bit sample.
 constexpr double kLeastSignal = 1e-4;
-// Blocks looked ahead before one is decided.
+// Blocks looked ahead before one is decided, and at the start, before the levels are known.
 constexpr std::size_t kLookAheadBlocks = 12;
-// How fast the levels follow, a share per block: the noise over a tenth of a second, the
-// signal over a few marks, and the signal's slow fall in a pause (halving in seconds).
-constexpr double kNoiseFollow = 0.01;
+constexpr std::size_t kStartBlocks = 500;
+// How fast the levels follow, a share per block: the noise rising over a tenth of a second
+// and falling over a hundredth, the signal over a few marks, and the signal's slow fall in
+// a pause (halving in about a second and a half).
+constexpr double kNoiseRise = 0.01;
+constexpr double kNoiseFall = 0.1;
 constexpr double kSignalFollow = 0.02;
 constexpr double kSignalFall = 0.9995;
 // Samples kept while no pitch has been found, at most: they are read once it is.
@@ -95,6 +99,7 @@ struct ToneDetector::State
     void read(float sample);
     void endBlock();
     void decide(double envelope, double atNs);
+    void startLevels();
     void commit(bool toDown, double atNs);
     int debounceBlocks() const;
 };
@@ -123,36 +128,54 @@ void ToneDetector::State::endBlock()
     // The amplitude of the tone over the window, placed at the window's middle.
     const double envelope = 2.0 * std::abs(sum) / samples;
     const double atNs = timeOf(static_cast<double>(nextIndex) - samples / 2.0);
-    if (!levelsStarted) {
-        levelsStarted = true;
-        noise = envelope;
-        signal = envelope;
-    }
     // A rise is taken at once into the signal level, but decided on a few blocks later: the
     // first mark is then measured against its own full level, not against the start of its
     // rise.
     signal = std::max(signal, envelope);
     ahead.emplace_back(envelope, atNs);
-    if (ahead.size() > kLookAheadBlocks) {
+    if (!levelsStarted) {
+        if (ahead.size() < kStartBlocks)
+            return;
+        startLevels();
+    }
+    while (ahead.size() > kLookAheadBlocks) {
         decide(ahead.front().first, ahead.front().second);
         ahead.pop_front();
     }
 }
 
+// The first half second sets the noise level: the envelope that a tenth of its blocks stay
+// below, which in keyed Morse lies in the gaps.
+void ToneDetector::State::startLevels()
+{
+    levelsStarted = true;
+    std::vector<double> levels;
+    levels.reserve(ahead.size());
+    for (const auto &a : ahead)
+        levels.push_back(a.first);
+    if (levels.empty())
+        return;
+    const auto tenth = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 10);
+    std::nth_element(levels.begin(), tenth, levels.end());
+    noise = *tenth;
+}
+
 void ToneDetector::State::decide(double envelope, double atNs)
 {
     // Within a mark the signal level follows the mark's own level (a fading signal); in a
-    // pause it falls slowly and the noise level follows the noise.
+    // pause it falls slowly and the noise level follows the noise, down at once (so a tone
+    // at the start cannot be taken for the noise) and up slowly.
     if (down) {
         signal += kSignalFollow * (envelope - signal);
     } else {
-        signal *= kSignalFall;
-        noise += kNoiseFollow * (envelope - noise);
+        signal = std::max(signal * kSignalFall, kLeastSignal);
+        noise += (envelope < noise ? kNoiseFall : kNoiseRise) * (envelope - noise);
     }
-    signal = std::max({signal, kLeastSignalOverNoise * noise, kLeastSignal});
 
     const double share = down ? kOffShare : kOnShare;
-    const double threshold = noise + share * (signal - noise);
+    double threshold = noise + share * (signal - noise);
+    if (!down)
+        threshold = std::max(threshold, kLeastSignalOverNoise * noise);
     const bool raw = down ? envelope >= threshold : envelope > threshold;
     if (raw == down) {
         changing = false;
@@ -245,6 +268,8 @@ void ToneDetector::feed(const float *samples, std::size_t count, std::int64_t fi
 void ToneDetector::finish()
 {
     State &s = *m_state;
+    if (!s.levelsStarted)
+        s.startLevels();
     while (!s.ahead.empty()) {
         s.decide(s.ahead.front().first, s.ahead.front().second);
         s.ahead.pop_front();
