@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 
-#include "audio/InputDevices.h"
+#include "audio/SoundDeviceList.h"
 #include "audio/SoundSystemProbe.h"
 #include "audio/SpscQueue.h"
 #include "decoding/ToneDetector.h"
@@ -72,8 +72,9 @@ QString SoundCardKeyTimeline::open()
     if (const PaError error = Pa_Initialize(); error != paNoError)
         return tr("The sound system cannot be started: %1")
             .arg(QString::fromLocal8Bit(Pa_GetErrorText(error)));
-    const PaDeviceIndex device
-        = m_device.isEmpty() ? Pa_GetDefaultInputDevice() : InputDevices::indexOf(m_device);
+    const PaDeviceIndex device = m_device.isEmpty()
+        ? Pa_GetDefaultInputDevice()
+        : SoundDeviceList::indexOf(SoundDeviceList::Direction::Input, m_device);
     const PaDeviceInfo *info
         = device == paNoDevice || device < 0 ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {

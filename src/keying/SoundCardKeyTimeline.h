@@ -20,7 +20,8 @@ class ToneDetector;
 class SoundCardKeyTimeline
 {
 public:
-    /// device is one of InputDevices::names(); empty for the system's default input.
+    /// device is one of the input devices SoundDeviceList names; empty for the system's default
+    /// input.
     explicit SoundCardKeyTimeline(const QString &device);
     ~SoundCardKeyTimeline();
     SoundCardKeyTimeline(const SoundCardKeyTimeline &) = delete;
