@@ -141,15 +141,21 @@ int MidiKeySource::matchPort(const QStringList &ports, const QString &port)
 QString MidiKeySource::open(KeyContactSink &sink)
 {
     close();
-    if (m_port.trimmed().isEmpty())
-        return tr("No MIDI device is chosen for the key.");
+    QString port = m_port.trimmed();
+    if (port.isEmpty()) {
+        // None chosen: the first one there is, so that plugging in the adapter is enough.
+        const QStringList ports = inputPorts();
+        if (ports.isEmpty())
+            return tr("No MIDI device is connected for the key.");
+        port = ports.front();
+    }
     for (const RtMidi::Api api : runningApis()) {
-        if (!m_port.startsWith(apiPrefix(api)))
+        if (!port.startsWith(apiPrefix(api)))
             continue;
         auto input = inputOf(api);
         if (!input)
             break;
-        const int index = matchPort(portsOf(*input, api), m_port);
+        const int index = matchPort(portsOf(*input, api), port);
         if (index < 0)
             break;
         m_sink = &sink;
@@ -162,12 +168,12 @@ QString MidiKeySource::open(KeyContactSink &sink)
         } catch (const RtMidiError &) { }
         if (!input->isPortOpen()) {
             m_sink = nullptr;
-            return tr("The MIDI device %1 cannot be opened.").arg(m_port);
+            return tr("The MIDI device %1 cannot be opened.").arg(port);
         }
         m_input = std::move(input);
         return {};
     }
-    return tr("The MIDI device %1 is not connected.").arg(m_port);
+    return tr("The MIDI device %1 is not connected.").arg(port);
 }
 
 void MidiKeySource::close()

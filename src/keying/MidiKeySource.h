@@ -17,7 +17,7 @@ class RtMidiIn;
 class MidiKeySource final : public KeySource
 {
 public:
-    /// port is one of inputPorts().
+    /// port is one of inputPorts(); empty for the first one offered when the key opens.
     MidiKeySource(const QString &port, const MidiKeyNotes &notes);
     ~MidiKeySource() override;
     MidiKeySource(const MidiKeySource &) = delete;

@@ -118,13 +118,16 @@ TEST(MidiKeySourceTest, StoredPortFindsItsDeviceWhenAlsaRenumbersIt)
 TEST(MidiKeySourceTest, UnknownPortsSayWhy)
 {
     KeyEventRecorder sink;
-    for (const char *port : {"", "Jack: no such adapter", "Nothing: at all"}) {
+    for (const char *port : {"Jack: no such adapter", "Nothing: at all"}) {
         MidiKeySource source(QString::fromLatin1(port), {});
         const QString problem = source.open(sink);
         EXPECT_FALSE(problem.isEmpty()) << port;
         EXPECT_TRUE(problem.contains(QString::fromLatin1(port))) << qPrintable(problem);
         source.close();
     }
+    // None chosen and none there.
+    MidiKeySource any(QString(), {});
+    EXPECT_FALSE(any.open(sink).isEmpty());
     EXPECT_TRUE(sink.events().empty());
 }
 
@@ -192,6 +195,19 @@ TEST_F(MidiThroughJackTest, KeyAdapterNotesArriveInOrderWithTheirTimes)
     ASSERT_TRUE(sink.waitFor(2 + sent.size()));
     source.close();
     const std::int64_t after = monotonicNowNs();
+
+    // With no port chosen the key takes the first one there is: the adapter's, unless the
+    // machine has a sequencer with ports of its own.
+    if (MidiKeySource::inputPorts() != QStringList{ports[index]})
+        return;
+    KeyEventRecorder anySink;
+    MidiKeySource any(QString(), {20, 21, 0});
+    ASSERT_EQ(any.open(anySink), QString());
+    while (anySink.events().empty()) {
+        adapter.sendMessage(&(const Message &)noteOn(21));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(anySink.events().front().contact, C::Dah);
 
     const auto events = sink.events();
     ASSERT_EQ(events.size(), sent.size() + 3);
