@@ -148,6 +148,17 @@ TEST(MidiKeySourceTest, MissingMidiSystemsLeaveTheTerminalQuiet)
     EXPECT_EQ(captured.readAll(), QByteArray()) << qPrintable(ports.join(QStringLiteral(", ")));
 }
 
+/// Sends message until the sink has heard something (a new connection may take a cycle or
+/// two to carry); false after many seconds of silence.
+bool sendUntilHeard(RtMidiOut &adapter, const Message &message, KeyEventRecorder &sink)
+{
+    for (int attempt = 0; attempt < 500 && sink.events().empty(); ++attempt) {
+        adapter.sendMessage(&message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !sink.events().empty();
+}
+
 class MidiThroughJackTest : public ::testing::Test
 {
 protected:
@@ -174,10 +185,7 @@ TEST_F(MidiThroughJackTest, KeyAdapterNotesArriveInOrderWithTheirTimes)
     MidiKeySource source(ports[index], {20, 21, 0});
     ASSERT_EQ(source.open(sink), QString());
     // A first note to know the connection carries: sent until it arrives.
-    while (sink.events().empty()) {
-        adapter.sendMessage(&(const Message &)noteOn(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(sendUntilHeard(adapter, noteOn(20), sink));
     const std::int64_t before = monotonicNowNs();
     const std::vector<std::pair<Message, std::pair<KeyContact, bool>>> sent = {
         {noteOff(20), {C::Dit, false}},       {noteOn(21), {C::Dah, true}},
@@ -191,7 +199,8 @@ TEST_F(MidiThroughJackTest, KeyAdapterNotesArriveInOrderWithTheirTimes)
     }
     ASSERT_TRUE(sink.waitFor(1 + sent.size()));
     // A dah held when the key is put away is let go.
-    adapter.sendMessage(&(const Message &)noteOn(21));
+    const Message dahOn = noteOn(21);
+    adapter.sendMessage(&dahOn);
     ASSERT_TRUE(sink.waitFor(2 + sent.size()));
     source.close();
     const std::int64_t after = monotonicNowNs();
@@ -203,10 +212,7 @@ TEST_F(MidiThroughJackTest, KeyAdapterNotesArriveInOrderWithTheirTimes)
     KeyEventRecorder anySink;
     MidiKeySource any(QString(), {20, 21, 0});
     ASSERT_EQ(any.open(anySink), QString());
-    while (anySink.events().empty()) {
-        adapter.sendMessage(&(const Message &)noteOn(21));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(sendUntilHeard(adapter, noteOn(21), anySink));
     EXPECT_EQ(anySink.events().front().contact, C::Dah);
 
     const auto events = sink.events();
