@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>ExternalKey</name>
+    <message>
+        <source>No serial port is chosen for the key; choose one in Setup.</source>
+        <translation>Für die Taste ist keine serielle Schnittstelle gewählt; wählen Sie eine in den Einstellungen.</translation>
+    </message>
+</context>
+<context>
     <name>FileWriting</name>
     <message>
         <source>The file could not be written completely (the disk may be full).</source>
@@ -217,6 +224,21 @@
     <message>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>MidiKeySource</name>
+    <message>
+        <source>No MIDI device is connected for the key.</source>
+        <translation>Für die Taste ist kein MIDI-Gerät angeschlossen.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 cannot be opened.</source>
+        <translation>Das MIDI-Gerät %1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 is not connected.</source>
+        <translation>Das MIDI-Gerät %1 ist nicht angeschlossen.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +766,10 @@
         <source>Sent worst: %1</source>
         <translation>Am schlechtesten gegeben: %1</translation>
     </message>
+    <message>
+        <source>%1 The keyboard and the mouse key here all the same.</source>
+        <translation>%1 Tastatur und Maus tasten hier trotzdem.</translation>
+    </message>
 </context>
 <context>
     <name>SessionEngine</name>
@@ -765,6 +791,25 @@
     <message>
         <source>The settings file %1 has grown to %2 MB while the trainer ran, far more than settings ever take, so it is no longer read or written and is left as it is. The trainer keeps its settings as they were; changes made now last until the program ends.</source>
         <translation>Die Einstellungsdatei %1 ist während des Laufs auf %2 MB angewachsen, weit mehr als Einstellungen je brauchen; sie wird daher nicht mehr gelesen oder geschrieben und bleibt unverändert. Der Trainer behält seine Einstellungen, wie sie waren; Änderungen gelten nur, bis das Programm endet.</translation>
+    </message>
+</context>
+<context>
+    <name>SoundCardKeyTimeline</name>
+    <message>
+        <source>The sound system cannot be started: %1</source>
+        <translation>Das Tonsystem kann nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>There is no sound input to read the key&apos;s tone from.</source>
+        <translation>Es gibt keinen Toneingang, von dem der Ton der Taste gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 is not available.</source>
+        <translation>Der Toneingang %1 ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 cannot be opened: %2</source>
+        <translation>Der Toneingang %1 kann nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1609,6 +1654,33 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>An unexpected error occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>TtyModemLines</name>
+    <message>
+        <source>The serial device %1 does not exist: is the key adapter plugged in?</source>
+        <translation>Das serielle Gerät %1 existiert nicht: Ist der Tastenadapter eingesteckt?</translation>
+    </message>
+    <message>
+        <source>You may not open the serial device %1: add yourself to the group dialout (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Sie dürfen das serielle Gerät %1 nicht öffnen: Fügen Sie sich der Gruppe dialout hinzu (sudo adduser $USER dialout) und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port.</source>
+        <translation>%1 ist keine serielle Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 is in use by another program.</source>
+        <translation>Das serielle Gerät %1 wird von einem anderen Programm benutzt.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 cannot be opened: %2.</source>
+        <translation>Das serielle Gerät %1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>No serial device is chosen for the key.</source>
+        <translation>Für die Taste ist kein serielles Gerät gewählt.</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>ExternalKey</name>
+    <message>
+        <source>No serial port is chosen for the key; choose one in Setup.</source>
+        <translation>Aucun port série n’est choisi pour le manipulateur ; choisissez-en un dans la configuration.</translation>
+    </message>
+</context>
+<context>
     <name>FileWriting</name>
     <message>
         <source>The file could not be written completely (the disk may be full).</source>
@@ -217,6 +224,21 @@
     <message>
         <source>it is larger than %1 bytes</source>
         <translation>il dépasse %1 octets</translation>
+    </message>
+</context>
+<context>
+    <name>MidiKeySource</name>
+    <message>
+        <source>No MIDI device is connected for the key.</source>
+        <translation>Aucun appareil MIDI n’est branché pour le manipulateur.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 cannot be opened.</source>
+        <translation>L’appareil MIDI %1 ne peut pas être ouvert.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 is not connected.</source>
+        <translation>L’appareil MIDI %1 n’est pas branché.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +766,10 @@
         <source>Sent worst: %1</source>
         <translation>Les moins bien manipulés : %1</translation>
     </message>
+    <message>
+        <source>%1 The keyboard and the mouse key here all the same.</source>
+        <translation>%1 Le clavier et la souris manipulent ici malgré tout.</translation>
+    </message>
 </context>
 <context>
     <name>SessionEngine</name>
@@ -765,6 +791,25 @@
     <message>
         <source>The settings file %1 has grown to %2 MB while the trainer ran, far more than settings ever take, so it is no longer read or written and is left as it is. The trainer keeps its settings as they were; changes made now last until the program ends.</source>
         <translation>Le fichier de réglages %1 a atteint %2 Mo pendant que l&apos;entraîneur tournait, bien plus que des réglages n&apos;en prennent jamais ; il n&apos;est donc plus lu ni écrit et reste tel quel. L&apos;entraîneur garde ses réglages tels qu&apos;ils étaient ; les changements faits maintenant durent jusqu&apos;à la fin du programme.</translation>
+    </message>
+</context>
+<context>
+    <name>SoundCardKeyTimeline</name>
+    <message>
+        <source>The sound system cannot be started: %1</source>
+        <translation>Le système audio ne peut pas démarrer : %1</translation>
+    </message>
+    <message>
+        <source>There is no sound input to read the key&apos;s tone from.</source>
+        <translation>Il n’y a aucune entrée audio d’où lire la tonalité du manipulateur.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 is not available.</source>
+        <translation>L’entrée audio %1 n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 cannot be opened: %2</source>
+        <translation>L’entrée audio %1 ne peut pas être ouverte : %2</translation>
     </message>
 </context>
 <context>
@@ -1609,6 +1654,33 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>An unexpected error occurred.</source>
         <translation>Une erreur inattendue s&apos;est produite.</translation>
+    </message>
+</context>
+<context>
+    <name>TtyModemLines</name>
+    <message>
+        <source>The serial device %1 does not exist: is the key adapter plugged in?</source>
+        <translation>Le périphérique série %1 n’existe pas : l’adaptateur du manipulateur est-il branché ?</translation>
+    </message>
+    <message>
+        <source>You may not open the serial device %1: add yourself to the group dialout (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Vous n’avez pas le droit d’ouvrir le périphérique série %1 : ajoutez-vous au groupe dialout (sudo adduser $USER dialout) et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port.</source>
+        <translation>%1 n’est pas un port série.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 is in use by another program.</source>
+        <translation>Le périphérique série %1 est utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 cannot be opened: %2.</source>
+        <translation>Le périphérique série %1 ne peut pas être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>No serial device is chosen for the key.</source>
+        <translation>Aucun périphérique série n’est choisi pour le manipulateur.</translation>
     </message>
 </context>
 <context>

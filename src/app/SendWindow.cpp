@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/ExternalKey.h"
 #include "app/KeyingPicture.h"
 #include "app/SendKeying.h"
 #include "decoding/TimelineDecoder.h"
@@ -219,9 +220,13 @@ void SendWindow::startKeying()
     if (m_keying)
         return;
     m_keying = std::make_unique<SendKeying>(m_context.store, m_context.clock);
-    const QString problem = m_deskKey->open(*m_keying);
-    if (!problem.isEmpty())
-        showStatus(problem);
+    m_deskKey->setOptions(keyOptions());
+    m_deskKey->open(*m_keying);
+    m_externalKey = std::make_unique<ExternalKey>(m_context.store);
+    const QString problem = m_externalKey->open(*m_keying);
+    showStatus(problem.isEmpty()
+                   ? QString()
+                   : tr("%1 The keyboard and the mouse key here all the same.").arg(problem));
     resetAttempt();
     m_pollTimer->start();
 }
@@ -231,6 +236,8 @@ void SendWindow::stopKeying()
     m_pollTimer->stop();
     if (m_deskKey)
         m_deskKey->close();
+    // The sources hand on to the keying: they go first.
+    m_externalKey.reset();
     m_keying.reset();
 }
 
@@ -242,7 +249,7 @@ void SendWindow::resetAttempt()
     m_advancedNs = 0;
     m_decodedText->clear();
     if (m_keying)
-        m_keying->take(m_keying->nowNs());
+        takeKeyed(m_keying->nowNs());
 }
 
 void SendWindow::modeChosen(int index)
@@ -362,7 +369,7 @@ void SendWindow::poll()
         return;
     const std::int64_t now = m_keying->nowNs();
     // The keyer's own elements as far as no late event can still change them.
-    const KeyTimeline timeline = m_keying->take(now - kLateEventNs);
+    const KeyTimeline timeline = takeKeyed(now - kLateEventNs);
     if (m_echoPlaying) {
         return;
     }
@@ -378,6 +385,15 @@ void SendWindow::poll()
     }
     if (m_mode != SendMode::Free && wholePromptKeyed(now))
         finishAttempt();
+}
+
+KeyTimeline SendWindow::takeKeyed(std::int64_t untilNs)
+{
+    KeyTimeline keyed = m_keying->take(untilNs);
+    // A keyed tone is the signal itself; the keyboard's contacts then only sound the sidetone.
+    if (m_externalKey && m_externalKey->keysTone())
+        return m_externalKey->takeTone();
+    return keyed;
 }
 
 void SendWindow::feedKeyed(const KeyTimeline &timeline)
@@ -409,7 +425,7 @@ void SendWindow::finishAttempt()
         return;
     }
     if (m_keying)
-        feedKeyed(m_keying->take(m_keying->nowNs()));
+        feedKeyed(takeKeyed(m_keying->nowNs()));
     m_decoder->finish();
     const SendingOutcome outcome = gradeSending(m_mode, m_prompt, m_decoder->characters());
     m_lastOutcome = outcome;

@@ -17,6 +17,7 @@
 #include "grading/PracticeResult.h"
 #include "keying/KeySource.h"
 
+class ExternalKey;
 class KeyingPicture;
 class QComboBox;
 class QFrame;
@@ -99,6 +100,8 @@ private:
     DeskKeySource::Options keyOptions() const;
     bool wholePromptKeyed(std::int64_t nowNs) const;
     void feedKeyed(const KeyTimeline &timeline);
+    // What was keyed up to untilNs, from the keyer or from a keyed tone.
+    KeyTimeline takeKeyed(std::int64_t untilNs);
 
     Context m_context;
     SendMode m_mode = SendMode::Free;
@@ -110,6 +113,8 @@ private:
     std::unique_ptr<SendKeying> m_keying;
     std::unique_ptr<TimelineDecoder> m_decoder;
     std::unique_ptr<DeskKeySource> m_deskKey;
+    // The key the setup dialog names beyond the keyboard and the mouse; null for those.
+    std::unique_ptr<ExternalKey> m_externalKey;
     std::int64_t m_lastEdgeNs = 0;
     std::int64_t m_advancedNs = 0;
     bool m_keyDown = false;

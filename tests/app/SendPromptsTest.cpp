@@ -33,8 +33,9 @@ TEST(SendPromptsTest, EachMaterialGivesPromptsOfItsForm)
             EXPECT_TRUE(QRegularExpression(QLatin1String(c.form)).match(prompt).hasMatch())
                 << c.form << " " << prompt.toStdString();
         }
-        if (c.material != PromptMaterial::Callsigns)
+        if (c.material != PromptMaterial::Callsigns) {
             EXPECT_TRUE(SendPrompts::next(c.material, PromptSources{}, random).isEmpty()) << c.form;
+        }
     }
 }
 

@@ -344,6 +344,28 @@ TEST_F(SendWindowTest, EchoPlaysAGroupAndGradesItKeyedBack)
     ASSERT_EQ(record.practiceResults(QStringLiteral("send echo"))->size(), 1u);
 }
 
+// A key of the setup dialog that cannot be opened is told in the window, and the keyboard
+// keys all the same.
+TEST_F(SendWindowTest, AKeyThatCannotOpenIsToldAndTheKeyboardStillKeys)
+{
+    const struct
+    {
+        KeySourceKind kind;
+        const char *device;
+    } cases[] = {{KeySourceKind::Serial, ""}, {KeySourceKind::Serial, "/nonexistent/ttyUSB9"}};
+    std::uint64_t t = 70'000;
+    for (const auto &c : cases) {
+        m_store->write(Setting::KeySource, static_cast<int>(c.kind));
+        m_store->write(Setting::KeySerialDevice, QLatin1String(c.device));
+        auto window = shownWindow();
+        SendWindow &send = openSend(*window);
+        EXPECT_FALSE(child<QLabel>(send, "StatusLabel")->text().isEmpty()) << c.device;
+        t = keyText(*window, send.practiceArea(), QStringLiteral("K"), 20, t + 1000);
+        pause(send, t + 1000);
+        EXPECT_EQ(send.decodedSoFar(), QStringLiteral("K")) << c.device;
+    }
+}
+
 // Done with nothing keyed records nothing; the Send command is in the File menu too.
 TEST_F(SendWindowTest, NothingKeyedRecordsNothing)
 {
