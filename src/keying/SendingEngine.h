@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "audio/SpscQueue.h"
+#include "decoding/KeyTransition.h"
+#include "keying/ContactQueue.h"
+#include "keying/KeySource.h"
+#include "keying/Keyer.h"
+#include "keying/Sidetone.h"
+
+/// What the sending engine is set to. Main thread; handed to the sound thread whole.
+struct SendingSettings
+{
+    KeyerSettings keyer; ///< its framesPerSecond is the engine's own and is not changed
+    bool swapPaddles = false; ///< the dit contact makes dahs and the dah contact dits
+    bool sidetone = true; ///< the tone sounds; off, the keyer still runs on the stream's clock
+    int pitch = 750; ///< Hz
+    int level = 16000; ///< the tone's peak, 0..32000
+
+    bool operator==(const SendingSettings &) const = default;
+};
+
+/// Keys the keyer and the sidetone from the learner's key. Key sources hand their contact
+/// changes to contactChanged() from their own threads; the sound thread calls process() for
+/// each block of the sidetone stream, which runs the keyer on the stream's sample clock and
+/// renders the tone; the main thread takes the keyed timeline with take().
+///
+/// Times: contact changes and the timeline are on CLOCK_MONOTONIC in nanoseconds. The engine
+/// ties frames to that clock by what process() is told: the block asked for at time now ends
+/// at the frame that a contact change made at now falls on, so every change sounds one block
+/// after it was made plus what the device holds, and changes within a block keep their
+/// spacing to the frame. The tie follows the calls: it slews slowly after a clock that drifts
+/// and starts again after a block that came more than kRetieNs early or late (a change
+/// older than its block then sounds at the block's start). A frame goes back to the monotonic
+/// clock by the same tie, so a straight key's timeline is the contact's own time to within
+/// half a frame, and an automatic element lasts its exact length.
+///
+/// Without a stream, advanceVirtual() runs the same path on virtual time, for tests and for
+/// a rig that makes its own sidetone.
+class SendingEngine final : public KeyContactSink
+{
+public:
+    static constexpr int kFramesPerSecond = 44100;
+    /// A block that comes this much off the tie starts it again, in nanoseconds.
+    static constexpr std::int64_t kRetieNs = 20'000'000;
+    /// The block advanceVirtual() moves on by, in frames.
+    static constexpr int kVirtualBlockFrames = 64;
+
+    /// An engine whose sidetone rises and falls over the program's raised-cosine keying edge
+    /// of edgeMs milliseconds (the "Keying Edge" setting). Main thread.
+    explicit SendingEngine(const SendingSettings &settings, int edgeMs = 5);
+
+    /// A contact change; dropped (and counted) when the sound thread is far behind. Any
+    /// thread, one source per thread; real-time safe.
+    void contactChanged(const KeyContactEvent &event) override;
+
+    /// New settings from the next block on (the keyer's from its next element). Main thread.
+    void setSettings(const SendingSettings &settings);
+    const SendingSettings &settings() const { return m_settings; }
+
+    /// Renders frames stereo frames into out (null: only moves the clock on) for the block
+    /// asked for at nowNs (CLOCK_MONOTONIC), whose first frame reaches the device's output
+    /// at dacNs. The sound thread only, or the main thread when no stream runs; real-time
+    /// safe.
+    void process(std::int16_t *out, int frames, std::int64_t nowNs, std::int64_t dacNs);
+
+    /// Moves the engine on to nowNs on virtual time, in blocks of kVirtualBlockFrames, without
+    /// sound; the first call sets where virtual time starts. Contact changes made up to nowNs
+    /// are keyed, and those before nowNs by less than a block are kept for the next call.
+    /// Main thread, only while no stream runs the engine.
+    void advanceVirtual(std::int64_t nowNs);
+
+    /// The key-down and key-up of the keyed output since the last take, in time order. Main
+    /// thread only.
+    KeyTimeline take();
+    /// True while the keyed output is down, as of the last block. Any thread.
+    bool isDown() const { return m_down.load(std::memory_order_relaxed); }
+    /// When the last key-down's first frame reached the device (CLOCK_MONOTONIC ns, 0 before
+    /// any), for measuring the delay from key to sound. Any thread.
+    std::int64_t lastDownAtDacNs() const { return m_lastDownDacNs.load(std::memory_order_acquire); }
+    /// Contact changes and transitions lost to full queues since the engine was made: more
+    /// than a few seconds unread. Any thread.
+    std::uint64_t lostCount() const { return m_lost.load(std::memory_order_relaxed); }
+
+private:
+    std::int64_t frameOf(std::int64_t ns) const;
+    std::int64_t nsOf(std::int64_t frame) const;
+    void tie(std::int64_t blockEnd, std::int64_t nowNs);
+    void keyedEdge(std::int64_t frame, bool down);
+    void handOnPending();
+    void renderTo(std::int64_t frame);
+
+    SendingSettings m_settings; // main thread's copy
+    ContactQueue<1024> m_contacts;
+    SpscQueue<SendingSettings, 8> m_newSettings;
+    SpscQueue<KeyTransition, 4096> m_timeline;
+    std::atomic<bool> m_down{false};
+    std::atomic<std::int64_t> m_lastDownDacNs{0};
+    std::atomic<std::uint64_t> m_lost{0};
+
+    // The sound thread's own.
+    Keyer m_keyer;
+    Sidetone m_sidetone;
+    SendingSettings m_active;
+    std::int64_t m_frame = 0; // the first frame of the block being made
+    bool m_tied = false;
+    std::int64_t m_tieFrame = 0; // m_tieFrame <-> m_tieNs
+    std::int64_t m_tieNs = 0;
+    std::int64_t m_lastContactFrame = 0;
+    std::int64_t m_dacNs = 0; // of the block's first frame
+    std::int16_t *m_out = nullptr; // where the block is rendered, or null
+    std::int64_t m_renderedTo = 0;
+    bool m_keyDown = false;
+    bool m_pending = false; // an edge of this block not yet handed on
+    bool m_pendingDown = false;
+    std::int64_t m_pendingFrame = 0;
+
+    // Virtual time, main thread.
+    bool m_virtualStarted = false;
+    std::int64_t m_virtualStartNs = 0;
+    std::int64_t m_virtualFrames = 0;
+};
