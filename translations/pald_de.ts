@@ -557,6 +557,18 @@
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Das Audiogerät spielt nicht mehr; Übungen laufen ohne Ton weiter, bis es wieder da ist.</translation>
     </message>
+    <message>
+        <source>The sidetone cannot play: %1</source>
+        <translation>Der Mithörton kann nicht spielen: %1</translation>
+    </message>
+    <message>
+        <source>The sidetone cannot play: the sound device does not answer.</source>
+        <translation>Der Mithörton kann nicht spielen: Das Tongerät antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the sidetone plays on the system default device instead.</source>
+        <translation>Das Tongerät „%1“ ist nicht verfügbar; der Mithörton spielt stattdessen auf dem Standardgerät des Systems.</translation>
+    </message>
 </context>
 <context>
     <name>Recorder</name>
@@ -769,6 +781,10 @@
     <message>
         <source>%1 The keyboard and the mouse key here all the same.</source>
         <translation>%1 Tastatur und Maus tasten hier trotzdem.</translation>
+    </message>
+    <message>
+        <source>%1 The keying is read without a sidetone.</source>
+        <translation>%1 Die Tastung wird ohne Mithörton gelesen.</translation>
     </message>
 </context>
 <context>

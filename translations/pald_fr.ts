@@ -557,6 +557,18 @@
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Le périphérique audio ne joue plus ; les séances continuent sans son jusqu’à son retour.</translation>
     </message>
+    <message>
+        <source>The sidetone cannot play: %1</source>
+        <translation>La tonalité d’écoute ne peut pas jouer : %1</translation>
+    </message>
+    <message>
+        <source>The sidetone cannot play: the sound device does not answer.</source>
+        <translation>La tonalité d’écoute ne peut pas jouer : le périphérique audio ne répond pas.</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the sidetone plays on the system default device instead.</source>
+        <translation>Le périphérique audio « %1 » n’est pas disponible ; la tonalité d’écoute joue à la place sur le périphérique par défaut du système.</translation>
+    </message>
 </context>
 <context>
     <name>Recorder</name>
@@ -769,6 +781,10 @@
     <message>
         <source>%1 The keyboard and the mouse key here all the same.</source>
         <translation>%1 Le clavier et la souris manipulent ici malgré tout.</translation>
+    </message>
+    <message>
+        <source>%1 The keying is read without a sidetone.</source>
+        <translation>%1 La manipulation est lue sans tonalité d’écoute.</translation>
     </message>
 </context>
 <context>

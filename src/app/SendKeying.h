@@ -1,38 +1,46 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
+
+#include <QString>
 
 #include "app/DeskKeySource.h"
 #include "decoding/KeyTransition.h"
 #include "keying/KeySource.h"
-#include "keying/Keyer.h"
 
+class SendingEngine;
 class SettingsStore;
+class SidetoneStream;
 
-/// The learner's key contacts through the keyer (its mode, speed, weighting and paddle swap
-/// as stored) into the keyed signal the decoder reads. The keyer counts in microseconds of
-/// the monotonic clock. Main thread only but for contactChanged, which any one source thread
-/// may call.
+/// The learner's key contacts through the sending engine (the keyer with its stored mode,
+/// speed, weighting and paddle swap, and the sidetone at the main window's pitch on its own
+/// low-latency stream) into the keyed signal the decoder reads. On a virtual clock (tests), or
+/// when the stream cannot be opened, the engine runs on that clock without sound. Main thread
+/// only but for contactChanged, which any one source thread may call.
 class SendKeying : public KeyContactSink
 {
 public:
-    /// Reads the keyer's settings from store. clock: the monotonic clock in ns (empty:
-    /// CLOCK_MONOTONIC). Main thread only.
-    SendKeying(const SettingsStore &store, DeskKeySource::Clock clock);
+    /// Reads the sending settings from store; pitch in Hz. clock: a virtual clock in ns to
+    /// run on without sound; empty: CLOCK_MONOTONIC and the sidetone stream. Main thread only.
+    SendKeying(const SettingsStore &store, int pitch, DeskKeySource::Clock clock);
     ~SendKeying() override;
 
+    /// Opens the sidetone stream (none on a virtual clock); empty when it plays or none is
+    /// wanted, otherwise one translated sentence saying why not. Main thread only.
+    QString open();
     void contactChanged(const KeyContactEvent &event) override;
-    /// The transitions keyed up to untilNs (the automatic elements of the keyer included), in
-    /// time order, since the last call. Main thread only.
+    /// The transitions keyed since the last call, in time order; on a clock of its own the
+    /// engine first moves on to untilNs. Main thread only.
     KeyTimeline take(std::int64_t untilNs);
     /// Now on the keying's clock, ns. Main thread only.
     std::int64_t nowNs() const;
 
 private:
     DeskKeySource::Clock m_clock;
-    bool m_swapPaddles = false;
-    std::mutex m_mutex;
-    Keyer m_keyer;
-    KeyTimeline m_pending;
+    bool m_virtual = false;
+    QString m_soundDevice;
+    int m_bufferFrames = 0;
+    std::unique_ptr<SendingEngine> m_engine;
+    std::unique_ptr<SidetoneStream> m_stream;
 };

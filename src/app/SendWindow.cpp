@@ -219,14 +219,19 @@ void SendWindow::startKeying()
 {
     if (m_keying)
         return;
-    m_keying = std::make_unique<SendKeying>(m_context.store, m_context.clock);
+    m_keying = std::make_unique<SendKeying>(m_context.store, m_context.engine.controls().pitch,
+                                            m_context.clock);
+    const QString soundProblem = m_keying->open();
     m_deskKey->setOptions(keyOptions());
     m_deskKey->open(*m_keying);
     m_externalKey = std::make_unique<ExternalKey>(m_context.store);
-    const QString problem = m_externalKey->open(*m_keying);
-    showStatus(problem.isEmpty()
-                   ? QString()
-                   : tr("%1 The keyboard and the mouse key here all the same.").arg(problem));
+    const QString keyProblem = m_externalKey->open(*m_keying);
+    QStringList problems;
+    if (!soundProblem.isEmpty())
+        problems << tr("%1 The keying is read without a sidetone.").arg(soundProblem);
+    if (!keyProblem.isEmpty())
+        problems << tr("%1 The keyboard and the mouse key here all the same.").arg(keyProblem);
+    showStatus(problems.join(u' '));
     resetAttempt();
     m_pollTimer->start();
 }
