@@ -16,6 +16,7 @@
 #include "app/ExternalKey.h"
 #include "app/KeyingPicture.h"
 #include "app/SendKeying.h"
+#include "audio/Clock.h"
 #include "decoding/TimelineDecoder.h"
 #include "grading/GradeToken.h"
 #include "morse/CharacterList.h"
@@ -78,6 +79,12 @@ SendWindow::SendWindow(Context context, QWidget *parent)
     m_deskKey = std::make_unique<DeskKeySource>(*m_practiceArea, keyOptions(), m_context.clock);
     m_pollTimer->setInterval(kPollMs);
     connect(m_pollTimer, &QTimer::timeout, this, &SendWindow::poll);
+    // On the sound's clock, so the pause before the next group is the sound's own.
+    m_nextGroupTimer = m_context.engine.soundClock().createTimer(kNextGroupMs, [this] {
+        m_nextGroupTimer->stop();
+        if (isVisible() && m_mode == SendMode::Echo && !m_keyedAny)
+            playGroup();
+    });
     connect(&m_context.engine, &SessionEngine::playingCharactersChanged, this,
             &SendWindow::echoPlayingChanged);
     setMode(SendMode::Free);
@@ -211,6 +218,7 @@ void SendWindow::showEvent(QShowEvent *event)
 void SendWindow::hideEvent(QHideEvent *event)
 {
     stopKeying();
+    m_nextGroupTimer->stop();
     m_context.engine.stopPlayingCharacters();
     QDialog::hideEvent(event);
 }
@@ -269,6 +277,7 @@ void SendWindow::setMode(SendMode mode)
     m_materialChoice->setEnabled(mode == SendMode::Prompt);
     m_playButton->setVisible(mode == SendMode::Echo);
     m_context.engine.stopPlayingCharacters();
+    m_nextGroupTimer->stop();
     m_echoPositions.clear();
     m_prompt.clear();
     m_promptLabel->clear();
@@ -347,15 +356,17 @@ void SendWindow::playGroup()
         showStatus(tr("The group cannot be played while a session runs."));
         return;
     }
+    m_echoPlaying = true;
     showStatus(tr("Listen…"));
 }
 
 void SendWindow::echoPlayingChanged(bool playing)
 {
-    if (m_mode != SendMode::Echo || !isVisible())
-        return;
-    m_echoPlaying = playing;
-    if (!playing) {
+    const bool wasPlaying = m_echoPlaying;
+    // Only the group of an Echo shown holds the keying back; a mode changed while it
+    // played, or another sound, does not.
+    m_echoPlaying = playing && m_mode == SendMode::Echo && isVisible();
+    if (wasPlaying && !m_echoPlaying && m_mode == SendMode::Echo && isVisible()) {
         // What was keyed while the group played is no answer to it.
         resetAttempt();
         showStatus(tr("Now key it back."));
@@ -443,10 +454,7 @@ void SendWindow::finishAttempt()
     if (m_mode == SendMode::Echo) {
         m_echoPositions.clear();
         m_promptLabel->setText(tr("Played: %1").arg(outcome.prompt));
-        QTimer::singleShot(kNextGroupMs, this, [this] {
-            if (isVisible() && m_mode == SendMode::Echo && !m_keyedAny)
-                playGroup();
-        });
+        m_nextGroupTimer->start();
         return;
     }
     nextPrompt();

@@ -19,6 +19,7 @@
 
 class ExternalKey;
 class KeyingPicture;
+class PeriodicTimer;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -121,6 +122,7 @@ private:
     bool m_keyedAny = false;
     std::optional<SendingOutcome> m_lastOutcome;
     QTimer *m_pollTimer;
+    std::unique_ptr<PeriodicTimer> m_nextGroupTimer;
     QComboBox *m_modeChoice;
     QComboBox *m_materialChoice;
     QLabel *m_promptLabel;

@@ -342,6 +342,15 @@ TEST_F(SendWindowTest, EchoPlaysAGroupAndGradesItKeyedBack)
     EXPECT_EQ(child<QLabel>(send, "PromptLabel")->text(), SendWindow::tr("Played: %1").arg(group));
     ProgressRecord record(window->progressRecordPath());
     ASSERT_EQ(record.practiceResults(QStringLiteral("send echo"))->size(), 1u);
+
+    // The next group plays by itself; leaving Echo while it plays keys at once.
+    ASSERT_TRUE(
+        m_audio.runUntil([&engine] { return engine.playingCharacters(); }, 10 * kFramesPerSecond));
+    send.setMode(SendMode::Free);
+    EXPECT_FALSE(engine.playingCharacters());
+    const std::uint64_t last = keyText(*window, area, QStringLiteral("R"), 20, end + 10'000);
+    pause(send, last + 1000);
+    EXPECT_EQ(send.decodedSoFar(), QStringLiteral("R"));
 }
 
 // A key of the setup dialog that cannot be opened is told in the window, and the keyboard
