@@ -14,11 +14,6 @@ constexpr std::uint16_t kExtensible = 0xFFFE;
 // Rates beyond any sound card's; a header that claims more is damaged.
 constexpr std::uint32_t kHighestRate = 768000;
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("WavReader", source);
-}
-
 } // namespace
 
 WavReader::WavReader(const QString &fileName)
@@ -27,11 +22,11 @@ WavReader::WavReader(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists()) {
-        fail(text("there is no such file"));
+        fail(QCoreApplication::translate("WavReader", "there is no such file"));
         return;
     }
     if (!info.isFile()) {
-        fail(text("it is not an ordinary file"));
+        fail(QCoreApplication::translate("WavReader", "it is not an ordinary file"));
         return;
     }
     if (!m_file.open(QIODevice::ReadOnly)) {
@@ -45,7 +40,8 @@ void WavReader::fail(const QString &reason)
 {
     if (!m_errorText.isEmpty())
         return;
-    m_errorText = text("Cannot read %1: %2").arg(QDir::toNativeSeparators(m_fileName), reason);
+    m_errorText = QCoreApplication::translate("WavReader", "Cannot read %1: %2")
+                      .arg(QDir::toNativeSeparators(m_fileName), reason);
     m_file.close();
 }
 
@@ -53,7 +49,7 @@ void WavReader::readFormat()
 {
     const QByteArray riff = m_file.read(12);
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE") {
-        fail(text("it is not a WAV file"));
+        fail(QCoreApplication::translate("WavReader", "it is not a WAV file"));
         return;
     }
     bool haveFormat = false;
@@ -61,7 +57,8 @@ void WavReader::readFormat()
     while (true) {
         const QByteArray head = m_file.read(8);
         if (head.size() < 8) {
-            fail(haveFormat ? text("it holds no audio") : text("it is not a WAV file"));
+            fail(haveFormat ? QCoreApplication::translate("WavReader", "it holds no audio")
+                            : QCoreApplication::translate("WavReader", "it is not a WAV file"));
             return;
         }
         const auto size = qFromLittleEndian<std::uint32_t>(head.constData() + 4);
@@ -69,7 +66,7 @@ void WavReader::readFormat()
         if (head.startsWith("fmt ")) {
             const QByteArray format = m_file.read(std::min<qint64>(size, 40));
             if (size < 16 || format.size() < 16) {
-                fail(text("it is not a WAV file"));
+                fail(QCoreApplication::translate("WavReader", "it is not a WAV file"));
                 return;
             }
             std::uint16_t tag = qFromLittleEndian<std::uint16_t>(format.constData());
@@ -81,27 +78,28 @@ void WavReader::readFormat()
             m_bits = qFromLittleEndian<std::uint16_t>(format.constData() + 14);
             if (tag != kPcm || (m_bits != 8 && m_bits != 16) || m_channels < 1 || m_channels > 2
                 || rate == 0 || rate > kHighestRate || blockAlign != m_channels * m_bits / 8) {
-                fail(text("only 8- or 16-bit PCM audio, mono or stereo, can be read"));
+                fail(QCoreApplication::translate(
+                    "WavReader", "only 8- or 16-bit PCM audio, mono or stereo, can be read"));
                 return;
             }
             m_rate = static_cast<int>(rate);
             haveFormat = true;
         } else if (head.startsWith("data")) {
             if (!haveFormat) {
-                fail(text("it is not a WAV file"));
+                fail(QCoreApplication::translate("WavReader", "it is not a WAV file"));
                 return;
             }
             const qint64 there = m_file.size() - start;
             m_frames = std::min<qint64>(size, there) / blockAlign;
             if (m_frames == 0) {
-                fail(text("it holds no audio"));
+                fail(QCoreApplication::translate("WavReader", "it holds no audio"));
                 return;
             }
             return; // the file now stands at the first frame
         }
         // Chunks are padded to an even size.
         if (!m_file.seek(start + size + (size & 1))) {
-            fail(text("it is not a WAV file"));
+            fail(QCoreApplication::translate("WavReader", "it is not a WAV file"));
             return;
         }
     }
