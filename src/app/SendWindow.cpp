@@ -141,7 +141,7 @@ void SendWindow::buildLayout()
     m_decodedText->setFocusPolicy(Qt::NoFocus);
     m_decodedText->setMaximumBlockCount(200);
     m_decodedText->setAccessibleName(tr("Decoded"));
-    m_decodedText->setMinimumHeight(60);
+    m_decodedText->setFixedHeight(4 * m_decodedText->fontMetrics().lineSpacing());
 
     m_figuresLabel = new QLabel(this);
     m_figuresLabel->setObjectName(QStringLiteral("FiguresLabel"));

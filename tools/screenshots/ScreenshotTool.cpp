@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -199,6 +200,31 @@ std::uint64_t keyByHand(QWidget &area, const CharacterList &list, const QString 
     return t + 3000;
 }
 
+// Sending practice over the last two weeks, getting steadier and a little faster.
+void addEarlierSending(ProgressRecord &record, const QDateTime &now)
+{
+    const struct
+    {
+        int daysAgo;
+        const char *kind;
+        int wpm;
+        double score;
+    } results[]
+        = {{12, "send free", 12, 48},  {11, "send prompt", 12, 55}, {9, "send echo", 13, 52},
+           {8, "send prompt", 13, 61}, {6, "send free", 14, 66},    {5, "send echo", 14, 63},
+           {3, "send prompt", 15, 72}, {2, "send echo", 15, 70},    {1, "send prompt", 16, 78}};
+    for (const auto &r : results) {
+        PracticeResult result;
+        result.recordedAt = now.addDays(-r.daysAgo);
+        result.kind = QLatin1String(r.kind);
+        result.wpm = r.wpm;
+        result.score = r.score;
+        result.details.insert(QStringLiteral("worst"),
+                              QJsonArray{QStringLiteral("q"), QStringLiteral("y")});
+        record.addPracticeResult(result);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -365,7 +391,9 @@ int main(int argc, char **argv)
         progress.hide();
     }
 
-    // Sending practice: a prompt of the lesson keyed by hand, and the next one shown.
+    // Sending practice: a prompt of the lesson keyed by hand on a straight key, and the next
+    // one shown.
+    store.write(Setting::KeyerMode, 0);
     main->showSend();
     if (SendWindow *send = main->sendWindow()) {
         send->move(60, 60);
@@ -377,6 +405,20 @@ int main(int argc, char **argv)
         send->poll();
         shooter.shoot(send, QStringLiteral("send-window"));
         send->hide();
+    }
+    addEarlierSending(record, now);
+    {
+        ProgressWindow progress(record.sessions().value_or(std::vector<GradedSession>{}), QString(),
+                                main.get(),
+                                record.practiceResults({}).value_or(std::vector<PracticeResult>{}));
+        progress.show();
+        auto *tabs = progress.findChild<QTabWidget *>(QStringLiteral("ChartTabs"));
+        auto *page = progress.findChild<QWidget *>(QStringLiteral("SendingProgress"));
+        if (tabs && page) {
+            tabs->setCurrentWidget(page);
+            shooter.shoot(&progress, QStringLiteral("progress-sending"));
+        }
+        progress.hide();
     }
 
     main->close();

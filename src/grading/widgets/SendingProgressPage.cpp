@@ -97,6 +97,7 @@ QChartView *scoreChart(const std::vector<PracticeResult> &results, QWidget *pare
     wpm->attachAxis(time);
     wpm->attachAxis(speed);
     speed->setRange(0, fastest + 5);
+    speed->applyNiceNumbers();
     // A single practice still gets a span to show.
     if (!first.isValid())
         first = last = QDateTime::currentDateTime();
@@ -157,8 +158,14 @@ bool SendingProgressPage::shows(const QString &kind)
     });
 }
 
-QWidget *SendingProgressPage::make(const std::vector<PracticeResult> &results, QWidget *parent)
+QWidget *SendingProgressPage::make(const std::vector<PracticeResult> &stored, QWidget *parent)
 {
+    // By their time: a record keeps them in the order they were written.
+    std::vector<PracticeResult> results = stored;
+    std::stable_sort(results.begin(), results.end(),
+                     [](const PracticeResult &a, const PracticeResult &b) {
+                         return a.recordedAt < b.recordedAt;
+                     });
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(scoreChart(results, page), 2);
