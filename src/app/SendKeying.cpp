@@ -24,8 +24,8 @@ SendingSettings sendingSettings(const SettingsStore &store, int pitch)
 } // namespace
 
 SendKeying::SendKeying(const SettingsStore &store, int pitch, DeskKeySource::Clock clock)
-    : m_clock(clock ? std::move(clock) : DeskKeySource::Clock(&DeskKeySource::monotonicNowNs))
-    , m_virtual(static_cast<bool>(clock))
+    : m_virtual(static_cast<bool>(clock))
+    , m_clock(clock ? std::move(clock) : DeskKeySource::Clock(&DeskKeySource::monotonicNowNs))
     , m_soundDevice(store.read(Setting::SoundDevice))
     , m_bufferFrames(store.read(Setting::SidetoneBufferFrames))
     , m_engine(std::make_unique<SendingEngine>(sendingSettings(store, pitch),

@@ -37,8 +37,9 @@ public:
     std::int64_t nowNs() const;
 
 private:
-    DeskKeySource::Clock m_clock;
+    // Before the clock: it is made from the clock given.
     bool m_virtual = false;
+    DeskKeySource::Clock m_clock;
     QString m_soundDevice;
     int m_bufferFrames = 0;
     std::unique_ptr<SendingEngine> m_engine;

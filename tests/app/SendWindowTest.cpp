@@ -375,6 +375,41 @@ TEST_F(SendWindowTest, AKeyThatCannotOpenIsToldAndTheKeyboardStillKeys)
     }
 }
 
+// On the real clock the window keys the sidetone on its own stream of the sound server, and
+// what the hand keys, timed by the events' stamps, is decoded.
+TEST_F(SendWindowTest, OnTheSoundServerTheSidetoneStreamKeys)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no private sound server (PULSE_SERVER is not set)";
+    TPaldMainForm::Options options = windowOptions(7);
+    options.progressRecordPath = m_dir.filePath(QStringLiteral("progress.sqlite"));
+    TPaldMainForm window(std::move(options));
+    window.show();
+    SendWindow &send = openSend(window);
+    EXPECT_EQ(child<QLabel>(send, "StatusLabel")->text(), QString());
+    const auto stampNow = [] {
+        return static_cast<std::uint64_t>(DeskKeySource::monotonicNowNs() / kNsPerMs);
+    };
+    const auto realKey = [&](bool press) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                        Qt::NoModifier, DeskKeySource::kLeftControl, 0, 0);
+        event.setTimestamp(stampNow());
+        QApplication::sendEvent(&send.practiceArea(), &event);
+    };
+    // An A at 15 WPM, held and let go by the stamps, however the machine keeps up.
+    realKey(true);
+    QTest::qWait(80);
+    realKey(false);
+    QTest::qWait(80);
+    realKey(true);
+    QTest::qWait(240);
+    realKey(false);
+    QTest::qWait(1500);
+    send.poll();
+    EXPECT_EQ(send.decodedSoFar(), QStringLiteral("A"));
+    send.close();
+}
+
 // Done with nothing keyed records nothing; the Send command is in the File menu too.
 TEST_F(SendWindowTest, NothingKeyedRecordsNothing)
 {
