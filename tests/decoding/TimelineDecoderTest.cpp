@@ -27,10 +27,18 @@ TEST(TimelineDecoderTest, MachineTimingReadsEveryCharacterAtEverySpeedAndSpacing
     {
         double wpm, ratio, stretch;
     } cases[] = {
-        {5, 3, 1},    {10, 3, 1},   {20, 3, 1}, {35, 3, 1},  {50, 3, 1},
-        {80, 3, 1},   {25, 3, 4.9}, {20, 3, 2}, {40, 3, 12}, // Farnsworth: long character and word
-                                                             // gaps
-        {20, 2.5, 1}, {20, 3.8, 1}, // a heavy and a light hand
+        {5, 3, 1},
+        {10, 3, 1},
+        {20, 3, 1},
+        {35, 3, 1},
+        {50, 3, 1},
+        {80, 3, 1},
+        {25, 3, 4.9},
+        {20, 3, 2},
+        {40, 3, 12}, // Farnsworth: long character and word
+                     // gaps
+        {20, 2.5, 1},
+        {20, 3.8, 1}, // a heavy and a light hand
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
