@@ -17,6 +17,7 @@ constexpr std::size_t kMarkWindow = 14;
 constexpr std::size_t kNewSpeedMarks = 6;
 constexpr double kNewSpeedRatio = 1.5;
 constexpr double kNewSpeedDahOverDit = 2.2;
+constexpr double kNewSpeedSpread = 0.3;
 // The character and word gaps of the last few words, in dits.
 constexpr std::size_t kGapWindow = 16;
 // A dah is at least this much longer than a dit, even from a heavy hand (2.5 and more).
@@ -113,11 +114,13 @@ void TimelineDecoder::State::observeMark(double lengthNs)
         const LengthClusters latest = LengthClusters::of(
             {recentMarks.end() - static_cast<std::ptrdiff_t>(kNewSpeedMarks), recentMarks.end()},
             kDahOverDit);
-        // Both kinds must have moved the same way, and stand as far apart as a dit and a dah
-        // do: a hand that makes some characters heavy and others light is no new speed.
+        // Both kinds must have moved the same way, and stand as far apart and as clearly as a
+        // dit and a dah do: a hand that makes some characters heavy and others light is no
+        // new speed.
         const double ditMoved = std::log(latest.shortMean / ditNs);
         const double dahMoved = std::log(latest.longMean / dahNs);
         if (latest.two && latest.longMean >= kNewSpeedDahOverDit * latest.shortMean
+            && latest.shortSpread + latest.longSpread < kNewSpeedSpread
             && std::abs(ditMoved) > std::log(kNewSpeedRatio)
             && std::abs(dahMoved) > std::log(kNewSpeedRatio) && ditMoved * dahMoved > 0.0) {
             keepLast(recentMarks, kNewSpeedMarks);
