@@ -68,6 +68,8 @@ struct ToneDetector::State
 
     // The mixer at the pitch and the block being summed.
     std::int64_t nextIndex = 0; // index of the next sample the envelope reads
+    std::int64_t firstIndex = 0; // the first it read
+    bool decidedAny = false;
     std::complex<double> rotor{1.0, 0.0};
     std::complex<double> step{1.0, 0.0};
     std::complex<double> blockSum{0.0, 0.0};
@@ -106,8 +108,11 @@ struct ToneDetector::State
 
 void ToneDetector::State::read(float sample)
 {
-    blockSum += static_cast<double>(sample) * rotor;
-    rotor *= step;
+    // Written out: std::complex's product guards against infinities at a cost per sample.
+    const double x = sample;
+    blockSum += std::complex<double>(x * rotor.real(), x * rotor.imag());
+    rotor = std::complex<double>(rotor.real() * step.real() - rotor.imag() * step.imag(),
+                                 rotor.real() * step.imag() + rotor.imag() * step.real());
     ++nextIndex;
     if (++inBlock == blockSize)
         endBlock();
@@ -195,6 +200,7 @@ void ToneDetector::State::decide(double envelope, double atNs)
     }
     lastEnvelope = envelope;
     lastEnvelopeNs = atNs;
+    decidedAny = true;
 }
 
 void ToneDetector::State::commit(bool toDown, double atNs)
@@ -256,6 +262,7 @@ void ToneDetector::feed(const float *samples, std::size_t count, std::int64_t fi
     s.setPitch(pitch);
     if (!wasFound) {
         s.nextIndex = s.heldIndex;
+        s.firstIndex = s.heldIndex;
         for (const float v : s.held)
             s.read(v);
         s.held.clear();
@@ -283,6 +290,21 @@ KeyTimeline ToneDetector::take()
     KeyTimeline taken;
     std::swap(taken, m_state->found);
     return taken;
+}
+
+std::int64_t ToneDetector::settledUntilNs() const
+{
+    const State &s = *m_state;
+    if (!s.timed)
+        return 0;
+    double settled = 0.0;
+    if (s.search.pitchHz() <= 0.0)
+        settled = s.timeOf(static_cast<double>(s.heldIndex));
+    else if (!s.decidedAny)
+        settled = s.timeOf(static_cast<double>(s.firstIndex));
+    else
+        settled = s.changing ? std::min(s.changeNs, s.lastEnvelopeNs) : s.lastEnvelopeNs;
+    return static_cast<std::int64_t>(std::floor(std::max(settled, s.lastCommitNs)));
 }
 
 double ToneDetector::pitchHz() const

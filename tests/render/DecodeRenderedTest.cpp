@@ -134,3 +134,16 @@ TEST_F(DecodeRenderedTest, ASignalTenDecibelsAboveTheNoiseIsReadAtLeastNinetyFiv
     RecordProperty("error_share", std::to_string(errors));
     EXPECT_LE(errors, 0.05) << decoded.text.toStdString();
 }
+
+TEST_F(DecodeRenderedTest, AHeavyOrLightHandIsReadAtLeastNinetyFivePercent)
+{
+    // Variable weighting gives each character a mark share of 30 to 69 %: light dits of half
+    // a unit beside heavy ones, which must not read as a change of speed.
+    for (const char *timing : {"classic", "standard"}) {
+        SCOPED_TRACE(timing);
+        const QString audio = render({"--wpm", "25", "--weighting", "--timing", timing}, 2, 4);
+        const DecodedRecording decoded = decodeRecording(audio);
+        ASSERT_TRUE(decoded.error.isEmpty()) << qPrintable(decoded.error);
+        EXPECT_LE(errorShare(copyOf(audio), decoded.text), 0.05) << decoded.text.toStdString();
+    }
+}
