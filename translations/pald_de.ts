@@ -484,6 +484,18 @@
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Das Audiogerät spielt nicht mehr; Übungen laufen ohne Ton weiter, bis es wieder da ist.</translation>
     </message>
+    <message>
+        <source>The sidetone cannot play: %1</source>
+        <translation>Der Mithörton kann nicht spielen: %1</translation>
+    </message>
+    <message>
+        <source>The sidetone cannot play: the sound device does not answer.</source>
+        <translation>Der Mithörton kann nicht spielen: Das Audiogerät antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the sidetone plays on the system default device instead.</source>
+        <translation>Das Audiogerät &quot;%1&quot; ist nicht verfügbar; der Mithörton spielt stattdessen auf dem Standardgerät des Systems.</translation>
+    </message>
 </context>
 <context>
     <name>Recorder</name>

@@ -53,8 +53,9 @@ void SendingEngine::setSettings(const SendingSettings &settings)
 {
     m_settings = settings;
     m_settings.keyer.framesPerSecond = kFramesPerSecond;
-    // Full only if the sound thread has stopped; the newest then waits for the next push.
-    m_newSettings.push(m_settings);
+    const std::lock_guard lock(m_settingsLock);
+    m_handedSettings = m_settings;
+    m_settingsHanded.store(true, std::memory_order_release);
 }
 
 std::int64_t SendingEngine::frameOf(std::int64_t ns) const
@@ -133,12 +134,10 @@ void SendingEngine::process(std::int16_t *out, int frames, std::int64_t nowNs, s
     m_dacNs = dacNs;
     m_renderedTo = m_frame;
 
-    SendingSettings settings;
-    bool changed = false;
-    while (m_newSettings.pop(settings))
-        changed = true;
-    if (changed) {
-        m_active = settings;
+    if (m_settingsHanded.load(std::memory_order_acquire) && m_settingsLock.try_lock()) {
+        m_active = m_handedSettings;
+        m_settingsHanded.store(false, std::memory_order_relaxed);
+        m_settingsLock.unlock();
         m_keyer.setSettings(m_active.keyer, onEdge);
         m_sidetone.setTone(m_active.pitch, m_active.level);
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "audio/SpscQueue.h"
 #include "decoding/KeyTransition.h"
@@ -95,7 +96,11 @@ private:
 
     SendingSettings m_settings; // main thread's copy
     ContactQueue<1024> m_contacts;
-    SpscQueue<SendingSettings, 8> m_newSettings;
+    // Settings handed over: written by the main thread under the lock, which the sound
+    // thread only tries, taking them at a later block when it is busy.
+    std::mutex m_settingsLock;
+    SendingSettings m_handedSettings;
+    std::atomic<bool> m_settingsHanded{false};
     SpscQueue<KeyTransition, 4096> m_timeline;
     std::atomic<bool> m_down{false};
     std::atomic<std::int64_t> m_lastDownDacNs{0};
