@@ -70,6 +70,10 @@ std::int64_t SendingEngine::nsOf(std::int64_t frame) const
 
 void SendingEngine::tie(std::int64_t blockEnd, std::int64_t nowNs)
 {
+    // Only while nothing is keyed: a mark or space under way keeps the tie it began on, so
+    // an automatic element lasts its exact length on the monotonic clock too.
+    if (m_tied && !m_keyer.isIdle())
+        return;
     const std::int64_t off = nowNs - nsOf(blockEnd);
     if (!m_tied || off > kRetieNs || off < -kRetieNs) {
         m_tied = true;
@@ -79,7 +83,7 @@ void SendingEngine::tie(std::int64_t blockEnd, std::int64_t nowNs)
     }
     // A small part of each block's offset: follows the drift of the device's clock against
     // the monotonic clock, while the jitter of single blocks averages out.
-    m_tieNs += off / 64;
+    m_tieNs += off / 16;
 }
 
 void SendingEngine::renderTo(std::int64_t frame)
