@@ -10,27 +10,21 @@
 TEST(SendingSettingsTest, DefaultsAndStoredValuesClamped)
 {
     const QString file = QDir(testRootFolder()).filePath(QStringLiteral("sending.ini"));
-    {
-        const SettingsStore fresh(file);
-        const SendingSettings settings = SendingSettings::fromStore(fresh, 600);
-        EXPECT_EQ(settings.keyer.mode, KeyerMode::IambicB);
-        EXPECT_EQ(settings.keyer.wpm, 20);
-        EXPECT_EQ(settings.keyer.weighting, 50);
-        EXPECT_FALSE(settings.swapPaddles);
-        EXPECT_TRUE(settings.sidetone);
-        EXPECT_EQ(settings.pitch, 600);
-    }
+    SendingSettings defaults;
+    defaults.keyer = KeyerSettings{KeyerMode::IambicB, 20, 50, 44100};
+    defaults.pitch = 600;
+    EXPECT_EQ(SendingSettings::fromStore(SettingsStore(file), 600), defaults);
+
     SettingsStore store(file);
     store.write(Setting::KeyerMode, 9);
     store.write(Setting::KeyerWpm, 400);
     store.write(Setting::KeyerWeighting, 3);
     store.write(Setting::SwapPaddles, 1);
     store.write(Setting::SidetoneOn, 0);
-    const SendingSettings settings = SendingSettings::fromStore(store, 99999);
-    EXPECT_EQ(settings.keyer.mode, KeyerMode::Ultimatic);
-    EXPECT_EQ(settings.keyer.wpm, 60);
-    EXPECT_EQ(settings.keyer.weighting, 25);
-    EXPECT_TRUE(settings.swapPaddles);
-    EXPECT_FALSE(settings.sidetone);
-    EXPECT_EQ(settings.pitch, Setting::Pitch.high);
+    SendingSettings clamped = defaults;
+    clamped.keyer = KeyerSettings{KeyerMode::Ultimatic, 60, 25, 44100};
+    clamped.swapPaddles = true;
+    clamped.sidetone = false;
+    clamped.pitch = Setting::Pitch.high;
+    EXPECT_EQ(SendingSettings::fromStore(store, 99999), clamped);
 }
