@@ -1,34 +1,17 @@
 #include "app/SendKeying.h"
 
-#include "keying/KeyerMode.h"
 #include "keying/SendingEngine.h"
+#include "keying/SendingSettings.h"
 #include "keying/SidetoneStream.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
-
-namespace {
-
-SendingSettings sendingSettings(const SettingsStore &store, int pitch)
-{
-    SendingSettings settings;
-    settings.keyer.mode = static_cast<KeyerMode>(store.read(Setting::KeyerMode));
-    settings.keyer.wpm = store.read(Setting::KeyerWpm);
-    settings.keyer.weighting = store.read(Setting::KeyerWeighting);
-    settings.keyer.framesPerSecond = SendingEngine::kFramesPerSecond;
-    settings.swapPaddles = store.read(Setting::SwapPaddles) != 0;
-    settings.sidetone = store.read(Setting::SidetoneOn) != 0;
-    settings.pitch = pitch;
-    return settings;
-}
-
-} // namespace
 
 SendKeying::SendKeying(const SettingsStore &store, int pitch, DeskKeySource::Clock clock)
     : m_virtual(static_cast<bool>(clock))
     , m_clock(clock ? std::move(clock) : DeskKeySource::Clock(&DeskKeySource::monotonicNowNs))
     , m_soundDevice(store.read(Setting::SoundDevice))
     , m_bufferFrames(store.read(Setting::SidetoneBufferFrames))
-    , m_engine(std::make_unique<SendingEngine>(sendingSettings(store, pitch),
+    , m_engine(std::make_unique<SendingEngine>(SendingSettings::fromStore(store, pitch),
                                                store.read(Setting::KeyingEdge)))
 { }
 

@@ -53,8 +53,9 @@ void SendingEngine::setSettings(const SendingSettings &settings)
 {
     m_settings = settings;
     m_settings.keyer.framesPerSecond = kFramesPerSecond;
-    // Full only if the sound thread has stopped; the newest then waits for the next push.
-    m_newSettings.push(m_settings);
+    const std::lock_guard lock(m_settingsLock);
+    m_handedSettings = m_settings;
+    m_settingsHanded.store(true, std::memory_order_release);
 }
 
 std::int64_t SendingEngine::frameOf(std::int64_t ns) const
@@ -69,6 +70,10 @@ std::int64_t SendingEngine::nsOf(std::int64_t frame) const
 
 void SendingEngine::tie(std::int64_t blockEnd, std::int64_t nowNs)
 {
+    // Only while nothing is keyed: a mark or space under way keeps the tie it began on, so
+    // an automatic element lasts its exact length on the monotonic clock too.
+    if (m_tied && !m_keyer.isIdle())
+        return;
     const std::int64_t off = nowNs - nsOf(blockEnd);
     if (!m_tied || off > kRetieNs || off < -kRetieNs) {
         m_tied = true;
@@ -78,7 +83,7 @@ void SendingEngine::tie(std::int64_t blockEnd, std::int64_t nowNs)
     }
     // A small part of each block's offset: follows the drift of the device's clock against
     // the monotonic clock, while the jitter of single blocks averages out.
-    m_tieNs += off / 64;
+    m_tieNs += off / 16;
 }
 
 void SendingEngine::renderTo(std::int64_t frame)
@@ -133,12 +138,10 @@ void SendingEngine::process(std::int16_t *out, int frames, std::int64_t nowNs, s
     m_dacNs = dacNs;
     m_renderedTo = m_frame;
 
-    SendingSettings settings;
-    bool changed = false;
-    while (m_newSettings.pop(settings))
-        changed = true;
-    if (changed) {
-        m_active = settings;
+    if (m_settingsHanded.load(std::memory_order_acquire) && m_settingsLock.try_lock()) {
+        m_active = m_handedSettings;
+        m_settingsHanded.store(false, std::memory_order_relaxed);
+        m_settingsLock.unlock();
         m_keyer.setSettings(m_active.keyer, onEdge);
         m_sidetone.setTone(m_active.pitch, m_active.level);
     }

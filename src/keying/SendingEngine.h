@@ -3,25 +3,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "audio/SpscQueue.h"
 #include "decoding/KeyTransition.h"
 #include "keying/ContactQueue.h"
 #include "keying/KeySource.h"
 #include "keying/Keyer.h"
+#include "keying/SendingSettings.h"
 #include "keying/Sidetone.h"
-
-/// What the sending engine is set to. Main thread; handed to the sound thread whole.
-struct SendingSettings
-{
-    KeyerSettings keyer; ///< its framesPerSecond is the engine's own and is not changed
-    bool swapPaddles = false; ///< the dit contact makes dahs and the dah contact dits
-    bool sidetone = true; ///< the tone sounds; off, the keyer still runs on the stream's clock
-    int pitch = 750; ///< Hz
-    int level = 16000; ///< the tone's peak, 0..32000
-
-    bool operator==(const SendingSettings &) const = default;
-};
 
 /// Keys the keyer and the sidetone from the learner's key. Key sources hand their contact
 /// changes to contactChanged() from their own threads; the sound thread calls process() for
@@ -31,12 +21,13 @@ struct SendingSettings
 /// Times: contact changes and the timeline are on CLOCK_MONOTONIC in nanoseconds. The engine
 /// ties frames to that clock by what process() is told: the block asked for at time now ends
 /// at the frame that a contact change made at now falls on, so every change sounds one block
-/// after it was made plus what the device holds, and changes within a block keep their
-/// spacing to the frame. The tie follows the calls: it slews slowly after a clock that drifts
-/// and starts again after a block that came more than kRetieNs early or late (a change
-/// older than its block then sounds at the block's start). A frame goes back to the monotonic
-/// clock by the same tie, so a straight key's timeline is the contact's own time to within
-/// half a frame, and an automatic element lasts its exact length.
+/// after it was made plus what the device holds, and changes keep their spacing to the
+/// frame. The tie is kept while anything is keyed; between marks it slews after a clock that
+/// drifts, and starts again when a block came more than kRetieNs early or late. A change
+/// older than its block (the sound thread was held up) sounds at the block's start; two
+/// that then fall on one frame cancel. A frame goes back to the monotonic clock by the same
+/// tie, so a straight key's timeline is the contact's own time to within half a frame, and
+/// an automatic element lasts its exact length.
 ///
 /// Without a stream, advanceVirtual() runs the same path on virtual time, for tests and for
 /// a rig that makes its own sidetone.
@@ -95,7 +86,11 @@ private:
 
     SendingSettings m_settings; // main thread's copy
     ContactQueue<1024> m_contacts;
-    SpscQueue<SendingSettings, 8> m_newSettings;
+    // Settings handed over: written by the main thread under the lock, which the sound
+    // thread only tries, taking them at a later block when it is busy.
+    std::mutex m_settingsLock;
+    SendingSettings m_handedSettings;
+    std::atomic<bool> m_settingsHanded{false};
     SpscQueue<KeyTransition, 4096> m_timeline;
     std::atomic<bool> m_down{false};
     std::atomic<std::int64_t> m_lastDownDacNs{0};

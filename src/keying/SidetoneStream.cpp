@@ -47,6 +47,7 @@ struct SidetoneStream::Link
     std::atomic<std::uint64_t> underflows{0};
     std::atomic<std::uint64_t> callbacks{0};
     std::atomic<std::int64_t> clockOffsetNs{0};
+    std::atomic<std::int64_t> deviceDelayNs{0};
     static constexpr int kFree = 0;
     static constexpr int kInside = 1;
     static constexpr int kShut = 2;
@@ -87,6 +88,7 @@ int callback(const void *, void *output, unsigned long frames,
         link->clockOffsetNs.store(now - static_cast<std::int64_t>(timeInfo->currentTime * 1e9),
                                   std::memory_order_relaxed);
     }
+    link->deviceDelayNs.store(toDacNs, std::memory_order_relaxed);
     link->engine.process(out, static_cast<int>(frames), now, now + toDacNs);
     link->callbacks.fetch_add(1, std::memory_order_relaxed);
     link->leave();
@@ -250,4 +252,9 @@ std::uint64_t SidetoneStream::callbackCount() const
 std::int64_t SidetoneStream::streamClockOffsetNs() const
 {
     return m_link ? m_link->clockOffsetNs.load(std::memory_order_relaxed) : 0;
+}
+
+std::int64_t SidetoneStream::deviceDelayNs() const
+{
+    return m_link ? m_link->deviceDelayNs.load(std::memory_order_relaxed) : 0;
 }

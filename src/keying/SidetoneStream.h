@@ -20,7 +20,7 @@ class SidetoneStream
 public:
     /// Frames per buffer when none is asked for: the smallest that played without running
     /// dry on a busy machine (bench/README.md).
-    static constexpr int kDefaultBufferFrames = 256;
+    static constexpr int kDefaultBufferFrames = 384;
     /// The smallest buffer the stream asks for, in frames.
     static constexpr int kMinBufferFrames = 32;
 
@@ -54,6 +54,9 @@ public:
     /// The monotonic clock less PortAudio's stream time at the last callback, in ns: how the
     /// stream's times are tied to the key's. Any thread.
     std::int64_t streamClockOffsetNs() const;
+    /// From the last callback to the time its first frame reaches the device, in ns: what
+    /// the device itself holds. Any thread.
+    std::int64_t deviceDelayNs() const;
 
     /// How long open() and close() wait for the sound system, in milliseconds.
     static constexpr int kCallTimeoutMs = 5000;
