@@ -4,18 +4,12 @@
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "audio/SoundSystemProbe.h"
 #include "keying/MonotonicTime.h"
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MidiKeySource", text);
-}
-
 constexpr char kClientName[] = "Pald Morse Trainer";
 
 // Warnings (no JACK server, say) are the answer "no ports here", not news for the terminal.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ class RtMidiIn;
 /// clock in the MIDI library's callback and handed on from its thread.
 class MidiKeySource final : public KeySource
 {
+    Q_DECLARE_TR_FUNCTIONS(MidiKeySource)
+
 public:
     /// port is one of inputPorts(); empty for the first one offered when the key opens.
     MidiKeySource(const QString &port, const MidiKeyNotes &notes);

@@ -7,7 +7,6 @@
 
 #include <portaudio.h>
 
-#include <QCoreApplication>
 
 #include "audio/SoundDeviceList.h"
 #include "audio/SoundSystemProbe.h"
@@ -16,11 +15,6 @@
 #include "keying/MonotonicTime.h"
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SoundCardKeyTimeline", text);
-}
-
 constexpr std::size_t kBlockFrames = 256;
 
 int onInput(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *time,

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "decoding/KeyTransition.h"
@@ -19,6 +20,8 @@ class ToneDetector;
 /// the first sample's ADC time, then counted in samples.
 class SoundCardKeyTimeline
 {
+    Q_DECLARE_TR_FUNCTIONS(SoundCardKeyTimeline)
+
 public:
     /// device is one of the input devices SoundDeviceList names; empty for the system's default
     /// input.

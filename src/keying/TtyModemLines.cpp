@@ -7,15 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
-
-namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TtyModemLines", text);
-}
-} // namespace
 
 TtyModemLines::~TtyModemLines()
 {
