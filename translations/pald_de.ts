@@ -1653,6 +1653,33 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     </message>
 </context>
 <context>
+    <name>WavReader</name>
+    <message>
+        <source>there is no such file</source>
+        <translation>die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it is not a WAV file</source>
+        <translation>es ist keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>it holds no audio</source>
+        <translation>sie enthält keinen Ton</translation>
+    </message>
+    <message>
+        <source>only 8- or 16-bit PCM audio, mono or stereo, can be read</source>
+        <translation>nur PCM-Ton mit 8 oder 16 Bit, mono oder stereo, kann gelesen werden</translation>
+    </message>
+</context>
+<context>
     <name>WaveOut</name>
     <message>
         <source>The operation succeeded.</source>

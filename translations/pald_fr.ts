@@ -1653,6 +1653,33 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     </message>
 </context>
 <context>
+    <name>WavReader</name>
+    <message>
+        <source>there is no such file</source>
+        <translation>ce fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>it is not a WAV file</source>
+        <translation>ce n’est pas un fichier WAV</translation>
+    </message>
+    <message>
+        <source>it holds no audio</source>
+        <translation>il ne contient aucun son</translation>
+    </message>
+    <message>
+        <source>only 8- or 16-bit PCM audio, mono or stereo, can be read</source>
+        <translation>seul le son PCM sur 8 ou 16 bits, mono ou stéréo, peut être lu</translation>
+    </message>
+</context>
+<context>
     <name>WaveOut</name>
     <message>
         <source>The operation succeeded.</source>
