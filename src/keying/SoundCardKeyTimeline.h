@@ -46,8 +46,9 @@ public:
     int sampleRate() const { return m_sampleRate; }
 
     /// Hands count samples from the stream's callback to the worker; the first one was
-    /// converted at adcNs. The stream's callback only; real-time safe.
-    void capture(const float *samples, unsigned long count, std::int64_t adcNs);
+    /// converted at adcNs, afterLoss when the device lost samples just before. The stream's
+    /// callback only; real-time safe.
+    void capture(const float *samples, unsigned long count, std::int64_t adcNs, bool afterLoss);
 
 private:
     struct Blocks;
