@@ -13,7 +13,7 @@ constexpr double kMemory = 0.8;
 constexpr double kAboveMedian = 20.0;
 // Frames looked at one by one at the start: about four seconds.
 constexpr long kEveryFrameFor = 64;
-constexpr long kLaterEvery = 4;
+constexpr long kLaterEvery = 8;
 
 } // namespace
 
@@ -55,16 +55,26 @@ bool PitchSearch::analyse()
 {
     if (m_coefficients.size() < 3)
         return false;
-    for (std::size_t k = 0; k < m_coefficients.size(); ++k) {
-        // Goertzel: the power of one bin without a whole transform.
-        const double c = m_coefficients[k];
-        double s1 = 0.0, s2 = 0.0;
-        for (std::size_t i = 0; i < m_frame.size(); ++i) {
-            const double s0 = m_frame[i] * m_window[i] + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
+    // The windowed frame once, then Goertzel (the power of one bin without a whole
+    // transform) on four bins at a time: their recurrences are independent, so they run
+    // side by side instead of waiting on each other.
+    for (std::size_t i = 0; i < m_frame.size(); ++i)
+        m_frame[i] *= m_window[i];
+    constexpr std::size_t kLanes = 4;
+    for (std::size_t k = 0; k < m_coefficients.size(); k += kLanes) {
+        double c[kLanes], s1[kLanes] = {}, s2[kLanes] = {};
+        for (std::size_t l = 0; l < kLanes; ++l)
+            c[l] = k + l < m_coefficients.size() ? m_coefficients[k + l] : 0.0;
+        for (const double x : m_frame) {
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const double s0 = x + c[l] * s1[l] - s2[l];
+                s2[l] = s1[l];
+                s1[l] = s0;
+            }
         }
-        m_power[k] = kMemory * m_power[k] + (s1 * s1 + s2 * s2 - c * s1 * s2);
+        for (std::size_t l = 0; l < kLanes && k + l < m_coefficients.size(); ++l)
+            m_power[k + l]
+                = kMemory * m_power[k + l] + (s1[l] * s1[l] + s2[l] * s2[l] - c[l] * s1[l] * s2[l]);
     }
     const auto peak = std::max_element(m_power.begin(), m_power.end());
     std::vector<double> sorted = m_power;

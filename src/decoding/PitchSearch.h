@@ -6,8 +6,8 @@
 /// Finds the pitch of a keyed tone: the power at every 5 Hz of the band, in frames of
 /// 1/16 s under a Hann window, summed with a fading memory, and the peak taken (between
 /// bins by a parabola) once it stands far above the band's median. Every frame is looked at
-/// for the first seconds, then every fourth, so a tone that moves is followed at little
-/// cost. One thread at a time.
+/// for the first seconds, then every eighth (twice a second), so a tone that moves is followed at
+/// little cost. One thread at a time.
 class PitchSearch
 {
 public:

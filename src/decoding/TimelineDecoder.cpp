@@ -85,7 +85,9 @@ struct TimelineDecoder::State
 
 void TimelineDecoder::State::observeMark(double lengthNs)
 {
-    recentMarks.push_back(lengthNs);
+    // A mark of no length (two edges at one time) still counts as one, but cannot make the
+    // dit nothing.
+    recentMarks.push_back(std::max(lengthNs, 1.0));
     keepLast(recentMarks, kMarkWindow);
     if (established && recentMarks.size() > kNewSpeedMarks) {
         // The last two characters or so, on their own, at a clearly other speed: the sender

@@ -106,8 +106,11 @@ struct ToneDetector::State
 
 void ToneDetector::State::read(float sample)
 {
-    blockSum += static_cast<double>(sample) * rotor;
-    rotor *= step;
+    // Written out: std::complex's product guards against infinities at a cost per sample.
+    const double x = sample;
+    blockSum += std::complex<double>(x * rotor.real(), x * rotor.imag());
+    rotor = std::complex<double>(rotor.real() * step.real() - rotor.imag() * step.imag(),
+                                 rotor.real() * step.imag() + rotor.imag() * step.real());
     ++nextIndex;
     if (++inBlock == blockSize)
         endBlock();

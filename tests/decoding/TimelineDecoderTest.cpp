@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "KeyedText.h"
@@ -27,10 +28,18 @@ TEST(TimelineDecoderTest, MachineTimingReadsEveryCharacterAtEverySpeedAndSpacing
     {
         double wpm, ratio, stretch;
     } cases[] = {
-        {5, 3, 1},    {10, 3, 1},   {20, 3, 1}, {35, 3, 1},  {50, 3, 1},
-        {80, 3, 1},   {25, 3, 4.9}, {20, 3, 2}, {40, 3, 12}, // Farnsworth: long character and word
-                                                             // gaps
-        {20, 2.5, 1}, {20, 3.8, 1}, // a heavy and a light hand
+        {5, 3, 1},
+        {10, 3, 1},
+        {20, 3, 1},
+        {35, 3, 1},
+        {50, 3, 1},
+        {80, 3, 1},
+        {25, 3, 4.9},
+        {20, 3, 2},
+        {40, 3, 12}, // Farnsworth: long character and word
+                     // gaps
+        {20, 2.5, 1},
+        {20, 3.8, 1}, // a heavy and a light hand
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -175,6 +184,16 @@ TEST(TimelineDecoderTest, FaultyInputIsReadSoundly)
     unknown.finish();
     EXPECT_EQ(unknown.takeText(), "*");
     EXPECT_EQ(unknown.characters().front().code, "..........");
+    // Marks and gaps of no length at all are read as something, never as a dit of nothing.
+    TimelineDecoder instant;
+    for (const KeyTransition &t :
+         KeyTimeline{{5, true}, {5, false}, {5, true}, {5, false}, {9, true}, {9, false}})
+        instant.feed(t);
+    instant.advanceTo(1'000'000);
+    instant.finish();
+    EXPECT_FALSE(instant.takeText().isEmpty());
+    EXPECT_GT(instant.ditNs(), 0.0);
+    EXPECT_TRUE(std::isfinite(instant.wpm()));
     TimelineDecoder empty;
     empty.advanceTo(1'000'000'000);
     empty.finish();
