@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,9 @@ public:
 private:
     QString m_port;
     MidiKeyNotes m_notes;
-    KeyContactSink *m_sink = nullptr;
+    // Set once the contacts are ready: the callback may run on a thread the MIDI library
+    // started before, so it takes both through this.
+    std::atomic<KeyContactSink *> m_sink{nullptr};
     std::unique_ptr<RtMidiIn> m_input;
     // The callback thread's own while open.
     MidiNoteContacts m_contacts{m_notes};
