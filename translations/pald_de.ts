@@ -1243,6 +1243,154 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
         <source>Straight key Fist</source>
         <translation>Handschrift der Handtaste</translation>
     </message>
+    <message>
+        <source>Key Setup</source>
+        <translation>Taste und Keyer</translation>
+    </message>
+    <message>
+        <source>First MIDI device</source>
+        <translation>Erstes MIDI-Gerät</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Maus</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>Sound card</source>
+        <translation>Soundkarte</translation>
+    </message>
+    <message>
+        <source>Where your key is read when you send.</source>
+        <translation>Wo Ihre Taste beim Geben gelesen wird.</translation>
+    </message>
+    <message>
+        <source>Key source:</source>
+        <translation>Tastenquelle:</translation>
+    </message>
+    <message>
+        <source>The serial device of the key: paddles on CTS (dit) and DSR (dah), a straight key on either.</source>
+        <translation>Das serielle Gerät der Taste: Paddles an CTS (Punkt) und DSR (Strich), eine Handtaste an einer der beiden Leitungen.</translation>
+    </message>
+    <message>
+        <source>Serial device:</source>
+        <translation>Serielles Gerät:</translation>
+    </message>
+    <message>
+        <source>The MIDI device of the key adapter.</source>
+        <translation>Das MIDI-Gerät des Tastenadapters.</translation>
+    </message>
+    <message>
+        <source>MIDI device:</source>
+        <translation>MIDI-Gerät:</translation>
+    </message>
+    <message>
+        <source>The note number the key adapter sends for this contact.</source>
+        <translation>Die Notennummer, die der Tastenadapter für diesen Kontakt sendet.</translation>
+    </message>
+    <message>
+        <source>Dit</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>Dah</source>
+        <translation>Strich</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>MIDI notes:</source>
+        <translation>MIDI-Noten:</translation>
+    </message>
+    <message>
+        <source>The line or microphone input that an oscillator or a rig&apos;s sidetone is connected to.</source>
+        <translation>Der Line- oder Mikrofoneingang, an dem ein Oszillator oder der Mithörton eines Funkgeräts angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Input device:</source>
+        <translation>Eingabegerät:</translation>
+    </message>
+    <message>
+        <source>Keyer</source>
+        <translation>Keyer</translation>
+    </message>
+    <message>
+        <source>Keyer Mode</source>
+        <translation>Keyer-Modus</translation>
+    </message>
+    <message>
+        <source>Straight key</source>
+        <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation>Bug</translation>
+    </message>
+    <message>
+        <source>Iambic A</source>
+        <translation>Iambic A</translation>
+    </message>
+    <message>
+        <source>Iambic B</source>
+        <translation>Iambic B</translation>
+    </message>
+    <message>
+        <source>Ultimatic</source>
+        <translation>Ultimatic</translation>
+    </message>
+    <message>
+        <source>How the paddles make dits and dahs; a straight key keys as it is pressed.</source>
+        <translation>Wie die Paddles Punkte und Striche erzeugen; eine Handtaste tastet, solange sie gedrückt ist.</translation>
+    </message>
+    <message>
+        <source>The speed of the keyer&apos;s dits and dahs.</source>
+        <translation>Die Geschwindigkeit der Punkte und Striche des Keyers.</translation>
+    </message>
+    <message>
+        <source>Keyer speed:</source>
+        <translation>Keyer-Tempo:</translation>
+    </message>
+    <message>
+        <source>The share of a dit and its space that sounds: 50 % is standard, more sounds heavier.</source>
+        <translation>Der klingende Anteil eines Punkts mit seiner Pause: 50 % ist Standard, mehr klingt schwerer.</translation>
+    </message>
+    <message>
+        <source>Weighting:</source>
+        <translation>Gewichtung:</translation>
+    </message>
+    <message>
+        <source>Swap paddles</source>
+        <translation>Paddles tauschen</translation>
+    </message>
+    <message>
+        <source>The dit paddle makes dahs and the dah paddle dits.</source>
+        <translation>Das Punkt-Paddle gibt Striche und das Strich-Paddle Punkte.</translation>
+    </message>
+    <message>
+        <source>Sidetone</source>
+        <translation>Mithörton</translation>
+    </message>
+    <message>
+        <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
+        <translation>Einen Ton spielen, solange die Taste gedrückt ist; ausschalten, wenn ein Funkgerät oder ein Oszillator einen eigenen erzeugt.</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>

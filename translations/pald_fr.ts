@@ -1243,6 +1243,154 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
         <source>Straight key Fist</source>
         <translation>Manipulation à la pioche</translation>
     </message>
+    <message>
+        <source>Key Setup</source>
+        <translation>Manipulation</translation>
+    </message>
+    <message>
+        <source>First MIDI device</source>
+        <translation>Premier appareil MIDI</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Manipulateur</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Clavier</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Souris</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Port série</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>Sound card</source>
+        <translation>Carte son</translation>
+    </message>
+    <message>
+        <source>Where your key is read when you send.</source>
+        <translation>Où votre manipulateur est lu quand vous transmettez.</translation>
+    </message>
+    <message>
+        <source>Key source:</source>
+        <translation>Source du manipulateur :</translation>
+    </message>
+    <message>
+        <source>The serial device of the key: paddles on CTS (dit) and DSR (dah), a straight key on either.</source>
+        <translation>Le périphérique série du manipulateur : palettes sur CTS (point) et DSR (trait), une pioche sur l&apos;une ou l&apos;autre.</translation>
+    </message>
+    <message>
+        <source>Serial device:</source>
+        <translation>Périphérique série :</translation>
+    </message>
+    <message>
+        <source>The MIDI device of the key adapter.</source>
+        <translation>L&apos;appareil MIDI de l&apos;adaptateur du manipulateur.</translation>
+    </message>
+    <message>
+        <source>MIDI device:</source>
+        <translation>Appareil MIDI :</translation>
+    </message>
+    <message>
+        <source>The note number the key adapter sends for this contact.</source>
+        <translation>Le numéro de note que l&apos;adaptateur envoie pour ce contact.</translation>
+    </message>
+    <message>
+        <source>Dit</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Dah</source>
+        <translation>Trait</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>MIDI notes:</source>
+        <translation>Notes MIDI :</translation>
+    </message>
+    <message>
+        <source>The line or microphone input that an oscillator or a rig&apos;s sidetone is connected to.</source>
+        <translation>L&apos;entrée ligne ou micro à laquelle est branché un oscillateur ou la tonalité locale d&apos;un poste.</translation>
+    </message>
+    <message>
+        <source>Input device:</source>
+        <translation>Périphérique d&apos;entrée :</translation>
+    </message>
+    <message>
+        <source>Keyer</source>
+        <translation>Manipulateur électronique</translation>
+    </message>
+    <message>
+        <source>Keyer Mode</source>
+        <translation>Mode du manipulateur</translation>
+    </message>
+    <message>
+        <source>Straight key</source>
+        <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation>Bug</translation>
+    </message>
+    <message>
+        <source>Iambic A</source>
+        <translation>Iambique A</translation>
+    </message>
+    <message>
+        <source>Iambic B</source>
+        <translation>Iambique B</translation>
+    </message>
+    <message>
+        <source>Ultimatic</source>
+        <translation>Ultimatic</translation>
+    </message>
+    <message>
+        <source>How the paddles make dits and dahs; a straight key keys as it is pressed.</source>
+        <translation>Comment les palettes font points et traits ; une pioche manipule tant qu&apos;elle est enfoncée.</translation>
+    </message>
+    <message>
+        <source>The speed of the keyer&apos;s dits and dahs.</source>
+        <translation>La vitesse des points et des traits du manipulateur électronique.</translation>
+    </message>
+    <message>
+        <source>Keyer speed:</source>
+        <translation>Vitesse :</translation>
+    </message>
+    <message>
+        <source>The share of a dit and its space that sounds: 50 % is standard, more sounds heavier.</source>
+        <translation>La part sonore d&apos;un point et de son espace : 50 % est la norme, davantage sonne plus lourd.</translation>
+    </message>
+    <message>
+        <source>Weighting:</source>
+        <translation>Pondération :</translation>
+    </message>
+    <message>
+        <source>Swap paddles</source>
+        <translation>Inverser les palettes</translation>
+    </message>
+    <message>
+        <source>The dit paddle makes dahs and the dah paddle dits.</source>
+        <translation>La palette des points fait des traits et celle des traits des points.</translation>
+    </message>
+    <message>
+        <source>Sidetone</source>
+        <translation>Tonalité locale</translation>
+    </message>
+    <message>
+        <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
+        <translation>Jouer une tonalité tant que le manipulateur est fermé ; la couper quand un poste ou un oscillateur produit la sienne.</translation>
+    </message>
 </context>
 <context>
     <name>TDefineMorseForm</name>

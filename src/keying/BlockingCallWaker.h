@@ -31,6 +31,8 @@ public:
     /// Makes the call in progress (or the next one) return; returns once the waiting thread
     /// is outside the call. Any thread but the waiting one.
     void wake();
+    /// Forgets the wake, for a new waiting thread. While no thread waits.
+    void rearm() { m_woken.store(false); }
 
 private:
     void enter();

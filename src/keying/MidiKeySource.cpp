@@ -4,18 +4,12 @@
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "audio/SoundSystemProbe.h"
 #include "keying/MonotonicTime.h"
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MidiKeySource", text);
-}
-
 constexpr char kClientName[] = "Pald Morse Trainer";
 
 // Warnings (no JACK server, say) are the answer "no ports here", not news for the terminal.
@@ -158,8 +152,8 @@ QString MidiKeySource::open(KeyContactSink &sink)
         const int index = matchPort(portsOf(*input, api), port);
         if (index < 0)
             break;
-        m_sink = &sink;
         m_contacts = MidiNoteContacts(m_notes);
+        m_sink.store(&sink);
         // Only notes matter: system exclusive, clock and active sensing are dropped.
         input->ignoreTypes(true, true, true);
         input->setCallback(&onMessage, this);
@@ -167,7 +161,7 @@ QString MidiKeySource::open(KeyContactSink &sink)
             input->openPort(unsigned(index), "Key");
         } catch (const RtMidiError &) { }
         if (!input->isPortOpen()) {
-            m_sink = nullptr;
+            m_sink.store(nullptr);
             return tr("The MIDI device %1 cannot be opened.").arg(port);
         }
         m_input = std::move(input);
@@ -182,13 +176,16 @@ void MidiKeySource::close()
         return;
     // Gone with the input: the library's thread has ended when it is destroyed.
     m_input.reset();
+    KeyContactSink *sink = m_sink.exchange(nullptr);
     for (const KeyContactEvent &change : m_contacts.releaseAll(monotonicNowNs()))
-        m_sink->contactChanged(change);
-    m_sink = nullptr;
+        sink->contactChanged(change);
 }
 
 void MidiKeySource::take(const std::vector<unsigned char> &message, std::int64_t atNs)
 {
+    KeyContactSink *sink = m_sink.load();
+    if (!sink)
+        return;
     if (const auto change = m_contacts.take(message, atNs))
-        m_sink->contactChanged(*change);
+        sink->contactChanged(*change);
 }

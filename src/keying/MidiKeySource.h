@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ class RtMidiIn;
 /// clock in the MIDI library's callback and handed on from its thread.
 class MidiKeySource final : public KeySource
 {
+    Q_DECLARE_TR_FUNCTIONS(MidiKeySource)
+
 public:
     /// port is one of inputPorts(); empty for the first one offered when the key opens.
     MidiKeySource(const QString &port, const MidiKeyNotes &notes);
@@ -43,7 +47,9 @@ public:
 private:
     QString m_port;
     MidiKeyNotes m_notes;
-    KeyContactSink *m_sink = nullptr;
+    // Set once the contacts are ready: the callback may run on a thread the MIDI library
+    // started before, so it takes both through this.
+    std::atomic<KeyContactSink *> m_sink{nullptr};
     std::unique_ptr<RtMidiIn> m_input;
     // The callback thread's own while open.
     MidiNoteContacts m_contacts{m_notes};

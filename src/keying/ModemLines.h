@@ -30,8 +30,9 @@ public:
     };
 
     virtual ~ModemLines() = default;
-    /// Opens device; empty when open, otherwise one translated sentence for the learner.
-    /// Main thread, before any other call.
+    /// Opens device (closing what was open before); empty when open, otherwise one translated
+    /// sentence for the learner. A wake before it no longer holds. Main thread, while no
+    /// thread waits.
     virtual QString open(const QString &device) = 0;
     /// Blocks until CTS or DSR change or wake() is called. Once woken, every later call
     /// returns Woken at once. The waiting thread only.

@@ -7,8 +7,6 @@
 
 #include <portaudio.h>
 
-#include <QCoreApplication>
-
 #include "audio/SoundDeviceList.h"
 #include "audio/SoundSystemProbe.h"
 #include "audio/SpscQueue.h"
@@ -16,15 +14,10 @@
 #include "keying/MonotonicTime.h"
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SoundCardKeyTimeline", text);
-}
-
 constexpr std::size_t kBlockFrames = 256;
 
 int onInput(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *time,
-            PaStreamCallbackFlags, void *self)
+            PaStreamCallbackFlags flags, void *self)
 {
     // The ADC time of the first frame on the monotonic clock: PortAudio's own clock may be
     // another, but the distance from now to the ADC time is the same on both.
@@ -35,8 +28,8 @@ int onInput(const void *input, void *, unsigned long frames, const PaStreamCallb
             adc -= std::int64_t(std::llround(behind * 1e9));
     }
     if (input)
-        static_cast<SoundCardKeyTimeline *>(self)->capture(static_cast<const float *>(input),
-                                                           frames, adc);
+        static_cast<SoundCardKeyTimeline *>(self)->capture(
+            static_cast<const float *>(input), frames, adc, (flags & paInputOverflow) != 0);
     return paContinue;
 }
 } // namespace
@@ -155,10 +148,13 @@ double SoundCardKeyTimeline::pitchHz() const
     return m_pitchHz;
 }
 
-void SoundCardKeyTimeline::capture(const float *samples, unsigned long count, std::int64_t adcNs)
+void SoundCardKeyTimeline::capture(const float *samples, unsigned long count, std::int64_t adcNs,
+                                   bool afterLoss)
 {
-    if (m_originNs < 0)
-        m_originNs = adcNs;
+    // Samples the device lost before these would move every later time by as much as was
+    // lost: the count starts again from these samples' own time.
+    if (m_originNs < 0 || afterLoss)
+        m_originNs = adcNs - m_frames * 1'000'000'000 / m_sampleRate;
     while (count > 0) {
         Blocks::Block block;
         block.count = std::uint32_t(std::min<unsigned long>(count, kBlockFrames));

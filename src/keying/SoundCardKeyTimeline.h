@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "decoding/KeyTransition.h"
@@ -19,6 +20,8 @@ class ToneDetector;
 /// the first sample's ADC time, then counted in samples.
 class SoundCardKeyTimeline
 {
+    Q_DECLARE_TR_FUNCTIONS(SoundCardKeyTimeline)
+
 public:
     /// device is one of the input devices SoundDeviceList names; empty for the system's default
     /// input.
@@ -43,8 +46,9 @@ public:
     int sampleRate() const { return m_sampleRate; }
 
     /// Hands count samples from the stream's callback to the worker; the first one was
-    /// converted at adcNs. The stream's callback only; real-time safe.
-    void capture(const float *samples, unsigned long count, std::int64_t adcNs);
+    /// converted at adcNs, afterLoss when the device lost samples just before. The stream's
+    /// callback only; real-time safe.
+    void capture(const float *samples, unsigned long count, std::int64_t adcNs, bool afterLoss);
 
 private:
     struct Blocks;

@@ -7,15 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
-
-namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TtyModemLines", text);
-}
-} // namespace
 
 TtyModemLines::~TtyModemLines()
 {
@@ -49,6 +41,11 @@ QString TtyModemLines::openProblem(int error, const QString &device)
 
 QString TtyModemLines::open(const QString &device)
 {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_waker.rearm();
     if (device.trimmed().isEmpty())
         return tr("No serial device is chosen for the key.");
     // Not blocking on the carrier, and never the controlling terminal of the program.

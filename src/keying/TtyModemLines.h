@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "keying/BlockingCallWaker.h"
 #include "keying/ModemLines.h"
 
@@ -9,6 +11,8 @@
 /// while open and closed when the object goes.
 class TtyModemLines final : public ModemLines
 {
+    Q_DECLARE_TR_FUNCTIONS(TtyModemLines)
+
 public:
     TtyModemLines() = default;
     ~TtyModemLines() override;

@@ -49,6 +49,7 @@ public:
     {
         const std::lock_guard lock(m_script->mutex);
         m_script->openedDevice = device;
+        m_script->woken = false;
         return m_script->openProblem;
     }
 
@@ -219,6 +220,25 @@ TEST_F(SerialKeySourceTest, ContactHeldAtOpenKeysAndIsReleasedByClose)
     EXPECT_EQ(m_sink.events().size(), 2u);
 }
 
+TEST_F(SerialKeySourceTest, KeyOpenedAgainAfterCloseReadsTheLinesAgain)
+{
+    auto key = source(SerialKeySource::Wiring::Paddles);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KeyEventRecorder sink;
+        ASSERT_TRUE(key->open(sink).isEmpty());
+        set({true, false});
+        ASSERT_TRUE(sink.waitFor(1));
+        key->close();
+        const auto events = sink.events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_TRUE(events[0].closed);
+        EXPECT_FALSE(events[1].closed);
+        const std::lock_guard lock(m_script->mutex);
+        m_script->now = {};
+    }
+}
+
 TEST_F(SerialKeySourceTest, PortThatFailsReleasesWhatIsHeldAndStops)
 {
     auto key = source(SerialKeySource::Wiring::Paddles);
@@ -327,7 +347,7 @@ TEST(BlockingCallWakerTest, WakeEndsABlockedCallWhereverTheThreadIs)
     }
 }
 
-TEST(BlockingCallWakerTest, CallsAfterTheWakeAreNotMade)
+TEST(BlockingCallWakerTest, CallsAfterTheWakeAreNotMadeUntilRearmed)
 {
     BlockingCallWaker waker;
     waker.wake();
@@ -339,6 +359,14 @@ TEST(BlockingCallWakerTest, CallsAfterTheWakeAreNotMade)
               -1);
     EXPECT_EQ(errno, EINTR);
     EXPECT_FALSE(called);
+    // Re-armed for the next opening, the call is made again.
+    waker.rearm();
+    EXPECT_EQ(waker.run([&] {
+        called = true;
+        return 0;
+    }),
+              0);
+    EXPECT_TRUE(called);
 }
 
 } // namespace
