@@ -410,14 +410,38 @@ TEST_F(SendWindowTest, OnTheSoundServerTheSidetoneStreamKeys)
     send.close();
 }
 
-// Done with nothing keyed records nothing; the Send command is in the File menu too.
-TEST_F(SendWindowTest, NothingKeyedRecordsNothing)
+// From the keyboard: the practice area has the focus, Enter ends the attempt (Done), and with
+// nothing keyed nothing is recorded; the Send command is in the File menu too.
+TEST_F(SendWindowTest, TheWindowIsKeyboardOperableAndNothingKeyedRecordsNothing)
+{
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    EXPECT_EQ(send.focusWidget(), &send.practiceArea());
+    QTest::keyClick(&send.practiceArea(), Qt::Key_Return);
+    EXPECT_FALSE(send.lastOutcome());
+    EXPECT_EQ(child<QLabel>(send, "StatusLabel")->text(),
+              SendWindow::tr("Nothing has been keyed yet."));
+
+    // Keyed, then Enter: graded and recorded.
+    const std::uint64_t end
+        = keyText(*window, send.practiceArea(), QStringLiteral("R"), 20, 90'000);
+    pause(send, end + 1000);
+    QTest::keyClick(&send.practiceArea(), Qt::Key_Return);
+    ASSERT_TRUE(send.lastOutcome());
+    EXPECT_EQ(send.lastOutcome()->sent, QStringLiteral("R"));
+    // Tab leaves the practice area for the buttons.
+    QTest::keyClick(&send.practiceArea(), Qt::Key_Tab);
+    EXPECT_NE(send.focusWidget(), &send.practiceArea());
+    send.close();
+    ProgressRecord record(window->progressRecordPath());
+    EXPECT_EQ(record.practiceResults(QStringLiteral("send free"))->size(), 1u);
+}
+
+TEST_F(SendWindowTest, NothingKeyedRecordsNoFile)
 {
     auto window = shownWindow();
     SendWindow &send = openSend(*window);
     send.finishAttempt();
-    EXPECT_FALSE(send.lastOutcome());
-    EXPECT_FALSE(child<QLabel>(send, "StatusLabel")->text().isEmpty());
     send.close();
     EXPECT_FALSE(QFileInfo::exists(window->progressRecordPath()));
     auto *file = child<QMenu>(*window, "File1");
