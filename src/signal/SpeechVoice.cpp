@@ -9,6 +9,8 @@
 
 #include <espeak-ng/espeak_ng.h>
 
+#include <QStringList>
+
 #include "audio/PcmFormat.h"
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr int kQuiet = 64;
 // What is kept of that silence before and after the speech, and the fade over it.
 constexpr int kFadeMs = 10;
+// The break between two letters spelt.
+constexpr int kLetterBreakMs = 150;
 
 // eSpeak NG's one state for the whole process: set up once, on first use, and then only
 // ever used under the lock; the voice last chosen is kept so that it is loaded again only
@@ -171,6 +175,22 @@ std::vector<std::int16_t> resampled(const std::vector<std::int16_t> &values, std
     return scaled;
 }
 
+// The text as SSML: spelt, each character by eSpeak NG's own name for it (letters, digits and
+// punctuation in the voice's language), alone and after a short break, so that every one is
+// heard as clearly as a letter read out from a list.
+QString speechMarkup(const QString &text, bool spell)
+{
+    if (!spell)
+        return text.toHtmlEscaped();
+    QStringList characters;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            characters << QStringLiteral("<say-as interpret-as=\"tts:char\">%1</say-as>")
+                              .arg(QString(c).toHtmlEscaped());
+    }
+    return characters.join(QStringLiteral("<break time=\"%1ms\"/>").arg(kLetterBreakMs));
+}
+
 } // namespace
 
 std::optional<SpeechVoice> SpeechVoice::open(const QString &language, QString *error)
@@ -184,13 +204,7 @@ std::optional<SpeechVoice> SpeechVoice::open(const QString &language, QString *e
 
 std::vector<std::int16_t> SpeechVoice::speak(const QString &text, bool spell, int peak) const
 {
-    // The text goes in as SSML, so that spelling is eSpeak NG's own reading of characters
-    // (letters, digits and punctuation by their names in the voice's language).
-    const QString escaped = text.toHtmlEscaped();
-    const QByteArray markup
-        = (spell ? QStringLiteral("<say-as interpret-as=\"characters\">%1</say-as>").arg(escaped)
-                 : escaped)
-              .toUtf8();
+    const QByteArray markup = speechMarkup(text, spell).toUtf8();
     std::vector<std::int16_t> values;
     int rate = 0;
     {
