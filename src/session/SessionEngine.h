@@ -367,6 +367,7 @@ private:
     // the last word has played, keeping the text the end goes with.
     bool holdEndForLastWord(const std::optional<QByteArray> &returnedText);
     std::uint32_t writeAfterWord(char *block, std::uint32_t capacity);
+    std::uint32_t addNoiseUnder(char *block, std::uint32_t bytes, std::uint32_t capacity);
     void windDownUnfinishedSession();
     void restoreIdleControls();
     void showSessionControls();

@@ -124,7 +124,34 @@ std::uint32_t SessionEngine::writeAfterWord(char *block, std::uint32_t capacity)
                         SineRuns::kPeak * characterLevel(steady, m_phases) / 100};
     m_wordSent.clear();
     const std::uint32_t room = capacity - capacity % Pcm::kBytesPerFrame;
-    return std::min(m_afterWord(word, block, room), room);
+    const std::uint32_t bytes = std::min(m_afterWord(word, block, room), room);
+    return m_controls.noiseIndex > 0 ? addNoiseUnder(block, bytes, room) : bytes;
+}
+
+std::uint32_t SessionEngine::addNoiseUnder(char *block, std::uint32_t bytes, std::uint32_t capacity)
+{
+    // The receiver's noise goes on under what follows a word, as it does through every word
+    // gap: whole word gaps of the signal as it stands, one after another, added to it (its
+    // last pause grows to the end of the last gap, so that the noise is never cut).
+    const ActiveLessonSet &set = m_lesson->activeLessonSet();
+    std::vector<std::int16_t> bed(capacity / sizeof(std::int16_t));
+    auto *into = reinterpret_cast<char *>(bed.data());
+    std::uint32_t done = 0;
+    while (bytes > 0 && done < bytes) {
+        const std::uint32_t written = renderCharacter(set.at(0), set.masterPosition(0), false,
+                                                      into + done, capacity - done);
+        if (written == 0)
+            break;
+        done += written;
+    }
+    auto *values = reinterpret_cast<std::int16_t *>(block);
+    const std::size_t answer = bytes / sizeof(std::int16_t);
+    for (std::size_t i = 0; i < done / sizeof(std::int16_t); ++i) {
+        const int said = i < answer ? values[i] : 0;
+        values[i] = static_cast<std::int16_t>(
+            std::clamp(said + int(bed[i]), -int(Pcm::kClamp), int(Pcm::kClamp)));
+    }
+    return std::max(bytes, done);
 }
 
 bool SessionEngine::holdEndForLastWord(const std::optional<QByteArray> &returnedText)
