@@ -138,10 +138,11 @@ std::vector<std::int16_t> resampled(const std::vector<std::int16_t> &values, std
     const double cutoff = kPassBand * std::min(1.0, 1.0 / step);
     const auto count = static_cast<std::size_t>(double(n - 1) / step) + 1;
     // The weights for each of kPhases positions between two source values, made once.
-    std::vector<double> weights(static_cast<std::size_t>(kPhases) * 2 * kHalfTaps);
+    constexpr std::size_t kTaps = std::size_t{2} * kHalfTaps;
+    std::vector<double> weights(static_cast<std::size_t>(kPhases) * kTaps);
     for (int p = 0; p < kPhases; ++p) {
         for (int tap = 0; tap < 2 * kHalfTaps; ++tap)
-            weights[static_cast<std::size_t>(p * 2 * kHalfTaps + tap)]
+            weights[static_cast<std::size_t>(p) * kTaps + static_cast<std::size_t>(tap)]
                 = tapWeight(double(p) / kPhases + kHalfTaps - 1 - tap, cutoff);
     }
     std::vector<double> out(count);
@@ -150,7 +151,7 @@ std::vector<std::int16_t> resampled(const std::vector<std::int16_t> &values, std
         const double x = double(k) * step;
         const auto centre = static_cast<std::int64_t>(x);
         const auto phase = std::min(static_cast<int>((x - double(centre)) * kPhases), kPhases - 1);
-        const double *w = weights.data() + static_cast<std::size_t>(phase) * 2 * kHalfTaps;
+        const double *w = weights.data() + static_cast<std::size_t>(phase) * kTaps;
         double v = 0.0;
         for (int tap = 0; tap < 2 * kHalfTaps; ++tap) {
             const std::int64_t j = centre - kHalfTaps + 1 + tap;
