@@ -26,8 +26,12 @@ std::uint32_t SpokenAnswers::write(const SessionEngine::SentWord &word, char *bl
 {
     // Speech is made many times faster than it plays, so nothing of it is kept.
     const QString text = QString::fromLatin1(word.text);
-    std::vector<std::int16_t> voice = m_voice.speak(text, word.group, word.peak);
-    if (voice.empty() && !word.group)
+    // A callsign or a number is read out character by character, as on the air ("five nine
+    // nine", not "five hundred and ninety-nine").
+    const bool spelt = word.group
+        || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    std::vector<std::int16_t> voice = m_voice.speak(text, spelt, word.peak);
+    if (voice.empty() && !spelt)
         voice = m_voice.speak(text, true, word.peak);
     if (voice.empty())
         return 0;

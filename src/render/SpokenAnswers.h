@@ -9,7 +9,8 @@
 #include "signal/SpeechVoice.h"
 
 /// The answers of a head-copy course: after each group or word a pause, the voice saying it
-/// (a group letter by letter, a word as a word) and a pause, written where the session
+/// (a group, a callsign or a number letter by letter, a word as a word) and a pause,
+/// written where the session
 /// engine asks for what follows a word (SessionEngine::setAfterEachWord). Main thread only.
 class SpokenAnswers
 {

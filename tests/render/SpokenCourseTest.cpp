@@ -156,7 +156,7 @@ protected:
 TEST_F(SpokenCourseTest, EachWordIsFollowedByItsAnswerAndTheMorseIsUntouched)
 {
     const QString text = path(QStringLiteral("talk.txt"));
-    ASSERT_TRUE(writeFileBytes(text, "PARIS CQ\nDE TEST 73\n"));
+    ASSERT_TRUE(writeFileBytes(text, "PARIS CQ DL1ABC\nDE TEST 73\n"));
     struct Case
     {
         const char *name;
@@ -208,15 +208,17 @@ TEST_F(SpokenCourseTest, EachWordIsFollowedByItsAnswerAndTheMorseIsUntouched)
             EXPECT_LT(spoken.size(), std::size_t(66 * kRate));
         } else {
             EXPECT_EQ(spokenCopy, plainCopy);
-            EXPECT_EQ(spokenCopy, QByteArray("paris cq de test 73\n"));
+            EXPECT_EQ(spokenCopy, QByteArray("paris cq dl1abc de test 73\n"));
         }
         for (std::size_t n = 0; n < answers.size(); ++n) {
             const Answer &a = answers[n];
             const QString &word = words[qsizetype(n)];
             SCOPED_TRACE(testing::Message() << "answer " << n << " '" << qPrintable(word) << "'");
             const double speech = double(a.speechTo - a.speechFrom) / kRate;
-            const double shortest = c.spelt ? 0.25 * double(word.size()) : 0.15;
-            const double longest = c.spelt ? 0.8 * double(word.size()) + 0.3 : 1.5;
+            // A callsign or a number is spelt too.
+            const bool spelt = c.spelt || word.contains(QRegularExpression(QStringLiteral("\\d")));
+            const double shortest = spelt ? 0.25 * double(word.size()) : 0.15;
+            const double longest = spelt ? 0.8 * double(word.size()) + 0.3 : 1.2;
             EXPECT_GE(speech, shortest);
             EXPECT_LE(speech, longest);
             EXPECT_GT(a.rms, 1500.0);
