@@ -7,9 +7,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#include <immintrin.h>
+#define PALD_NOISE_BY_EIGHTS 1
+#endif
 
 #include "audio/PcmFormat.h"
 #include "audio/PcmVectors.h"
+#include "audio/WideVectors.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
@@ -33,6 +38,23 @@ inline std::int32_t rounded(double x)
     return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
 }
 
+// A chirp's values, rounded(scale × sine), block by block; widest where the processor can.
+PALD_WITH_WIDE_VECTORS
+void roundedChirp(const double *phases, const double *approximate, const double *scales,
+                  std::int32_t *whole, int frames)
+{
+    TruncatedSine::wholeOfAll(phases, approximate, scales, whole, frames,
+                              [](double p) { return rounded(p); });
+}
+
+// The values clamped, as both channels of frames frames.
+PALD_WITH_WIDE_VECTORS
+void bothChannelsClamped(const std::int32_t *whole, std::int16_t *stereo, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = clamped(whole[i]);
+}
+
 // One mark of frames frames (3 or more) under edge: the sines of the pitch, rising one hertz
 // every stepEvery frames from the frame before the classic sound's rise, times kPeak and
 // rounded, under the raised-cosine rise and fall. It depends only on its length, pitch, chirp
@@ -51,24 +73,13 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
     // from its phases through TruncatedSine.
     const bool rising = stepEvery > 0;
     const auto make = [&](const double *sinesOrPhases) {
-        std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
-        std::int16_t *out = mono.data();
         std::vector<double> approximate;
         if (rising) {
             approximate.resize(static_cast<std::size_t>(frames));
             TruncatedSine::approximateAll(sinesOrPhases, approximate.data(), frames);
         }
-        // scale × the sine of frame i, rounded.
-        const auto value = [&](std::int32_t i, double scale) {
-            const auto whole = [](double p) {
-                return rounded(p);
-            };
-            if (!rising)
-                return clamped(whole(scale * sinesOrPhases[i]));
-            return clamped(TruncatedSine::wholeOf(
-                sinesOrPhases[i], approximate[static_cast<std::size_t>(i)], scale, whole));
-        };
-        // Rise and fall meet in the middle of a mark too short for two whole edges.
+        // Rise and fall meet in the middle of a mark too short for two whole edges; they
+        // never overlap.
         const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
         const float *rise = edge.rise().data();
         const auto shaped = [&](std::int32_t k) -> double {
@@ -76,31 +87,32 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
                 return rise[k];
             return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
         };
-        const auto scaleAt = [&](std::int32_t i) {
-            if (i < ramp)
-                return kPeak * shaped(i);
-            if (i >= frames - ramp)
-                return kPeak * shaped(frames - 1 - i);
-            return kPeak;
+        // The scale of every frame: the peak between the rise and the fall.
+        std::vector<double> scales(static_cast<std::size_t>(frames), kPeak);
+        for (std::int32_t k = 0; k < ramp; ++k) {
+            const double edgeScale = kPeak * shaped(k);
+            scales[static_cast<std::size_t>(k)] = edgeScale;
+            scales[static_cast<std::size_t>(frames - 1 - k)] = edgeScale;
+        }
+        // scale × the sine of frame i, rounded.
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
+        const auto round = [](double p) {
+            return rounded(p);
         };
         if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
             // A chirp's whole parts block by block, in a loop that vectorises.
-            std::vector<double> scales(static_cast<std::size_t>(frames));
-            for (std::int32_t i = 0; i < frames; ++i)
-                scales[static_cast<std::size_t>(i)] = scaleAt(i);
-            std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
-            TruncatedSine::wholeOfAll(sinesOrPhases, approximate.data(), scales.data(),
-                                      whole.data(), frames, [](double p) { return rounded(p); });
-            for (std::int32_t i = 0; i < frames; ++i)
-                out[i] = clamped(whole[static_cast<std::size_t>(i)]);
+            roundedChirp(sinesOrPhases, approximate.data(), scales.data(), whole.data(), frames);
+        } else if (rising) {
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                whole[i]
+                    = TruncatedSine::wholeOf(sinesOrPhases[i], approximate[i], scales[i], round);
         } else {
-            for (std::int32_t i = 0; i < frames; ++i)
-                out[i] = value(i, scaleAt(i));
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                whole[i] = rounded(scales[i] * sinesOrPhases[i]);
         }
         // Kept as both channels, so that a mark at full level without noise is a copy.
-        std::vector<std::int16_t> stereo(2 * mono.size());
-        for (std::size_t i = 0; i < mono.size(); ++i)
-            stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+        std::vector<std::int16_t> stereo(2 * whole.size());
+        bothChannelsClamped(whole.data(), stereo.data(), frames);
         return stereo;
     };
     return SineRuns::made(key, make,
@@ -255,6 +267,55 @@ std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n,
 }
 #endif
 
+#if defined(PALD_NOISE_BY_EIGHTS)
+// rounded() of four values, as addNoiseByFours rounds them.
+__attribute__((target("avx2"))) inline __m128i roundedFour(__m256d x)
+{
+    const __m256d positive = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_GE_OQ);
+    const __m256d half = _mm256_blendv_pd(_mm256_set1_pd(-0.5), _mm256_set1_pd(0.5), positive);
+    return _mm256_cvttpd_epi32(_mm256_add_pd(x, half));
+}
+
+// addNoiseByFours eight frames at a time, for processors with AVX2 (the caller asks): the same
+// steps on wider vectors, each lane rounded alike, so the values are the same to the bit.
+__attribute__((target("avx2"))) std::int32_t addNoiseByEights(std::int16_t *at, const float *run,
+                                                              std::int32_t n, std::int32_t level)
+{
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(level));
+    const __m256 hundred = _mm256_set1_ps(100.0F);
+    const __m256i low = _mm256_set1_epi32(-Pcm::kClamp);
+    const __m256i high = _mm256_set1_epi32(Pcm::kClamp);
+    const __m256i lowHalf = _mm256_set1_epi32(0xffff);
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto *frames = reinterpret_cast<__m256i *>(at + 2 * i);
+        const __m256i stereo = _mm256_loadu_si256(frames);
+        // The left values, sign-extended to 32 bits.
+        const __m256i sample = _mm256_srai_epi32(_mm256_slli_epi32(stereo, 16), 16);
+        __m256i tone = sample;
+        if (level != 100)
+            tone = _mm256_cvttps_epi32(
+                _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sample), scale), hundred));
+        const __m256 noise = _mm256_loadu_ps(run + i);
+        const __m128i first = roundedFour(_mm256_cvtps_pd(_mm256_castps256_ps128(noise)));
+        const __m128i second = roundedFour(_mm256_cvtps_pd(_mm256_extractf128_ps(noise, 1)));
+        const __m256i sum = _mm256_add_epi32(tone, _mm256_set_m128i(second, first));
+        // Clamped to the synthesis range (inside 16 bits), then the value in both channels.
+        const __m256i value = _mm256_min_epi32(_mm256_max_epi32(sum, low), high);
+        _mm256_storeu_si256(
+            frames,
+            _mm256_or_si256(_mm256_and_si256(value, lowHalf), _mm256_slli_epi32(value, 16)));
+    }
+    return i;
+}
+
+bool noiseByEights()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
+
 template <bool kFullLevel>
 void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
               ReceiverNoise &noise, int amplitude)
@@ -266,8 +327,13 @@ void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
         std::int16_t *at = destination + 2 * start;
         std::int32_t i = 0;
 #if defined(__SSE2__)
-        if (kFullLevel || (level >= 0 && level <= kMostFloatLevel))
-            i = addNoiseByFours(at, run, n, kFullLevel ? 100 : level);
+        if (kFullLevel || (level >= 0 && level <= kMostFloatLevel)) {
+#if defined(PALD_NOISE_BY_EIGHTS)
+            if (noiseByEights())
+                i = addNoiseByEights(at, run, n, kFullLevel ? 100 : level);
+#endif
+            i += addNoiseByFours(at + 2 * i, run + i, n - i, kFullLevel ? 100 : level);
+        }
 #endif
         for (; i < n; ++i) {
             const std::int32_t sample = at[2 * i];
