@@ -38,10 +38,12 @@ inline std::int32_t rounded(double x)
     return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
 }
 
-// A chirp's values, rounded(scale × sine), block by block; widest where the processor can.
-PALD_WITH_WIDE_VECTORS
-void roundedChirp(const double *phases, const double *approximate, const double *scales,
-                  std::int32_t *whole, int frames)
+// A chirp's values, rounded(scale × sine), block by block; widest where the processor can
+// (flattened, so that the block loop is built for each width).
+[[gnu::flatten]] PALD_WITH_WIDE_VECTORS void roundedChirp(const double *phases,
+                                                          const double *approximate,
+                                                          const double *scales, std::int32_t *whole,
+                                                          int frames)
 {
     TruncatedSine::wholeOfAll(phases, approximate, scales, whole, frames,
                               [](double p) { return rounded(p); });

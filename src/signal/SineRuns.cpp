@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audio/PcmFormat.h"
+#include "audio/WideVectors.h"
 #include "signal/TruncatedSine.h"
 
 namespace {
@@ -183,6 +184,16 @@ std::vector<std::int32_t> classicAmplitudes(std::int32_t frames)
     return amplitudes;
 }
 
+// A chirp's products, truncated(phase, sine, amplitude), block by block; widest where the
+// processor can (flattened, so that the block loop is built for each width).
+[[gnu::flatten]] PALD_WITH_WIDE_VECTORS void truncatedChirp(const double *phases,
+                                                            const double *sines,
+                                                            const std::int32_t *amplitudes,
+                                                            std::int32_t *products, int frames)
+{
+    TruncatedSine::truncatedAll(phases, sines, amplitudes, products, frames);
+}
+
 // The products as interleaved stereo values, clamped to the synthesis range.
 std::vector<std::int16_t> stereoClamped(const std::vector<std::int32_t> &products)
 {
@@ -230,8 +241,7 @@ SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::
             const std::vector<std::int32_t> amplitudes = classicAmplitudes(frames);
             std::vector<std::int32_t> products(static_cast<std::size_t>(frames));
             if (phasesWithinWidest(frames, frequency, stepEvery)) {
-                TruncatedSine::truncatedAll(phases, sines.data(), amplitudes.data(),
-                                            products.data(), frames);
+                truncatedChirp(phases, sines.data(), amplitudes.data(), products.data(), frames);
             } else {
                 for (std::size_t i = 0; i < products.size(); ++i)
                     products[i] = TruncatedSine::truncated(phases[i], sines[i], amplitudes[i]);
