@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <tuple>
@@ -153,11 +154,12 @@ SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFro
 {
     return markOf(key, [&] {
         if (from == MakeFrom::Phases) {
-            std::vector<double> phases(static_cast<std::size_t>(std::max(key.frames, 0)));
-            forEachPhase(
-                key.frames, key.frequency, key.stepEvery, key.firstRise,
-                [&](std::int32_t i, double phase) { phases[static_cast<std::size_t>(i)] = phase; });
-            return make(phases.data());
+            // Every phase is written before it is read: no need to clear them first.
+            const auto phases = std::make_unique_for_overwrite<double[]>(
+                static_cast<std::size_t>(std::max(key.frames, 0)));
+            forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
+                         [&](std::int32_t i, double phase) { phases[i] = phase; });
+            return make(phases.get());
         }
         const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
         return make(run->data());
