@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#include <immintrin.h>
-#define PALD_NOISE_BY_EIGHTS 1
-#endif
-
 #include "audio/PcmFormat.h"
-#include "audio/PcmVectors.h"
 #include "audio/WideVectors.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
@@ -230,91 +223,61 @@ void applyLevel(std::int16_t *destination, std::int32_t count, std::int32_t leve
     }
 }
 
-#if defined(__SSE2__)
-// The largest level whose quotients addNoiseByFours gives to the bit.
-constexpr std::int32_t kMostFloatLevel = 256;
-
-// The loop of addNoise four frames at a time, for 0 <= level <= kMostFloatLevel; returns the
-// frames done. The tone's level is exact to the integer division (PcmVectors::levelQuotients),
-// the noise is rounded as rounded() does, in double precision, and the sum is clamped to the
-// synthesis range.
-std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n, std::int32_t level)
-{
-    const __m128 scale = _mm_set1_ps(static_cast<float>(level));
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d up = _mm_set1_pd(0.5);
-    const __m128d down = _mm_set1_pd(-0.5);
-    const auto roundedPair = [&](__m128d x) {
-        const __m128d positive = _mm_cmpge_pd(x, zero);
-        const __m128d half = _mm_or_pd(_mm_and_pd(positive, up), _mm_andnot_pd(positive, down));
-        return _mm_cvttpd_epi32(_mm_add_pd(x, half));
-    };
-    std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        auto *frames = reinterpret_cast<__m128i *>(at + 2 * i);
-        const __m128i stereo = _mm_loadu_si128(frames);
-        // The left values, sign-extended to 32 bits.
-        const __m128i sample = _mm_srai_epi32(_mm_slli_epi32(stereo, 16), 16);
-        __m128i tone = sample;
-        if (level != 100)
-            tone = PcmVectors::levelQuotients(sample, scale);
-        const __m128 noise = _mm_loadu_ps(run + i);
-        const __m128i first = roundedPair(_mm_cvtps_pd(noise));
-        const __m128i second = roundedPair(_mm_cvtps_pd(_mm_movehl_ps(noise, noise)));
-        const __m128i sum = _mm_add_epi32(tone, _mm_unpacklo_epi64(first, second));
-        const __m128i value = PcmVectors::packToSynthesisRange(sum, sum);
-        _mm_storeu_si128(frames, _mm_unpacklo_epi16(value, value));
-    }
-    return i;
-}
+// The compiler's vectors, with the left channel in the low half of a frame's 32 bits.
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define PALD_NOISE_BY_EIGHTS 1
 #endif
 
 #if defined(PALD_NOISE_BY_EIGHTS)
-// rounded() of four values, as addNoiseByFours rounds them.
-__attribute__((target("avx2"))) inline __m128i roundedFour(__m256d x)
-{
-    const __m256d positive = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_GE_OQ);
-    const __m256d half = _mm256_blendv_pd(_mm256_set1_pd(-0.5), _mm256_set1_pd(0.5), positive);
-    return _mm256_cvttpd_epi32(_mm256_add_pd(x, half));
-}
+// The largest level whose quotients addNoiseByEights gives to the bit.
+constexpr std::int32_t kMostFloatLevel = 256;
 
-// addNoiseByFours eight frames at a time, for processors with AVX2 (the caller asks): the same
-// steps on wider vectors, each lane rounded alike, so the values are the same to the bit.
-__attribute__((target("avx2"))) std::int32_t addNoiseByEights(std::int16_t *at, const float *run,
-                                                              std::int32_t n, std::int32_t level)
+// Eight lanes of the compiler's vectors: as many SSE2 registers as they take, or AVX2 ones
+// where the processor has them (PALD_WITH_WIDE_VECTORS); every lane rounds alike, so the
+// values are the same either way.
+using Int32x8 = std::int32_t __attribute__((vector_size(32)));
+using Int64x8 = std::int64_t __attribute__((vector_size(64)));
+using Floatx8 = float __attribute__((vector_size(32)));
+using Doublex8 = double __attribute__((vector_size(64)));
+
+// The loop of addNoise eight frames at a time, for 0 <= level <= kMostFloatLevel; returns the
+// frames done. The tone's level is exact to the integer division (as
+// PcmVectors::levelQuotients explains), the noise is rounded as rounded() does, in double
+// precision, and the sum is clamped to the synthesis range.
+PALD_WITH_WIDE_VECTORS
+std::int32_t addNoiseByEights(std::int16_t *at, const float *run, std::int32_t n,
+                              std::int32_t level)
 {
-    const __m256 scale = _mm256_set1_ps(static_cast<float>(level));
-    const __m256 hundred = _mm256_set1_ps(100.0F);
-    const __m256i low = _mm256_set1_epi32(-Pcm::kClamp);
-    const __m256i high = _mm256_set1_epi32(Pcm::kClamp);
-    const __m256i lowHalf = _mm256_set1_epi32(0xffff);
+    const Int64x8 sign = Int64x8{} + std::numeric_limits<std::int64_t>::min();
+    const Int64x8 half = (Int64x8)(Doublex8{} + 0.5);
+    const Int32x8 low = Int32x8{} - Pcm::kClamp;
+    const Int32x8 high = Int32x8{} + Pcm::kClamp;
     std::int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        auto *frames = reinterpret_cast<__m256i *>(at + 2 * i);
-        const __m256i stereo = _mm256_loadu_si256(frames);
+        Int32x8 stereo;
+        std::memcpy(&stereo, at + 2 * i, sizeof stereo);
         // The left values, sign-extended to 32 bits.
-        const __m256i sample = _mm256_srai_epi32(_mm256_slli_epi32(stereo, 16), 16);
-        __m256i tone = sample;
+        const Int32x8 sample = (stereo << 16) >> 16;
+        Int32x8 tone = sample;
         if (level != 100)
-            tone = _mm256_cvttps_epi32(
-                _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sample), scale), hundred));
-        const __m256 noise = _mm256_loadu_ps(run + i);
-        const __m128i first = roundedFour(_mm256_cvtps_pd(_mm256_castps256_ps128(noise)));
-        const __m128i second = roundedFour(_mm256_cvtps_pd(_mm256_extractf128_ps(noise, 1)));
-        const __m256i sum = _mm256_add_epi32(tone, _mm256_set_m128i(second, first));
-        // Clamped to the synthesis range (inside 16 bits), then the value in both channels.
-        const __m256i value = _mm256_min_epi32(_mm256_max_epi32(sum, low), high);
-        _mm256_storeu_si256(
-            frames,
-            _mm256_or_si256(_mm256_and_si256(value, lowHalf), _mm256_slli_epi32(value, 16)));
+            tone = __builtin_convertvector(__builtin_convertvector(sample, Floatx8)
+                                               * static_cast<float>(level) / 100.0F,
+                                           Int32x8);
+        Floatx8 noiseRun;
+        std::memcpy(&noiseRun, run + i, sizeof noiseRun);
+        // Half away from zero: a half of the noise's sign (-0 rounds to 0 either way).
+        const Doublex8 noise = __builtin_convertvector(noiseRun, Doublex8);
+        const Doublex8 away = (Doublex8)(half | ((Int64x8)noise & sign));
+        Int32x8 sum = tone + __builtin_convertvector(noise + away, Int32x8);
+        const Int32x8 below = sum < low;
+        sum = (below & low) | (~below & sum);
+        const Int32x8 above = sum > high;
+        sum = (above & high) | (~above & sum);
+        // The value in both channels.
+        const Int32x8 both = (sum & 0xffff) | (sum << 16);
+        std::memcpy(at + 2 * i, &both, sizeof both);
     }
     return i;
-}
-
-bool noiseByEights()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
 }
 #endif
 
@@ -328,14 +291,9 @@ void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
         noise.generate(run, n, amplitude);
         std::int16_t *at = destination + 2 * start;
         std::int32_t i = 0;
-#if defined(__SSE2__)
-        if (kFullLevel || (level >= 0 && level <= kMostFloatLevel)) {
 #if defined(PALD_NOISE_BY_EIGHTS)
-            if (noiseByEights())
-                i = addNoiseByEights(at, run, n, kFullLevel ? 100 : level);
-#endif
-            i += addNoiseByFours(at + 2 * i, run + i, n - i, kFullLevel ? 100 : level);
-        }
+        if (kFullLevel || (level >= 0 && level <= kMostFloatLevel))
+            i = addNoiseByEights(at, run, n, kFullLevel ? 100 : level);
 #endif
         for (; i < n; ++i) {
             const std::int32_t sample = at[2 * i];
