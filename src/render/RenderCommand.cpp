@@ -367,8 +367,8 @@ private:
     // The output's own limit or the longest a render may run, whichever frames break first.
     Outcome refuseLongerThanAllowed(std::int64_t frames) const
     {
-        const SynthesisSwitches &switches = m_engine->synthesisSwitches();
-        const bool varies = switches.straightKey || switches.variableWeight;
+        const KeyingEffects &effects = m_engine->synthesisSwitches().effects;
+        const bool varies = effects.straightKey || effects.variableWeight;
         const double margin = varies ? kVaryingLengthMargin : 1.0;
         const double planned = static_cast<double>(frames);
         if (m_type == RecordingType::Wav

@@ -144,6 +144,10 @@ public:
     /// Seeds the generator of every draw (none: from the time), for a repeatable session.
     /// Main thread only.
     void seedRandom(std::optional<std::uint32_t> seed);
+    /// One uniform number 0..n-1 from the generator every draw of a session comes from, for
+    /// material drawn before a session begins (the word list's cut), so that a seeded session
+    /// repeats with it. Main thread only.
+    std::int32_t drawBelow(std::int32_t n);
     /// The speed and pitch dither values back to none, as at the window's creation. Main
     /// thread only.
     void resetDither();
@@ -186,9 +190,6 @@ public:
     const TextFeed &textFeed() const { return *m_feed; }
     CopyDisplay &copyDisplay() { return m_copy; }
     const CopyDisplay &copyDisplay() const { return m_copy; }
-    /// The generator every draw of a session comes from; seed it before the session for a
-    /// repeatable one. Main thread only.
-    RandomGenerator &random() { return m_random; }
     /// The keying switches the synthesis is handed with every character. Main thread only.
     SynthesisSwitches &synthesisSwitches() { return m_switches; }
     const SynthesisSwitches &synthesisSwitches() const { return m_switches; }

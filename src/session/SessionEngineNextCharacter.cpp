@@ -185,7 +185,7 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
         m_synthesisStyle = m_controls.style;
     }
     CharacterParameters parameters = practiceParameters(signal, m_controls);
-    parameters.effects = m_switches.effects();
+    parameters.effects = m_switches.effects;
     SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
     return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);
 }
