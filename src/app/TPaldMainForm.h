@@ -117,6 +117,9 @@ public:
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
     void showProgress() { m_grading->showProgress(); }
+    /// "Recognition": the recognition drill's window (window-modal), over the progress record;
+    /// nothing while a session or its countdown runs.
+    void showRecognitionDrill();
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
@@ -275,6 +278,7 @@ private:
     QAction *m_singleWordsOnlyAction = nullptr;
     QAction *m_checkCopyMenuAction = nullptr;
     QAction *m_progressAction = nullptr;
+    QAction *m_recognitionAction = nullptr;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

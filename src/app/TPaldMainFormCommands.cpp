@@ -1,5 +1,6 @@
 #include "app/TPaldMainForm.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include <QToolBar>
 
 #include "app/PracticeCommands.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/TrainerToolBar.h"
 #include "session/PracticeKind.h"
 #include "session/SessionEngine.h"
+#include "signal/SpeedSelection.h"
 
 // The window's commands: the toolbar built from its table, the menus, and what each command
 // runs.
@@ -51,6 +54,11 @@ constexpr ToolbarCommand kSessionCommands[] = {
     {"Progress1", TrainerCommand::Progress, QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
      "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
+    {"ToolButtonRecognition", TrainerCommand::RecognitionDrill,
+     QT_TRANSLATE_NOOP("TPaldMainForm", "Recognition"),
+     QT_TRANSLATE_NOOP("TPaldMainForm",
+                       "Click here to drill instant recognition of single characters"),
+     "media-seek-forward", QStyle::SP_MediaSeekForward, Qt::CTRL | Qt::Key_I},
     {},
     {"ToolButton1", TrainerCommand::Setup, QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
@@ -116,6 +124,9 @@ void TPaldMainForm::buildToolBar()
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
+    // The drill plays on the session's sound: enabled with the practice commands.
+    m_recognitionAction = actions.value(QStringLiteral("ToolButtonRecognition"));
+    m_practiceActions.push_back(m_recognitionAction);
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
     m_stopAction->setEnabled(false);
@@ -153,6 +164,9 @@ void TPaldMainForm::runCommand(TrainerCommand command)
     case TrainerCommand::Progress:
         m_grading->showProgress();
         break;
+    case TrainerCommand::RecognitionDrill:
+        showRecognitionDrill();
+        break;
     case TrainerCommand::Setup:
         showSetup();
         break;
@@ -177,6 +191,7 @@ void TPaldMainForm::buildMenus()
     connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::chooseRecordingFile);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(m_progressAction);
+    file->addAction(m_recognitionAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -210,4 +225,33 @@ void TPaldMainForm::buildMenus()
     m_checkCopyMenuAction->setObjectName(QStringLiteral("CheckCopy1"));
     m_checkCopyMenuAction->setEnabled(false);
     connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::checkCopy);
+}
+
+void TPaldMainForm::showRecognitionDrill()
+{
+    // The drill has the sound to itself: not while a session or its countdown runs.
+    if (!m_engine->startEnabled())
+        return;
+    m_engine->stopPlayingCharacters();
+    RecognitionDrillWindow::Setup setup;
+    const ActiveLessonSet &lesson = m_engine->activeLessonSet();
+    for (int i = 1; i < lesson.size(); ++i)
+        setup.lesson.push_back(lesson.at(i));
+    const CharacterList &list = m_engine->characterList();
+    for (int position = 1; position < list.size(); ++position)
+        setup.all.push_back(list.at(position));
+    const SignalControls &controls = m_engine->controls();
+    setup.wpm = controls.speed.charSpeed;
+    const int item
+        = std::clamp(controls.speed.effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
+    setup.effectiveWpm
+        = std::max(1,
+                   effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing)
+                       .at(static_cast<std::size_t>(item))
+                       .toInt());
+    setup.pitch = controls.pitch;
+    auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
+                                              m_engine->random(), std::move(setup), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }

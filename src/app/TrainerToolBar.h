@@ -25,6 +25,7 @@ enum class TrainerCommand
     Stop,
     CheckCopy,
     Progress,
+    RecognitionDrill,
     Setup,
     Finish,
 };
