@@ -18,7 +18,8 @@
 #include "session/KeyPressCalibration.h"
 
 /// The drill's answer field: shows what to do and what the last answer was, and hands on the
-/// text of every key typed into it (Tab and Esc keep their meaning). Main thread only.
+/// text of every key pressed in it (empty for a key without one, such as an arrow; Tab and Esc
+/// keep their meaning). Main thread only.
 class DrillKeyPad : public QLabel
 {
 public:
@@ -39,7 +40,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Escape || event->text().isEmpty() || event->isAutoRepeat()) {
+        // A key held down is one press; a modifier alone is none.
+        if (event->key() == Qt::Key_Escape || event->isAutoRepeat() || event->key() == Qt::Key_Shift
+            || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt
+            || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr) {
             QLabel::keyPressEvent(event);
             return;
         }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ class SessionEngine;
 class SettingsStore;
 class StatusNotices;
 class TConfigureForm;
+class RecognitionDrillWindow;
 enum class TrainerCommand;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
@@ -279,6 +281,7 @@ private:
     QAction *m_checkCopyMenuAction = nullptr;
     QAction *m_progressAction = nullptr;
     QAction *m_recognitionAction = nullptr;
+    QPointer<RecognitionDrillWindow> m_recognitionWindow;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

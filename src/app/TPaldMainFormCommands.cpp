@@ -253,5 +253,6 @@ void TPaldMainForm::showRecognitionDrill()
     auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
                                               m_engine->random(), std::move(setup), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    m_recognitionWindow = window;
     window->open();
 }

@@ -107,10 +107,19 @@ TEST_F(RecognitionDrillTest, CalibrationBeforeTheFirstDrillStoresTheMedianKeyPre
             QTest::keyClick(pad, Qt::Key_Space);
             EXPECT_EQ(calibration.reactionsMs().size(), 2u);
         }
+        if (trial == 4) {
+            // A tone left unanswered comes again after a new wait.
+            ASSERT_TRUE(
+                m_audio.runUntil([&] { return calibration.toneStarted(); }, 5 * kFramesPerSecond));
+            m_audio.runFor(framesOf(KeyPressCalibration::kMissedAfterMs + 10));
+            ASSERT_FALSE(calibration.toneStarted());
+            EXPECT_EQ(calibration.reactionsMs().size(), 4u);
+        }
         ASSERT_TRUE(
             m_audio.runUntil([&] { return calibration.toneStarted(); }, 5 * kFramesPerSecond));
         m_audio.runFor(framesOf(ms));
-        QTest::keyClick(pad, Qt::Key_A);
+        // Any key will do, one without a text too.
+        QTest::keyClick(pad, trial % 2 ? Qt::Key_Left : Qt::Key_A);
         ++trial;
     }
     EXPECT_EQ(calibration.reactionsMs(),
