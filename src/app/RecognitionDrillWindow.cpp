@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -67,6 +66,15 @@ std::vector<MorseCharacter> answerable(const std::vector<MorseCharacter> &record
             kept.push_back(r);
     }
     return kept;
+}
+
+// A code as it reads best in large type: dots and dashes apart.
+QString shownCode(const QString &code)
+{
+    QStringList elements;
+    for (const QChar c : code)
+        elements << (c == QLatin1Char('.') ? QStringLiteral("\u00b7") : QStringLiteral("\u2013"));
+    return elements.join(QChar(0x2009));
 }
 
 } // namespace
@@ -306,11 +314,12 @@ void RecognitionDrillWindow::showAnswer()
     if (a.inTime())
         m_pad->setText(tr("%1 \u2714 %2 ms").arg(a.expected.toUpper()).arg(a.ms));
     else if (a.right)
-        m_pad->setText(
-            tr("%1  %2 \u2013 late: %3 ms. Again:").arg(a.expected.toUpper(), a.code).arg(a.ms));
+        m_pad->setText(tr("%1  %2  late: %3 ms. Again:")
+                           .arg(a.expected.toUpper(), shownCode(a.code))
+                           .arg(a.ms));
     else
-        m_pad->setText(tr("%1  %2 \u2013 you typed %3. Again:")
-                           .arg(a.expected.toUpper(), a.code, a.answered.toUpper()));
+        m_pad->setText(tr("%1  %2  you typed %3. Again:")
+                           .arg(a.expected.toUpper(), shownCode(a.code), a.answered.toUpper()));
     const auto good = std::count_if(m_drill->answers().begin(), m_drill->answers().end(),
                                     [](const DrillAnswer &d) { return d.inTime(); });
     m_tallyLabel->setText(

@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-#include "morse/MorseCharacter.h"
 #include "session/RecognitionDrill.h"
 
 class AudioBackend;

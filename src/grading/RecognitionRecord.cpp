@@ -1,6 +1,7 @@
 #include "grading/RecognitionRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <QJsonObject>
@@ -15,7 +16,7 @@ namespace {
 int quantile(const std::vector<int> &sorted, double q)
 {
     const auto last = static_cast<double>(sorted.size() - 1);
-    return sorted[static_cast<std::size_t>(q * last + 0.5)];
+    return sorted[static_cast<std::size_t>(std::lround(q * last))];
 }
 
 } // namespace
@@ -122,7 +123,7 @@ int drawWeight(const CharacterFigures *figures, int limitMs)
     const double slowness = figures->medianMs && limitMs > 0
         ? std::min(2.0, static_cast<double>(*figures->medianMs) / limitMs)
         : 2.0;
-    return static_cast<int>(100.0 * (1.0 + 2.0 * missed + slowness) + 0.5);
+    return static_cast<int>(std::lround(100.0 * (1.0 + 2.0 * missed + slowness)));
 }
 
 } // namespace RecognitionRecord

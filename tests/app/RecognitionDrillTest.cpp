@@ -30,20 +30,12 @@ constexpr std::int64_t framesOf(int ms)
 class RecognitionDrillTest : public TrainerWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        TrainerWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_recordPath = m_dir.filePath(QStringLiteral("data/progress.sqlite"));
-        m_store->write(Setting::Speed, 1); // 20 wpm, effective speed full: limit 600 ms
-    }
-
     // The main window, shown, and its drill window opened with the command's key, active.
     RecognitionDrillWindow *openDrill(std::uint32_t seed = 7)
     {
+        m_store->write(Setting::Speed, 1); // 20 wpm, effective speed full: limit 600 ms
         TPaldMainForm::Options options = windowOptions(seed);
-        options.progressRecordPath = m_recordPath;
+        options.progressRecordPath = recordPath();
         m_window = std::make_unique<TPaldMainForm>(options);
         m_window->show();
         m_window->activateWindow();
@@ -61,7 +53,7 @@ protected:
 
     void storeKeyPressTime(int ms)
     {
-        ProgressRecord record(m_recordPath);
+        ProgressRecord record(recordPath());
         ASSERT_TRUE(record.addPracticeResult(
             RecognitionRecord::calibrationResult(QDateTime::currentDateTimeUtc(), {ms}, ms)))
             << record.lastError().toStdString();
@@ -80,7 +72,8 @@ protected:
             drill.options().characters[static_cast<std::size_t>(*drill.current())].record.display);
     }
 
-    QString m_recordPath;
+    QString recordPath() const { return m_dir.filePath(QStringLiteral("progress.sqlite")); }
+
     std::unique_ptr<TPaldMainForm> m_window;
 };
 
@@ -130,7 +123,7 @@ TEST_F(RecognitionDrillTest, CalibrationBeforeTheFirstDrillStoresTheMedianKeyPre
     EXPECT_TRUE(drillWindow->drill().running()) << "the drill follows the measuring";
     EXPECT_EQ(drillWindow->drill().options().keyPressMs, 230);
 
-    ProgressRecord record(m_recordPath);
+    ProgressRecord record(recordPath());
     const auto stored
         = record.practiceResults(QString::fromLatin1(RecognitionRecord::kCalibrationKind));
     ASSERT_TRUE(stored && stored->size() == 1u) << record.lastError().toStdString();
@@ -189,10 +182,14 @@ TEST_F(RecognitionDrillTest, AnswerTimesLessTheKeyPressTimeAndWrongOrLateAnswers
         EXPECT_EQ(answer.expected, character);
         EXPECT_EQ(answer.ms, c.expectedMs);
         EXPECT_EQ(answer.right, c.typeRight);
-        const QString code = QString::fromStdString(
+        // The code is shown after a wrong or late answer (dots and dashes apart), and the
+        // character comes again.
+        QString code = QString::fromStdString(
             drill.options().characters[static_cast<std::size_t>(index)].record.code);
-        // The code is shown after a wrong or late answer, and the character comes again.
-        EXPECT_EQ(pad->text().contains(code), c.repeats) << pad->text().toStdString();
+        code.replace('.', QChar(0xb7)).replace('-', QChar(0x2013));
+        QString shown = pad->text();
+        shown.remove(QChar(0x2009));
+        EXPECT_EQ(shown.contains(code), c.repeats) << pad->text().toStdString();
         if (c.repeats) {
             EXPECT_EQ(*drill.current(), index);
         }
@@ -201,7 +198,7 @@ TEST_F(RecognitionDrillTest, AnswerTimesLessTheKeyPressTimeAndWrongOrLateAnswers
     QTest::keyClick(drillWindow, Qt::Key_F6); // Stop
     EXPECT_TRUE(QTest::qWaitFor([&] { return !drill.running(); }));
 
-    ProgressRecord record(m_recordPath);
+    ProgressRecord record(recordPath());
     const auto stored = record.practiceResults(QString::fromLatin1(RecognitionRecord::kDrillKind));
     ASSERT_TRUE(stored && stored->size() == 1u) << record.lastError().toStdString();
     const PracticeResult &result = stored->front();
@@ -227,7 +224,7 @@ TEST_F(RecognitionDrillTest, DrawsFollowTheWeightsOfTheLatestDrills)
     {
         // Of the lesson's two characters, one was always right and quick, the other always
         // wrong: weights 100 x (1 + 0 + 100/600) = 117 and 100 x (1 + 2 + 2) = 500.
-        ProgressRecord record(m_recordPath);
+        ProgressRecord record(recordPath());
         std::vector<PracticeItem> items;
         for (int i = 0; i < 10; ++i) {
             items.push_back(RecognitionRecord::drillItem("k", "k", 100, 600, true));

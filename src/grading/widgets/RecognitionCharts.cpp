@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
@@ -10,44 +9,41 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
-#include <QPalette>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include "grading/widgets/ChartParts.h"
 
 namespace {
 
 using RecognitionRecord::CharacterFigures;
 
-constexpr qint64 kHalfHourMs = 1800 * 1000;
+using ChartParts::newChart;
 
-QChart *themedChart()
-{
-    auto *chart = new QChart;
-    const QPalette palette = QApplication::palette();
-    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.color(QPalette::Base));
-    chart->setTitleBrush(palette.color(QPalette::Text));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
-    return chart;
-}
+constexpr qint64 kHalfHourMs = 1800 * 1000;
 
 QChartView *viewOf(QChart *chart, const QString &name, QWidget *parent)
 {
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
-    return view;
+    return ChartParts::makeView(chart, name, parent, 220);
 }
 
-void dash(QLineSeries *line)
+// A millisecond axis from 0 past top, with at most five ticks on round numbers, so their
+// labels fit a low chart.
+QValueAxis *msAxis(int top)
 {
-    QPen pen = line->pen();
-    pen.setStyle(Qt::DashLine);
-    pen.setColor(QApplication::palette().color(QPalette::Text));
-    line->setPen(pen);
+    auto *axis = new QValueAxis;
+    // In hundreds of milliseconds: 100, 200, 500, 1000 ...
+    const qint64 end = std::max(100, top * 11 / 10);
+    const qint64 step = 100 * ChartParts::wholeTickStep((end + 99) / 100, 5);
+    axis->setRange(0, static_cast<qreal>((end + step - 1) / step * step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(static_cast<qreal>(step));
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTitleText(QObject::tr("ms"));
+    return axis;
 }
 
 // The latest limit a drill was held to (its details), ms.
@@ -58,7 +54,7 @@ int limitOf(const PracticeResult &drill)
 
 QChartView *drillsOverTime(const std::vector<PracticeResult> &drills, QWidget *parent)
 {
-    auto *chart = themedChart();
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Recognition time per drill"));
     auto *medians = new QLineSeries;
     medians->setObjectName(QStringLiteral("DrillMedianSeries"));
@@ -94,10 +90,7 @@ QChartView *drillsOverTime(const std::vector<PracticeResult> &drills, QWidget *p
     axisX->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
     axisX->setTickCount(5);
     axisX->setRange(first, last);
-    auto *axisY = new QValueAxis;
-    axisY->setRange(0, top * 1.2);
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setTitleText(QObject::tr("ms"));
+    auto *axisY = msAxis(top);
     chart->addSeries(medians);
     chart->addSeries(limits);
     chart->addAxis(axisX, Qt::AlignBottom);
@@ -106,21 +99,21 @@ QChartView *drillsOverTime(const std::vector<PracticeResult> &drills, QWidget *p
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
-    dash(limits);
+    ChartParts::dashInTextColour(limits);
     return viewOf(chart, QStringLiteral("DrillTimeChart"), parent);
 }
 
 } // namespace
 
-QChartView *recognitionCharacterChart(const std::vector<CharacterFigures> &figures, int limitMs,
-                                      QWidget *parent)
+QWidget *recognitionCharacterChart(const std::vector<CharacterFigures> &figures, int limitMs,
+                                   QWidget *parent)
 {
-    auto *chart = themedChart();
-    chart->setTitle(QObject::tr("Recognition time per character (latest %n answers)", nullptr,
-                                RecognitionRecord::kLatestAnswers));
+    auto *chart = newChart();
+    chart->setTitle(
+        QObject::tr("Recognition time per character, latest %1 answers (instant: green)")
+            .arg(RecognitionRecord::kLatestAnswers));
     auto *boxes = new QBoxPlotSeries;
     boxes->setObjectName(QStringLiteral("CharacterBoxSeries"));
-    boxes->setName(QObject::tr("Instant in green"));
     QStringList categories;
     int top = std::max(100, limitMs);
     for (const CharacterFigures &f : figures) {
@@ -144,10 +137,7 @@ QChartView *recognitionCharacterChart(const std::vector<CharacterFigures> &figur
     limit->append(std::max<qsizetype>(1, categories.size()) - 0.5, limitMs);
     auto *axisX = new QBarCategoryAxis;
     axisX->append(categories);
-    auto *axisY = new QValueAxis;
-    axisY->setRange(0, top * 1.1);
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setTitleText(QObject::tr("ms after the sound"));
+    auto *axisY = msAxis(top);
     chart->addSeries(boxes);
     chart->addSeries(limit);
     chart->addAxis(axisX, Qt::AlignBottom);
@@ -161,7 +151,10 @@ QChartView *recognitionCharacterChart(const std::vector<CharacterFigures> &figur
     chart->addAxis(lineX, Qt::AlignBottom);
     limit->attachAxis(lineX);
     limit->attachAxis(axisY);
-    dash(limit);
+    ChartParts::dashInTextColour(limit);
+    // The boxes' colours say more than a legend marker in one colour could.
+    for (QLegendMarker *marker : chart->legend()->markers(boxes))
+        marker->setVisible(false);
     return viewOf(chart, QStringLiteral("CharacterRecognitionChart"), parent);
 }
 
