@@ -1569,12 +1569,12 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
         <translation>Handtaste</translation>
     </message>
     <message>
-        <source>Recognition</source>
-        <translation>Erkennen</translation>
+        <source>Recognition Drill</source>
+        <translation>Erkennungsdrill</translation>
     </message>
     <message>
-        <source>Click here to drill instant recognition of single characters</source>
-        <translation>Hier klicken, um das sofortige Erkennen einzelner Zeichen zu üben</translation>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Das sofortige Erkennen einzelner Zeichen üben</translation>
     </message>
 </context>
 <context>

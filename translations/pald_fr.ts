@@ -1569,12 +1569,12 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
         <translation>Pioche</translation>
     </message>
     <message>
-        <source>Recognition</source>
-        <translation>Reconnaissance</translation>
+        <source>Recognition Drill</source>
+        <translation>Exercice de reconnaissance</translation>
     </message>
     <message>
-        <source>Click here to drill instant recognition of single characters</source>
-        <translation>Cliquez ici pour exercer la reconnaissance instantanée des caractères</translation>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Exercer la reconnaissance instantanée des caractères</translation>
     </message>
 </context>
 <context>

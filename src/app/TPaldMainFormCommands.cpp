@@ -54,11 +54,6 @@ constexpr ToolbarCommand kSessionCommands[] = {
     {"Progress1", TrainerCommand::Progress, QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
      "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
-    {"ToolButtonRecognition", TrainerCommand::RecognitionDrill,
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Recognition"),
-     QT_TRANSLATE_NOOP("TPaldMainForm",
-                       "Click here to drill instant recognition of single characters"),
-     "media-seek-forward", QStyle::SP_MediaSeekForward, Qt::CTRL | Qt::Key_I},
     {},
     {"ToolButton1", TrainerCommand::Setup, QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
@@ -124,9 +119,19 @@ void TPaldMainForm::buildToolBar()
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
-    // The drill plays on the session's sound: enabled with the practice commands.
-    m_recognitionAction = actions.value(QStringLiteral("ToolButtonRecognition"));
+    // The recognition drill sits in Start's drop-down (and the File menu): a button of its own
+    // would take the toolbar past the window's smallest width. It plays on the session's
+    // sound, so it is enabled with the practice commands.
+    m_recognitionAction = new QAction(tr("Recognition Drill"), this);
+    m_recognitionAction->setObjectName(QStringLiteral("RecognitionDrill1"));
+    m_recognitionAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_recognitionAction->setStatusTip(tr("Drill instant recognition of single characters"));
+    connect(m_recognitionAction, &QAction::triggered, this, &TPaldMainForm::showRecognitionDrill);
     m_practiceActions.push_back(m_recognitionAction);
+    auto *startMenu = new QMenu(this);
+    startMenu->setObjectName(QStringLiteral("StartPopupMenu"));
+    startMenu->addAction(m_recognitionAction);
+    attachDropDownMenu(*m_toolBar, commandOf(PracticeKindId::RandomGroups), startMenu);
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
     m_stopAction->setEnabled(false);
@@ -163,9 +168,6 @@ void TPaldMainForm::runCommand(TrainerCommand command)
         break;
     case TrainerCommand::Progress:
         m_grading->showProgress();
-        break;
-    case TrainerCommand::RecognitionDrill:
-        showRecognitionDrill();
         break;
     case TrainerCommand::Setup:
         showSetup();

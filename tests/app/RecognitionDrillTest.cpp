@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -40,7 +41,11 @@ protected:
         m_window->show();
         m_window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        EXPECT_TRUE(child<QAction>(*m_window, "ToolButtonRecognition")->isEnabled());
+        // In Start's drop-down on the toolbar and in the File menu.
+        auto *command = child<QAction>(*m_window, "RecognitionDrill1");
+        EXPECT_TRUE(command->isEnabled());
+        EXPECT_TRUE(child<QMenu>(*m_window, "StartPopupMenu")->actions().contains(command));
+        EXPECT_TRUE(child<QMenu>(*m_window, "File1")->actions().contains(command));
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         QApplication::processEvents();
         auto *drill = m_window->findChild<RecognitionDrillWindow *>("RecognitionDrillWindow");

@@ -358,7 +358,7 @@ int main(int argc, char **argv)
 
     // The recognition drill after two weeks of drills, just after a late answer.
     addEarlierDrills(record, engine.characterList(), now);
-    main->findChild<QAction *>(QStringLiteral("ToolButtonRecognition"))->trigger();
+    main->findChild<QAction *>(QStringLiteral("RecognitionDrill1"))->trigger();
     if (auto *drill = main->findChild<RecognitionDrillWindow *>()) {
         drill->startDrill();
         for (const int afterMs : {450, 520, 400, 900}) {

@@ -37,7 +37,8 @@ QValueAxis *msAxis(int top)
     // In hundreds of milliseconds: 100, 200, 500, 1000 ...
     const qint64 end = std::max(100, top * 11 / 10);
     const qint64 step = 100 * ChartParts::wholeTickStep((end + 99) / 100, 5);
-    axis->setRange(0, static_cast<qreal>((end + step - 1) / step * step));
+    const qint64 rounded = (end + step - 1) / step * step;
+    axis->setRange(0, static_cast<qreal>(rounded));
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(static_cast<qreal>(step));
