@@ -57,6 +57,8 @@ public:
     /// Stop: ends the calibration or the drill; a drill with answers is stored. Main thread
     /// only.
     void stop();
+    /// Close, Esc or the window's close: stops as Stop does, then closes. Main thread only.
+    void reject() override;
 
     /// The learner's key-press time, ms: the latest calibration's median; none before one.
     std::optional<int> keyPressMs() const { return m_keyPressMs; }
@@ -64,9 +66,6 @@ public:
     int limitMs() const;
     const RecognitionDrill &drill() const { return *m_drill; }
     const KeyPressCalibration &calibration() const { return *m_calibration; }
-
-protected:
-    void reject() override;
 
 private:
     void keyTyped(const QString &text);

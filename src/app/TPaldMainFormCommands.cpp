@@ -255,6 +255,12 @@ void TPaldMainForm::showRecognitionDrill()
     auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
                                               m_engine->random(), std::move(setup), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A session started from outside (the remote start command) takes the sound: the drill
+    // ends, its answers kept, and its window closes.
+    connect(m_engine.get(), &SessionEngine::phaseChanged, window, [window](EnginePhase phase) {
+        if (phase != EnginePhase::Idle)
+            window->reject();
+    });
     m_recognitionWindow = window;
     window->open();
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "grading/RecognitionRecord.h"
 #include "session/KeyPressCalibration.h"
 #include "session/RecognitionDrill.h"
+#include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -259,6 +261,26 @@ TEST_F(RecognitionDrillTest, DrawsFollowTheWeightsOfTheLatestDrills)
     }
     const double share = static_cast<double>(drawn["m"]) / kDraws;
     EXPECT_NEAR(share, 500.0 / 617.0, 0.07) << drawn["m"] << " of " << kDraws;
+}
+
+TEST_F(RecognitionDrillTest, ASessionStartedFromOutsideEndsTheDrillAndKeepsItsAnswers)
+{
+    storeKeyPressTime(0);
+    m_store->write(Setting::Pause, 0);
+    QPointer<RecognitionDrillWindow> drillWindow = openDrill();
+    ASSERT_NE(drillWindow, nullptr);
+    child<QPushButton>(*drillWindow, "StartDrillButton")->click();
+    untilSounded(drillWindow->drill());
+    QTest::keyClicks(child<QWidget>(*drillWindow, "DrillKeyPad"), asked(drillWindow->drill()));
+
+    m_window->engine().remoteStart();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_window->engine().idle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drillWindow.isNull(); }));
+    ProgressRecord record(recordPath());
+    const auto stored = record.practiceResults(QString::fromLatin1(RecognitionRecord::kDrillKind));
+    ASSERT_TRUE(stored && stored->size() == 1u);
+    EXPECT_EQ(stored->front().items.size(), 1u);
 }
 
 } // namespace
