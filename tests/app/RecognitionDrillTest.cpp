@@ -149,9 +149,32 @@ TEST_F(RecognitionDrillTest, AnswerTimesLessTheKeyPressTimeAndWrongOrLateAnswers
     EXPECT_TRUE(
         child<QLabel>(*drillWindow, "LimitLabel")->text().contains(QLatin1String("600 ms")));
     auto *pad = child<QLabel>(*drillWindow, "DrillKeyPad");
+    // Where the first character sounds in what the device is given, in frames.
+    std::int64_t frame = m_audio.now();
+    std::int64_t firstSound = -1;
+    std::int64_t lastSound = -1;
+    m_audio.setMixSink([&](const std::int16_t *samples, int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            if (samples[2 * i] != 0 || samples[2 * i + 1] != 0) {
+                firstSound = firstSound < 0 ? frame : firstSound;
+                lastSound = frame;
+            }
+        }
+    });
     child<QPushButton>(*drillWindow, "StartDrillButton")->click();
     const RecognitionDrill &drill = drillWindow->drill();
     ASSERT_TRUE(drill.running());
+    untilSounded(drill);
+    m_audio.setMixSink({});
+    // Its time counts from the end of its last mark, and it sounds at the character speed:
+    // 1200 / 20 ms a unit, a dah three, a gap between two elements one.
+    ASSERT_GE(firstSound, 0);
+    EXPECT_NEAR(static_cast<double>(*drill.soundEndMs()),
+                (lastSound + 1) * 1000.0 / kFramesPerSecond, 1.0);
+    int units = -1;
+    for (const char element : drill.options().characters[std::size_t(*drill.current())].record.code)
+        units += element == '-' ? 4 : 2;
+    EXPECT_NEAR((lastSound + 1 - firstSound) * 1000.0 / kFramesPerSecond, units * 60.0, 2.0);
 
     struct Case
     {
