@@ -176,7 +176,11 @@ RecognitionDrillWindow::RecognitionDrillWindow(AudioBackend &audio, ProgressReco
     });
     connect(m_drill.get(), &RecognitionDrill::answered, this, &RecognitionDrillWindow::showAnswer);
     connect(m_drill.get(), &RecognitionDrill::soundFailed, this, [this] {
-        m_statusLabel->setText(tr("The sound could not be played."));
+        // The drill has stopped; what was answered is kept all the same.
+        storeDrill();
+        if (m_statusLabel->text().isEmpty())
+            m_statusLabel->setText(tr("The sound could not be played."));
+        showChart();
         updateButtons();
     });
 
@@ -192,7 +196,11 @@ RecognitionDrillWindow::RecognitionDrillWindow(AudioBackend &audio, ProgressReco
 RecognitionDrillWindow::~RecognitionDrillWindow()
 {
     m_calibration->stop();
-    m_drill->stop();
+    // Closed with its parent while the drill runs: the answers are kept.
+    if (m_drill->running()) {
+        m_drill->stop();
+        storeDrill();
+    }
 }
 
 int RecognitionDrillWindow::limitMs() const
@@ -235,6 +243,7 @@ void RecognitionDrillWindow::stop()
     if (m_drill->running()) {
         m_drill->stop();
         storeDrill();
+        showChart();
         m_pad->setText(tr("Drill stopped."));
     }
     updateButtons();
@@ -340,7 +349,6 @@ void RecognitionDrillWindow::storeDrill()
     if (!m_record.addPracticeResult(result))
         m_statusLabel->setText(
             tr("The drill was not stored in the progress record: %1").arg(m_record.lastError()));
-    showChart();
 }
 
 void RecognitionDrillWindow::showChart()

@@ -284,6 +284,13 @@ TEST_F(RecognitionDrillTest, DrawsFollowTheWeightsOfTheLatestDrills)
     }
     const double share = static_cast<double>(drawn["m"]) / kDraws;
     EXPECT_NEAR(share, 500.0 / 617.0, 0.07) << drawn["m"] << " of " << kDraws;
+
+    // The program closing with the drill running keeps its answers.
+    m_window.reset();
+    ProgressRecord record(recordPath());
+    const auto stored = record.practiceResults(QString::fromLatin1(RecognitionRecord::kDrillKind));
+    ASSERT_TRUE(stored && stored->size() == 2u);
+    EXPECT_EQ(stored->back().items.size(), std::size_t(kDraws));
 }
 
 TEST_F(RecognitionDrillTest, ASessionStartedFromOutsideEndsTheDrillAndKeepsItsAnswers)
