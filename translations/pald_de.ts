@@ -381,6 +381,10 @@
         <source>WPM</source>
         <translation>WpM</translation>
     </message>
+    <message>
+        <source>Recognition</source>
+        <translation>Erkennen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -495,6 +499,157 @@
     <message>
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Das Audiogerät spielt nicht mehr; Übungen laufen ohne Ton weiter, bis es wieder da ist.</translation>
+    </message>
+    <message>
+        <source>Recognition time per drill</source>
+        <translation>Erkennungszeit je Drill</translation>
+    </message>
+    <message>
+        <source>Median (ms)</source>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>Limit (ms)</source>
+        <translation>Grenze (ms)</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Limit %1 ms</source>
+        <translation>Grenze %1 ms</translation>
+    </message>
+    <message>
+        <source>Drills: %1. Instant (right within the limit in %2 of the last %3 answers): %4</source>
+        <translation>Drills: %1. Sofort erkannt (richtig innerhalb der Grenze in %2 der letzten %3 Antworten): %4</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>noch keines</translation>
+    </message>
+    <message>
+        <source>Recognition time per character, latest %1 answers (instant: green)</source>
+        <translation>Erkennungszeit je Zeichen, letzte %1 Antworten (sofort erkannt: grün)</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionDrillWindow</name>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Measure key press</source>
+        <translation>Tastendruck &amp;messen</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>Sto&amp;pp</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Erkennungsdrill</translation>
+    </message>
+    <message>
+        <source>Limit: %1 ms (12000 ÷ %2 wpm effective speed: the time one character of text takes at that speed)</source>
+        <translation>Grenze: %1 ms (12000 ÷ %2 WpM effektives Tempo: so lange dauert ein Zeichen Text bei diesem Tempo)</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s characters (%1)</source>
+        <translation>Die Zeichen der Lektion (%1)</translation>
+    </message>
+    <message>
+        <source>All characters (%1)</source>
+        <translation>Alle Zeichen (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Characters:</source>
+        <translation>&amp;Zeichen:</translation>
+    </message>
+    <message>
+        <source>Your answer</source>
+        <translation>Ihre Antwort</translation>
+    </message>
+    <message>
+        <source>Press Start, then type each character the moment you recognise it.</source>
+        <translation>Drücken Sie Start und tippen Sie dann jedes Zeichen, sobald Sie es erkennen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Trial %1 of %2: press any key when you hear the tone.</source>
+        <translation>Versuch %1 von %2: Drücken Sie eine beliebige Taste, wenn Sie den Ton hören.</translation>
+    </message>
+    <message>
+        <source>Too soon: wait for the tone.</source>
+        <translation>Zu früh: Warten Sie auf den Ton.</translation>
+    </message>
+    <message>
+        <source>No key pressed: the tone comes again.</source>
+        <translation>Keine Taste gedrückt: Der Ton kommt noch einmal.</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Hören Sie zu…</translation>
+    </message>
+    <message>
+        <source>The sound could not be played.</source>
+        <translation>Der Ton konnte nicht abgespielt werden.</translation>
+    </message>
+    <message>
+        <source>Measuring stopped.</source>
+        <translation>Messung angehalten.</translation>
+    </message>
+    <message>
+        <source>Drill stopped.</source>
+        <translation>Drill angehalten.</translation>
+    </message>
+    <message>
+        <source>The key-press time was not stored: %1</source>
+        <translation>Die Tastendruckzeit wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time is %1 ms.</source>
+        <translation>Ihre Tastendruckzeit beträgt %1 ms.</translation>
+    </message>
+    <message>
+        <source>There is no character to drill.</source>
+        <translation>Es gibt kein Zeichen zum Üben.</translation>
+    </message>
+    <message>
+        <source>%1 ✔ %2 ms</source>
+        <translation>%1 ✔ %2 ms</translation>
+    </message>
+    <message>
+        <source>Answers: %1, right within the limit: %2</source>
+        <translation>Antworten: %1, richtig innerhalb der Grenze: %2</translation>
+    </message>
+    <message>
+        <source>The drill was not stored in the progress record: %1</source>
+        <translation>Der Drill wurde nicht im Fortschritt gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time: %1 ms, taken off every answer.</source>
+        <translation>Ihre Tastendruckzeit: %1 ms, von jeder Antwort abgezogen.</translation>
+    </message>
+    <message>
+        <source>Your key-press time is measured before the first drill.</source>
+        <translation>Ihre Tastendruckzeit wird vor dem ersten Drill gemessen.</translation>
+    </message>
+    <message>
+        <source>%1  %2  late: %3 ms. Again:</source>
+        <translation>%1  %2  zu spät: %3 ms. Noch einmal:</translation>
+    </message>
+    <message>
+        <source>%1  %2  you typed %3. Again:</source>
+        <translation>%1  %2  Sie tippten %3. Noch einmal:</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +1567,14 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>Straight Key</source>
         <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Erkennungsdrill</translation>
+    </message>
+    <message>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Das sofortige Erkennen einzelner Zeichen üben</translation>
     </message>
 </context>
 <context>

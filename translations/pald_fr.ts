@@ -381,6 +381,10 @@
         <source>WPM</source>
         <translation>Mots/min</translation>
     </message>
+    <message>
+        <source>Recognition</source>
+        <translation>Reconnaissance</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -495,6 +499,157 @@
     <message>
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Le périphérique audio ne joue plus ; les séances continuent sans son jusqu’à son retour.</translation>
+    </message>
+    <message>
+        <source>Recognition time per drill</source>
+        <translation>Temps de reconnaissance par exercice</translation>
+    </message>
+    <message>
+        <source>Median (ms)</source>
+        <translation>Médiane (ms)</translation>
+    </message>
+    <message>
+        <source>Limit (ms)</source>
+        <translation>Limite (ms)</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Limit %1 ms</source>
+        <translation>Limite %1 ms</translation>
+    </message>
+    <message>
+        <source>Drills: %1. Instant (right within the limit in %2 of the last %3 answers): %4</source>
+        <translation>Exercices : %1. Reconnus instantanément (justes dans la limite pour %2 des %3 dernières réponses) : %4</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>aucun pour l’instant</translation>
+    </message>
+    <message>
+        <source>Recognition time per character, latest %1 answers (instant: green)</source>
+        <translation>Temps de reconnaissance par caractère, %1 dernières réponses (instantané : vert)</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionDrillWindow</name>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>&amp;Measure key press</source>
+        <translation>&amp;Mesurer la frappe</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Exercice de reconnaissance</translation>
+    </message>
+    <message>
+        <source>Limit: %1 ms (12000 ÷ %2 wpm effective speed: the time one character of text takes at that speed)</source>
+        <translation>Limite : %1 ms (12000 ÷ %2 mots/min de vitesse effective : la durée d’un caractère de texte à cette vitesse)</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s characters (%1)</source>
+        <translation>Les caractères de la leçon (%1)</translation>
+    </message>
+    <message>
+        <source>All characters (%1)</source>
+        <translation>Tous les caractères (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Characters:</source>
+        <translation>&amp;Caractères :</translation>
+    </message>
+    <message>
+        <source>Your answer</source>
+        <translation>Votre réponse</translation>
+    </message>
+    <message>
+        <source>Press Start, then type each character the moment you recognise it.</source>
+        <translation>Appuyez sur Démarrer, puis tapez chaque caractère dès que vous le reconnaissez.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Trial %1 of %2: press any key when you hear the tone.</source>
+        <translation>Essai %1 sur %2 : appuyez sur une touche quand vous entendez le son.</translation>
+    </message>
+    <message>
+        <source>Too soon: wait for the tone.</source>
+        <translation>Trop tôt : attendez le son.</translation>
+    </message>
+    <message>
+        <source>No key pressed: the tone comes again.</source>
+        <translation>Aucune touche : le son revient.</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Écoutez…</translation>
+    </message>
+    <message>
+        <source>The sound could not be played.</source>
+        <translation>Le son n’a pas pu être joué.</translation>
+    </message>
+    <message>
+        <source>Measuring stopped.</source>
+        <translation>Mesure arrêtée.</translation>
+    </message>
+    <message>
+        <source>Drill stopped.</source>
+        <translation>Exercice arrêté.</translation>
+    </message>
+    <message>
+        <source>The key-press time was not stored: %1</source>
+        <translation>Le temps de frappe n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time is %1 ms.</source>
+        <translation>Votre temps de frappe est de %1 ms.</translation>
+    </message>
+    <message>
+        <source>There is no character to drill.</source>
+        <translation>Il n’y a aucun caractère à exercer.</translation>
+    </message>
+    <message>
+        <source>%1 ✔ %2 ms</source>
+        <translation>%1 ✔ %2 ms</translation>
+    </message>
+    <message>
+        <source>Answers: %1, right within the limit: %2</source>
+        <translation>Réponses : %1, justes dans la limite : %2</translation>
+    </message>
+    <message>
+        <source>The drill was not stored in the progress record: %1</source>
+        <translation>L’exercice n’a pas été enregistré dans le suivi des progrès : %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time: %1 ms, taken off every answer.</source>
+        <translation>Votre temps de frappe : %1 ms, retiré de chaque réponse.</translation>
+    </message>
+    <message>
+        <source>Your key-press time is measured before the first drill.</source>
+        <translation>Votre temps de frappe est mesuré avant le premier exercice.</translation>
+    </message>
+    <message>
+        <source>%1  %2  late: %3 ms. Again:</source>
+        <translation>%1  %2  trop tard : %3 ms. Encore :</translation>
+    </message>
+    <message>
+        <source>%1  %2  you typed %3. Again:</source>
+        <translation>%1  %2  vous avez tapé %3. Encore :</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +1567,14 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>Straight Key</source>
         <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Exercice de reconnaissance</translation>
+    </message>
+    <message>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Exercer la reconnaissance instantanée des caractères</translation>
     </message>
 </context>
 <context>

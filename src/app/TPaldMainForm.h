@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ class SessionEngine;
 class SettingsStore;
 class StatusNotices;
 class TConfigureForm;
+class RecognitionDrillWindow;
 enum class TrainerCommand;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
@@ -117,6 +119,9 @@ public:
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
     void showProgress() { m_grading->showProgress(); }
+    /// "Recognition": the recognition drill's window (window-modal), over the progress record;
+    /// nothing while a session or its countdown runs.
+    void showRecognitionDrill();
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
@@ -275,6 +280,8 @@ private:
     QAction *m_singleWordsOnlyAction = nullptr;
     QAction *m_checkCopyMenuAction = nullptr;
     QAction *m_progressAction = nullptr;
+    QAction *m_recognitionAction = nullptr;
+    QPointer<RecognitionDrillWindow> m_recognitionWindow;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

@@ -4,11 +4,19 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "grading/RecognitionRecord.h"
+#include "grading/widgets/RecognitionCharts.h"
+
 namespace {
 
 bool everyKind(const QString &)
 {
     return true;
+}
+
+bool recognitionDrill(const QString &kind)
+{
+    return kind == QLatin1String(RecognitionRecord::kDrillKind);
 }
 
 // Every result of every kind, newest first, as a table: the one page that knows no kind.
@@ -36,6 +44,8 @@ QWidget *resultTable(const std::vector<PracticeResult> &results, QWidget *parent
 const PracticeProgressPage kPages[] = {
     {"PracticeResultsTable", QT_TRANSLATE_NOOP("ProgressWindow", "Practice"), everyKind,
      resultTable},
+    {"RecognitionPage", QT_TRANSLATE_NOOP("ProgressWindow", "Recognition"), recognitionDrill,
+     recognitionProgressPage},
 };
 
 } // namespace
