@@ -18,6 +18,7 @@
 
 #include "app/AppTheme.h"
 #include "app/MainFormParts.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/SendWindow.h"
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
@@ -140,6 +141,8 @@ TPaldMainForm::~TPaldMainForm()
         m_engine->disconnect(this);
     // The sending practice keys on the engine and records through the grading commands.
     delete m_sendWindow;
+    // The drill's window plays on the sound and writes to the record: it goes before both.
+    delete m_recognitionWindow;
     // The grading commands' learning loop listens to the engine, so they go before it.
     m_grading.reset();
     m_practice.reset();

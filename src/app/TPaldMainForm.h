@@ -39,6 +39,7 @@ class SessionEngine;
 class SettingsStore;
 class StatusNotices;
 class TConfigureForm;
+class RecognitionDrillWindow;
 enum class TrainerCommand;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
@@ -77,7 +78,7 @@ public:
     };
 
     /// The smallest outer size of the window in pixels.
-    static constexpr int kMinimumWidth = 663; // room for every toolbar command
+    static constexpr int kMinimumWidth = 651;
     static constexpr int kMinimumHeight = 508;
 
     /// Builds the window and loads the stored settings into its controls (loadSettings),
@@ -127,6 +128,9 @@ public:
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
     void showProgress() { m_grading->showProgress(); }
+    /// "Recognition": the recognition drill's window (window-modal), over the progress record;
+    /// nothing while a session or its countdown runs.
+    void showRecognitionDrill();
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
@@ -287,6 +291,8 @@ private:
     QAction *m_progressAction = nullptr;
     QAction *m_sendAction = nullptr;
     QPointer<SendWindow> m_sendWindow;
+    QAction *m_recognitionAction = nullptr;
+    QPointer<RecognitionDrillWindow> m_recognitionWindow;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

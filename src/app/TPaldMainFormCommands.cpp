@@ -1,5 +1,6 @@
 #include "app/TPaldMainForm.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include <QToolBar>
 
 #include "app/PracticeCommands.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/TrainerToolBar.h"
 #include "session/PracticeKind.h"
 #include "session/SessionEngine.h"
+#include "signal/SpeedSelection.h"
 
 // The window's commands: the toolbar built from its table, the menus, and what each command
 // runs.
@@ -51,9 +54,6 @@ constexpr ToolbarCommand kSessionCommands[] = {
     {"Progress1", TrainerCommand::Progress, QT_TRANSLATE_NOOP("TPaldMainForm", "Progress"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to see your graded sessions over time"),
      "x-office-spreadsheet", QStyle::SP_FileDialogContentsView, QKeyCombination()},
-    {"ToolButtonSend", TrainerCommand::Send, QT_TRANSLATE_NOOP("TPaldMainForm", "Send"),
-     QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to practise sending with your own key"),
-     "input-keyboard", QStyle::SP_ArrowUp, Qt::CTRL | Qt::Key_K},
     {},
     {"ToolButton1", TrainerCommand::Setup, QT_TRANSLATE_NOOP("TPaldMainForm", "Setup"),
      QT_TRANSLATE_NOOP("TPaldMainForm", "Click here to configure the software"),
@@ -119,7 +119,26 @@ void TPaldMainForm::buildToolBar()
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
-    m_sendAction = actions.value(QStringLiteral("ToolButtonSend"));
+    // The recognition drill sits in Start's drop-down (and the File menu): a button of its own
+    // would take the toolbar past the window's smallest width. It plays on the session's
+    // sound, so it is enabled with the practice commands.
+    m_recognitionAction = new QAction(tr("Recognition Drill"), this);
+    m_recognitionAction->setObjectName(QStringLiteral("RecognitionDrill1"));
+    m_recognitionAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_recognitionAction->setStatusTip(tr("Drill instant recognition of single characters"));
+    connect(m_recognitionAction, &QAction::triggered, this, &TPaldMainForm::showRecognitionDrill);
+    m_practiceActions.push_back(m_recognitionAction);
+    auto *startMenu = new QMenu(this);
+    startMenu->setObjectName(QStringLiteral("StartPopupMenu"));
+    startMenu->addAction(m_recognitionAction);
+    // Sending practice sits there too, for the same reason; it keys on a stream of its own.
+    m_sendAction = startMenu->addAction(
+        themedIcon(QStringLiteral("input-keyboard"), QStyle::SP_ArrowUp, style()), tr("Send"));
+    m_sendAction->setObjectName(QStringLiteral("Send1"));
+    m_sendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_sendAction->setStatusTip(tr("Practise sending with your own key"));
+    connect(m_sendAction, &QAction::triggered, this, &TPaldMainForm::showSend);
+    attachDropDownMenu(*m_toolBar, commandOf(PracticeKindId::RandomGroups), startMenu);
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
     m_stopAction->setEnabled(false);
@@ -157,9 +176,6 @@ void TPaldMainForm::runCommand(TrainerCommand command)
     case TrainerCommand::Progress:
         m_grading->showProgress();
         break;
-    case TrainerCommand::Send:
-        showSend();
-        break;
     case TrainerCommand::Setup:
         showSetup();
         break;
@@ -186,6 +202,7 @@ void TPaldMainForm::buildMenus()
     file->addAction(m_progressAction);
     // And Send.
     file->addAction(m_sendAction);
+    file->addAction(m_recognitionAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -219,4 +236,40 @@ void TPaldMainForm::buildMenus()
     m_checkCopyMenuAction->setObjectName(QStringLiteral("CheckCopy1"));
     m_checkCopyMenuAction->setEnabled(false);
     connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::checkCopy);
+}
+
+void TPaldMainForm::showRecognitionDrill()
+{
+    // The drill has the sound to itself: not while a session or its countdown runs.
+    if (!m_engine->startEnabled())
+        return;
+    m_engine->stopPlayingCharacters();
+    RecognitionDrillWindow::Setup setup;
+    const ActiveLessonSet &lesson = m_engine->activeLessonSet();
+    for (int i = 1; i < lesson.size(); ++i)
+        setup.lesson.push_back(lesson.at(i));
+    const CharacterList &list = m_engine->characterList();
+    for (int position = 1; position < list.size(); ++position)
+        setup.all.push_back(list.at(position));
+    const SignalControls &controls = m_engine->controls();
+    setup.wpm = controls.speed.charSpeed;
+    const int item
+        = std::clamp(controls.speed.effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
+    setup.effectiveWpm
+        = std::max(1,
+                   effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing)
+                       .at(static_cast<std::size_t>(item))
+                       .toInt());
+    setup.pitch = controls.pitch;
+    auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
+                                              m_engine->random(), std::move(setup), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A session started from outside (the remote start command) takes the sound: the drill
+    // ends, its answers kept, and its window closes.
+    connect(m_engine.get(), &SessionEngine::phaseChanged, window, [window](EnginePhase phase) {
+        if (phase != EnginePhase::Idle)
+            window->reject();
+    });
+    m_recognitionWindow = window;
+    window->open();
 }

@@ -25,7 +25,6 @@ enum class TrainerCommand
     Stop,
     CheckCopy,
     Progress,
-    Send,
     Setup,
     Finish,
 };

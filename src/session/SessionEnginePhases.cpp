@@ -159,6 +159,8 @@ void SessionEngine::beginNow()
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_soundEnds.clear();
+    m_wordSent.clear();
+    m_heldEnd.reset();
     // The sound ends are kept only for a copy typed while listening.
     m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());

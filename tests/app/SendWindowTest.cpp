@@ -60,10 +60,11 @@ protected:
         return window;
     }
 
-    // The Send window opened through the toolbar's command.
+    // The Send window opened through the command in Start's drop-down.
     SendWindow &openSend(TPaldMainForm &window)
     {
-        QAction *send = child<QAction>(window, "ToolButtonSend");
+        QAction *send = child<QAction>(window, "Send1");
+        EXPECT_TRUE(child<QMenu>(window, "StartPopupMenu")->actions().contains(send));
         send->trigger();
         SendWindow *sendWindow = window.sendWindow();
         EXPECT_NE(sendWindow, nullptr);
@@ -445,7 +446,7 @@ TEST_F(SendWindowTest, NothingKeyedRecordsNoFile)
     send.close();
     EXPECT_FALSE(QFileInfo::exists(window->progressRecordPath()));
     auto *file = child<QMenu>(*window, "File1");
-    EXPECT_TRUE(file->actions().contains(child<QAction>(*window, "ToolButtonSend")));
+    EXPECT_TRUE(file->actions().contains(child<QAction>(*window, "Send1")));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "grading/RecognitionRecord.h"
+#include "grading/widgets/RecognitionCharts.h"
 #include "grading/widgets/SendingProgressPage.h"
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 bool everyKind(const QString &)
 {
     return true;
+}
+
+bool recognitionDrill(const QString &kind)
+{
+    return kind == QLatin1String(RecognitionRecord::kDrillKind);
 }
 
 // Every result of every kind, newest first, as a table: the one page that knows no kind.
@@ -40,6 +47,8 @@ const PracticeProgressPage kPages[] = {
      resultTable},
     {"SendingProgress", QT_TRANSLATE_NOOP("ProgressWindow", "Sending"), SendingProgressPage::shows,
      SendingProgressPage::make},
+    {"RecognitionPage", QT_TRANSLATE_NOOP("ProgressWindow", "Recognition"), recognitionDrill,
+     recognitionProgressPage},
 };
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -16,7 +15,6 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
-#include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -28,36 +26,18 @@
 #include "grading/ProgressCsv.h"
 #include "grading/ProgressRecord.h"
 #include "grading/ProgressSummary.h"
+#include "grading/widgets/ChartParts.h"
 #include "grading/widgets/PracticeProgressPages.h"
 
 namespace {
 
 constexpr qint64 kOneHourMs = 3600 * 1000;
-constexpr qint64 kMostLessonTicks = 10;
 // The confusion chart shows this many of the most frequent pairs.
 constexpr int kConfusionBars = 15;
 
-// A chart in the colours of the window's palette, light or dark.
-QChart *newChart()
-{
-    auto *chart = new QChart;
-    const QPalette palette = QApplication::palette();
-    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.color(QPalette::Base));
-    chart->setTitleBrush(palette.color(QPalette::Text));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
-    return chart;
-}
-
-QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
-{
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 240);
-    return view;
-}
+using ChartParts::makeView;
+using ChartParts::newChart;
+using ChartParts::wholeTickStep;
 
 // A session whose stored time cannot be read (a damaged or hand-edited record) has no place
 // on a time axis and is left out of the charts over time; it still counts everywhere else.
@@ -121,22 +101,8 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
-    // Set after the theme has given the series its pen: a dashed line in the text colour.
-    QPen dashed = pass->pen();
-    dashed.setStyle(Qt::DashLine);
-    dashed.setColor(QApplication::palette().color(QPalette::Text));
-    pass->setPen(dashed);
+    ChartParts::dashInTextColour(pass);
     return chart;
-}
-
-// The tick interval of an axis of whole numbers from 0 to at least top: 1, 2, 5, 10, 20, ...,
-// the least that needs no more than kMostLessonTicks intervals.
-qint64 wholeTickStep(qint64 top)
-{
-    qint64 step = 1;
-    for (int k = 0; (top + step - 1) / step > kMostLessonTicks; ++k)
-        step = k % 3 == 1 ? step * 5 / 2 : step * 2;
-    return step;
 }
 
 QChart *lessonChart(const std::vector<GradedSession> &sessions)

@@ -1,0 +1,48 @@
+#include "grading/widgets/ChartParts.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPalette>
+
+namespace ChartParts {
+
+QChart *newChart()
+{
+    auto *chart = new QChart;
+    const QPalette palette = QApplication::palette();
+    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
+                                                                    : QChart::ChartThemeLight);
+    chart->setBackgroundBrush(palette.color(QPalette::Base));
+    chart->setTitleBrush(palette.color(QPalette::Text));
+    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    return chart;
+}
+
+QChartView *makeView(QChart *chart, const QString &name, QWidget *parent, int minimumHeight)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, minimumHeight);
+    return view;
+}
+
+void dashInTextColour(QLineSeries *line)
+{
+    QPen dashed = line->pen();
+    dashed.setStyle(Qt::DashLine);
+    dashed.setColor(QApplication::palette().color(QPalette::Text));
+    line->setPen(dashed);
+}
+
+qint64 wholeTickStep(qint64 top, qint64 mostTicks)
+{
+    qint64 step = 1;
+    for (int k = 0; (top + step - 1) / step > mostTicks; ++k)
+        step = k % 3 == 1 ? step * 5 / 2 : step * 2;
+    return step;
+}
+
+} // namespace ChartParts
