@@ -197,6 +197,21 @@
     </message>
 </context>
 <context>
+    <name>MidiKeySource</name>
+    <message>
+        <source>No MIDI device is connected for the key.</source>
+        <translation>Für die Taste ist kein MIDI-Gerät angeschlossen.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 cannot be opened.</source>
+        <translation>Das MIDI-Gerät %1 lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 is not connected.</source>
+        <translation>Das MIDI-Gerät %1 ist nicht angeschlossen.</translation>
+    </message>
+</context>
+<context>
     <name>Mp3Stream</name>
     <message>
         <source>Error opening MP3 encoding stream</source>
@@ -741,6 +756,25 @@
     </message>
 </context>
 <context>
+    <name>SoundCardKeyTimeline</name>
+    <message>
+        <source>The sound system cannot be started: %1</source>
+        <translation>Das Soundsystem lässt sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>There is no sound input to read the key&apos;s tone from.</source>
+        <translation>Es gibt keinen Toneingang, von dem der Ton der Taste gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 is not available.</source>
+        <translation>Der Toneingang %1 ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 cannot be opened: %2</source>
+        <translation>Der Toneingang %1 lässt sich nicht öffnen: %2</translation>
+    </message>
+</context>
+<context>
     <name>StatusNotices</name>
     <message>
         <source>Session complete.</source>
@@ -1154,6 +1188,154 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
     <message>
         <source>Straight key Fist</source>
         <translation>Handschrift der Handtaste</translation>
+    </message>
+    <message>
+        <source>Key Setup</source>
+        <translation>Taste und Keyer</translation>
+    </message>
+    <message>
+        <source>First MIDI device</source>
+        <translation>Erstes MIDI-Gerät</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Maus</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>Sound card</source>
+        <translation>Soundkarte</translation>
+    </message>
+    <message>
+        <source>Where your key is read when you send.</source>
+        <translation>Wo Ihre Taste beim Geben gelesen wird.</translation>
+    </message>
+    <message>
+        <source>Key source:</source>
+        <translation>Tastenquelle:</translation>
+    </message>
+    <message>
+        <source>The serial device of the key: paddles on CTS (dit) and DSR (dah), a straight key on either.</source>
+        <translation>Das serielle Gerät der Taste: Paddles an CTS (Punkt) und DSR (Strich), eine Handtaste an einer der beiden Leitungen.</translation>
+    </message>
+    <message>
+        <source>Serial device:</source>
+        <translation>Serielles Gerät:</translation>
+    </message>
+    <message>
+        <source>The MIDI device of the key adapter.</source>
+        <translation>Das MIDI-Gerät des Tastenadapters.</translation>
+    </message>
+    <message>
+        <source>MIDI device:</source>
+        <translation>MIDI-Gerät:</translation>
+    </message>
+    <message>
+        <source>The note number the key adapter sends for this contact.</source>
+        <translation>Die Notennummer, die der Tastenadapter für diesen Kontakt sendet.</translation>
+    </message>
+    <message>
+        <source>Dit</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>Dah</source>
+        <translation>Strich</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>MIDI notes:</source>
+        <translation>MIDI-Noten:</translation>
+    </message>
+    <message>
+        <source>The line or microphone input that an oscillator or a rig&apos;s sidetone is connected to.</source>
+        <translation>Der Line- oder Mikrofoneingang, an dem ein Oszillator oder der Mithörton eines Funkgeräts angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Input device:</source>
+        <translation>Eingabegerät:</translation>
+    </message>
+    <message>
+        <source>Keyer</source>
+        <translation>Keyer</translation>
+    </message>
+    <message>
+        <source>Keyer Mode</source>
+        <translation>Keyer-Modus</translation>
+    </message>
+    <message>
+        <source>Straight key</source>
+        <translation>Handtaste</translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation>Bug</translation>
+    </message>
+    <message>
+        <source>Iambic A</source>
+        <translation>Iambic A</translation>
+    </message>
+    <message>
+        <source>Iambic B</source>
+        <translation>Iambic B</translation>
+    </message>
+    <message>
+        <source>Ultimatic</source>
+        <translation>Ultimatic</translation>
+    </message>
+    <message>
+        <source>How the paddles make dits and dahs; a straight key keys as it is pressed.</source>
+        <translation>Wie die Paddles Punkte und Striche erzeugen; eine Handtaste tastet, solange sie gedrückt ist.</translation>
+    </message>
+    <message>
+        <source>The speed of the keyer&apos;s dits and dahs.</source>
+        <translation>Die Geschwindigkeit der Punkte und Striche des Keyers.</translation>
+    </message>
+    <message>
+        <source>Keyer speed:</source>
+        <translation>Keyer-Tempo:</translation>
+    </message>
+    <message>
+        <source>The share of a dit and its space that sounds: 50 % is standard, more sounds heavier.</source>
+        <translation>Der klingende Anteil eines Punkts mit seiner Pause: 50 % ist Standard, mehr klingt schwerer.</translation>
+    </message>
+    <message>
+        <source>Weighting:</source>
+        <translation>Gewichtung:</translation>
+    </message>
+    <message>
+        <source>Swap paddles</source>
+        <translation>Paddles tauschen</translation>
+    </message>
+    <message>
+        <source>The dit paddle makes dahs and the dah paddle dits.</source>
+        <translation>Das Punkt-Paddle gibt Striche und das Strich-Paddle Punkte.</translation>
+    </message>
+    <message>
+        <source>Sidetone</source>
+        <translation>Mithörton</translation>
+    </message>
+    <message>
+        <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
+        <translation>Einen Ton spielen, solange die Taste gedrückt ist; ausschalten, wenn ein Funkgerät oder ein Oszillator einen eigenen erzeugt.</translation>
     </message>
 </context>
 <context>
@@ -1585,6 +1767,33 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     </message>
 </context>
 <context>
+    <name>TtyModemLines</name>
+    <message>
+        <source>The serial device %1 does not exist: is the key adapter plugged in?</source>
+        <translation>Das serielle Gerät %1 gibt es nicht: Ist der Tastenadapter eingesteckt?</translation>
+    </message>
+    <message>
+        <source>You may not open the serial device %1: add yourself to the group dialout (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Sie dürfen das serielle Gerät %1 nicht öffnen: Fügen Sie sich der Gruppe dialout hinzu (sudo adduser $USER dialout) und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port.</source>
+        <translation>%1 ist keine serielle Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 is in use by another program.</source>
+        <translation>Das serielle Gerät %1 wird von einem anderen Programm benutzt.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 cannot be opened: %2.</source>
+        <translation>Das serielle Gerät %1 lässt sich nicht öffnen: %2.</translation>
+    </message>
+    <message>
+        <source>No serial device is chosen for the key.</source>
+        <translation>Für die Taste ist kein serielles Gerät gewählt.</translation>
+    </message>
+</context>
+<context>
     <name>TypedCopyBox</name>
     <message>
         <source>Your copy</source>
@@ -1616,6 +1825,33 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>Cannot finish the audio file &quot;%1&quot;.</source>
         <translation>Die Audiodatei &quot;%1&quot; kann nicht abgeschlossen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>WavReader</name>
+    <message>
+        <source>there is no such file</source>
+        <translation>die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it is not a WAV file</source>
+        <translation>es ist keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>it holds no audio</source>
+        <translation>sie enthält keinen Ton</translation>
+    </message>
+    <message>
+        <source>only 8- or 16-bit PCM audio, mono or stereo, can be read</source>
+        <translation>nur PCM-Ton mit 8 oder 16 Bit, mono oder stereo, kann gelesen werden</translation>
     </message>
 </context>
 <context>

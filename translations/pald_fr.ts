@@ -197,6 +197,21 @@
     </message>
 </context>
 <context>
+    <name>MidiKeySource</name>
+    <message>
+        <source>No MIDI device is connected for the key.</source>
+        <translation>Aucun appareil MIDI n&apos;est branché pour le manipulateur.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 cannot be opened.</source>
+        <translation>L&apos;appareil MIDI %1 ne peut pas être ouvert.</translation>
+    </message>
+    <message>
+        <source>The MIDI device %1 is not connected.</source>
+        <translation>L&apos;appareil MIDI %1 n&apos;est pas branché.</translation>
+    </message>
+</context>
+<context>
     <name>Mp3Stream</name>
     <message>
         <source>Error opening MP3 encoding stream</source>
@@ -741,6 +756,25 @@
     </message>
 </context>
 <context>
+    <name>SoundCardKeyTimeline</name>
+    <message>
+        <source>The sound system cannot be started: %1</source>
+        <translation>Le système audio ne peut pas démarrer : %1</translation>
+    </message>
+    <message>
+        <source>There is no sound input to read the key&apos;s tone from.</source>
+        <translation>Il n&apos;y a aucune entrée audio où lire la tonalité du manipulateur.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 is not available.</source>
+        <translation>L&apos;entrée audio %1 n&apos;est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The sound input %1 cannot be opened: %2</source>
+        <translation>L&apos;entrée audio %1 ne peut pas être ouverte : %2</translation>
+    </message>
+</context>
+<context>
     <name>StatusNotices</name>
     <message>
         <source>Session complete.</source>
@@ -1154,6 +1188,154 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
     <message>
         <source>Straight key Fist</source>
         <translation>Manipulation à la pioche</translation>
+    </message>
+    <message>
+        <source>Key Setup</source>
+        <translation>Manipulation</translation>
+    </message>
+    <message>
+        <source>First MIDI device</source>
+        <translation>Premier appareil MIDI</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Manipulateur</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Clavier</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Souris</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Port série</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>Sound card</source>
+        <translation>Carte son</translation>
+    </message>
+    <message>
+        <source>Where your key is read when you send.</source>
+        <translation>Où votre manipulateur est lu quand vous transmettez.</translation>
+    </message>
+    <message>
+        <source>Key source:</source>
+        <translation>Source du manipulateur :</translation>
+    </message>
+    <message>
+        <source>The serial device of the key: paddles on CTS (dit) and DSR (dah), a straight key on either.</source>
+        <translation>Le périphérique série du manipulateur : palettes sur CTS (point) et DSR (trait), une pioche sur l&apos;une ou l&apos;autre.</translation>
+    </message>
+    <message>
+        <source>Serial device:</source>
+        <translation>Périphérique série :</translation>
+    </message>
+    <message>
+        <source>The MIDI device of the key adapter.</source>
+        <translation>L&apos;appareil MIDI de l&apos;adaptateur du manipulateur.</translation>
+    </message>
+    <message>
+        <source>MIDI device:</source>
+        <translation>Appareil MIDI :</translation>
+    </message>
+    <message>
+        <source>The note number the key adapter sends for this contact.</source>
+        <translation>Le numéro de note que l&apos;adaptateur envoie pour ce contact.</translation>
+    </message>
+    <message>
+        <source>Dit</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Dah</source>
+        <translation>Trait</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>MIDI notes:</source>
+        <translation>Notes MIDI :</translation>
+    </message>
+    <message>
+        <source>The line or microphone input that an oscillator or a rig&apos;s sidetone is connected to.</source>
+        <translation>L&apos;entrée ligne ou micro à laquelle est branché un oscillateur ou la tonalité locale d&apos;un poste.</translation>
+    </message>
+    <message>
+        <source>Input device:</source>
+        <translation>Périphérique d&apos;entrée :</translation>
+    </message>
+    <message>
+        <source>Keyer</source>
+        <translation>Manipulateur électronique</translation>
+    </message>
+    <message>
+        <source>Keyer Mode</source>
+        <translation>Mode du manipulateur</translation>
+    </message>
+    <message>
+        <source>Straight key</source>
+        <translation>Pioche</translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation>Bug</translation>
+    </message>
+    <message>
+        <source>Iambic A</source>
+        <translation>Iambique A</translation>
+    </message>
+    <message>
+        <source>Iambic B</source>
+        <translation>Iambique B</translation>
+    </message>
+    <message>
+        <source>Ultimatic</source>
+        <translation>Ultimatic</translation>
+    </message>
+    <message>
+        <source>How the paddles make dits and dahs; a straight key keys as it is pressed.</source>
+        <translation>Comment les palettes font points et traits ; une pioche manipule tant qu&apos;elle est enfoncée.</translation>
+    </message>
+    <message>
+        <source>The speed of the keyer&apos;s dits and dahs.</source>
+        <translation>La vitesse des points et des traits du manipulateur électronique.</translation>
+    </message>
+    <message>
+        <source>Keyer speed:</source>
+        <translation>Vitesse :</translation>
+    </message>
+    <message>
+        <source>The share of a dit and its space that sounds: 50 % is standard, more sounds heavier.</source>
+        <translation>La part sonore d&apos;un point et de son espace : 50 % est la norme, davantage sonne plus lourd.</translation>
+    </message>
+    <message>
+        <source>Weighting:</source>
+        <translation>Pondération :</translation>
+    </message>
+    <message>
+        <source>Swap paddles</source>
+        <translation>Inverser les palettes</translation>
+    </message>
+    <message>
+        <source>The dit paddle makes dahs and the dah paddle dits.</source>
+        <translation>La palette des points fait des traits et celle des traits des points.</translation>
+    </message>
+    <message>
+        <source>Sidetone</source>
+        <translation>Tonalité locale</translation>
+    </message>
+    <message>
+        <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
+        <translation>Jouer une tonalité tant que le manipulateur est fermé ; la couper quand un poste ou un oscillateur produit la sienne.</translation>
     </message>
 </context>
 <context>
@@ -1585,6 +1767,33 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     </message>
 </context>
 <context>
+    <name>TtyModemLines</name>
+    <message>
+        <source>The serial device %1 does not exist: is the key adapter plugged in?</source>
+        <translation>Le périphérique série %1 n&apos;existe pas : l&apos;adaptateur du manipulateur est-il branché ?</translation>
+    </message>
+    <message>
+        <source>You may not open the serial device %1: add yourself to the group dialout (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Vous n&apos;avez pas le droit d&apos;ouvrir le périphérique série %1 : ajoutez-vous au groupe dialout (sudo adduser $USER dialout) et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port.</source>
+        <translation>%1 n&apos;est pas un port série.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 is in use by another program.</source>
+        <translation>Le périphérique série %1 est utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The serial device %1 cannot be opened: %2.</source>
+        <translation>Le périphérique série %1 ne peut pas être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>No serial device is chosen for the key.</source>
+        <translation>Aucun périphérique série n&apos;est choisi pour le manipulateur.</translation>
+    </message>
+</context>
+<context>
     <name>TypedCopyBox</name>
     <message>
         <source>Your copy</source>
@@ -1616,6 +1825,33 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>Cannot finish the audio file &quot;%1&quot;.</source>
         <translation>Impossible de terminer le fichier audio &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>WavReader</name>
+    <message>
+        <source>there is no such file</source>
+        <translation>ce fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>it is not a WAV file</source>
+        <translation>ce n’est pas un fichier WAV</translation>
+    </message>
+    <message>
+        <source>it holds no audio</source>
+        <translation>il ne contient aucun son</translation>
+    </message>
+    <message>
+        <source>only 8- or 16-bit PCM audio, mono or stereo, can be read</source>
+        <translation>seul le son PCM sur 8 ou 16 bits, mono ou stéréo, peut être lu</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../common/QtBenchmarkMain.h"
 #include "audio/AudioBackend.h"
 #include "audio/VirtualBackend.h"
 #include "session/SessionEngine.h"
@@ -244,13 +245,5 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvan Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Pald Morse Trainer"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -24,6 +24,10 @@ QString commandLineHelp()
                "it (.txt)\n"
                "  pald-trainer grade SENT.txt COPY.txt  print the score of a copy against "
                "what was sent\n"
+               "  pald-trainer decode FILE.wav          print the text keyed in a recording "
+               "and how it was\n"
+               "                                        keyed (speed, proportions, timing "
+               "score)\n"
                "\n"
                "Options of render (without them the stored settings are used; they are "
                "never written back):\n")

@@ -27,8 +27,10 @@
 #include "audio/AudioBackend.h"
 #include "audio/AudioBackendFactory.h"
 #include "audio/OutputDevices.h"
+#include "audio/SoundDeviceList.h"
 #include "audio/WaveOut.h"
 #include "grading/LessonWeights.h"
+#include "keying/MidiKeySource.h"
 #include "material/MaterialLocator.h"
 #include "recording/LameLibrary.h"
 #include "session/EngineSettings.h"
@@ -382,8 +384,12 @@ void TPaldMainForm::showSetup()
     m_engine->stop();
     m_configureForm->setLessonSize(m_panel->lessonSize());
     m_configureForm->setCommonWordsTabVisible(m_textFileAction->isVisible());
-    if (m_audio->kind() == AudioBackendKind::PortAudio)
+    if (m_audio->kind() == AudioBackendKind::PortAudio) {
         m_configureForm->setSoundDevices(OutputDevices::names());
+        m_configureForm->setSoundInputDevices(
+            SoundDeviceList::names(SoundDeviceList::Direction::Input, nullptr));
+    }
+    m_configureForm->setMidiPorts(MidiKeySource::inputPorts());
     m_configureForm->exec();
 
     m_theme->setChoice(m_store->read(Setting::Theme));

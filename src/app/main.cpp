@@ -19,6 +19,7 @@
 #include "app/RemoteControl.h"
 #include "app/TrainerWindowStart.h"
 #include "audio/OutputDevices.h"
+#include "render/DecodeCommand.h"
 #include "render/GradeCommand.h"
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
@@ -81,6 +82,8 @@ int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes,
         return runRenderCommand(args.mid(1), stdout, stderr, bytes);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
+    if (first == QLatin1String("decode"))
+        return runDecodeCommand(args.mid(1), stdout, stderr);
     return remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
                                                            : RemoteControl::kStopCommand);
 }
@@ -140,7 +143,8 @@ int main(int argc, char **argv)
     if (first == QLatin1String("--list-devices"))
         return listDevices(argc, argv);
     if (first != QLatin1String("render") && first != QLatin1String("grade")
-        && first != QLatin1String("--start") && first != QLatin1String("--stop")) {
+        && first != QLatin1String("decode") && first != QLatin1String("--start")
+        && first != QLatin1String("--stop")) {
         return badUsage(first.startsWith(QLatin1Char('-'))
                             ? QStringLiteral("unknown option '%1'").arg(first)
                             : QStringLiteral("unknown command '%1'").arg(first));

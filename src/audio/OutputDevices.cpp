@@ -1,55 +1,17 @@
 #include "audio/OutputDevices.h"
 
-#include <portaudio.h>
-
-#include "audio/SoundSystemProbe.h"
+#include "audio/SoundDeviceList.h"
 
 namespace OutputDevices {
 
-namespace {
-bool isOutput(const PaDeviceInfo *info)
-{
-    return info && info->maxOutputChannels > 0;
-}
-} // namespace
-
 QStringList names(QString *why)
 {
-    QStringList list;
-    QString reason;
-    SoundSystemProbe::quietLibraries();
-    // PortAudio's scan stops the program on an ALSA configuration that does not load.
-    if (!SoundSystemProbe::defaultOutputUsable(&reason)) {
-        if (why)
-            *why = reason;
-        return list;
-    }
-    // Initialisation is counted, so an open stream keeps its own.
-    const PaError error = Pa_Initialize();
-    if (error != paNoError) {
-        if (why)
-            *why = QString::fromLocal8Bit(Pa_GetErrorText(error));
-        return list;
-    }
-    const PaDeviceIndex count = Pa_GetDeviceCount();
-    for (PaDeviceIndex i = 0; i < count; ++i) {
-        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
-        if (isOutput(info))
-            list << QString::fromLocal8Bit(info->name);
-    }
-    Pa_Terminate();
-    return list;
+    return SoundDeviceList::names(SoundDeviceList::Direction::Output, why);
 }
 
 int indexOf(const QString &name)
 {
-    const PaDeviceIndex count = Pa_GetDeviceCount();
-    for (PaDeviceIndex i = 0; i < count; ++i) {
-        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
-        if (isOutput(info) && QString::fromLocal8Bit(info->name) == name)
-            return i;
-    }
-    return -1;
+    return SoundDeviceList::indexOf(SoundDeviceList::Direction::Output, name);
 }
 
 } // namespace OutputDevices

@@ -97,6 +97,47 @@ inline constexpr StringSetting SoundDevice{kSetup, "Sound Device", ""};
 // Our own addition: the windows' colours, 0 as the desktop prefers, 1 light, 2 dark.
 inline constexpr IntSetting Theme{kSetup, "Theme", 0};
 
+// "Sending": the learner's own key, the keyer and the sidetone. None is written until the
+// learner changes it in the setup dialog, so a settings file without sending stays as it was.
+inline constexpr const char kSending[] = "Sending";
+/// Where the key is read: 0 keyboard, 1 mouse on the practice area, 2 serial port modem
+/// lines, 3 MIDI notes, 4 a tone on the sound-card input.
+inline constexpr IntSetting KeySource{kSending, "Key Source", 0, 0, 4};
+/// How contacts become elements: 0 straight key, 1 bug (dits automatic, dahs by hand),
+/// 2 iambic A, 3 iambic B, 4 ultimatic.
+inline constexpr IntSetting KeyerMode{kSending, "Keyer Mode", 3, 0, 4};
+/// The keyer's speed in words per minute (PARIS: a dit lasts 1.2 / wpm seconds).
+inline constexpr IntSetting KeyerWpm{kSending, "Keyer Speed", 20, 5, 60};
+/// The keyer's dit and dah marks in percent of a dit-and-space period; 50 is standard.
+inline constexpr IntSetting KeyerWeighting{kSending, "Keyer Weighting", 50, 25, 75};
+/// Paddles swapped: the dit contact makes dahs and the dah contact dits.
+inline constexpr IntSetting SwapPaddles{kSending, "Swap Paddles", 0, 0, 1};
+/// The sidetone plays while the key is down; off for a rig or oscillator that makes its own.
+inline constexpr IntSetting SidetoneOn{kSending, "Sidetone", 1, 0, 1};
+/// Frames per buffer of the sidetone's own output stream; 0 the engine's measured default.
+inline constexpr IntSetting SidetoneBufferFrames{kSending, "Sidetone Buffer Frames", 0, 0, 2048};
+/// The serial device whose CTS and DSR lines carry the paddle contacts (straight key on
+/// either), such as /dev/ttyUSB0; empty: none chosen yet.
+inline constexpr StringSetting KeySerialDevice{kSending, "Key Serial Device", ""};
+/// The MIDI input port by the name RtMidi gives it; empty: the first port offered.
+inline constexpr StringSetting KeyMidiPort{kSending, "Key MIDI Port", ""};
+/// The MIDI note numbers of the dit paddle, the dah paddle and the straight key. Adapters
+/// that send 20 and 21 for the paddles are served by changing the first two.
+inline constexpr IntSetting KeyMidiDitNote{kSending, "Key MIDI Dit Note", 1, 0, 127};
+inline constexpr IntSetting KeyMidiDahNote{kSending, "Key MIDI Dah Note", 2, 0, 127};
+inline constexpr IntSetting KeyMidiStraightNote{kSending, "Key MIDI Straight Note", 0, 0, 127};
+/// The keyboard keys of the paddles and the straight key, as native scan codes (the X
+/// server's key codes): Qt gives Left and Right Ctrl the same key code, the scan codes differ.
+/// 37 is Left Ctrl, 105 Right Ctrl; 0 no key. With no straight key key, a straight key in the
+/// straight key mode is keyed by either paddle key.
+inline constexpr IntSetting KeyboardDitScanCode{kSending, "Keyboard Dit Key", 37, 0, 65535};
+inline constexpr IntSetting KeyboardDahScanCode{kSending, "Keyboard Dah Key", 105, 0, 65535};
+inline constexpr IntSetting KeyboardStraightScanCode{kSending, "Keyboard Straight Key", 0, 0,
+                                                     65535};
+/// The sound input device for a keyed tone, by the name PortAudio gives it; empty: the
+/// system's default input.
+inline constexpr StringSetting KeySoundInputDevice{kSending, "Key Sound Input Device", ""};
+
 // "FormState": the main window's placement. Booleans are stored as "0"/"1".
 inline constexpr IntSetting FormMaximized{kFormState, "Maximized", 0};
 inline constexpr IntSetting FormLeft{kFormState, "Left", 0};

@@ -21,6 +21,7 @@ TEST(CommandLine, HelpListsEveryFormOfTheCommandLine)
                                  "--version",
                                  "render -o FILE [options]",
                                  "grade SENT.txt COPY.txt",
+                                 "decode FILE.wav",
                                  "--lesson N",
                                  "--wpm W",
                                  "--effective F",

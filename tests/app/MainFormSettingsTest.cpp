@@ -130,7 +130,16 @@ TEST_F(MainFormSettingsTest, WriteOrdersNameTheRightValues)
                              "Introduce New Characters",
                              "Favour Weak Characters",
                              "Type While Listening",
-                             "Theme"};
+                             "Theme",
+                             "Key Source",
+                             "Key MIDI Dit Note",
+                             "Key MIDI Dah Note",
+                             "Key MIDI Straight Note",
+                             "Keyer Mode",
+                             "Keyer Speed",
+                             "Keyer Weighting",
+                             "Swap Paddles",
+                             "Sidetone"};
     ASSERT_EQ(okWrites.size(), std::size(okOrder));
     for (std::size_t i = 0; i < std::size(okOrder); ++i)
         EXPECT_STREQ(okWrites[i]->name, okOrder[i]) << i;

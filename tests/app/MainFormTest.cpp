@@ -748,8 +748,12 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
     EXPECT_TRUE(tabVisible);
     // Every value but those written only when the learner changes them.
     const std::set<const IntSetting *> onlyWhenChanged{
-        &Setting::Timing,     &Setting::KeyingEdge,         &Setting::IntroduceNewCharacters,
-        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
+        &Setting::Timing, &Setting::KeyingEdge, &Setting::IntroduceNewCharacters,
+        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme,
+        // The key page.
+        &Setting::KeySource, &Setting::KeyMidiDitNote, &Setting::KeyMidiDahNote,
+        &Setting::KeyMidiStraightNote, &Setting::KeyerMode, &Setting::KeyerWpm,
+        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn};
     for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_EQ(QSettings(m_store->fileName(), QSettings::IniFormat)
                       .contains(QStringLiteral("Setup/%1").arg(QLatin1String(setting->name))),

@@ -405,8 +405,12 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
     clickOk();
     // The trainer's own additions are written only when changed: they stay out of the file.
     const std::set<const IntSetting *> onlyWhenChanged{
-        &Setting::Timing,     &Setting::KeyingEdge,         &Setting::IntroduceNewCharacters,
-        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme};
+        &Setting::Timing, &Setting::KeyingEdge, &Setting::IntroduceNewCharacters,
+        &Setting::FavourWeak, &Setting::TypeWhileListening, &Setting::Theme,
+        // The key page.
+        &Setting::KeySource, &Setting::KeyMidiDitNote, &Setting::KeyMidiDahNote,
+        &Setting::KeyMidiStraightNote, &Setting::KeyerMode, &Setting::KeyerWpm,
+        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn};
     for (const IntSetting *s : form().okWriteOrder()) {
         const int expected = s == &Setting::Session1 ? 3
             : s == &Setting::Session2                ? 0

@@ -122,7 +122,7 @@ TEST_F(TranslationsTest, EnglishAndTheCLocaleKeepTheCaptionsAsWritten)
         EXPECT_EQ(
             c.setupTabs,
             (QStringList{QStringLiteral("General Setup"), QStringLiteral("Morse Character Setup"),
-                         QStringLiteral("Common Words")}));
+                         QStringLiteral("Common Words"), QStringLiteral("Key Setup")}));
         EXPECT_EQ(c.checkCopy, QStringLiteral("Check Copy"));
         m_window.reset();
     }
@@ -137,9 +137,10 @@ TEST_F(TranslationsTest, UnderAGermanLocaleTheWindowsSpeakGerman)
     EXPECT_EQ(c.setupCommand, QStringLiteral("Einstellungen"));
     EXPECT_EQ(c.checkCopyCommand, QStringLiteral("Mitschrift prüfen"));
     EXPECT_EQ(c.setup, QStringLiteral("Codes einrichten"));
-    EXPECT_EQ(c.setupTabs,
-              (QStringList{QStringLiteral("Allgemeine Einstellungen"),
-                           QStringLiteral("Morsezeichen"), QStringLiteral("Häufige Wörter")}));
+    EXPECT_EQ(
+        c.setupTabs,
+        (QStringList{QStringLiteral("Allgemeine Einstellungen"), QStringLiteral("Morsezeichen"),
+                     QStringLiteral("Häufige Wörter"), QStringLiteral("Taste und Keyer")}));
     EXPECT_EQ(c.checkCopy, QStringLiteral("Mitschrift prüfen"));
     // The names scripts and tests find the controls by stay as they are.
     EXPECT_NE(m_window->findChild<RadioGroup *>(QStringLiteral("NoiseRadioGroup")), nullptr);

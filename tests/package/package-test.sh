@@ -107,7 +107,7 @@ if command -v man >/dev/null 2>&1; then
     page=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l -P cat "$root/usr/share/man/man1/pald-trainer.1.gz" 2>"$scratch/man.err") ||
         fail "man -l exits $?"
     [ ! -s "$scratch/man.err" ] || fail "man warnings: $(cat "$scratch/man.err")"
-    for topic in "trainer window" "render -o FILE" "grade SENT.txt COPY.txt" "--start" "--stop" \
+    for topic in "trainer window" "render -o FILE" "grade SENT.txt COPY.txt" "decode FILE.wav" "--start" "--stop" \
         "--version" "FILES" "Pald Morse Trainer.conf" "progress.sqlite" "Word Files" \
         "Pald Morse Trainer $version"; do
         grep -qF -- "$topic" <<<"$page" || fail "manual page lacks '$topic'"

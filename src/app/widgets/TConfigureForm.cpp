@@ -36,6 +36,7 @@ TConfigureForm::TConfigureForm(SettingsStore &store, QWidget *parent)
     m_pages->addTab(buildGeneralTab(), tr("General Setup"));
     m_pages->addTab(buildCharacterTab(), tr("Morse Character Setup"));
     m_commonWordsTab = m_pages->addTab(buildCommonWordsTab(), tr("Common Words"));
+    m_pages->addTab(buildKeyTab(), tr("Key Setup"));
     m_pages->setCurrentIndex(0);
 
     m_okayButton = new QPushButton(tr("OK"), this);
@@ -110,12 +111,13 @@ void TConfigureForm::loadWordFilter(int stored)
     }
 }
 
-void TConfigureForm::refreshPortDevices()
+void TConfigureForm::loadSerialDevice(QComboBox *list, const QString &stored)
 {
-    m_portDevice->clear();
+    list->clear();
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : ports)
-        m_portDevice->addItem(port.systemLocation());
+        list->addItem(port.systemLocation());
+    list->setEditText(stored);
 }
 
 void TConfigureForm::setSoundDevices(const QStringList &names)
@@ -127,22 +129,28 @@ void TConfigureForm::setSoundDevices(const QStringList &names)
 
 void TConfigureForm::loadSoundDevice(const QString &stored)
 {
-    m_soundDevice->clear();
-    m_soundDevice->addItem(tr("System default"), QString());
-    for (const QString &name : m_soundDevices)
-        m_soundDevice->addItem(name, name);
+    loadDeviceChoice(m_soundDevice, tr("System default"), m_soundDevices, stored);
+}
+
+void TConfigureForm::loadDeviceChoice(QComboBox *list, const QString &none,
+                                      const QStringList &names, const QString &stored)
+{
+    list->clear();
+    list->addItem(none, QString());
+    for (const QString &name : names)
+        list->addItem(name, name);
     if (stored.isEmpty()) {
-        m_soundDevice->setCurrentIndex(0);
+        list->setCurrentIndex(0);
         return;
     }
-    int index = m_soundDevice->findData(stored);
+    int index = list->findData(stored);
     if (index < 0) {
         // A device that is gone stays chosen, so that OK does not forget it; the default
-        // plays meanwhile.
-        m_soundDevice->addItem(tr("%1 (not available)").arg(stored), stored);
-        index = m_soundDevice->count() - 1;
+        // serves meanwhile.
+        list->addItem(tr("%1 (not available)").arg(stored), stored);
+        index = list->count() - 1;
     }
-    m_soundDevice->setCurrentIndex(index);
+    list->setCurrentIndex(index);
 }
 
 QString TConfigureForm::soundDevice() const
@@ -407,12 +415,10 @@ std::vector<SettingsBinding::Entry> TConfigureForm::okWriteTable()
                        spin(m_wordLength)},
         // Our own additions from here on, written only when changed, so the settings of a
         // learner who leaves them alone stay as they were.
-        TextSettingBinding{&Setting::PortDevice, [this] { return portDevice(); },
-                           [this](const QString &stored) {
-                               refreshPortDevices();
-                               m_portDevice->setEditText(stored);
-                           },
-                           SettingWrite::WhenChanged},
+        TextSettingBinding{
+            &Setting::PortDevice, [this] { return portDevice(); },
+            [this](const QString &stored) { loadSerialDevice(m_portDevice, stored); },
+            SettingWrite::WhenChanged},
         SettingBinding{&Setting::Timing, [this] { return timing(); },
                        [this](int value) { m_timing->setItemIndex(value == 0 ? 0 : 1); },
                        SettingWrite::WhenChanged},
@@ -442,6 +448,45 @@ std::vector<SettingsBinding::Entry> TConfigureForm::okWriteTable()
                            m_theme->setCurrentIndex(value >= 0 && value < m_theme->count() ? value
                                                                                            : 0);
                        },
+                       SettingWrite::WhenChanged},
+        // The learner's own key, the keyer and the sidetone.
+        SettingBinding{
+            &Setting::KeySource, [this] { return std::max(0, m_keySource->currentIndex()); },
+            [this](int value) { m_keySource->setCurrentIndex(value); }, SettingWrite::WhenChanged},
+        TextSettingBinding{
+            &Setting::KeySerialDevice, [this] { return keySerialDevice(); },
+            [this](const QString &stored) { loadSerialDevice(m_keySerialDevice, stored); },
+            SettingWrite::WhenChanged},
+        TextSettingBinding{&Setting::KeyMidiPort, [this] { return keyMidiPort(); },
+                           [this](const QString &stored) {
+                               loadDeviceChoice(m_keyMidiPort, tr("First MIDI device"), m_midiPorts,
+                                                stored);
+                           },
+                           SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyMidiDitNote, [this] { return spinValue(m_keyMidiDitNote); },
+                       spin(m_keyMidiDitNote), SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyMidiDahNote, [this] { return spinValue(m_keyMidiDahNote); },
+                       spin(m_keyMidiDahNote), SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyMidiStraightNote,
+                       [this] { return spinValue(m_keyMidiStraightNote); },
+                       spin(m_keyMidiStraightNote), SettingWrite::WhenChanged},
+        TextSettingBinding{&Setting::KeySoundInputDevice, [this] { return keySoundInput(); },
+                           [this](const QString &stored) {
+                               loadDeviceChoice(m_keySoundInput, tr("System default"),
+                                                m_soundInputs, stored);
+                           },
+                           SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyerMode, [this] { return m_keyerMode->itemIndex(); },
+                       group(m_keyerMode), SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyerWpm, [this] { return spinValue(m_keyerSpeed); },
+                       spin(m_keyerSpeed), SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyerWeighting, [this] { return spinValue(m_keyerWeighting); },
+                       spin(m_keyerWeighting), SettingWrite::WhenChanged},
+        SettingBinding{&Setting::SwapPaddles, [this] { return m_swapPaddles->isChecked() ? 1 : 0; },
+                       [this](int value) { m_swapPaddles->setChecked(value != 0); },
+                       SettingWrite::WhenChanged},
+        SettingBinding{&Setting::SidetoneOn, [this] { return m_sidetone->isChecked() ? 1 : 0; },
+                       [this](int value) { m_sidetone->setChecked(value != 0); },
                        SettingWrite::WhenChanged},
     };
 }

@@ -26,7 +26,8 @@ class TDefineMorseForm;
 
 /// The setup dialog "Configure Codes": session length, starting delay, sound-device mode,
 /// rig-control port, learning order, dither and fist sizes, MP3 bit rate, effective-speed
-/// mode, the enabled characters of the lesson and the word-list filters. Created once at
+/// mode, the enabled characters of the lesson, the word-list filters and the learner's own key
+/// (its source and device, the keyer, the sidetone). Created once at
 /// program start and shown modally by the main window; its only way out is OK, which writes
 /// every value back to the store. Main thread only.
 class TConfigureForm : public QDialog
@@ -110,6 +111,16 @@ public:
     int timing() const;
     /// "Keying Edge": the rise and fall of a mark in Standard timing, ms (2..10).
     int keyingEdgeMs() const;
+    /// The MIDI input ports offered after "First MIDI device", by name. Main thread only.
+    void setMidiPorts(const QStringList &ports);
+    /// The sound input devices offered after "System default", by name. Main thread only.
+    void setSoundInputDevices(const QStringList &names);
+    /// The serial device of the key, trimmed; empty when none.
+    QString keySerialDevice() const;
+    /// The chosen MIDI port of the key; empty for the first one offered.
+    QString keyMidiPort() const;
+    /// The chosen sound input of the key; empty for the system default.
+    QString keySoundInput() const;
 
     /// The define-characters dialog that the Define button opens.
     TDefineMorseForm *defineForm() const { return m_defineForm; }
@@ -153,7 +164,8 @@ private:
     QWidget *buildCommonWordsTab();
     void setCharacterBoxesChecked(bool checked);
     void setLetterBoxesChecked(bool checked);
-    void refreshPortDevices();
+    // Lists the serial devices there are in list and shows stored as its text.
+    static void loadSerialDevice(QComboBox *list, const QString &stored);
     // The group boxes of the general page, each with its controls.
     QGroupBox *buildMp3Group(QWidget *page);
     void buildTimingGroup(QWidget *page);
@@ -164,6 +176,16 @@ private:
     QGroupBox *buildSoundCardGroup(QWidget *page);
     QGroupBox *buildAppearanceGroup(QWidget *parent);
     void loadSoundDevice(const QString &stored);
+    // A device list of none (stored as empty) and names; stored chosen, shown as not
+    // available when it is not among them.
+    void loadDeviceChoice(QComboBox *list, const QString &none, const QStringList &names,
+                          const QString &stored);
+    // The key page: the key source and its devices, the keyer and the sidetone.
+    QWidget *buildKeyTab();
+    QGroupBox *buildKeySourceGroup(QWidget *page);
+    QGroupBox *buildKeyerGroup(QWidget *page);
+    // Only the devices of the chosen key source can be changed.
+    void enableKeyDevices();
     // The word filter and the letter boxes that show it.
     void loadWordFilter(int stored);
     /// A spin edit's value; a text that is no number reads as the minimum.
@@ -209,6 +231,21 @@ private:
     std::array<QCheckBox *, kLetterBoxes> m_letterBoxes{};
     RadioGroup *m_commonWordsSize = nullptr;
     QSpinBox *m_wordLength = nullptr;
+
+    QComboBox *m_keySource = nullptr;
+    QComboBox *m_keySerialDevice = nullptr;
+    QComboBox *m_keyMidiPort = nullptr;
+    QStringList m_midiPorts;
+    QSpinBox *m_keyMidiDitNote = nullptr;
+    QSpinBox *m_keyMidiDahNote = nullptr;
+    QSpinBox *m_keyMidiStraightNote = nullptr;
+    QComboBox *m_keySoundInput = nullptr;
+    QStringList m_soundInputs;
+    RadioGroup *m_keyerMode = nullptr;
+    QSpinBox *m_keyerSpeed = nullptr;
+    QSpinBox *m_keyerWeighting = nullptr;
+    QCheckBox *m_swapPaddles = nullptr;
+    QCheckBox *m_sidetone = nullptr;
 
     TDefineMorseForm *m_defineForm = nullptr;
 };

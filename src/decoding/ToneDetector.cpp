@@ -1,0 +1,294 @@
+#include "decoding/ToneDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <deque>
+#include <numbers>
+#include <vector>
+
+#include "decoding/LengthClusters.h"
+#include "decoding/PitchSearch.h"
+
+namespace {
+
+// The envelope is read every millisecond over the last five: narrow enough (about 200 Hz)
+// to leave most of a receiver's noise out, short enough for the dits of 60 wpm.
+constexpr double kBlockSeconds = 0.001;
+constexpr int kBlocksPerWindow = 5;
+// A mark begins above 55 % of the way from the noise to the signal level and ends below
+// 45 %: the two edges cross at the same point of a rise and a fall, so lengths stay true.
+constexpr double kOnShare = 0.55;
+constexpr double kOffShare = 0.45;
+// A mark begins only this many times above the noise level, so that noise alone, in a long
+// pause, does not key.
+constexpr double kLeastSignalOverNoise = 4.0;
+// Nor does the last bit of a 16-bit sample.
+constexpr double kLeastSignal = 1e-4;
+// Blocks looked ahead before one is decided, and at the start, before the levels are known.
+constexpr std::size_t kLookAheadBlocks = 12;
+constexpr std::size_t kStartBlocks = 500;
+// How fast the levels follow, a share per block: the noise rising over a tenth of a second
+// and falling over a hundredth, the signal over a few marks, and the signal's slow fall in
+// a pause (halving in about a second and a half).
+constexpr double kNoiseRise = 0.01;
+constexpr double kNoiseFall = 0.1;
+constexpr double kSignalFollow = 0.02;
+constexpr double kSignalFall = 0.9995;
+// Samples kept while no pitch has been found, at most: they are read once it is.
+constexpr double kHeldSeconds = 8.0;
+// A change must last a quarter of a dit (of the shortest marks lately) to count.
+constexpr double kDebounceDits = 0.25;
+constexpr int kLeastDebounceBlocks = 2;
+constexpr std::size_t kMarkWindow = 14;
+
+} // namespace
+
+struct ToneDetector::State
+{
+    explicit State(const Options &o)
+        : rate(std::max(o.sampleRate, 1000))
+        , search(rate, o.lowestPitchHz, o.highestPitchHz)
+        , blockSize(std::max(1, static_cast<int>(std::lround(rate * kBlockSeconds))))
+    { }
+
+    int rate;
+    PitchSearch search;
+    int blockSize;
+
+    // Time: sample index of what is fed, and the caller's time of a known index.
+    std::int64_t fedSamples = 0;
+    std::int64_t baseIndex = 0;
+    std::int64_t baseNs = 0;
+    bool timed = false;
+
+    // Samples waiting for a pitch, from held index heldIndex on.
+    std::vector<float> held;
+    std::int64_t heldIndex = 0;
+
+    // The mixer at the pitch and the block being summed.
+    std::int64_t nextIndex = 0; // index of the next sample the envelope reads
+    std::complex<double> rotor{1.0, 0.0};
+    std::complex<double> step{1.0, 0.0};
+    std::complex<double> blockSum{0.0, 0.0};
+    int inBlock = 0;
+    std::deque<std::complex<double>> window;
+    std::deque<std::pair<double, double>> ahead; // envelope and time of blocks not decided
+
+    // Levels, the state and the edge waiting for its debounce.
+    double signal = 0.0;
+    double noise = 0.0;
+    bool levelsStarted = false;
+    double lastEnvelope = 0.0;
+    double lastEnvelopeNs = 0.0;
+    bool down = false;
+    bool changing = false;
+    double changeNs = 0.0;
+    int changeBlocks = 0;
+    double downNs = 0.0;
+    double lastCommitNs = 0.0;
+    std::deque<double> recentMarks;
+
+    KeyTimeline found;
+
+    double timeOf(double index) const
+    {
+        return static_cast<double>(baseNs) + (index - static_cast<double>(baseIndex)) * 1e9 / rate;
+    }
+    void setPitch(double hz) { step = std::polar(1.0, -2.0 * std::numbers::pi * hz / rate); }
+    void read(float sample);
+    void endBlock();
+    void decide(double envelope, double atNs);
+    void startLevels();
+    void commit(bool toDown, double atNs);
+    int debounceBlocks() const;
+};
+
+void ToneDetector::State::read(float sample)
+{
+    // Written out: std::complex's product guards against infinities at a cost per sample.
+    const double x = sample;
+    blockSum += std::complex<double>(x * rotor.real(), x * rotor.imag());
+    rotor = std::complex<double>(rotor.real() * step.real() - rotor.imag() * step.imag(),
+                                 rotor.real() * step.imag() + rotor.imag() * step.real());
+    ++nextIndex;
+    if (++inBlock == blockSize)
+        endBlock();
+}
+
+void ToneDetector::State::endBlock()
+{
+    inBlock = 0;
+    rotor /= std::abs(rotor); // keep the mixer's magnitude at 1
+    window.push_back(blockSum);
+    blockSum = {0.0, 0.0};
+    if (window.size() > static_cast<std::size_t>(kBlocksPerWindow))
+        window.pop_front();
+    std::complex<double> sum{0.0, 0.0};
+    for (const auto &b : window)
+        sum += b;
+    const double samples = static_cast<double>(window.size()) * blockSize;
+    // The amplitude of the tone over the window, placed at the window's middle.
+    const double envelope = 2.0 * std::abs(sum) / samples;
+    const double atNs = timeOf(static_cast<double>(nextIndex) - samples / 2.0);
+    // A rise is taken at once into the signal level, but decided on a few blocks later: the
+    // first mark is then measured against its own full level, not against the start of its
+    // rise.
+    signal = std::max(signal, envelope);
+    ahead.emplace_back(envelope, atNs);
+    if (!levelsStarted) {
+        if (ahead.size() < kStartBlocks)
+            return;
+        startLevels();
+    }
+    while (ahead.size() > kLookAheadBlocks) {
+        decide(ahead.front().first, ahead.front().second);
+        ahead.pop_front();
+    }
+}
+
+// The first half second sets the noise level: the envelope that a tenth of its blocks stay
+// below, which in keyed Morse lies in the gaps.
+void ToneDetector::State::startLevels()
+{
+    levelsStarted = true;
+    std::vector<double> levels;
+    levels.reserve(ahead.size());
+    for (const auto &a : ahead)
+        levels.push_back(a.first);
+    if (levels.empty())
+        return;
+    const auto tenth = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 10);
+    std::nth_element(levels.begin(), tenth, levels.end());
+    noise = *tenth;
+}
+
+void ToneDetector::State::decide(double envelope, double atNs)
+{
+    // Within a mark the signal level follows the mark's own level (a fading signal); in a
+    // pause it falls slowly and the noise level follows the noise, down at once (so a tone
+    // at the start cannot be taken for the noise) and up slowly.
+    if (down) {
+        signal += kSignalFollow * (envelope - signal);
+    } else {
+        signal = std::max(signal * kSignalFall, kLeastSignal);
+        noise += (envelope < noise ? kNoiseFall : kNoiseRise) * (envelope - noise);
+    }
+
+    const double share = down ? kOffShare : kOnShare;
+    double threshold = noise + share * (signal - noise);
+    if (!down)
+        threshold = std::max(threshold, kLeastSignalOverNoise * noise);
+    const bool raw = down ? envelope >= threshold : envelope > threshold;
+    if (raw == down) {
+        changing = false;
+    } else {
+        if (!changing) {
+            changing = true;
+            changeBlocks = 0;
+            // Where the envelope crossed the threshold, between the last block and this one.
+            const double span = envelope - lastEnvelope;
+            const double part = std::abs(span) > 0.0 ? (threshold - lastEnvelope) / span : 1.0;
+            changeNs = lastEnvelopeNs + std::clamp(part, 0.0, 1.0) * (atNs - lastEnvelopeNs);
+        }
+        if (++changeBlocks >= debounceBlocks()) {
+            changing = false;
+            commit(!down, changeNs);
+        }
+    }
+    lastEnvelope = envelope;
+    lastEnvelopeNs = atNs;
+}
+
+void ToneDetector::State::commit(bool toDown, double atNs)
+{
+    atNs = std::max(atNs, lastCommitNs);
+    lastCommitNs = atNs;
+    down = toDown;
+    if (toDown) {
+        downNs = atNs;
+    } else {
+        recentMarks.push_back(atNs - downNs);
+        if (recentMarks.size() > kMarkWindow)
+            recentMarks.pop_front();
+    }
+    found.push_back(KeyTransition{static_cast<std::int64_t>(std::llround(atNs)), toDown});
+}
+
+int ToneDetector::State::debounceBlocks() const
+{
+    if (recentMarks.empty())
+        return kLeastDebounceBlocks;
+    const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
+    // One group alone may be dahs: take a third of it, so no element gap is lost.
+    const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
+    const double blockNs = 1e9 * blockSize / rate;
+    return std::max(kLeastDebounceBlocks, static_cast<int>(kDebounceDits * ditNs / blockNs));
+}
+
+ToneDetector::ToneDetector(const Options &options)
+    : m_state(std::make_unique<State>(options))
+{ }
+
+ToneDetector::~ToneDetector() = default;
+
+void ToneDetector::feed(const float *samples, std::size_t count, std::int64_t firstSampleNs)
+{
+    State &s = *m_state;
+    if (count == 0)
+        return;
+    s.baseIndex = s.fedSamples;
+    s.baseNs = firstSampleNs;
+    s.timed = true;
+    const bool wasFound = s.search.pitchHz() > 0.0;
+    s.search.feed(samples, count);
+    s.fedSamples += static_cast<std::int64_t>(count);
+    const double pitch = s.search.pitchHz();
+    if (pitch <= 0.0) {
+        // Nothing to follow yet: keep the samples to read once the pitch is known, the
+        // last few seconds of them.
+        s.held.insert(s.held.end(), samples, samples + count);
+        const auto most = static_cast<std::size_t>(kHeldSeconds * s.rate);
+        if (s.held.size() > most) {
+            const std::size_t drop = s.held.size() - most;
+            s.held.erase(s.held.begin(), s.held.begin() + static_cast<std::ptrdiff_t>(drop));
+            s.heldIndex += static_cast<std::int64_t>(drop);
+        }
+        return;
+    }
+    s.setPitch(pitch);
+    if (!wasFound) {
+        s.nextIndex = s.heldIndex;
+        for (const float v : s.held)
+            s.read(v);
+        s.held.clear();
+        s.held.shrink_to_fit();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        s.read(samples[i]);
+}
+
+void ToneDetector::finish()
+{
+    State &s = *m_state;
+    if (!s.levelsStarted)
+        s.startLevels();
+    while (!s.ahead.empty()) {
+        s.decide(s.ahead.front().first, s.ahead.front().second);
+        s.ahead.pop_front();
+    }
+    if (s.down && s.timed)
+        s.commit(false, s.timeOf(static_cast<double>(s.fedSamples)));
+}
+
+KeyTimeline ToneDetector::take()
+{
+    KeyTimeline taken;
+    std::swap(taken, m_state->found);
+    return taken;
+}
+
+double ToneDetector::pitchHz() const
+{
+    return m_state->search.pitchHz();
+}
