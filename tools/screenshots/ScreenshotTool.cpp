@@ -360,8 +360,8 @@ int main(int argc, char **argv)
     auto *pages = setup.findChild<QTabWidget *>(QStringLiteral("PageControl"));
     const QString pageNames[]
         = {QStringLiteral("setup-general"), QStringLiteral("setup-characters"),
-           QStringLiteral("setup-common-words")};
-    for (int i = 0; i < 3; ++i) {
+           QStringLiteral("setup-common-words"), QStringLiteral("setup-key")};
+    for (int i = 0; i < 4; ++i) {
         pages->setCurrentIndex(i);
         shooter.shoot(&setup, pageNames[i]);
     }

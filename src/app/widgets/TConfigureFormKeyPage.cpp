@@ -37,11 +37,15 @@ QWidget *TConfigureForm::buildKeyTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("KeySetupTab"));
-    auto *columns = new QHBoxLayout(page);
-    columns->addWidget(buildKeySourceGroup(page), 1);
+    // Two columns, each group as tall as its controls.
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildKeySourceGroup(page));
+    left->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(buildKeyerGroup(page));
     right->addStretch();
+    auto *columns = new QHBoxLayout(page);
+    columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     return page;
 }
@@ -81,18 +85,20 @@ QGroupBox *TConfigureForm::buildKeySourceGroup(QWidget *page)
     m_keyMidiDitNote = noteSpin("KeyMidiDitNoteSpinEdit", Setting::KeyMidiDitNote);
     m_keyMidiDahNote = noteSpin("KeyMidiDahNoteSpinEdit", Setting::KeyMidiDahNote);
     m_keyMidiStraightNote = noteSpin("KeyMidiStraightNoteSpinEdit", Setting::KeyMidiStraightNote);
+    // Each note under its contact's name, so the page stays as narrow as the others.
     auto *notes = new QWidget(group);
-    auto *notesRow = new QHBoxLayout(notes);
-    notesRow->setContentsMargins(0, 0, 0, 0);
+    auto *notesGrid = new QGridLayout(notes);
+    notesGrid->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
     for (const auto &[caption, spin] :
          {std::pair{tr("Dit"), m_keyMidiDitNote}, std::pair{tr("Dah"), m_keyMidiDahNote},
           std::pair{tr("Straight"), m_keyMidiStraightNote}}) {
         auto *label = new QLabel(caption, notes);
         label->setBuddy(spin);
-        notesRow->addWidget(label);
-        notesRow->addWidget(spin);
+        notesGrid->addWidget(label, 0, column);
+        notesGrid->addWidget(spin, 1, column++);
     }
-    notesRow->addStretch();
+    notesGrid->setColumnStretch(column, 1);
     addRow(grid, tr("MIDI notes:"), notes, group);
 
     m_keySoundInput = new QComboBox(group);
@@ -101,7 +107,6 @@ QGroupBox *TConfigureForm::buildKeySourceGroup(QWidget *page)
                                    "sidetone is connected to."));
     loadDeviceChoice(m_keySoundInput, tr("System default"), m_soundInputs, QString());
     addRow(grid, tr("Input device:"), m_keySoundInput, group);
-    grid->setRowStretch(grid->rowCount(), 1);
 
     connect(m_keySource, &QComboBox::currentIndexChanged, this, &TConfigureForm::enableKeyDevices);
     enableKeyDevices();
@@ -114,7 +119,7 @@ QGroupBox *TConfigureForm::buildKeyerGroup(QWidget *page)
     auto *layout = new QVBoxLayout(group);
     m_keyerMode = new RadioGroup(
         tr("Keyer Mode"),
-        {tr("Straight key"), tr("Bug"), tr("Iambic A"), tr("Iambic B"), tr("Ultimatic")}, 2, group);
+        {tr("Straight key"), tr("Bug"), tr("Iambic A"), tr("Iambic B"), tr("Ultimatic")}, 1, group);
     m_keyerMode->setGroupName(QStringLiteral("KeyerModeRadioGroup"));
     m_keyerMode->setToolTip(tr("How the paddles make dits and dahs; a straight key keys as it is "
                                "pressed."));
