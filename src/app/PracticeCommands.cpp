@@ -132,7 +132,7 @@ void PracticeCommands::chooseWordList(const QString &caption)
     playWordList(m_locator->resolve(stored));
 }
 
-QList<QByteArray> PracticeCommands::currentMaterial(bool words)
+QList<QByteArray> PracticeCommands::currentMaterial(bool words, RandomDraws draws)
 {
     const QString path
         = m_locator->resolve(m_store->read(words ? Setting::CommonWordFile : Setting::QsoFile));
@@ -140,8 +140,7 @@ QList<QByteArray> PracticeCommands::currentMaterial(bool words)
         return {};
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
-    const PracticeLoad load
-        = words ? loadWordList(path, settings, m_engine->random()) : loadQsoFile(path);
+    const PracticeLoad load = words ? loadWordList(path, settings, draws) : loadQsoFile(path);
     return load.status == PracticeLoad::Status::Ready ? load.start.entries : QList<QByteArray>{};
 }
 

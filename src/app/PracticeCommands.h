@@ -70,10 +70,10 @@ public:
     void dropFinished();
     /// A drop of files: each local file reported in turn, then the end. Main thread only.
     void dropUrls(const QList<QUrl> &urls);
-    /// The entries of the current word list (words) or QSO file as a session would play
-    /// them, for sending practice; nothing is started. Empty when there is none. Main thread
-    /// only.
-    QList<QByteArray> currentMaterial(bool words);
+    /// The entries of the current word list (words, cut to its size with draws) or QSO file
+    /// as a session would play them, for sending practice; nothing is started. Empty when
+    /// there is none. Main thread only.
+    QList<QByteArray> currentMaterial(bool words, RandomDraws draws);
 
 private:
     void startPractice(const PracticeLoad &load);

@@ -74,6 +74,7 @@ SendWindow::SendWindow(Context context, QWidget *parent)
     , m_pollTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("SendWindow"));
+    m_random.seed();
     setWindowTitle(tr("Send"));
     buildLayout();
     m_deskKey = std::make_unique<DeskKeySource>(*m_practiceArea, keyOptions(), m_context.clock);
@@ -309,10 +310,10 @@ void SendWindow::nextPrompt()
         for (const auto &[position, text] : lessonCharacters(m_context.engine))
             sources.lessonCharacters << text;
         if (m_context.material && m_material == PromptMaterial::Words)
-            sources.words = m_context.material(true);
+            sources.words = m_context.material(true, m_random);
         if (m_context.material && m_material == PromptMaterial::QsoLine)
-            sources.qsoEntries = m_context.material(false);
-        m_prompt = SendPrompts::next(m_material, sources, m_context.engine.random());
+            sources.qsoEntries = m_context.material(false, m_random);
+        m_prompt = SendPrompts::next(m_material, sources, m_random);
         m_promptLabel->setText(m_prompt);
         if (m_prompt.isEmpty()) {
             showStatus(m_material == PromptMaterial::Words
@@ -342,7 +343,7 @@ void SendWindow::playGroup()
             showStatus(tr("The lesson has no characters to send."));
             return;
         }
-        RandomGenerator &random = m_context.engine.random();
+        RandomGenerator &random = m_random;
         QString group;
         for (int i = 0; i < SendPrompts::kGroupLength; ++i) {
             const auto &[position, text] = characters[static_cast<std::size_t>(

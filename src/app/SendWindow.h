@@ -16,6 +16,7 @@
 #include "decoding/KeyTransition.h"
 #include "grading/PracticeResult.h"
 #include "keying/KeySource.h"
+#include "util/RandomGenerator.h"
 
 class ExternalKey;
 class KeyingPicture;
@@ -52,7 +53,7 @@ public:
         SettingsStore &store;
         /// The entries of the current word list (Words) or QSO file (Qso); empty when there is
         /// none.
-        std::function<QList<QByteArray>(bool words)> material;
+        std::function<QList<QByteArray>(bool words, RandomGenerator &random)> material;
         /// Stores a result; returns why it could not be stored, or empty.
         std::function<QString(const PracticeResult &)> record;
         /// The monotonic clock in ns; empty: CLOCK_MONOTONIC (tests give a virtual one).
@@ -113,6 +114,8 @@ private:
     bool m_echoPlaying = false;
     std::unique_ptr<SendKeying> m_keying;
     std::unique_ptr<TimelineDecoder> m_decoder;
+    // The window's own draws, so practising sending leaves a seeded session's draws alone.
+    RandomGenerator m_random;
     std::unique_ptr<DeskKeySource> m_deskKey;
     // The key the setup dialog names beyond the keyboard and the mouse; null for those.
     std::unique_ptr<ExternalKey> m_externalKey;

@@ -10,13 +10,17 @@
 void TPaldMainForm::showSend()
 {
     if (!m_sendWindow) {
-        SendWindow::Context context{
-            *m_engine, *m_store, [this](bool words) { return m_practice->currentMaterial(words); },
-            [this](const PracticeResult &result) {
-                ProgressRecord &record = m_grading->progressRecord();
-                return record.addPracticeResult(result) ? QString() : record.lastError();
-            },
-            m_options.sendingClock};
+        SendWindow::Context context{*m_engine, *m_store,
+                                    [this](bool words, RandomGenerator &random) {
+                                        return m_practice->currentMaterial(words, random);
+                                    },
+                                    [this](const PracticeResult &result) {
+                                        ProgressRecord &record = m_grading->progressRecord();
+                                        return record.addPracticeResult(result)
+                                            ? QString()
+                                            : record.lastError();
+                                    },
+                                    m_options.sendingClock};
         m_sendWindow = new SendWindow(std::move(context), this);
     }
     m_sendWindow->show();
