@@ -16,6 +16,7 @@ namespace {
 // to leave most of a receiver's noise out, short enough for the dits of 60 wpm.
 constexpr double kBlockSeconds = 0.001;
 constexpr int kBlocksPerWindow = 5;
+constexpr int kMostBlocksPerWindow = 20;
 // A mark begins above 55 % of the way from the noise to the signal level and ends below
 // 45 %: the two edges cross at the same point of a rise and a fall, so lengths stay true.
 constexpr double kOnShare = 0.55;
@@ -26,7 +27,7 @@ constexpr double kLeastSignalOverNoise = 4.0;
 // Nor does the last bit of a 16-bit sample.
 constexpr double kLeastSignal = 1e-4;
 // Blocks looked ahead before one is decided, and at the start, before the levels are known.
-constexpr std::size_t kLookAheadBlocks = 12;
+constexpr std::size_t kLookAheadBlocks = 20;
 constexpr std::size_t kStartBlocks = 500;
 // How fast the levels follow, a share per block: the noise rising over a tenth of a second
 // and falling over a hundredth, the signal over a few marks, and the signal's slow fall in
@@ -34,6 +35,7 @@ constexpr std::size_t kStartBlocks = 500;
 constexpr double kNoiseRise = 0.01;
 constexpr double kNoiseFall = 0.1;
 constexpr double kSignalFollow = 0.02;
+constexpr double kSignalRise = 0.25;
 constexpr double kSignalFall = 0.9995;
 // Samples kept while no pitch has been found, at most: they are read once it is.
 constexpr double kHeldSeconds = 8.0;
@@ -104,6 +106,7 @@ struct ToneDetector::State
     void startLevels();
     void commit(bool toDown, double atNs);
     int debounceBlocks() const;
+    int blocksPerWindow() const;
 };
 
 void ToneDetector::State::read(float sample)
@@ -124,7 +127,7 @@ void ToneDetector::State::endBlock()
     rotor /= std::abs(rotor); // keep the mixer's magnitude at 1
     window.push_back(blockSum);
     blockSum = {0.0, 0.0};
-    if (window.size() > static_cast<std::size_t>(kBlocksPerWindow))
+    while (window.size() > static_cast<std::size_t>(blocksPerWindow()))
         window.pop_front();
     std::complex<double> sum{0.0, 0.0};
     for (const auto &b : window)
@@ -133,10 +136,11 @@ void ToneDetector::State::endBlock()
     // The amplitude of the tone over the window, placed at the window's middle.
     const double envelope = 2.0 * std::abs(sum) / samples;
     const double atNs = timeOf(static_cast<double>(nextIndex) - samples / 2.0);
-    // A rise is taken at once into the signal level, but decided on a few blocks later: the
+    // A rise is taken quickly into the signal level, but decided on a few blocks later: the
     // first mark is then measured against its own full level, not against the start of its
-    // rise.
-    signal = std::max(signal, envelope);
+    // rise. Quickly, not at once: a burst of noise of a block or two must not raise it.
+    if (envelope > signal)
+        signal += kSignalRise * (envelope - signal);
     ahead.emplace_back(envelope, atNs);
     if (!levelsStarted) {
         if (ahead.size() < kStartBlocks)
@@ -167,24 +171,27 @@ void ToneDetector::State::startLevels()
 
 void ToneDetector::State::decide(double envelope, double atNs)
 {
+    const double onThreshold
+        = std::max(noise + kOnShare * (signal - noise), kLeastSignalOverNoise * noise);
     // Within a mark the signal level follows the mark's own level (a fading signal); in a
     // pause it falls slowly and the noise level follows the noise, down at once (so a tone
-    // at the start cannot be taken for the noise) and up slowly.
+    // at the start cannot be taken for the noise) and up slowly, and only from what lies
+    // below the threshold: a tone not yet taken for a mark is no noise.
     if (down) {
         signal += kSignalFollow * (envelope - signal);
     } else {
         signal = std::max(signal * kSignalFall, kLeastSignal);
-        noise += (envelope < noise ? kNoiseFall : kNoiseRise) * (envelope - noise);
+        if (envelope < noise)
+            noise += kNoiseFall * (envelope - noise);
+        else if (envelope < onThreshold)
+            noise += kNoiseRise * (envelope - noise);
     }
 
-    const double share = down ? kOffShare : kOnShare;
-    double threshold = noise + share * (signal - noise);
-    if (!down)
-        threshold = std::max(threshold, kLeastSignalOverNoise * noise);
+    const double threshold = down
+        ? noise + kOffShare * (signal - noise)
+        : std::max(noise + kOnShare * (signal - noise), kLeastSignalOverNoise * noise);
     const bool raw = down ? envelope >= threshold : envelope > threshold;
-    if (raw == down) {
-        changing = false;
-    } else {
+    if (raw != down) {
         if (!changing) {
             changing = true;
             changeBlocks = 0;
@@ -197,6 +204,10 @@ void ToneDetector::State::decide(double envelope, double atNs)
             changing = false;
             commit(!down, changeNs);
         }
+    } else if (changing && --changeBlocks <= 0) {
+        // A change must outlast what speaks against it: noise that dips into a mark for a
+        // block does not start the count again, a glitch that does not last is forgotten.
+        changing = false;
     }
     lastEnvelope = envelope;
     lastEnvelopeNs = atNs;
@@ -216,6 +227,19 @@ void ToneDetector::State::commit(bool toDown, double atNs)
             recentMarks.pop_front();
     }
     found.push_back(KeyTransition{static_cast<std::int64_t>(std::llround(atNs)), toDown});
+}
+
+// A third of a dit, at least five blocks and at most twenty: the slower the Morse, the
+// narrower the band around the tone, and the less noise and other signals come in with it.
+int ToneDetector::State::blocksPerWindow() const
+{
+    if (recentMarks.size() < kMarkWindow / 2)
+        return kBlocksPerWindow;
+    const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
+    const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
+    const double blockNs = 1e9 * blockSize / rate;
+    return std::clamp(static_cast<int>(ditNs / 3.0 / blockNs), kBlocksPerWindow,
+                      kMostBlocksPerWindow);
 }
 
 int ToneDetector::State::debounceBlocks() const
