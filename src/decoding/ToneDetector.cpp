@@ -12,8 +12,8 @@
 
 namespace {
 
-// The envelope is read every millisecond over the last five: narrow enough (about 200 Hz)
-// to leave most of a receiver's noise out, short enough for the dits of 60 wpm.
+// The envelope is read every millisecond over the last five at least (about 200 Hz wide,
+// short enough for the dits of 80 wpm) and twenty at most (50 Hz, for 20 wpm and slower).
 constexpr double kBlockSeconds = 0.001;
 constexpr int kBlocksPerWindow = 5;
 constexpr int kMostBlocksPerWindow = 20;
@@ -30,8 +30,8 @@ constexpr double kLeastSignal = 1e-4;
 constexpr std::size_t kLookAheadBlocks = 20;
 constexpr std::size_t kStartBlocks = 500;
 // How fast the levels follow, a share per block: the noise rising over a tenth of a second
-// and falling over a hundredth, the signal over a few marks, and the signal's slow fall in
-// a pause (halving in about a second and a half).
+// and falling over a hundredth, the signal rising over a few blocks and following over a
+// few marks, and the signal's slow fall in a pause (halving in about a second and a half).
 constexpr double kNoiseRise = 0.01;
 constexpr double kNoiseFall = 0.1;
 constexpr double kSignalFollow = 0.02;
@@ -92,6 +92,8 @@ struct ToneDetector::State
     double downNs = 0.0;
     double lastCommitNs = 0.0;
     std::deque<double> recentMarks;
+    int debounceBlocks = kLeastDebounceBlocks;
+    int blocksPerWindow = kBlocksPerWindow;
 
     KeyTimeline found;
 
@@ -105,8 +107,7 @@ struct ToneDetector::State
     void decide(double envelope, double atNs);
     void startLevels();
     void commit(bool toDown, double atNs);
-    int debounceBlocks() const;
-    int blocksPerWindow() const;
+    void followDit();
 };
 
 void ToneDetector::State::read(float sample)
@@ -127,7 +128,7 @@ void ToneDetector::State::endBlock()
     rotor /= std::abs(rotor); // keep the mixer's magnitude at 1
     window.push_back(blockSum);
     blockSum = {0.0, 0.0};
-    while (window.size() > static_cast<std::size_t>(blocksPerWindow()))
+    while (window.size() > static_cast<std::size_t>(blocksPerWindow))
         window.pop_front();
     std::complex<double> sum{0.0, 0.0};
     for (const auto &b : window)
@@ -200,7 +201,7 @@ void ToneDetector::State::decide(double envelope, double atNs)
             const double part = std::abs(span) > 0.0 ? (threshold - lastEnvelope) / span : 1.0;
             changeNs = lastEnvelopeNs + std::clamp(part, 0.0, 1.0) * (atNs - lastEnvelopeNs);
         }
-        if (++changeBlocks >= debounceBlocks()) {
+        if (++changeBlocks >= debounceBlocks) {
             changing = false;
             commit(!down, changeNs);
         }
@@ -225,32 +226,26 @@ void ToneDetector::State::commit(bool toDown, double atNs)
         recentMarks.push_back(atNs - downNs);
         if (recentMarks.size() > kMarkWindow)
             recentMarks.pop_front();
+        followDit();
     }
     found.push_back(KeyTransition{static_cast<std::int64_t>(std::llround(atNs)), toDown});
 }
 
 // A third of a dit, at least five blocks and at most twenty: the slower the Morse, the
 // narrower the band around the tone, and the less noise and other signals come in with it.
-int ToneDetector::State::blocksPerWindow() const
+// The dit of the recent marks sets the width of the envelope's window (a third of a dit) and
+// the debounce (a quarter); worked out once a mark, not once a block.
+void ToneDetector::State::followDit()
 {
-    if (recentMarks.size() < kMarkWindow / 2)
-        return kBlocksPerWindow;
-    const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
-    const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
-    const double blockNs = 1e9 * blockSize / rate;
-    return std::clamp(static_cast<int>(ditNs / 3.0 / blockNs), kBlocksPerWindow,
-                      kMostBlocksPerWindow);
-}
-
-int ToneDetector::State::debounceBlocks() const
-{
-    if (recentMarks.empty())
-        return kLeastDebounceBlocks;
     const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
     // One group alone may be dahs: take a third of it, so no element gap is lost.
     const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
     const double blockNs = 1e9 * blockSize / rate;
-    return std::max(kLeastDebounceBlocks, static_cast<int>(kDebounceDits * ditNs / blockNs));
+    debounceBlocks
+        = std::max(kLeastDebounceBlocks, static_cast<int>(kDebounceDits * ditNs / blockNs));
+    if (recentMarks.size() >= kMarkWindow / 2)
+        blocksPerWindow = std::clamp(static_cast<int>(ditNs / 3.0 / blockNs), kBlocksPerWindow,
+                                     kMostBlocksPerWindow);
 }
 
 ToneDetector::ToneDetector(const Options &options)
