@@ -58,6 +58,11 @@ public:
     /// safe.
     void process(std::int16_t *out, int frames, std::int64_t nowNs, std::int64_t dacNs);
 
+    /// Lets the next process() tie the engine to its clock afresh, dropping the contact
+    /// changes made before that block. Main thread, while no stream runs the engine (a stream
+    /// calls it before it starts).
+    void detachClock();
+
     /// Moves the engine on to nowNs on virtual time, in blocks of kVirtualBlockFrames, without
     /// sound; the first call sets where virtual time starts. Contact changes made up to nowNs
     /// are keyed, and those before nowNs by less than a block are kept for the next call.
