@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 #include "audio/SpscQueue.h"
@@ -29,8 +28,9 @@
 /// tie, so a straight key's timeline is the contact's own time to within half a frame, and
 /// an automatic element lasts its exact length.
 ///
-/// Without a stream, advanceVirtual() runs the same path on virtual time, for tests and for
-/// a rig that makes its own sidetone.
+/// Without a stream, advanceVirtual() runs the same path on virtual time: for tests, and,
+/// driven by a timer a little behind the monotonic clock (so that a change handed on late
+/// keeps its time), where no sound device plays.
 class SendingEngine final : public KeyContactSink
 {
 public:
