@@ -88,7 +88,7 @@ void keyToSound(benchmark::State &state)
     QThread::msleep(300); // the stream settles
     std::vector<double> latency, device, added;
     std::uint64_t underflows = 0;
-    int lost = 0;
+    int late = 0;
     for (auto _ : state) {
         const BusyCores load(busy);
         QThread::msleep(200);
@@ -99,11 +99,11 @@ void keyToSound(benchmark::State &state)
             QThread::usleep(static_cast<unsigned long>(1000 + (press * 7919) % 9000));
             const std::int64_t at = monotonicNs();
             engine.contactChanged({at, KeyContact::Straight, true});
-            // A press whose sound has not come within a second is counted as lost.
+            // A press whose sound has not come within a second is counted as late and left.
             while (engine.lastDownAtDacNs() == before && monotonicNs() - at < 1'000'000'000)
                 QThread::usleep(200);
             if (engine.lastDownAtDacNs() == before) {
-                ++lost;
+                ++late;
                 engine.contactChanged({monotonicNs(), KeyContact::Straight, false});
                 continue;
             }
@@ -126,7 +126,7 @@ void keyToSound(benchmark::State &state)
     state.counters["added_ms_p95"] = percentile(added, 0.95);
     state.counters["added_ms_max"] = percentile(added, 1.0);
     state.counters["underflows"] = double(underflows);
-    state.counters["lost_presses"] = lost;
+    state.counters["late_presses"] = late;
     state.counters["stream_clock_offset_ms"] = double(stream.streamClockOffsetNs()) / 1e6;
 }
 

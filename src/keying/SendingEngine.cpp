@@ -146,6 +146,7 @@ void SendingEngine::process(std::int16_t *out, int frames, std::int64_t nowNs, s
         m_sidetone.setTone(m_active.pitch, m_active.level);
     }
 
+    const bool first = !m_tied;
     tie(end, nowNs);
     KeyContactEvent event;
     while (m_contacts.front(event)) {
@@ -153,6 +154,9 @@ void SendingEngine::process(std::int16_t *out, int frames, std::int64_t nowNs, s
         if (at >= end)
             break; // made within this block's last frame: keyed by the next block
         m_contacts.popFront();
+        // Made while no clock ran the engine: they belong to no sound.
+        if (first && at < m_frame)
+            continue;
         // A change the sound thread saw too late sounds at once; changes keep their order.
         m_lastContactFrame = std::max({at, m_frame, m_lastContactFrame});
         const KeyContact contact = m_active.swapPaddles ? swapped(event.contact) : event.contact;
@@ -168,11 +172,17 @@ void SendingEngine::process(std::int16_t *out, int frames, std::int64_t nowNs, s
     m_down.store(m_keyDown, std::memory_order_relaxed);
 }
 
+void SendingEngine::detachClock()
+{
+    m_tied = false;
+}
+
 void SendingEngine::advanceVirtual(std::int64_t nowNs)
 {
     if (!m_virtualStarted) {
         m_virtualStarted = true;
         m_virtualStartNs = nowNs;
+        detachClock();
     }
     const std::int64_t target = scaled(nowNs - m_virtualStartNs, kFramesPerSecond, kNsPerSecond);
     while (m_virtualFrames + kVirtualBlockFrames <= target) {

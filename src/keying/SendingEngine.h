@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 #include "audio/SpscQueue.h"
@@ -29,8 +28,9 @@
 /// tie, so a straight key's timeline is the contact's own time to within half a frame, and
 /// an automatic element lasts its exact length.
 ///
-/// Without a stream, advanceVirtual() runs the same path on virtual time, for tests and for
-/// a rig that makes its own sidetone.
+/// Without a stream, advanceVirtual() runs the same path on virtual time: for tests, and,
+/// driven by a timer a little behind the monotonic clock (so that a change handed on late
+/// keeps its time), where no sound device plays.
 class SendingEngine final : public KeyContactSink
 {
 public:
@@ -57,6 +57,11 @@ public:
     /// at dacNs. The sound thread only, or the main thread when no stream runs; real-time
     /// safe.
     void process(std::int16_t *out, int frames, std::int64_t nowNs, std::int64_t dacNs);
+
+    /// Lets the next process() tie the engine to its clock afresh, dropping the contact
+    /// changes made before that block. Main thread, while no stream runs the engine (a stream
+    /// calls it before it starts).
+    void detachClock();
 
     /// Moves the engine on to nowNs on virtual time, in blocks of kVirtualBlockFrames, without
     /// sound; the first call sets where virtual time starts. Contact changes made up to nowNs

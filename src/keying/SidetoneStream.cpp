@@ -189,6 +189,7 @@ QString SidetoneStream::open(const QString &deviceName, int bufferFrames, QStrin
     SoundSystemProbe::quietLibraries();
     if (!SoundSystemProbe::defaultOutputUsable(&why))
         return QObject::tr("The sidetone cannot play: %1").arg(why);
+    m_engine.detachClock();
     m_worker = std::make_unique<PortAudioWorker>();
     auto link = std::make_shared<Link>(m_engine);
     auto opened = std::make_shared<Opened>();

@@ -223,3 +223,19 @@ TEST(SendingEngineTest, SettingsReachTheKeyerAtItsNextElement)
     engine.advanceVirtual(kStart + 1000 * kMs);
     EXPECT_EQ(engine.take(), timeline({0, 60, 120, 150}));
 }
+
+TEST(SendingEngineTest, ChangesFromBeforeTheClockStartedAreDropped)
+{
+    // Keyed while no stream ran: nothing of it sounds when the stream starts, and what is
+    // keyed from then on is keyed as usual.
+    SendingEngine engine(at20wpm(KeyerMode::IambicB));
+    engine.contactChanged(contact(-300, kDit, true));
+    engine.contactChanged(contact(-250, kDit, false));
+    engine.advanceVirtual(kStart);
+    engine.advanceVirtual(kStart + 100 * kMs);
+    engine.contactChanged(contact(100, kDah, true));
+    engine.advanceVirtual(kStart + 150 * kMs);
+    engine.contactChanged(contact(150, kDah, false));
+    engine.advanceVirtual(kStart + 1000 * kMs);
+    EXPECT_EQ(engine.take(), timeline({100, 280}));
+}
