@@ -2,7 +2,9 @@
 // - sessions rendered by "pald-trainer render" (five minutes of random groups of every
 //   character) in both timings, at 15 to 50 wpm and with Farnsworth spacing, read back by
 //   decodeRecording as "pald-trainer decode" reads them (goal: no error);
-// - the same at 25 wpm with the receiver noise 10 dB under the signal (goal: 95 %);
+// - the same at 25 wpm with the receiver noise 10 dB under the signal (goal: 95 %), with
+//   variable weighting (a heavy or light hand, character by character), with QRM, and at 15
+//   wpm with the signal only 1 dB above the noise;
 // - hand-sent timelines: elements and gaps off by up to 20 %, dah/dit ratios 2.5 to 3.8, a
 //   speed that swings by 25 % over a minute, 10 to 40 wpm (goal: 98 %).
 // Accuracy counts every wrong, missed and extra character against those sent, by the
@@ -91,6 +93,11 @@ const std::vector<std::pair<const char *, QStringList>> &renderings()
         {"farnsworth/25_9", {"--wpm", "25", "--effective", "3/8", "--timing", "standard"}},
         {"noise_10dB/25",
          {"--wpm", "25", "--timing", "standard", "--signal", "S9", "--noise", "S9"}},
+        {"weighting/classic_25", {"--wpm", "25", "--weighting"}},
+        {"weighting/standard_25", {"--wpm", "25", "--weighting", "--timing", "standard"}},
+        {"qrm/classic_25", {"--wpm", "25", "--qrm"}},
+        {"noise_1dB/15",
+         {"--wpm", "15", "--timing", "standard", "--signal", "S3", "--noise", "S9"}},
     };
     return table;
 }
@@ -116,7 +123,7 @@ void BM_DecodeRendered(benchmark::State &state)
     state.counters["characters"] = static_cast<double>(r.sent.size());
     state.counters["realtime_x"] = r.seconds * static_cast<double>(state.iterations()) / cpu;
 }
-BENCHMARK(BM_DecodeRendered)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeRendered)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeHandSent(benchmark::State &state)
 {

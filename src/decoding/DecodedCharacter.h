@@ -26,6 +26,6 @@ struct DecodedCharacter
     bool wordGapBefore = false;
     /// The gap before the first mark, ns (0 for the first character).
     std::int64_t gapBeforeNs = 0;
-    /// The decoder's dit length when the character ended, ns.
+    /// The decoder's dit when the character ended (half of a dit and the gap after it), ns.
     double ditNs = 0.0;
 };

@@ -10,8 +10,9 @@
 /// a 0..100 timing score, the characters sent worst, and every mark and gap in dits for the
 /// picture. Pure; any thread.
 ///
-/// Lengths are measured in dits: each against the decoder's dit length while its character
-/// was sent, so a speed that drifts does not count as bad timing. The timing score is
+/// Lengths are measured in dits: each against the decoder's dit while its character was sent
+/// (half of a dit and the gap after it), so a speed that drifts does not count as bad timing.
+/// The timing score is
 ///
 ///     score = round(100 * max(0, 1 - 2 * D)),  D = mean of min(1, |length / ideal - 1|)
 ///

@@ -16,6 +16,8 @@ constexpr std::size_t kMarkWindow = 14;
 // The marks that show a new speed on their own, and how far from the old one it must be.
 constexpr std::size_t kNewSpeedMarks = 6;
 constexpr double kNewSpeedRatio = 1.5;
+constexpr double kNewSpeedDahOverDit = 2.2;
+constexpr double kNewSpeedSpread = 0.3;
 // The character and word gaps of the last few words, in dits.
 constexpr std::size_t kGapWindow = 16;
 // A dah is at least this much longer than a dit, even from a heavy hand (2.5 and more).
@@ -54,6 +56,8 @@ struct TimelineDecoder::State
     double lastCharacterDits = 0.0;
     double ditNs = 0.0;
     double dahNs = 0.0;
+    // The recent gaps between the elements of a character, ns.
+    std::deque<double> recentElementGaps;
     bool established = false;
     // The transitions before the speed is known; decoded once it is.
     KeyTimeline held;
@@ -81,7 +85,22 @@ struct TimelineDecoder::State
     void closeCharacter();
     double wordGapThresholdDits(double characterDits) const;
     double ratio() const { return dahNs > 0.0 && ditNs > 0.0 ? dahNs / ditNs : 3.0; }
+    double unitNs() const;
 };
+
+// The dit as the sender's rhythm has it: half of a dit and the gap after it. A light or a
+// heavy hand (or a tone whose edges take time) shortens the one as much as it lengthens the
+// other, so the gaps are measured against the rhythm, not against the marks alone.
+double TimelineDecoder::State::unitNs() const
+{
+    if (recentElementGaps.empty())
+        return ditNs;
+    double gap = 0.0;
+    for (const double g : recentElementGaps)
+        gap += g;
+    gap /= static_cast<double>(recentElementGaps.size());
+    return 0.5 * (ditNs + std::clamp(gap, 0.5 * ditNs, 2.0 * ditNs));
+}
 
 void TimelineDecoder::State::observeMark(double lengthNs)
 {
@@ -95,8 +114,18 @@ void TimelineDecoder::State::observeMark(double lengthNs)
         const LengthClusters latest = LengthClusters::of(
             {recentMarks.end() - static_cast<std::ptrdiff_t>(kNewSpeedMarks), recentMarks.end()},
             kDahOverDit);
-        if (latest.two && std::abs(std::log(latest.shortMean / ditNs)) > std::log(kNewSpeedRatio))
+        // Both kinds must have moved the same way, and stand as far apart and as clearly as a
+        // dit and a dah do: a hand that makes some characters heavy and others light is no
+        // new speed.
+        const double ditMoved = std::log(latest.shortMean / ditNs);
+        const double dahMoved = std::log(latest.longMean / dahNs);
+        if (latest.two && latest.longMean >= kNewSpeedDahOverDit * latest.shortMean
+            && latest.shortSpread + latest.longSpread < kNewSpeedSpread
+            && std::abs(ditMoved) > std::log(kNewSpeedRatio)
+            && std::abs(dahMoved) > std::log(kNewSpeedRatio) && ditMoved * dahMoved > 0.0) {
             keepLast(recentMarks, kNewSpeedMarks);
+            recentElementGaps.clear();
+        }
     }
     const LengthClusters c
         = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, kDahOverDit);
@@ -172,9 +201,13 @@ void TimelineDecoder::State::process(const KeyTransition &t)
 
 void TimelineDecoder::State::endGap(std::int64_t gapNs)
 {
-    const double gapDits = static_cast<double>(gapNs) / ditNs;
-    if (!marks.empty() && gapDits < kCharacterGapDits)
-        return; // between two elements of one character
+    const double gapDits = static_cast<double>(gapNs) / unitNs();
+    if (!marks.empty() && gapDits < kCharacterGapDits) {
+        // between two elements of one character
+        recentElementGaps.push_back(static_cast<double>(gapNs));
+        keepLast(recentElementGaps, kMarkWindow);
+        return;
+    }
     if (!marks.empty())
         closeCharacter();
     recentLongGaps.emplace_back(gapDits, lastCharacterDits);
@@ -233,8 +266,9 @@ void TimelineDecoder::State::closeCharacter()
     c.text = MorseCodeBook::textOf(c.code);
     c.wordGapBefore = !characters.empty() && wordGapBefore;
     c.gapBeforeNs = characters.empty() ? 0 : gapBeforeNs;
-    c.ditNs = ditNs;
-    lastCharacterDits = static_cast<double>(c.marks.back().endNs - c.marks.front().startNs) / ditNs;
+    c.ditNs = unitNs();
+    lastCharacterDits
+        = static_cast<double>(c.marks.back().endNs - c.marks.front().startNs) / c.ditNs;
     if (c.wordGapBefore && !spaceShown)
         text += QLatin1Char(' ');
     text += c.text.isEmpty() ? QStringLiteral("*") : c.text;
@@ -289,7 +323,7 @@ void TimelineDecoder::advanceTo(std::int64_t nowNs)
     }
     if (!s.anyMark)
         return;
-    const double gapDits = static_cast<double>(nowNs - s.upNs) / s.ditNs;
+    const double gapDits = static_cast<double>(nowNs - s.upNs) / s.unitNs();
     if (!s.marks.empty() && gapDits >= kCharacterGapDits)
         s.closeCharacter();
     // A word gap shows at once only once a character gap has been seen to measure it by:
@@ -328,7 +362,7 @@ const std::vector<DecodedCharacter> &TimelineDecoder::characters() const
 
 double TimelineDecoder::ditNs() const
 {
-    return m_state->established ? m_state->ditNs : 0.0;
+    return m_state->established ? m_state->unitNs() : 0.0;
 }
 
 double TimelineDecoder::wpm() const

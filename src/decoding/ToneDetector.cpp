@@ -12,10 +12,11 @@
 
 namespace {
 
-// The envelope is read every millisecond over the last five: narrow enough (about 200 Hz)
-// to leave most of a receiver's noise out, short enough for the dits of 60 wpm.
+// The envelope is read every millisecond over the last five at least (about 200 Hz wide,
+// short enough for the dits of 80 wpm) and twenty at most (50 Hz, for 20 wpm and slower).
 constexpr double kBlockSeconds = 0.001;
 constexpr int kBlocksPerWindow = 5;
+constexpr int kMostBlocksPerWindow = 20;
 // A mark begins above 55 % of the way from the noise to the signal level and ends below
 // 45 %: the two edges cross at the same point of a rise and a fall, so lengths stay true.
 constexpr double kOnShare = 0.55;
@@ -26,14 +27,15 @@ constexpr double kLeastSignalOverNoise = 4.0;
 // Nor does the last bit of a 16-bit sample.
 constexpr double kLeastSignal = 1e-4;
 // Blocks looked ahead before one is decided, and at the start, before the levels are known.
-constexpr std::size_t kLookAheadBlocks = 12;
+constexpr std::size_t kLookAheadBlocks = 20;
 constexpr std::size_t kStartBlocks = 500;
 // How fast the levels follow, a share per block: the noise rising over a tenth of a second
-// and falling over a hundredth, the signal over a few marks, and the signal's slow fall in
-// a pause (halving in about a second and a half).
+// and falling over a hundredth, the signal rising over a few blocks and following over a
+// few marks, and the signal's slow fall in a pause (halving in about a second and a half).
 constexpr double kNoiseRise = 0.01;
 constexpr double kNoiseFall = 0.1;
 constexpr double kSignalFollow = 0.02;
+constexpr double kSignalRise = 0.25;
 constexpr double kSignalFall = 0.9995;
 // Samples kept while no pitch has been found, at most: they are read once it is.
 constexpr double kHeldSeconds = 8.0;
@@ -68,6 +70,8 @@ struct ToneDetector::State
 
     // The mixer at the pitch and the block being summed.
     std::int64_t nextIndex = 0; // index of the next sample the envelope reads
+    std::int64_t firstIndex = 0; // the first it read
+    bool decidedAny = false;
     std::complex<double> rotor{1.0, 0.0};
     std::complex<double> step{1.0, 0.0};
     std::complex<double> blockSum{0.0, 0.0};
@@ -88,6 +92,8 @@ struct ToneDetector::State
     double downNs = 0.0;
     double lastCommitNs = 0.0;
     std::deque<double> recentMarks;
+    int debounceBlocks = kLeastDebounceBlocks;
+    int blocksPerWindow = kBlocksPerWindow;
 
     KeyTimeline found;
 
@@ -101,7 +107,7 @@ struct ToneDetector::State
     void decide(double envelope, double atNs);
     void startLevels();
     void commit(bool toDown, double atNs);
-    int debounceBlocks() const;
+    void followDit();
 };
 
 void ToneDetector::State::read(float sample)
@@ -122,7 +128,7 @@ void ToneDetector::State::endBlock()
     rotor /= std::abs(rotor); // keep the mixer's magnitude at 1
     window.push_back(blockSum);
     blockSum = {0.0, 0.0};
-    if (window.size() > static_cast<std::size_t>(kBlocksPerWindow))
+    while (window.size() > static_cast<std::size_t>(blocksPerWindow))
         window.pop_front();
     std::complex<double> sum{0.0, 0.0};
     for (const auto &b : window)
@@ -131,10 +137,11 @@ void ToneDetector::State::endBlock()
     // The amplitude of the tone over the window, placed at the window's middle.
     const double envelope = 2.0 * std::abs(sum) / samples;
     const double atNs = timeOf(static_cast<double>(nextIndex) - samples / 2.0);
-    // A rise is taken at once into the signal level, but decided on a few blocks later: the
+    // A rise is taken quickly into the signal level, but decided on a few blocks later: the
     // first mark is then measured against its own full level, not against the start of its
-    // rise.
-    signal = std::max(signal, envelope);
+    // rise. Quickly, not at once: a burst of noise of a block or two must not raise it.
+    if (envelope > signal)
+        signal += kSignalRise * (envelope - signal);
     ahead.emplace_back(envelope, atNs);
     if (!levelsStarted) {
         if (ahead.size() < kStartBlocks)
@@ -165,24 +172,27 @@ void ToneDetector::State::startLevels()
 
 void ToneDetector::State::decide(double envelope, double atNs)
 {
+    const double onThreshold
+        = std::max(noise + kOnShare * (signal - noise), kLeastSignalOverNoise * noise);
     // Within a mark the signal level follows the mark's own level (a fading signal); in a
     // pause it falls slowly and the noise level follows the noise, down at once (so a tone
-    // at the start cannot be taken for the noise) and up slowly.
+    // at the start cannot be taken for the noise) and up slowly, and only from what lies
+    // below the threshold: a tone not yet taken for a mark is no noise.
     if (down) {
         signal += kSignalFollow * (envelope - signal);
     } else {
         signal = std::max(signal * kSignalFall, kLeastSignal);
-        noise += (envelope < noise ? kNoiseFall : kNoiseRise) * (envelope - noise);
+        if (envelope < noise)
+            noise += kNoiseFall * (envelope - noise);
+        else if (envelope < onThreshold)
+            noise += kNoiseRise * (envelope - noise);
     }
 
-    const double share = down ? kOffShare : kOnShare;
-    double threshold = noise + share * (signal - noise);
-    if (!down)
-        threshold = std::max(threshold, kLeastSignalOverNoise * noise);
+    const double threshold = down
+        ? noise + kOffShare * (signal - noise)
+        : std::max(noise + kOnShare * (signal - noise), kLeastSignalOverNoise * noise);
     const bool raw = down ? envelope >= threshold : envelope > threshold;
-    if (raw == down) {
-        changing = false;
-    } else {
+    if (raw != down) {
         if (!changing) {
             changing = true;
             changeBlocks = 0;
@@ -191,13 +201,18 @@ void ToneDetector::State::decide(double envelope, double atNs)
             const double part = std::abs(span) > 0.0 ? (threshold - lastEnvelope) / span : 1.0;
             changeNs = lastEnvelopeNs + std::clamp(part, 0.0, 1.0) * (atNs - lastEnvelopeNs);
         }
-        if (++changeBlocks >= debounceBlocks()) {
+        if (++changeBlocks >= debounceBlocks) {
             changing = false;
             commit(!down, changeNs);
         }
+    } else if (changing && --changeBlocks <= 0) {
+        // A change must outlast what speaks against it: noise that dips into a mark for a
+        // block does not start the count again, a glitch that does not last is forgotten.
+        changing = false;
     }
     lastEnvelope = envelope;
     lastEnvelopeNs = atNs;
+    decidedAny = true;
 }
 
 void ToneDetector::State::commit(bool toDown, double atNs)
@@ -211,19 +226,26 @@ void ToneDetector::State::commit(bool toDown, double atNs)
         recentMarks.push_back(atNs - downNs);
         if (recentMarks.size() > kMarkWindow)
             recentMarks.pop_front();
+        followDit();
     }
     found.push_back(KeyTransition{static_cast<std::int64_t>(std::llround(atNs)), toDown});
 }
 
-int ToneDetector::State::debounceBlocks() const
+// A third of a dit, at least five blocks and at most twenty: the slower the Morse, the
+// narrower the band around the tone, and the less noise and other signals come in with it.
+// The dit of the recent marks sets the width of the envelope's window (a third of a dit) and
+// the debounce (a quarter); worked out once a mark, not once a block.
+void ToneDetector::State::followDit()
 {
-    if (recentMarks.empty())
-        return kLeastDebounceBlocks;
     const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
     // One group alone may be dahs: take a third of it, so no element gap is lost.
     const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
     const double blockNs = 1e9 * blockSize / rate;
-    return std::max(kLeastDebounceBlocks, static_cast<int>(kDebounceDits * ditNs / blockNs));
+    debounceBlocks
+        = std::max(kLeastDebounceBlocks, static_cast<int>(kDebounceDits * ditNs / blockNs));
+    if (recentMarks.size() >= kMarkWindow / 2)
+        blocksPerWindow = std::clamp(static_cast<int>(ditNs / 3.0 / blockNs), kBlocksPerWindow,
+                                     kMostBlocksPerWindow);
 }
 
 ToneDetector::ToneDetector(const Options &options)
@@ -259,6 +281,7 @@ void ToneDetector::feed(const float *samples, std::size_t count, std::int64_t fi
     s.setPitch(pitch);
     if (!wasFound) {
         s.nextIndex = s.heldIndex;
+        s.firstIndex = s.heldIndex;
         for (const float v : s.held)
             s.read(v);
         s.held.clear();
@@ -286,6 +309,21 @@ KeyTimeline ToneDetector::take()
     KeyTimeline taken;
     std::swap(taken, m_state->found);
     return taken;
+}
+
+std::int64_t ToneDetector::settledUntilNs() const
+{
+    const State &s = *m_state;
+    if (!s.timed)
+        return 0;
+    double settled = 0.0;
+    if (s.search.pitchHz() <= 0.0)
+        settled = s.timeOf(static_cast<double>(s.heldIndex));
+    else if (!s.decidedAny)
+        settled = s.timeOf(static_cast<double>(s.firstIndex));
+    else
+        settled = s.changing ? std::min(s.changeNs, s.lastEnvelopeNs) : s.lastEnvelopeNs;
+    return static_cast<std::int64_t>(std::floor(std::max(settled, s.lastCommitNs)));
 }
 
 double ToneDetector::pitchHz() const

@@ -35,6 +35,11 @@ public:
     KeyTimeline take();
     /// The pitch followed, Hz; 0 before a tone was found.
     double pitchHz() const;
+    /// No transition earlier than this time (on the caller's scale) is still to come: what
+    /// take() gives later lies after it. A live decoder is advanced to it, not to the time of
+    /// the last sample fed, since the level of each piece is decided a little later (and
+    /// the first half second only once it has been heard).
+    std::int64_t settledUntilNs() const;
 
 private:
     struct State;

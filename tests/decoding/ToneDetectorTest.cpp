@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KeyedText.h"
+#include "decoding/TimelineDecoder.h"
 #include "decoding/ToneDetector.h"
 
 // The tone detector on sound made here from known timelines: a tone with soft edges, at
@@ -130,4 +131,37 @@ TEST(ToneDetectorTest, AToneThatStillSoundsAtTheEndIsClosedThere)
     EXPECT_NEAR(found[0].atNs / 1e9, 0.5, 0.002);
     EXPECT_FALSE(found[1].down);
     EXPECT_EQ(found[1].atNs, 1'000'000'000);
+}
+
+TEST(ToneDetectorTest, ALiveCaptureShowsEachCharacterSoonAfterItEnds)
+{
+    // 40 wpm in pieces of 5 ms, as a capture hands them on: the decoder is advanced to where
+    // the detector has settled, and shows every character long before the input ends, and
+    // before the detector's lag could split one.
+    const int rate = 48000;
+    const KeyTimeline keyed = KeyedText::timeline("paris paris", KeyedText::Keying{.wpm = 40});
+    std::vector<float> sound = toneOf(keyed, rate, 650, 0.01);
+    sound.resize(sound.size() + rate, 0.0f); // a second of silence after it
+    ToneDetector detector(ToneDetector::Options{.sampleRate = rate});
+    TimelineDecoder decoder;
+    QString shown;
+    std::int64_t lastSettled = 0;
+    const std::size_t piece = rate / 200;
+    for (std::size_t at = 0; at + piece <= sound.size(); at += piece) {
+        detector.feed(sound.data() + at, piece, static_cast<std::int64_t>(at * 1e9 / rate));
+        for (const KeyTransition &t : detector.take()) {
+            EXPECT_GE(t.atNs, lastSettled) << "an edge before the time said to be settled";
+            decoder.feed(t);
+        }
+        const std::int64_t settled = detector.settledUntilNs();
+        EXPECT_GE(settled, lastSettled);
+        lastSettled = settled;
+        decoder.advanceTo(settled);
+        shown += decoder.takeText();
+    }
+    // All of it is shown before the input ends, and the silence after it ends the word.
+    EXPECT_EQ(shown, "paris paris ");
+    // The last character is shown within half a second of its end (the sound starts 0.3 s
+    // in, so its end lies at 0.3 s + the timeline's end).
+    EXPECT_GT(lastSettled, keyed.back().atNs + 300'000'000);
 }

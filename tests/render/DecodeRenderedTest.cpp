@@ -134,3 +134,29 @@ TEST_F(DecodeRenderedTest, ASignalTenDecibelsAboveTheNoiseIsReadAtLeastNinetyFiv
     RecordProperty("error_share", std::to_string(errors));
     EXPECT_LE(errors, 0.05) << decoded.text.toStdString();
 }
+
+TEST_F(DecodeRenderedTest, RealReceptionIsReadAtLeastNinetyFivePercent)
+{
+    const struct
+    {
+        const char *name;
+        QStringList options;
+    } cases[] = {
+        // Variable weighting gives each character a mark share of 30 to 69 %: light dits of
+        // half a unit beside heavy ones, which must not read as a change of speed.
+        {"classic, variable weighting", {"--weighting"}},
+        {"standard, variable weighting", {"--weighting", "--timing", "standard"}},
+        // The two interfering stations, near the pitch: the narrow band at this speed.
+        {"QRM", {"--qrm"}},
+        // A signal of S3 in noise of S9, about 1 dB: noise dips into the marks.
+        {"standard, S3 in S9 noise", {"--signal", "S3", "--noise", "S9", "--timing", "standard"}},
+        {"deep fast fading", {"--qsb", "fast-deep", "--timing", "standard"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString audio = render(QStringList{"--wpm", "25"} + c.options, 2, 4);
+        const DecodedRecording decoded = decodeRecording(audio);
+        ASSERT_TRUE(decoded.error.isEmpty()) << qPrintable(decoded.error);
+        EXPECT_LE(errorShare(copyOf(audio), decoded.text), 0.05) << decoded.text.toStdString();
+    }
+}
