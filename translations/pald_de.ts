@@ -547,6 +547,18 @@
         <source>Recognition time per character, latest %1 answers (instant: green)</source>
         <translation>Erkennungszeit je Zeichen, letzte %1 Antworten (sofort erkannt: grün)</translation>
     </message>
+    <message>
+        <source>The sidetone cannot play: %1</source>
+        <translation>Der Mithörton kann nicht spielen: %1</translation>
+    </message>
+    <message>
+        <source>The sidetone cannot play: the sound device does not answer.</source>
+        <translation>Der Mithörton kann nicht spielen: Das Audiogerät antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the sidetone plays on the system default device instead.</source>
+        <translation>Das Audiogerät &quot;%1&quot; ist nicht verfügbar; der Mithörton spielt stattdessen auf dem Standardgerät des Systems.</translation>
+    </message>
 </context>
 <context>
     <name>RecognitionDrillWindow</name>

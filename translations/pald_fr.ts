@@ -547,6 +547,18 @@
         <source>Recognition time per character, latest %1 answers (instant: green)</source>
         <translation>Temps de reconnaissance par caractère, %1 dernières réponses (instantané : vert)</translation>
     </message>
+    <message>
+        <source>The sidetone cannot play: %1</source>
+        <translation>La tonalité locale ne peut pas jouer : %1</translation>
+    </message>
+    <message>
+        <source>The sidetone cannot play: the sound device does not answer.</source>
+        <translation>La tonalité locale ne peut pas jouer : le périphérique audio ne répond pas.</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; is not available; the sidetone plays on the system default device instead.</source>
+        <translation>Le périphérique audio &quot;%1&quot; n&apos;est pas disponible ; la tonalité locale joue sur le périphérique par défaut du système.</translation>
+    </message>
 </context>
 <context>
     <name>RecognitionDrillWindow</name>
