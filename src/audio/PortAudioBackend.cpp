@@ -38,7 +38,6 @@ constexpr int kCallTimeoutMs = 5000;
 struct OpenedStream
 {
     PaStream *stream = nullptr; ///< opened and started; nullptr on failure
-    std::uint64_t scan = 0; ///< the start of PortAudio it was opened in
     QString deviceName;
     QString notice; ///< the named device was not there
     QString errorText;
@@ -48,14 +47,33 @@ struct OpenedStream
 namespace {
 // Closes a stream that no longer plays and frees its link once no callback can come. On the
 // worker: on a server that has died this may never return, and then both are left behind. A
-// stream of an earlier start of PortAudio was closed by its Pa_Terminate already.
-void closeStream(PaStream *stream, std::uint64_t openedIn, StreamLink *link, std::uint64_t scan)
+// stream that is no longer among the started ones was closed before a rescan already.
+void closeStream(PaStream *stream, PortAudioStarted &started, StreamLink *link)
 {
-    if (stream && openedIn == scan) {
+    if (stream && std::erase(started, stream) > 0) {
         Pa_AbortStream(stream);
         Pa_CloseStream(stream);
     }
     delete link;
+}
+
+// Closes every stream still started, before PortAudio is terminated. Pa_Terminate would close
+// them itself only when it really ends PortAudio: another stream of the program (the sidetone)
+// keeps it started, and a stream left running would go on calling into a freed link.
+void closeEveryStream(PortAudioStarted &started)
+{
+    for (PaStream *stream : started) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    started.clear();
+}
+
+// Keeps a stream that was opened and started among the started ones.
+void noteStarted(const OpenedStream &opened, PortAudioStarted &started)
+{
+    if (opened.stream)
+        started.push_back(opened.stream);
 }
 } // namespace
 
@@ -150,12 +168,13 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
     StreamLink *link = openLink();
     auto opened = std::make_shared<OpenedStream>();
     auto initialised = std::make_shared<bool>(false);
-    const auto open = [=, scans = m_scans] {
+    const auto open = [=, started = m_started] {
         const PaError error = Pa_Initialize();
         *initialised = error == paNoError;
-        if (*initialised)
-            *opened = openStream(deviceName, true, link, *scans);
-        else
+        if (*initialised) {
+            *opened = openStream(deviceName, true, link);
+            noteStarted(*opened, *started);
+        } else
             opened->errorText = paText(error);
     };
     if (!m_worker->run(open, kCallTimeoutMs)) {
@@ -178,10 +197,9 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
 }
 
 OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMissing,
-                                          StreamLink *link, std::uint64_t scan)
+                                          StreamLink *link)
 {
     OpenedStream opened;
-    opened.scan = scan;
     PaDeviceIndex device = paNoDevice;
     if (!deviceName.isEmpty()) {
         device = OutputDevices::indexOf(deviceName);
@@ -262,21 +280,24 @@ void PortAudioBackend::requestStream()
     StreamLink *link = openLink();
     auto opened = std::make_shared<OpenedStream>();
     m_openPending = true;
-    m_worker->post([=, name = m_deviceName,
-                    scans = m_scans] { *opened = openStream(name, false, link, *scans); },
-                   &m_context,
-                   [this, link, opened] {
-                       m_openPending = false;
-                       adoptStream(link, *opened);
-                   });
+    m_worker->post(
+        [=, name = m_deviceName, started = m_started] {
+            *opened = openStream(name, false, link);
+            noteStarted(*opened, *started);
+        },
+        &m_context,
+        [this, link, opened] {
+            m_openPending = false;
+            adoptStream(link, *opened);
+        });
 }
 
 void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
 {
     if (link != m_link) {
         // Given up while it opened: it goes again.
-        m_worker->post([stream = opened.stream, openedIn = opened.scan, link, scans = m_scans] {
-            closeStream(stream, openedIn, link, *scans);
+        m_worker->post([stream = opened.stream, link, started = m_started] {
+            closeStream(stream, *started, link);
         });
         return;
     }
@@ -286,7 +307,6 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
         return;
     }
     m_stream = opened.stream;
-    m_streamScan = opened.scan;
     m_deviceName = opened.deviceName;
     m_latency = opened.latency;
     m_phase = Phase::Playing;
@@ -311,9 +331,8 @@ void PortAudioBackend::dropStream()
         return;
     m_link->close();
     if (m_phase == Phase::Playing) {
-        m_worker->post([stream = static_cast<PaStream *>(m_stream), openedIn = m_streamScan,
-                        link = m_link,
-                        scans = m_scans] { closeStream(stream, openedIn, link, *scans); });
+        m_worker->post([stream = static_cast<PaStream *>(m_stream), link = m_link,
+                        started = m_started] { closeStream(stream, *started, link); });
     }
     // While Opening, the link goes with the stream when the worker hands it back.
     m_link = nullptr;
@@ -417,19 +436,20 @@ bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, 
     // opened to see that the device plays, and opened again when something is queued.
     auto initialised = std::make_shared<bool>(false);
     const bool answered = m_worker->run(
-        [=, wasInitialised = m_initialised, scans = m_scans] {
-            if (wasInitialised)
+        [=, wasInitialised = m_initialised, started = m_started] {
+            if (wasInitialised) {
+                closeEveryStream(*started);
                 Pa_Terminate();
-            ++*scans;
+            }
             const PaError error = Pa_Initialize();
             *initialised = error == paNoError;
             if (!*initialised) {
                 opened->errorText = paText(error);
                 return;
             }
-            *opened = openStream(deviceName, true, nullptr, *scans);
+            *opened = openStream(deviceName, true, nullptr);
             if (!opened->errorText.isEmpty() && !deviceName.isEmpty())
-                *opened = openStream(QString(), false, nullptr, *scans);
+                *opened = openStream(QString(), false, nullptr);
         },
         kCallTimeoutMs);
     // A scan that never came back may still start PortAudio, or not: it is left alone then.
@@ -500,7 +520,10 @@ PortAudioBackend::~PortAudioBackend()
         std::fprintf(stderr, "pald-trainer: the sound device ran dry (underflows: %llu)\n",
                      static_cast<unsigned long long>(dry));
     if (m_initialised)
-        m_worker->post([] { Pa_Terminate(); });
+        m_worker->post([started = m_started] {
+            closeEveryStream(*started);
+            Pa_Terminate();
+        });
     m_worker.reset();
 }
 

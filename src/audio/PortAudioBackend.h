@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -21,6 +22,8 @@
 class PortAudioVoice;
 class StreamLink;
 struct OpenedStream;
+/// The program's PortAudio streams that are open and started (PaStream pointers).
+using PortAudioStarted = std::vector<void *>;
 
 /// One PortAudio output stream for the whole program (a chosen device, 44100 frames/s,
 /// 16-bit stereo). Every voice is mixed into it by the stream's callback, which only
@@ -130,8 +133,7 @@ private:
                               const struct PaStreamCallbackTimeInfo *timeInfo, unsigned long flags,
                               void *link);
     static void streamEnded(void *link);
-    static OpenedStream openStream(const QString &deviceName, bool sayMissing, StreamLink *link,
-                                   std::uint64_t scan);
+    static OpenedStream openStream(const QString &deviceName, bool sayMissing, StreamLink *link);
 
     RealClock m_clock;
     Mixer m_mixer;
@@ -141,9 +143,8 @@ private:
     double m_latency = 0.0;
     Phase m_phase = Phase::Closed;
     void *m_stream = nullptr; // while Playing
-    std::uint64_t m_streamScan = 0; // the start of PortAudio m_stream was opened in
-    // How often PortAudio has been started again, counted by the worker's jobs alone.
-    std::shared_ptr<std::uint64_t> m_scans = std::make_shared<std::uint64_t>(0);
+    // The streams opened and started and not closed yet; the worker's alone.
+    std::shared_ptr<PortAudioStarted> m_started = std::make_shared<PortAudioStarted>();
     StreamLink *m_link = nullptr; // while Opening or Playing
     bool m_openPending = false; // an opening on the worker has not come back yet
     bool m_soundLost = false;

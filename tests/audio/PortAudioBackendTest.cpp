@@ -19,6 +19,8 @@
 #include "audio/PortAudioBackend.h"
 #include "audio/WaveOut.h"
 
+#include <portaudio.h>
+
 namespace {
 
 void waitMs(int ms)
@@ -401,6 +403,66 @@ TEST(PortAudioUnderflowTest, StreamsWithNothingCutCountNothing)
     EXPECT_EQ(backend->underflowCount(), 0u);
     EXPECT_TRUE(heard.empty());
     backend->setUnderflowListener({});
+}
+
+// The streams of this process that play into the sink named name, as the server counts them.
+int streamsInto(const QString &name)
+{
+    QProcess sinks;
+    sinks.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    sinks.waitForFinished(30000);
+    QString index;
+    for (const QString &line : QString::fromLocal8Bit(sinks.readAllStandardOutput()).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 1 && fields[1] == name)
+            index = fields[0];
+    }
+    QProcess inputs;
+    inputs.start(QStringLiteral("pactl"),
+                 {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    inputs.waitForFinished(30000);
+    int count = 0;
+    for (const QString &line : QString::fromLocal8Bit(inputs.readAllStandardOutput()).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (!index.isEmpty() && fields.size() > 1 && fields[1] == index)
+            ++count;
+    }
+    return count;
+}
+
+// Another stream of the program (the sidetone) keeps PortAudio started, so the rescan of a
+// device switch does not close the streams for it: a stream still opening when the switch
+// came must be closed all the same, not left playing on a link that has been freed.
+TEST_P(PortAudioBackendTest, ADeviceSwitchClosesAStreamStillOpeningBesideAnotherStream)
+{
+    ASSERT_EQ(Pa_Initialize(), paNoError);
+    {
+        WaveOut out(*backend);
+        ASSERT_EQ(out.open(WaveFormat::pcm(), GetParam(), [](WaveHeader *) {}), WaveResult::Ok);
+        QElapsedTimer idle;
+        idle.start();
+        while (backend->isRunning() && idle.elapsed() < 60000)
+            waitMs(50);
+        TestBuffer b(kToneFrames);
+        b.tone(toneHz(1), kAmplitude);
+        out.prepare(&b.header);
+        ASSERT_EQ(out.write(&b.header), WaveResult::Ok);
+        QString notice;
+        QString error;
+        ASSERT_TRUE(backend->switchDevice(QString(), &notice, &error)) << error.toStdString();
+        out.reset();
+        backend.reset();
+    }
+    QElapsedTimer closing;
+    closing.start();
+    int left = streamsInto(sink->name());
+    while (left > 0 && closing.elapsed() < 10000) {
+        waitMs(100);
+        left = streamsInto(sink->name());
+    }
+    EXPECT_EQ(left, 0) << "a stream of the closed back end still plays";
+    Pa_Terminate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PortAudioBackendTest,
