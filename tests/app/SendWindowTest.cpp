@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -311,6 +314,39 @@ TEST_F(SendWindowTest, APromptIsGradedAndRecordedAndTheNextOneFollows)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("90.0%"));
+}
+
+// The prompt's material: the current word list's words and the QSO file's first words, as
+// the main window's Words and QSO's would play them; without the file, a message and no prompt.
+TEST_F(SendWindowTest, PromptsComeFromTheWordListAndTheQsoFile)
+{
+    const auto write = [this](const QString &folder, const QString &name, const QByteArray &text) {
+        QDir(m_dir.path()).mkpath(folder);
+        QFile file(m_dir.filePath(folder + u'/' + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    send.setMode(SendMode::Prompt);
+    const struct
+    {
+        PromptMaterial material;
+        const char *form;
+    } cases[] = {{PromptMaterial::Words, "^(RIG|ANT|WX)( (RIG|ANT|WX)){2}$"},
+                 {PromptMaterial::QsoLine, "^CQ CQ DE K1ABC K$"},
+                 {PromptMaterial::Callsigns, "^[A-Z]{1,2}[0-9][A-Z]{1,3}$"}};
+    for (const auto &c : cases) {
+        send.setPromptMaterial(c.material);
+        EXPECT_TRUE(send.prompt().isEmpty() || c.material == PromptMaterial::Callsigns) << c.form;
+    }
+    write(QStringLiteral("Word Files"), QStringLiteral("1000 Common Words.txt"), "rig\nant\nwx\n");
+    write(QStringLiteral("QSO Files"), QStringLiteral("QSO.txt"), "cq cq de k1abc k\n");
+    for (const auto &c : cases) {
+        send.setPromptMaterial(c.material);
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.form)).match(send.prompt()).hasMatch())
+            << c.form << " " << send.prompt().toStdString();
+    }
 }
 
 // Echo: the trainer plays a group of the lesson at the lesson's speed through the session's
