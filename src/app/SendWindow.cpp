@@ -245,6 +245,14 @@ void SendWindow::startKeying()
     m_pollTimer->start();
 }
 
+void SendWindow::takeStoredKeying()
+{
+    if (!m_keying)
+        return;
+    stopKeying();
+    startKeying();
+}
+
 void SendWindow::stopKeying()
 {
     m_pollTimer->stop();

@@ -84,6 +84,10 @@ public:
     const std::optional<SendingOutcome> &lastOutcome() const { return m_lastOutcome; }
     /// The area the keyboard and mouse key on.
     QWidget &practiceArea() const;
+    /// Takes up the key, the keyer and the sidetone as now stored (the setup dialog has
+    /// closed); the attempt under way starts again. Nothing while the window is hidden. Main
+    /// thread only.
+    void takeStoredKeying();
 
 protected:
     void showEvent(QShowEvent *event) override;

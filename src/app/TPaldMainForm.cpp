@@ -397,6 +397,8 @@ void TPaldMainForm::showSetup()
 
     m_theme->setChoice(m_store->read(Setting::Theme));
     applySoundDevice();
+    if (m_sendWindow)
+        m_sendWindow->takeStoredKeying();
 
     m_wordSettings.wordFilter = static_cast<std::int32_t>(m_configureForm->wordFilter());
     m_wordSettings.maxWordLength = m_configureForm->maxWordLength();

@@ -16,14 +16,17 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "TrainerWindowFixture.h"
 #include "app/DeskKeySource.h"
 #include "app/SendWindow.h"
 #include "app/TPaldMainForm.h"
+#include "app/widgets/TConfigureForm.h"
 #include "grading/ProgressRecord.h"
 #include "keying/KeyerMode.h"
 #include "morse/CharacterList.h"
@@ -232,6 +235,30 @@ TEST_F(SendWindowTest, PaddlesKeyThroughTheKeyer)
         EXPECT_NEAR(send.lastOutcome()->analysis.characterWpm, 25, 1) << swapped;
         EXPECT_GE(send.lastOutcome()->analysis.timingScore, 90) << swapped;
     }
+}
+
+// The setup dialog's keyer applies to a Send window left open: from the iambic keyer, whose
+// held paddle repeats dits, to the straight key, which keys as the hand does.
+TEST_F(SendWindowTest, TheSetupDialogsKeyerTakesEffectInTheOpenWindow)
+{
+    m_store->write(Setting::KeyerMode, static_cast<int>(KeyerMode::IambicB));
+    auto window = shownWindow();
+    SendWindow &send = openSend(*window);
+    std::uint64_t end = keyText(*window, send.practiceArea(), QStringLiteral("K"), 20, 80'000);
+    pause(send, end + 1000);
+    EXPECT_NE(send.decodedSoFar(), QStringLiteral("K"));
+
+    // The learner picks "Straight key" on the Key Setup page and closes with OK.
+    QTimer::singleShot(0, window.get(), [&] {
+        TConfigureForm &form = window->configureForm();
+        child<QRadioButton>(form, "KeyerModeRadioGroupItem0")->click();
+        form.storeAndClose();
+    });
+    window->showSetup();
+    EXPECT_EQ(send.decodedSoFar(), QString());
+    end = keyText(*window, send.practiceArea(), QStringLiteral("K"), 20, end + 5000);
+    pause(send, end + 1000);
+    EXPECT_EQ(send.decodedSoFar(), QStringLiteral("K"));
 }
 
 // The mouse on the practice area: the left button keys as the straight key (a quick second
