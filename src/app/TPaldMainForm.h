@@ -30,6 +30,7 @@ class QUrl;
 class QToolBar;
 class AudioBackend;
 class DeferredSettingWrites;
+class DrillCommands;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
@@ -117,6 +118,8 @@ public:
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
     void showProgress() { m_grading->showProgress(); }
+    /// The drills' commands and their open windows.
+    DrillCommands &drills() { return *m_drills; }
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
@@ -255,6 +258,7 @@ private:
     EnginePhase m_shownPhase = EnginePhase::Idle;
     std::unique_ptr<PracticeCommands> m_practice;
     std::unique_ptr<GradingCommands> m_grading;
+    std::unique_ptr<DrillCommands> m_drills;
 
     // Toolbar and menus.
     QToolBar *m_toolBar = nullptr;
@@ -275,6 +279,9 @@ private:
     QAction *m_singleWordsOnlyAction = nullptr;
     QAction *m_checkCopyMenuAction = nullptr;
     QAction *m_progressAction = nullptr;
+    QMenu *m_drillsMenu = nullptr;
+    QAction *m_ladderAction = nullptr;
+    QAction *m_testAction = nullptr;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

@@ -1,6 +1,7 @@
 #include "grading/SolidCopy.h"
 
 #include <algorithm>
+#include <map>
 
 #include "grading/CopyAlignment.h"
 #include "grading/GradeToken.h"
@@ -148,4 +149,23 @@ SolidCopyJudgement judgeSolidCopy(const std::vector<SoundEnd> &sent, const QStri
         break;
     }
     return judgement;
+}
+
+std::vector<PracticeResult> proficiencyBestsBySpeed(const std::vector<PracticeResult> &results)
+{
+    std::map<int, PracticeResult> best;
+    for (const PracticeResult &r : results) {
+        if (r.kind != QLatin1String(SolidCopy::kRecordName)
+            || !r.details.value(QStringLiteral("completed")).toBool(true))
+            continue;
+        const auto found = best.find(r.wpm);
+        const bool earlier = found != best.end() && r.recordedAt < found->second.recordedAt;
+        if (found == best.end() || r.score > found->second.score
+            || (r.score == found->second.score && earlier))
+            best[r.wpm] = r;
+    }
+    std::vector<PracticeResult> bests;
+    for (const auto &[wpm, r] : best)
+        bests.push_back(r);
+    return bests;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "grading/PracticeResult.h"
 #include "session/TypedCopy.h"
 
 /// What a proficiency test asks of the copy.
@@ -49,3 +50,8 @@ inline constexpr const char *kRecordName = "proficiency test";
 /// that lasts at least three minutes holds fewer than kThreeMinuteErrorLimit errors. Pure.
 SolidCopyJudgement judgeSolidCopy(const std::vector<SoundEnd> &sent, const QString &typed,
                                   SolidCopyRule rule);
+
+/// The learner's best complete test at each speed among results (only complete proficiency
+/// tests count): the longest solid run, the earliest test that reached it; slowest speed
+/// first. Pure.
+std::vector<PracticeResult> proficiencyBestsBySpeed(const std::vector<PracticeResult> &results);

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <QJsonObject>
+
 #include "grading/SolidCopy.h"
 
 namespace {
@@ -150,6 +152,35 @@ TEST(SolidCopy, TheThreeMinuteRuleCountsTheErrorsOfAnyThreeMinutes)
                                                     SolidCopyRule::ThreeMinutesFewErrors);
         EXPECT_EQ(j.passed, c.passed) << c.what;
     }
+}
+
+TEST(SolidCopy, ThePersonalBestIsTheLongestCompleteRunAtEachSpeed)
+{
+    const auto test = [](int wpm, double seconds, int day, bool completed = true,
+                         const char *kind = "proficiency test") {
+        PracticeResult r;
+        r.kind = QString::fromLatin1(kind);
+        r.wpm = wpm;
+        r.score = seconds;
+        r.recordedAt = QDateTime(QDate(2027, 1, day), QTime(9, 0), Qt::UTC);
+        r.details = QJsonObject{{"completed", completed}};
+        return r;
+    };
+    const std::vector<PracticeResult> bests = proficiencyBestsBySpeed({
+        test(20, 45, 1),
+        test(15, 70, 2),
+        test(20, 80, 3),
+        test(20, 80, 4),
+        test(20, 200, 5, false),
+        test(25, 300, 6, true, "callsign ladder"),
+        test(15, 30, 7),
+    });
+    ASSERT_EQ(bests.size(), 2U);
+    EXPECT_EQ(bests[0].wpm, 15);
+    EXPECT_EQ(bests[0].score, 70);
+    EXPECT_EQ(bests[1].wpm, 20);
+    EXPECT_EQ(bests[1].score, 80);
+    EXPECT_EQ(bests[1].recordedAt.date().day(), 3) << "the first to reach it";
 }
 
 } // namespace
