@@ -89,7 +89,6 @@ ProficiencyTestWindow::ProficiencyTestWindow(SessionEngine &engine, SettingsStor
 
     m_qsoChoice = new QRadioButton(tr("Random &QSOs of the current QSO file"), this);
     m_qsoChoice->setObjectName(QStringLiteral("TestQsoMaterial"));
-    m_qsoChoice->setChecked(true);
     m_fileChoice = new QRadioButton(tr("A &text file"), this);
     m_fileChoice->setObjectName(QStringLiteral("TestTextMaterial"));
     m_fileChoice->setEnabled(false);
@@ -97,7 +96,6 @@ ProficiencyTestWindow::ProficiencyTestWindow(SessionEngine &engine, SettingsStor
     m_chooseFile->setObjectName(QStringLiteral("TestChooseFile"));
     m_oneMinute = new QRadioButton(tr("&One minute without an error"), this);
     m_oneMinute->setObjectName(QStringLiteral("TestRuleOneMinute"));
-    m_oneMinute->setChecked(true);
     m_threeMinutes = new QRadioButton(tr("Three &minutes with fewer than 5 errors"), this);
     m_threeMinutes->setObjectName(QStringLiteral("TestRuleThreeMinutes"));
     m_speed = new QLabel(this);
@@ -145,6 +143,9 @@ ProficiencyTestWindow::ProficiencyTestWindow(SessionEngine &engine, SettingsStor
     auto *rules = new QButtonGroup(this);
     rules->addButton(m_oneMinute);
     rules->addButton(m_threeMinutes);
+    // Checked once grouped: before, all four are one group of siblings.
+    m_qsoChoice->setChecked(true);
+    m_oneMinute->setChecked(true);
 
     auto *form = new QFormLayout;
     auto *fileRow = new QHBoxLayout;

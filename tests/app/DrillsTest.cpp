@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -85,6 +87,20 @@ bool activated(QWidget *window)
         QTest::qWait(10);
     }
     return QApplication::activeWindow() == window;
+}
+
+// The line named series of the chart view named view under page.
+QLineSeries *lineOf(QWidget *page, const char *view, const char *series)
+{
+    auto *chartView = page->findChild<QChartView *>(QLatin1String(view));
+    EXPECT_NE(chartView, nullptr) << view;
+    for (QAbstractSeries *s :
+         chartView ? chartView->chart()->series() : QList<QAbstractSeries *>{}) {
+        if (s->objectName() == QLatin1String(series))
+            return qobject_cast<QLineSeries *>(s);
+    }
+    ADD_FAILURE() << "no series " << series;
+    return nullptr;
 }
 
 // The sound of call at wpm as a player of the trainer's own makes it: a word gap, then the call.
@@ -179,6 +195,19 @@ TEST_F(DrillsTest, TheLadderClimbsAndFallsWithTheAnswersAndScoresByTheFormula)
     EXPECT_EQ(run.items[3].value, 0.0);
     EXPECT_TRUE(run.items[4].right);
     EXPECT_EQ(run.items[4].answered, run.items[4].expected.toLower());
+
+    // Progress shows the run over time and among the best.
+    window->showProgress();
+    QWidget *page = child<QWidget>(*window, "CallsignLadderPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(child<QTableWidget>(*page, "LadderBestRuns")->rowCount(), 1);
+    QLineSeries *points = lineOf(page, "LadderChart", "LadderPointsSeries");
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->count(), 1);
+    EXPECT_NEAR(points->at(0).y(), score, 1e-9);
+    QLineSeries *topSpeeds = lineOf(page, "LadderChart", "LadderSpeedSeries");
+    ASSERT_NE(topSpeeds, nullptr);
+    EXPECT_EQ(topSpeeds->at(0).y(), top);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 }
 
@@ -249,6 +278,8 @@ TEST_F(DrillsTest, TheProficiencyTestJudgesTheTypedCopyByItsRule)
     drillCommand(*window, "ProficiencyTest1")->trigger();
     ProficiencyTestWindow *test = window->drills().proficiencyTest();
     ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(child<QRadioButton>(*test, "TestQsoMaterial")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(*test, "TestRuleOneMinute")->isChecked());
     auto *copy = child<QPlainTextEdit>(*test, "TestCopy");
     for (const TestRun &run : runs) {
         SCOPED_TRACE(run.what);
@@ -323,6 +354,13 @@ TEST_F(DrillsTest, TheProficiencyTestJudgesTheTypedCopyByItsRule)
     EXPECT_EQ(child<QTableWidget>(*test, "TestBests")->rowCount(), 1);
     EXPECT_EQ(child<QTableWidget>(*test, "TestBests")->item(0, 1)->text(),
               QString::number(results[3].score, 'f', 1));
+    window->showProgress();
+    QWidget *page = child<QWidget>(*window, "ProficiencyTestPage");
+    ASSERT_NE(page, nullptr);
+    QLineSeries *solid = lineOf(page, "TestChart", "TestSolidSeries");
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->count(), static_cast<int>(std::size(runs)));
+    EXPECT_EQ(child<QTableWidget>(*page, "TestBestsBySpeed")->rowCount(), 1);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 }
 
