@@ -45,15 +45,7 @@ protected:
         m_store->write(Setting::Pause, 0);
     }
 
-    std::unique_ptr<TPaldMainForm> shownWindow(std::uint32_t seed = 5)
-    {
-        TPaldMainForm::Options options = windowOptions(seed);
-        options.progressRecordPath = m_recordPath;
-        auto window = std::make_unique<TPaldMainForm>(options);
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
+    std::unique_ptr<TPaldMainForm> shownWindow() { return shownWindowWithRecord(5, m_recordPath); }
 
     // The command of the window's Drills menu with that objectName.
     static QAction *drillCommand(TPaldMainForm &window, const char *name)

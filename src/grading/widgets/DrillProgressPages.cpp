@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -16,10 +15,10 @@
 
 #include "grading/CallsignLadder.h"
 #include "grading/SolidCopy.h"
+#include "grading/widgets/ProgressCharts.h"
 
 namespace {
 
-constexpr qint64 kOneHourMs = 3600 * 1000;
 constexpr int kBestRuns = 10;
 
 QString translated(const char *text)
@@ -40,23 +39,14 @@ bool charted(const PracticeResult &r)
 
 QChart *newChart(const QString &title)
 {
-    auto *chart = new QChart;
-    const QPalette palette = QApplication::palette();
-    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.color(QPalette::Base));
-    chart->setTitleBrush(palette.color(QPalette::Text));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    QChart *chart = newProgressChart();
     chart->setTitle(title);
     return chart;
 }
 
-// The results' time axis; a single result still gets a span to show.
+// The results' time axis; a single result (or none) still gets a span to show.
 QDateTimeAxis *timeAxis(const std::vector<PracticeResult> &results)
 {
-    auto *axis = new QDateTimeAxis;
-    axis->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    axis->setTickCount(5);
     QDateTime first = QDateTime::currentDateTime();
     QDateTime last = first;
     const auto firstCharted = std::find_if(results.begin(), results.end(), charted);
@@ -65,12 +55,7 @@ QDateTimeAxis *timeAxis(const std::vector<PracticeResult> &results)
         first = firstCharted->recordedAt.toLocalTime();
         last = lastCharted->recordedAt.toLocalTime();
     }
-    if (first.msecsTo(last) < kOneHourMs) {
-        first = first.addMSecs(-kOneHourMs / 2);
-        last = last.addMSecs(kOneHourMs / 2);
-    }
-    axis->setRange(first, last);
-    return axis;
+    return progressTimeAxis(first, last);
 }
 
 // A line of one figure of every charted result, on its own value axis from 0.

@@ -29,26 +29,13 @@
 #include "grading/ProgressRecord.h"
 #include "grading/ProgressSummary.h"
 #include "grading/widgets/PracticeProgressPages.h"
+#include "grading/widgets/ProgressCharts.h"
 
 namespace {
 
-constexpr qint64 kOneHourMs = 3600 * 1000;
 constexpr qint64 kMostLessonTicks = 10;
 // The confusion chart shows this many of the most frequent pairs.
 constexpr int kConfusionBars = 15;
-
-// A chart in the colours of the window's palette, light or dark.
-QChart *newChart()
-{
-    auto *chart = new QChart;
-    const QPalette palette = QApplication::palette();
-    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.color(QPalette::Base));
-    chart->setTitleBrush(palette.color(QPalette::Text));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
-    return chart;
-}
 
 QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
 {
@@ -69,10 +56,6 @@ bool charted(const GradedSession &s)
 // The time axis over the sessions; a single session (or none) still gets a span to show.
 QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
 {
-    auto *axis = new QDateTimeAxis;
-    axis->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    axis->setTitleText(QObject::tr("Graded"));
-    axis->setTickCount(5);
     QDateTime first = QDateTime::currentDateTime();
     QDateTime last = first;
     const auto firstCharted = std::find_if(sessions.begin(), sessions.end(), charted);
@@ -81,17 +64,14 @@ QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
         first = firstCharted->gradedAt.toLocalTime();
         last = lastCharted->gradedAt.toLocalTime();
     }
-    if (first.msecsTo(last) < kOneHourMs) {
-        first = first.addMSecs(-kOneHourMs / 2);
-        last = last.addMSecs(kOneHourMs / 2);
-    }
-    axis->setRange(first, last);
+    QDateTimeAxis *axis = progressTimeAxis(first, last);
+    axis->setTitleText(QObject::tr("Graded"));
     return axis;
 }
 
 QChart *scoreChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newChart();
+    auto *chart = newProgressChart();
     chart->setTitle(QObject::tr("Score"));
     auto *scores = new QLineSeries;
     scores->setObjectName(QStringLiteral("ScoreSeries"));
@@ -141,7 +121,7 @@ qint64 wholeTickStep(qint64 top)
 
 QChart *lessonChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newChart();
+    auto *chart = newProgressChart();
     chart->setTitle(QObject::tr("Lesson size"));
     chart->legend()->hide();
     auto *sizes = new QLineSeries;
@@ -175,7 +155,7 @@ QChart *lessonChart(const std::vector<GradedSession> &sessions)
 
 QChart *accuracyChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newChart();
+    auto *chart = newProgressChart();
     chart->setTitle(QObject::tr("Accuracy per character"));
     chart->legend()->hide();
     auto *set = new QBarSet(QObject::tr("Accuracy (%)"));
@@ -203,7 +183,7 @@ QChart *accuracyChart(const std::vector<GradedSession> &sessions)
 
 QChart *confusionChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newChart();
+    auto *chart = newProgressChart();
     chart->setTitle(QObject::tr("Characters taken for others (sent \u2192 copied)"));
     chart->legend()->hide();
     auto *set = new QBarSet(QObject::tr("Times"));
