@@ -217,7 +217,8 @@ void CallsignLadderWindow::reject()
 void CallsignLadderWindow::playCurrentCall()
 {
     std::vector<int> positions{0}; // a word gap first, so the call does not start at once
-    for (const QChar c : m_run->currentCall())
+    const QString call = m_run->currentCall();
+    for (const QChar c : call)
         positions.push_back(m_engine.textFeed().lookUp(c.toLatin1()));
     m_player->play(m_engine.characterList(), positions, m_run->currentWpm(),
                    m_engine.controls().pitch, 1000);

@@ -1,5 +1,7 @@
 #include "app/ProficiencyTestWindow.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QDateTime>
@@ -59,6 +61,12 @@ QString ruleName(SolidCopyRule rule)
         : QStringLiteral("three minutes, fewer than 5 errors");
 }
 
+// Seconds to a tenth, cut rather than rounded: a run is never longer than it lasted.
+double tenthsOfSeconds(std::int64_t ms)
+{
+    return std::floor(static_cast<double>(ms) / 100.0) / 10.0;
+}
+
 QString seconds(std::int64_t ms)
 {
     return QString::number(static_cast<double>(ms) / 1000.0, 'f', 1);
@@ -75,12 +83,7 @@ ProficiencyTestWindow::ProficiencyTestWindow(SessionEngine &engine, SettingsStor
     , m_locator(locator)
     , m_record(record)
     // On the sound clock, like the sending: five minutes of it, whatever the machine's load.
-    , m_endTimer(engine.soundClock().createTimer(kTestMs,
-                                                 [this] {
-                                                     m_endTimer->stop();
-                                                     restoreDisplayDelay();
-                                                     m_engine.stop();
-                                                 }))
+    , m_endTimer(engine.soundClock().createTimer(kTestMs, [this] { sendingTimeUp(); }))
     , m_clockTimer(engine.soundClock().createTimer(1000, [this] { showClock(); }))
     , m_pauseTimer(engine.soundClock().createTimer(kTypingPauseMs, [this] { finishCopy(); }))
 {
@@ -263,7 +266,7 @@ bool ProficiencyTestWindow::startTest()
     m_wpm = effectiveWpm();
     m_speed->setText(tr("%1 WPM, as the main window's speed is set").arg(m_wpm));
     m_judgement.reset();
-    m_stoppedEarly = false;
+    m_timeUp = false;
     m_result->clear();
     m_sent->hide();
     m_sent->clear();
@@ -309,7 +312,6 @@ void ProficiencyTestWindow::stopTest()
     case Stage::Starting:
         return;
     case Stage::Sending:
-        m_stoppedEarly = true;
         m_endTimer->stop();
         restoreDisplayDelay();
         m_engine.stop();
@@ -318,6 +320,15 @@ void ProficiencyTestWindow::stopTest()
         finishCopy();
         return;
     }
+}
+
+void ProficiencyTestWindow::sendingTimeUp()
+{
+    m_endTimer->stop();
+    m_timeUp = true;
+    // Before the stop, so the copy display shows the whole text once the sending ends.
+    restoreDisplayDelay();
+    m_engine.stop();
 }
 
 void ProficiencyTestWindow::sendingEnded()
@@ -350,8 +361,9 @@ void ProficiencyTestWindow::judge()
     const SolidCopyJudgement judgement = judgeSolidCopy(sent, m_copy->toPlainText(), m_rule);
     m_judgement = judgement;
     const std::int64_t sentMs = sent.empty() ? 0 : sent.back().endMs - m_beginMs;
-    // A test stopped early is kept, but is no pass and no personal best.
-    const bool completed = !m_stoppedEarly;
+    // A test stopped early (here, or by a remote stop) is kept, but is no pass and no
+    // personal best; a text file that ended before the five minutes was sent whole.
+    const bool completed = m_timeUp || m_engine.endedByItself();
     const bool passed = judgement.passed && completed;
     QByteArray sentText;
     for (const SoundEnd &end : sent)
@@ -361,14 +373,13 @@ void ProficiencyTestWindow::judge()
     result.recordedAt = QDateTime::currentDateTimeUtc();
     result.kind = QLatin1String(SolidCopy::kRecordName);
     result.wpm = m_wpm;
-    result.score = static_cast<double>(judgement.longestSolidMs / 100) / 10.0;
-    result.details
-        = QJsonObject{{QStringLiteral("passed"), passed},
-                      {QStringLiteral("rule"), ruleName(m_rule)},
-                      {QStringLiteral("errors"), judgement.errors},
-                      {QStringLiteral("completed"), completed},
-                      {QStringLiteral("seconds sent"), static_cast<double>(sentMs / 100) / 10.0},
-                      {QStringLiteral("character wpm"), m_engine.speed().charSpeed}};
+    result.score = tenthsOfSeconds(judgement.longestSolidMs);
+    result.details = QJsonObject{{QStringLiteral("passed"), passed},
+                                 {QStringLiteral("rule"), ruleName(m_rule)},
+                                 {QStringLiteral("errors"), judgement.errors},
+                                 {QStringLiteral("completed"), completed},
+                                 {QStringLiteral("seconds sent"), tenthsOfSeconds(sentMs)},
+                                 {QStringLiteral("character wpm"), m_engine.speed().charSpeed}};
     result.items.push_back(PracticeItem{QString::fromLatin1(sentText.trimmed()),
                                         m_copy->toPlainText(),
                                         static_cast<int>(judgement.longestSolidMs), passed, 0.0});

@@ -76,6 +76,7 @@ private:
     std::optional<QByteArray> material(QString *problem);
     int effectiveWpm() const;
     void sendingBegun();
+    void sendingTimeUp();
     void sendingEnded();
     void judge();
     void showClock();
@@ -91,7 +92,8 @@ private:
     Stage m_stage = Stage::Ready;
     QString m_textFile;
     std::int64_t m_beginMs = 0;
-    bool m_stoppedEarly = false;
+    // The five minutes of sending have passed.
+    bool m_timeUp = false;
     // The display-delay item the test hid the copy display from, while it is hidden.
     std::optional<int> m_hiddenDelayItem;
     int m_wpm = 0;

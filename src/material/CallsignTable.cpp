@@ -105,7 +105,7 @@ std::vector<QString> CallsignTable::prefixesOf(const CallsignSeries &series)
     const QChar first = series.first[0];
     // A single digit followed by the call's own digit would not read as a prefix.
     if (rank(first) < 26 && holdsWhole(series, QString(first)))
-        prefixes.push_back(QString(first));
+        prefixes.emplace_back(first);
     for (int second = 0; second < kRanks; ++second) {
         const QString two = QString(first) + characterOfRank(second);
         if (holdsWhole(series, two)) {

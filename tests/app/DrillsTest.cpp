@@ -346,12 +346,34 @@ TEST_F(DrillsTest, TheProficiencyTestJudgesTheTypedCopyByItsRule)
     EXPECT_EQ(child<QTableWidget>(*test, "TestBests")->rowCount(), 1);
     EXPECT_EQ(child<QTableWidget>(*test, "TestBests")->item(0, 1)->text(),
               QString::number(results[3].score, 'f', 1));
+
+    // Stopped after a solid minute and a half: kept, but no pass and no best.
+    ASSERT_TRUE(activated(test));
+    ASSERT_TRUE(test->startTest());
+    ASSERT_TRUE(m_audio.runUntil([&] { return !engine.soundEnds().empty(); }, kFramesPerSecond));
+    std::size_t seen = 0;
+    while (engine.soundClockMs() - engine.soundEnds().front().endMs < 90000) {
+        ASSERT_TRUE(m_audio.runUntil([&] { return engine.soundEnds().size() > seen; },
+                                     30 * kFramesPerSecond));
+        QTest::keyClicks(copy, QString::fromLatin1(engine.soundEnds()[seen++].text));
+    }
+    QTest::keyClick(test->windowHandle(), Qt::Key_F6);
+    ASSERT_TRUE(m_audio.runUntil([&] { return !test->testing(); }, 10 * kFramesPerSecond));
+    EXPECT_TRUE(test->judgement()->passed) << "the copy itself holds a solid minute";
+    EXPECT_TRUE(child<QLabel>(*test, "TestResult")->text().startsWith("Not passed."));
+    const std::vector<PracticeResult> withStopped = stored("proficiency test");
+    ASSERT_EQ(withStopped.size(), std::size(runs) + 1);
+    EXPECT_FALSE(withStopped.back().details.value("passed").toBool());
+    EXPECT_FALSE(withStopped.back().details.value("completed").toBool());
+    EXPECT_EQ(child<QTableWidget>(*test, "TestBests")->item(0, 1)->text(),
+              QString::number(results[3].score, 'f', 1));
+
     window->showProgress();
     QWidget *page = child<QWidget>(*window, "ProficiencyTestPage");
     ASSERT_NE(page, nullptr);
     QLineSeries *solid = lineOf(page, "TestChart", "TestSolidSeries");
     ASSERT_NE(solid, nullptr);
-    EXPECT_EQ(solid->count(), static_cast<int>(std::size(runs)));
+    EXPECT_EQ(solid->count(), static_cast<int>(std::size(runs)) + 1);
     EXPECT_EQ(child<QTableWidget>(*page, "TestBestsBySpeed")->rowCount(), 1);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
 }
