@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -376,6 +377,56 @@ TEST_F(DrillsTest, TheProficiencyTestJudgesTheTypedCopyByItsRule)
     EXPECT_EQ(solid->count(), static_cast<int>(std::size(runs)) + 1);
     EXPECT_EQ(child<QTableWidget>(*page, "TestBestsBySpeed")->rowCount(), 1);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+}
+
+TEST_F(DrillsTest, ATextFileShorterThanTheTestIsSentWholeAndJudged)
+{
+    m_store->write(Setting::Letters, 40);
+    const QString path = m_dir.filePath(QStringLiteral("short.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int line = 0; line < 12; ++line)
+            file.write("the quick brown fox jumps over the lazy dog\n");
+    }
+    auto window = shownWindow();
+    SessionEngine &engine = window->engine();
+    window->drills().openProficiencyTest();
+    ProficiencyTestWindow *test = window->drills().proficiencyTest();
+    ASSERT_NE(test, nullptr);
+    test->chooseTextFile(path);
+    EXPECT_TRUE(child<QRadioButton>(*test, "TestTextMaterial")->isChecked());
+    ASSERT_TRUE(test->startTest());
+    auto *copy = child<QPlainTextEdit>(*test, "TestCopy");
+    std::size_t seen = 0;
+    while (m_audio.runUntil([&] { return engine.soundEnds().size() > seen || engine.idle(); },
+                            30 * kFramesPerSecond)
+           && engine.soundEnds().size() > seen)
+        QTest::keyClicks(copy, QString::fromLatin1(engine.soundEnds()[seen++].text));
+    ASSERT_TRUE(engine.endedByItself()) << "the text ended before the five minutes";
+    QTest::keyClick(copy, Qt::Key_Return);
+    ASSERT_TRUE(test->judgement());
+    EXPECT_TRUE(test->judgement()->passed);
+    EXPECT_EQ(test->judgement()->errors, 0);
+    const std::vector<PracticeResult> results = stored("proficiency test");
+    ASSERT_EQ(results.size(), 1U);
+    EXPECT_TRUE(results[0].details.value("completed").toBool());
+    EXPECT_TRUE(results[0].details.value("passed").toBool());
+    EXPECT_LT(results[0].details.value("seconds sent").toDouble(), 300.0);
+    EXPECT_EQ(results[0].items[0].expected.count(QStringLiteral("quick")), 12);
+}
+
+TEST_F(DrillsTest, TheTestRefusesALessonWithoutEveryCharacter)
+{
+    m_store->write(Setting::Letters, 6);
+    auto window = shownWindow();
+    EXPECT_FALSE(drillCommand(*window, "ProficiencyTest1")->isVisible());
+    window->drills().openProficiencyTest();
+    ProficiencyTestWindow *test = window->drills().proficiencyTest();
+    EXPECT_FALSE(test->startTest());
+    EXPECT_TRUE(window->engine().idle());
+    EXPECT_EQ(child<QLabel>(*test, "TestResult")->text(),
+              "The test sends plain text: it needs a lesson of every character.");
 }
 
 } // namespace
