@@ -2,115 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>CallsignLadderWindow</name>
-    <message>
-        <source>Callsign Ladder</source>
-        <translation>Rufzeichen-Leiter</translation>
-    </message>
-    <message>
-        <source> WPM</source>
-        <translation> WpM</translation>
-    </message>
-    <message>
-        <source>&amp;Start</source>
-        <translation>&amp;Start</translation>
-    </message>
-    <message>
-        <source>Type the call and press Enter</source>
-        <translation>Rufzeichen eingeben und Enter drücken</translation>
-    </message>
-    <message>
-        <source>&amp;Replay</source>
-        <translation>&amp;Wiederholen</translation>
-    </message>
-    <message>
-        <source>Hear the call once more for half its points (Ctrl+R)</source>
-        <translation>Das Rufzeichen noch einmal hören, für die Hälfte seiner Punkte (Strg+R)</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <source>End the run (F6)</source>
-        <translation>Den Durchgang beenden (F6)</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Rufzeichen</translation>
-    </message>
-    <message>
-        <source>You typed</source>
-        <translation>Ihre Eingabe</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>WpM</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punkte</translation>
-    </message>
-    <message>
-        <source>Top WPM</source>
-        <translation>Höchste WpM</translation>
-    </message>
-    <message>
-        <source>Average WPM</source>
-        <translation>Mittlere WpM</translation>
-    </message>
-    <message>
-        <source>Start speed:</source>
-        <translation>Anfangstempo:</translation>
-    </message>
-    <message>
-        <source>Calls missed:</source>
-        <translation>Verfehlte Rufzeichen:</translation>
-    </message>
-    <message>
-        <source>Your best runs:</source>
-        <translation>Ihre besten Durchgänge:</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n calls, one at a time; a right answer raises the speed by %1 WPM, a wrong one lowers it.</source>
-        <translation>
-            <numerusform>%n Rufzeichen, eines nach dem anderen; eine richtige Antwort erhöht das Tempo um %1 WpM, eine falsche senkt es.</numerusform>
-            <numerusform>%n Rufzeichen, eines nach dem anderen; eine richtige Antwort erhöht das Tempo um %1 WpM, eine falsche senkt es.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Right: %1, %2 points</source>
-        <translation>Richtig: %1, %2 Punkte</translation>
-    </message>
-    <message>
-        <source>Wrong: it was %1, you typed &quot;%2&quot;</source>
-        <translation>Falsch: es war %1, Sie gaben „%2“ ein</translation>
-    </message>
-    <message>
-        <source>Call %1 of %2 at %3 WPM; %4 points so far</source>
-        <translation>Rufzeichen %1 von %2 mit %3 WpM; bisher %4 Punkte</translation>
-    </message>
-    <message>
-        <source>The run could not be kept in the progress record: %1</source>
-        <translation>Der Durchgang konnte nicht im Fortschrittsprotokoll gespeichert werden: %1</translation>
-    </message>
-    <message>
-        <source>Score: %1 points. Top speed %2 WPM, average %3 WPM.</source>
-        <translation>Ergebnis: %1 Punkte. Höchstes Tempo %2 WpM, im Mittel %3 WpM.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Stopped after %n calls; the run is kept but not counted among the best.</source>
-        <translation>
-            <numerusform>Nach %n Rufzeichen gestoppt; der Durchgang wird gespeichert, zählt aber nicht zu den besten.</numerusform>
-            <numerusform>Nach %n Rufzeichen gestoppt; der Durchgang wird gespeichert, zählt aber nicht zu den besten.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>CheckCopyDialog</name>
     <message>
         <source>No character was missed.</source>
@@ -189,61 +80,6 @@
     <message>
         <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
         <translation>%1 ausgelassen: gesendet, nicht mitgeschrieben &amp;nbsp;&amp;nbsp; %2 falsch: k gesendet, x mitgeschrieben &amp;nbsp;&amp;nbsp; %3 zusätzlich: mitgeschrieben, nicht gesendet</translation>
-    </message>
-</context>
-<context>
-    <name>DrillProgressPages</name>
-    <message>
-        <source>Callsign ladder runs</source>
-        <translation>Durchgänge der Rufzeichen-Leiter</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punkte</translation>
-    </message>
-    <message>
-        <source>Top WPM</source>
-        <translation>Höchste WpM</translation>
-    </message>
-    <message>
-        <source>Best runs</source>
-        <translation>Beste Durchgänge</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Average WPM</source>
-        <translation>Mittlere WpM</translation>
-    </message>
-    <message>
-        <source>Proficiency tests</source>
-        <translation>Prüfungen</translation>
-    </message>
-    <message>
-        <source>Longest solid copy (s)</source>
-        <translation>Längste fehlerfreie Mitschrift (s)</translation>
-    </message>
-    <message>
-        <source>passed</source>
-        <translation>bestanden</translation>
-    </message>
-    <message>
-        <source>not passed</source>
-        <translation>nicht bestanden</translation>
-    </message>
-    <message>
-        <source>Best at each speed</source>
-        <translation>Bestes Ergebnis je Tempo</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>WpM</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Ergebnis</translation>
     </message>
 </context>
 <context>
@@ -428,148 +264,6 @@
     </message>
 </context>
 <context>
-    <name>ProficiencyTestWindow</name>
-    <message>
-        <source>Proficiency Test</source>
-        <translation>Prüfung</translation>
-    </message>
-    <message>
-        <source>Random &amp;QSOs of the current QSO file</source>
-        <translation>Zufällige &amp;QSOs der aktuellen QSO-Datei</translation>
-    </message>
-    <message>
-        <source>A &amp;text file</source>
-        <translation>Eine &amp;Textdatei</translation>
-    </message>
-    <message>
-        <source>&amp;Choose...</source>
-        <translation>&amp;Wählen...</translation>
-    </message>
-    <message>
-        <source>&amp;One minute without an error</source>
-        <translation>&amp;Eine Minute ohne Fehler</translation>
-    </message>
-    <message>
-        <source>Three &amp;minutes with fewer than 5 errors</source>
-        <translation>Drei &amp;Minuten mit weniger als 5 Fehlern</translation>
-    </message>
-    <message>
-        <source>&amp;Start</source>
-        <translation>&amp;Start</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <source>End the test (F6)</source>
-        <translation>Die Prüfung beenden (F6)</translation>
-    </message>
-    <message>
-        <source>Your copy</source>
-        <translation>Ihre Mitschrift</translation>
-    </message>
-    <message>
-        <source>Type what you hear</source>
-        <translation>Tippen Sie, was Sie hören</translation>
-    </message>
-    <message>
-        <source>What was sent</source>
-        <translation>Was gesendet wurde</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>WpM</translation>
-    </message>
-    <message>
-        <source>Longest solid copy (s)</source>
-        <translation>Längste fehlerfreie Mitschrift (s)</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>Text:</translation>
-    </message>
-    <message>
-        <source>Passed with:</source>
-        <translation>Bestanden mit:</translation>
-    </message>
-    <message>
-        <source>Speed:</source>
-        <translation>Tempo:</translation>
-    </message>
-    <message>
-        <source>Your best at each speed:</source>
-        <translation>Ihr bestes Ergebnis je Tempo:</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Text Files (*.txt)</source>
-        <translation>Textdateien (*.txt)</translation>
-    </message>
-    <message>
-        <source>%1 WPM, as the main window&apos;s speed is set</source>
-        <translation>%1 WpM, wie das Tempo im Hauptfenster eingestellt ist</translation>
-    </message>
-    <message>
-        <source>A &amp;text file: %1</source>
-        <translation>Eine &amp;Textdatei: %1</translation>
-    </message>
-    <message>
-        <source>The text file holds no text.</source>
-        <translation>Die Textdatei enthält keinen Text.</translation>
-    </message>
-    <message>
-        <source>No QSOs to send: the current QSO file is missing or empty. Choose one with the QSO&apos;s button of the main window, or a text file here.</source>
-        <translation>Keine QSOs zu senden: die aktuelle QSO-Datei fehlt oder ist leer. Wählen Sie eine mit der QSO-Schaltfläche des Hauptfensters oder hier eine Textdatei.</translation>
-    </message>
-    <message>
-        <source>The test sends plain text: it needs a lesson of every character.</source>
-        <translation>Die Prüfung sendet Klartext: sie braucht eine Lektion mit allen Zeichen.</translation>
-    </message>
-    <message>
-        <source>The test could not start: the lesson holds no character to send.</source>
-        <translation>Die Prüfung konnte nicht beginnen: die Lektion enthält kein Zeichen zum Senden.</translation>
-    </message>
-    <message>
-        <source>Sending over: finish your copy and press Enter</source>
-        <translation>Sendung vorbei: Mitschrift beenden und Enter drücken</translation>
-    </message>
-    <message>
-        <source>Passed.</source>
-        <translation>Bestanden.</translation>
-    </message>
-    <message>
-        <source>Not passed.</source>
-        <translation>Nicht bestanden.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Longest copy without an error: %1 s; %n errors in all.</source>
-        <translation>
-            <numerusform>Längste Mitschrift ohne Fehler: %1 s; insgesamt %n Fehler.</numerusform>
-            <numerusform>Längste Mitschrift ohne Fehler: %1 s; insgesamt %n Fehler.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The test was stopped after %1 s; it is kept but counts for nothing.</source>
-        <translation>Die Prüfung wurde nach %1 s gestoppt; sie wird gespeichert, zählt aber nicht.</translation>
-    </message>
-    <message>
-        <source>The result could not be kept in the progress record: %1</source>
-        <translation>Das Ergebnis konnte nicht im Fortschrittsprotokoll gespeichert werden: %1</translation>
-    </message>
-    <message>
-        <source>%1:%2 left</source>
-        <translation>noch %1:%2</translation>
-    </message>
-</context>
-<context>
     <name>ProgressRecord</name>
     <message>
         <source>unknown database error</source>
@@ -688,12 +382,8 @@
         <translation>WpM</translation>
     </message>
     <message>
-        <source>Callsign Ladder</source>
-        <translation>Rufzeichen-Leiter</translation>
-    </message>
-    <message>
-        <source>Proficiency Test</source>
-        <translation>Prüfung</translation>
+        <source>Recognition</source>
+        <translation>Erkennen</translation>
     </message>
 </context>
 <context>
@@ -809,6 +499,157 @@
     <message>
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Das Audiogerät spielt nicht mehr; Übungen laufen ohne Ton weiter, bis es wieder da ist.</translation>
+    </message>
+    <message>
+        <source>Recognition time per drill</source>
+        <translation>Erkennungszeit je Drill</translation>
+    </message>
+    <message>
+        <source>Median (ms)</source>
+        <translation>Median (ms)</translation>
+    </message>
+    <message>
+        <source>Limit (ms)</source>
+        <translation>Grenze (ms)</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Limit %1 ms</source>
+        <translation>Grenze %1 ms</translation>
+    </message>
+    <message>
+        <source>Drills: %1. Instant (right within the limit in %2 of the last %3 answers): %4</source>
+        <translation>Drills: %1. Sofort erkannt (richtig innerhalb der Grenze in %2 der letzten %3 Antworten): %4</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>noch keines</translation>
+    </message>
+    <message>
+        <source>Recognition time per character, latest %1 answers (instant: green)</source>
+        <translation>Erkennungszeit je Zeichen, letzte %1 Antworten (sofort erkannt: grün)</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionDrillWindow</name>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Measure key press</source>
+        <translation>Tastendruck &amp;messen</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>Sto&amp;pp</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Erkennungsdrill</translation>
+    </message>
+    <message>
+        <source>Limit: %1 ms (12000 ÷ %2 wpm effective speed: the time one character of text takes at that speed)</source>
+        <translation>Grenze: %1 ms (12000 ÷ %2 WpM effektives Tempo: so lange dauert ein Zeichen Text bei diesem Tempo)</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s characters (%1)</source>
+        <translation>Die Zeichen der Lektion (%1)</translation>
+    </message>
+    <message>
+        <source>All characters (%1)</source>
+        <translation>Alle Zeichen (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Characters:</source>
+        <translation>&amp;Zeichen:</translation>
+    </message>
+    <message>
+        <source>Your answer</source>
+        <translation>Ihre Antwort</translation>
+    </message>
+    <message>
+        <source>Press Start, then type each character the moment you recognise it.</source>
+        <translation>Drücken Sie Start und tippen Sie dann jedes Zeichen, sobald Sie es erkennen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Trial %1 of %2: press any key when you hear the tone.</source>
+        <translation>Versuch %1 von %2: Drücken Sie eine beliebige Taste, wenn Sie den Ton hören.</translation>
+    </message>
+    <message>
+        <source>Too soon: wait for the tone.</source>
+        <translation>Zu früh: Warten Sie auf den Ton.</translation>
+    </message>
+    <message>
+        <source>No key pressed: the tone comes again.</source>
+        <translation>Keine Taste gedrückt: Der Ton kommt noch einmal.</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Hören Sie zu…</translation>
+    </message>
+    <message>
+        <source>The sound could not be played.</source>
+        <translation>Der Ton konnte nicht abgespielt werden.</translation>
+    </message>
+    <message>
+        <source>Measuring stopped.</source>
+        <translation>Messung angehalten.</translation>
+    </message>
+    <message>
+        <source>Drill stopped.</source>
+        <translation>Drill angehalten.</translation>
+    </message>
+    <message>
+        <source>The key-press time was not stored: %1</source>
+        <translation>Die Tastendruckzeit wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time is %1 ms.</source>
+        <translation>Ihre Tastendruckzeit beträgt %1 ms.</translation>
+    </message>
+    <message>
+        <source>There is no character to drill.</source>
+        <translation>Es gibt kein Zeichen zum Üben.</translation>
+    </message>
+    <message>
+        <source>%1 ✔ %2 ms</source>
+        <translation>%1 ✔ %2 ms</translation>
+    </message>
+    <message>
+        <source>Answers: %1, right within the limit: %2</source>
+        <translation>Antworten: %1, richtig innerhalb der Grenze: %2</translation>
+    </message>
+    <message>
+        <source>The drill was not stored in the progress record: %1</source>
+        <translation>Der Drill wurde nicht im Fortschritt gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time: %1 ms, taken off every answer.</source>
+        <translation>Ihre Tastendruckzeit: %1 ms, von jeder Antwort abgezogen.</translation>
+    </message>
+    <message>
+        <source>Your key-press time is measured before the first drill.</source>
+        <translation>Ihre Tastendruckzeit wird vor dem ersten Drill gemessen.</translation>
+    </message>
+    <message>
+        <source>%1  %2  late: %3 ms. Again:</source>
+        <translation>%1  %2  zu spät: %3 ms. Noch einmal:</translation>
+    </message>
+    <message>
+        <source>%1  %2  you typed %3. Again:</source>
+        <translation>%1  %2  Sie tippten %3. Noch einmal:</translation>
     </message>
 </context>
 <context>
@@ -1728,24 +1569,12 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
         <translation>Handtaste</translation>
     </message>
     <message>
-        <source>&amp;Drills</source>
-        <translation>Ü&amp;bungen</translation>
+        <source>Recognition Drill</source>
+        <translation>Erkennungsdrill</translation>
     </message>
     <message>
-        <source>Callsign &amp;Ladder</source>
-        <translation>Rufzeichen-&amp;Leiter</translation>
-    </message>
-    <message>
-        <source>Copy callsigns at a speed that rises with every right one</source>
-        <translation>Rufzeichen mitschreiben, mit einem Tempo, das mit jedem richtigen steigt</translation>
-    </message>
-    <message>
-        <source>Proficiency &amp;Test</source>
-        <translation>&amp;Prüfung</translation>
-    </message>
-    <message>
-        <source>Five minutes of plain text: copy one minute without an error</source>
-        <translation>Fünf Minuten Klartext: eine Minute ohne Fehler mitschreiben</translation>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Das sofortige Erkennen einzelner Zeichen üben</translation>
     </message>
 </context>
 <context>

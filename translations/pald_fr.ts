@@ -2,115 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
-    <name>CallsignLadderWindow</name>
-    <message>
-        <source>Callsign Ladder</source>
-        <translation>Échelle d’indicatifs</translation>
-    </message>
-    <message>
-        <source> WPM</source>
-        <translation> mots/min</translation>
-    </message>
-    <message>
-        <source>&amp;Start</source>
-        <translation>&amp;Démarrer</translation>
-    </message>
-    <message>
-        <source>Type the call and press Enter</source>
-        <translation>Tapez l’indicatif et appuyez sur Entrée</translation>
-    </message>
-    <message>
-        <source>&amp;Replay</source>
-        <translation>&amp;Réécouter</translation>
-    </message>
-    <message>
-        <source>Hear the call once more for half its points (Ctrl+R)</source>
-        <translation>Réécouter l’indicatif pour la moitié de ses points (Ctrl+R)</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
-        <source>End the run (F6)</source>
-        <translation>Terminer la série (F6)</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Indicatif</translation>
-    </message>
-    <message>
-        <source>You typed</source>
-        <translation>Votre saisie</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>Mots/min</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Points</translation>
-    </message>
-    <message>
-        <source>Top WPM</source>
-        <translation>Mots/min max.</translation>
-    </message>
-    <message>
-        <source>Average WPM</source>
-        <translation>Mots/min moyens</translation>
-    </message>
-    <message>
-        <source>Start speed:</source>
-        <translation>Vitesse de départ :</translation>
-    </message>
-    <message>
-        <source>Calls missed:</source>
-        <translation>Indicatifs manqués :</translation>
-    </message>
-    <message>
-        <source>Your best runs:</source>
-        <translation>Vos meilleures séries :</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n calls, one at a time; a right answer raises the speed by %1 WPM, a wrong one lowers it.</source>
-        <translation>
-            <numerusform>%n indicatif, un à la fois ; une bonne réponse augmente la vitesse de %1 mots/min, une mauvaise la baisse.</numerusform>
-            <numerusform>%n indicatifs, un à la fois ; une bonne réponse augmente la vitesse de %1 mots/min, une mauvaise la baisse.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Right: %1, %2 points</source>
-        <translation>Juste : %1, %2 points</translation>
-    </message>
-    <message>
-        <source>Wrong: it was %1, you typed &quot;%2&quot;</source>
-        <translation>Faux : c’était %1, vous avez tapé « %2 »</translation>
-    </message>
-    <message>
-        <source>Call %1 of %2 at %3 WPM; %4 points so far</source>
-        <translation>Indicatif %1 sur %2 à %3 mots/min ; %4 points jusqu’ici</translation>
-    </message>
-    <message>
-        <source>The run could not be kept in the progress record: %1</source>
-        <translation>La série n’a pas pu être enregistrée dans le suivi des progrès : %1</translation>
-    </message>
-    <message>
-        <source>Score: %1 points. Top speed %2 WPM, average %3 WPM.</source>
-        <translation>Résultat : %1 points. Vitesse maximale %2 mots/min, moyenne %3 mots/min.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Stopped after %n calls; the run is kept but not counted among the best.</source>
-        <translation>
-            <numerusform>Arrêtée après %n indicatif ; la série est enregistrée mais ne compte pas parmi les meilleures.</numerusform>
-            <numerusform>Arrêtée après %n indicatifs ; la série est enregistrée mais ne compte pas parmi les meilleures.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>CheckCopyDialog</name>
     <message>
         <source>No character was missed.</source>
@@ -189,61 +80,6 @@
     <message>
         <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
         <translation>%1 manqué : envoyé, non copié &amp;nbsp;&amp;nbsp; %2 faux : k envoyé, x copié &amp;nbsp;&amp;nbsp; %3 en trop : copié, non envoyé</translation>
-    </message>
-</context>
-<context>
-    <name>DrillProgressPages</name>
-    <message>
-        <source>Callsign ladder runs</source>
-        <translation>Séries de l’échelle d’indicatifs</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Points</translation>
-    </message>
-    <message>
-        <source>Top WPM</source>
-        <translation>Mots/min max.</translation>
-    </message>
-    <message>
-        <source>Best runs</source>
-        <translation>Meilleures séries</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Average WPM</source>
-        <translation>Mots/min moyens</translation>
-    </message>
-    <message>
-        <source>Proficiency tests</source>
-        <translation>Examens</translation>
-    </message>
-    <message>
-        <source>Longest solid copy (s)</source>
-        <translation>Plus longue copie sans faute (s)</translation>
-    </message>
-    <message>
-        <source>passed</source>
-        <translation>réussi</translation>
-    </message>
-    <message>
-        <source>not passed</source>
-        <translation>échoué</translation>
-    </message>
-    <message>
-        <source>Best at each speed</source>
-        <translation>Meilleur résultat par vitesse</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>Mots/min</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Résultat</translation>
     </message>
 </context>
 <context>
@@ -428,148 +264,6 @@
     </message>
 </context>
 <context>
-    <name>ProficiencyTestWindow</name>
-    <message>
-        <source>Proficiency Test</source>
-        <translation>Examen</translation>
-    </message>
-    <message>
-        <source>Random &amp;QSOs of the current QSO file</source>
-        <translation>&amp;QSO au hasard du fichier QSO actuel</translation>
-    </message>
-    <message>
-        <source>A &amp;text file</source>
-        <translation>Un fichier &amp;texte</translation>
-    </message>
-    <message>
-        <source>&amp;Choose...</source>
-        <translation>&amp;Choisir...</translation>
-    </message>
-    <message>
-        <source>&amp;One minute without an error</source>
-        <translation>&amp;Une minute sans faute</translation>
-    </message>
-    <message>
-        <source>Three &amp;minutes with fewer than 5 errors</source>
-        <translation>Trois &amp;minutes avec moins de 5 fautes</translation>
-    </message>
-    <message>
-        <source>&amp;Start</source>
-        <translation>&amp;Démarrer</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
-        <source>End the test (F6)</source>
-        <translation>Terminer l’examen (F6)</translation>
-    </message>
-    <message>
-        <source>Your copy</source>
-        <translation>Votre copie</translation>
-    </message>
-    <message>
-        <source>Type what you hear</source>
-        <translation>Tapez ce que vous entendez</translation>
-    </message>
-    <message>
-        <source>What was sent</source>
-        <translation>Ce qui a été envoyé</translation>
-    </message>
-    <message>
-        <source>WPM</source>
-        <translation>Mots/min</translation>
-    </message>
-    <message>
-        <source>Longest solid copy (s)</source>
-        <translation>Plus longue copie sans faute (s)</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>Texte :</translation>
-    </message>
-    <message>
-        <source>Passed with:</source>
-        <translation>Réussi avec :</translation>
-    </message>
-    <message>
-        <source>Speed:</source>
-        <translation>Vitesse :</translation>
-    </message>
-    <message>
-        <source>Your best at each speed:</source>
-        <translation>Votre meilleur résultat par vitesse :</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Text Files (*.txt)</source>
-        <translation>Fichiers texte (*.txt)</translation>
-    </message>
-    <message>
-        <source>%1 WPM, as the main window&apos;s speed is set</source>
-        <translation>%1 mots/min, selon la vitesse réglée dans la fenêtre principale</translation>
-    </message>
-    <message>
-        <source>A &amp;text file: %1</source>
-        <translation>Un fichier &amp;texte : %1</translation>
-    </message>
-    <message>
-        <source>The text file holds no text.</source>
-        <translation>Le fichier texte ne contient aucun texte.</translation>
-    </message>
-    <message>
-        <source>No QSOs to send: the current QSO file is missing or empty. Choose one with the QSO&apos;s button of the main window, or a text file here.</source>
-        <translation>Aucun QSO à envoyer : le fichier QSO actuel manque ou est vide. Choisissez-en un avec le bouton QSO de la fenêtre principale, ou un fichier texte ici.</translation>
-    </message>
-    <message>
-        <source>The test sends plain text: it needs a lesson of every character.</source>
-        <translation>L’examen envoie du texte clair : il lui faut une leçon de tous les caractères.</translation>
-    </message>
-    <message>
-        <source>The test could not start: the lesson holds no character to send.</source>
-        <translation>L’examen n’a pas pu commencer : la leçon ne contient aucun caractère à envoyer.</translation>
-    </message>
-    <message>
-        <source>Sending over: finish your copy and press Enter</source>
-        <translation>Envoi terminé : finissez votre copie et appuyez sur Entrée</translation>
-    </message>
-    <message>
-        <source>Passed.</source>
-        <translation>Réussi.</translation>
-    </message>
-    <message>
-        <source>Not passed.</source>
-        <translation>Échoué.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Longest copy without an error: %1 s; %n errors in all.</source>
-        <translation>
-            <numerusform>Plus longue copie sans faute : %1 s ; %n faute en tout.</numerusform>
-            <numerusform>Plus longue copie sans faute : %1 s ; %n fautes en tout.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The test was stopped after %1 s; it is kept but counts for nothing.</source>
-        <translation>L’examen a été arrêté après %1 s ; il est enregistré mais ne compte pas.</translation>
-    </message>
-    <message>
-        <source>The result could not be kept in the progress record: %1</source>
-        <translation>Le résultat n’a pas pu être enregistré dans le suivi des progrès : %1</translation>
-    </message>
-    <message>
-        <source>%1:%2 left</source>
-        <translation>encore %1:%2</translation>
-    </message>
-</context>
-<context>
     <name>ProgressRecord</name>
     <message>
         <source>unknown database error</source>
@@ -688,12 +382,8 @@
         <translation>Mots/min</translation>
     </message>
     <message>
-        <source>Callsign Ladder</source>
-        <translation>Échelle d’indicatifs</translation>
-    </message>
-    <message>
-        <source>Proficiency Test</source>
-        <translation>Examen</translation>
+        <source>Recognition</source>
+        <translation>Reconnaissance</translation>
     </message>
 </context>
 <context>
@@ -809,6 +499,157 @@
     <message>
         <source>The sound device has stopped playing; sessions go on without sound until it is back.</source>
         <translation>Le périphérique audio ne joue plus ; les séances continuent sans son jusqu’à son retour.</translation>
+    </message>
+    <message>
+        <source>Recognition time per drill</source>
+        <translation>Temps de reconnaissance par exercice</translation>
+    </message>
+    <message>
+        <source>Median (ms)</source>
+        <translation>Médiane (ms)</translation>
+    </message>
+    <message>
+        <source>Limit (ms)</source>
+        <translation>Limite (ms)</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Limit %1 ms</source>
+        <translation>Limite %1 ms</translation>
+    </message>
+    <message>
+        <source>Drills: %1. Instant (right within the limit in %2 of the last %3 answers): %4</source>
+        <translation>Exercices : %1. Reconnus instantanément (justes dans la limite pour %2 des %3 dernières réponses) : %4</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>aucun pour l’instant</translation>
+    </message>
+    <message>
+        <source>Recognition time per character, latest %1 answers (instant: green)</source>
+        <translation>Temps de reconnaissance par caractère, %1 dernières réponses (instantané : vert)</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionDrillWindow</name>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>&amp;Measure key press</source>
+        <translation>&amp;Mesurer la frappe</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Recognition Drill</source>
+        <translation>Exercice de reconnaissance</translation>
+    </message>
+    <message>
+        <source>Limit: %1 ms (12000 ÷ %2 wpm effective speed: the time one character of text takes at that speed)</source>
+        <translation>Limite : %1 ms (12000 ÷ %2 mots/min de vitesse effective : la durée d’un caractère de texte à cette vitesse)</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s characters (%1)</source>
+        <translation>Les caractères de la leçon (%1)</translation>
+    </message>
+    <message>
+        <source>All characters (%1)</source>
+        <translation>Tous les caractères (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Characters:</source>
+        <translation>&amp;Caractères :</translation>
+    </message>
+    <message>
+        <source>Your answer</source>
+        <translation>Votre réponse</translation>
+    </message>
+    <message>
+        <source>Press Start, then type each character the moment you recognise it.</source>
+        <translation>Appuyez sur Démarrer, puis tapez chaque caractère dès que vous le reconnaissez.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Trial %1 of %2: press any key when you hear the tone.</source>
+        <translation>Essai %1 sur %2 : appuyez sur une touche quand vous entendez le son.</translation>
+    </message>
+    <message>
+        <source>Too soon: wait for the tone.</source>
+        <translation>Trop tôt : attendez le son.</translation>
+    </message>
+    <message>
+        <source>No key pressed: the tone comes again.</source>
+        <translation>Aucune touche : le son revient.</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Listen…</source>
+        <translation>Écoutez…</translation>
+    </message>
+    <message>
+        <source>The sound could not be played.</source>
+        <translation>Le son n’a pas pu être joué.</translation>
+    </message>
+    <message>
+        <source>Measuring stopped.</source>
+        <translation>Mesure arrêtée.</translation>
+    </message>
+    <message>
+        <source>Drill stopped.</source>
+        <translation>Exercice arrêté.</translation>
+    </message>
+    <message>
+        <source>The key-press time was not stored: %1</source>
+        <translation>Le temps de frappe n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time is %1 ms.</source>
+        <translation>Votre temps de frappe est de %1 ms.</translation>
+    </message>
+    <message>
+        <source>There is no character to drill.</source>
+        <translation>Il n’y a aucun caractère à exercer.</translation>
+    </message>
+    <message>
+        <source>%1 ✔ %2 ms</source>
+        <translation>%1 ✔ %2 ms</translation>
+    </message>
+    <message>
+        <source>Answers: %1, right within the limit: %2</source>
+        <translation>Réponses : %1, justes dans la limite : %2</translation>
+    </message>
+    <message>
+        <source>The drill was not stored in the progress record: %1</source>
+        <translation>L’exercice n’a pas été enregistré dans le suivi des progrès : %1</translation>
+    </message>
+    <message>
+        <source>Your key-press time: %1 ms, taken off every answer.</source>
+        <translation>Votre temps de frappe : %1 ms, retiré de chaque réponse.</translation>
+    </message>
+    <message>
+        <source>Your key-press time is measured before the first drill.</source>
+        <translation>Votre temps de frappe est mesuré avant le premier exercice.</translation>
+    </message>
+    <message>
+        <source>%1  %2  late: %3 ms. Again:</source>
+        <translation>%1  %2  trop tard : %3 ms. Encore :</translation>
+    </message>
+    <message>
+        <source>%1  %2  you typed %3. Again:</source>
+        <translation>%1  %2  vous avez tapé %3. Encore :</translation>
     </message>
 </context>
 <context>
@@ -1728,24 +1569,12 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
         <translation>Pioche</translation>
     </message>
     <message>
-        <source>&amp;Drills</source>
-        <translation>E&amp;xercices</translation>
+        <source>Recognition Drill</source>
+        <translation>Exercice de reconnaissance</translation>
     </message>
     <message>
-        <source>Callsign &amp;Ladder</source>
-        <translation>&amp;Échelle d’indicatifs</translation>
-    </message>
-    <message>
-        <source>Copy callsigns at a speed that rises with every right one</source>
-        <translation>Copier des indicatifs à une vitesse qui monte à chaque bonne réponse</translation>
-    </message>
-    <message>
-        <source>Proficiency &amp;Test</source>
-        <translation>E&amp;xamen</translation>
-    </message>
-    <message>
-        <source>Five minutes of plain text: copy one minute without an error</source>
-        <translation>Cinq minutes de texte clair : copier une minute sans faute</translation>
+        <source>Drill instant recognition of single characters</source>
+        <translation>Exercer la reconnaissance instantanée des caractères</translation>
     </message>
 </context>
 <context>

@@ -192,7 +192,7 @@ void runSessions(benchmark::State &state, const SignalSetup &setup)
 
     int sessions = 0;
     for (auto _ : state) {
-        engine->random().seed(kSeed + static_cast<std::uint32_t>(sessions));
+        engine->seedRandom(kSeed + static_cast<std::uint32_t>(sessions));
         ended = false;
         engine->start();
         const bool finished = audio.runUntil(

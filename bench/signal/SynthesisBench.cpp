@@ -17,7 +17,6 @@
 #include "signal/ShapedMorseCode.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
-#include "signal/SynthesisSwitches.h"
 #include "signal/TCWSender.h"
 #include "util/RandomGenerator.h"
 
@@ -67,10 +66,10 @@ std::vector<const MorseCharacter *> randomGroups()
 void renderStream(benchmark::State &state, const Effects &effects)
 {
     const auto sequence = randomGroups();
-    SynthesisSwitches switches;
-    switches.straightKey = effects.straightKey;
-    switches.variableWeight = effects.variableWeight;
-    switches.chirp = effects.chirp;
+    KeyingEffects keying;
+    keying.straightKey = effects.straightKey;
+    keying.variableWeight = effects.variableWeight;
+    keying.chirp = effects.chirp;
     RandomGenerator random;
     std::vector<std::int16_t> ring(kRingBufferBytes / 2);
 
@@ -80,7 +79,7 @@ void renderStream(benchmark::State &state, const Effects &effects)
         random.seed(777);
         std::int64_t bytes = 0;
         for (std::size_t i = 0; i < sequence.size() && bytes < kStreamBytes; ++i) {
-            const MorseCode code(*sequence[i], kWpm, kPitch, kSpacing, switches, random);
+            const MorseCode code(*sequence[i], kWpm, kPitch, kSpacing, keying, random);
             code.Render(ring.data(), effects.noiseAmplitude, false, effects.level);
             bytes += code.playedBytes(false);
             ++characters;
@@ -222,14 +221,13 @@ private:
 
     std::int64_t practiceClassic(const Hour &hour)
     {
-        SynthesisSwitches switches;
-        switches.straightKey = hour.effects.straightKey;
-        switches.variableWeight = hour.effects.variableWeight;
-        switches.chirp = hour.effects.chirp;
+        KeyingEffects keying;
+        keying.straightKey = hour.effects.straightKey;
+        keying.variableWeight = hour.effects.variableWeight;
+        keying.chirp = hour.effects.chirp;
         std::int64_t bytes = 0;
         for (std::size_t i = 0; i < m_sequence.size() && bytes < kStreamBytes; ++i) {
-            const MorseCode code(*m_sequence[i], kWpm, pitchFor(hour), kSpacing, switches,
-                                 m_random);
+            const MorseCode code(*m_sequence[i], kWpm, pitchFor(hour), kSpacing, keying, m_random);
             code.Render(m_ring.data(), hour.effects.noiseAmplitude, false, hour.effects.level);
             bytes += code.playedBytes(false);
             benchmark::DoNotOptimize(m_ring.data());

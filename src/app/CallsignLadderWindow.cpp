@@ -150,7 +150,9 @@ void CallsignLadderWindow::startRun()
     if (running() || !m_engine.idle())
         return;
     m_store.write(Setting::LadderStartSpeed, m_startSpeed->value());
-    CallsignGenerator generator(m_table, m_engine.random());
+    // From the session's generator, so a seeded window draws the same calls.
+    CallsignGenerator generator(
+        m_table, RandomDraws([this](std::int32_t n) { return m_engine.drawBelow(n); }));
     m_run.emplace(generator.run(CallsignLadder::kCalls), m_startSpeed->value());
     m_ended = false;
     m_storedId = 0;

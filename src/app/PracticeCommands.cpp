@@ -104,7 +104,8 @@ void PracticeCommands::playWordList(const QString &path)
 {
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
-    startPractice(loadWordList(path, settings, m_engine->random()));
+    const RandomDraws draws([this](std::int32_t n) { return m_engine->drawBelow(n); });
+    startPractice(loadWordList(path, settings, draws));
 }
 
 void PracticeCommands::fillMaterialMenu(QMenu *menu, const QString &folder,

@@ -27,6 +27,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "signal/SpeedSelection.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int charactersNeeded(int wpm)
 }
 
 // Random QSOs, none twice in a row, until the text lasts the whole test.
-QByteArray qsoText(const QList<QByteArray> &qsos, RandomGenerator &random, int wpm)
+QByteArray qsoText(const QList<QByteArray> &qsos, const RandomDraws &random, int wpm)
 {
     QByteArray text;
     int last = -1;
@@ -234,7 +235,8 @@ std::optional<QByteArray> ProficiencyTestWindow::material(QString *problem)
                  "the QSO's button of the main window, or a text file here.");
         return std::nullopt;
     }
-    return qsoText(qsos, m_engine.random(), effectiveWpm());
+    return qsoText(qsos, RandomDraws([this](std::int32_t n) { return m_engine.drawBelow(n); }),
+                   effectiveWpm());
 }
 
 int ProficiencyTestWindow::effectiveWpm() const

@@ -19,6 +19,7 @@
 #include "app/AppTheme.h"
 #include "app/DrillCommands.h"
 #include "app/MainFormParts.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/SignalControlsPanel.h"
 #include "app/StatusNotices.h"
 #include "app/TrainerToolBar.h"
@@ -136,6 +137,8 @@ TPaldMainForm::~TPaldMainForm()
     // The engine reports to widgets that are destroyed after it; it goes first, quietly.
     if (m_engine)
         m_engine->disconnect(this);
+    // The drill's window plays on the sound and writes to the record: it goes before both.
+    delete m_recognitionWindow;
     // The grading commands' learning loop listens to the engine, so they go before it.
     m_drills.reset();
     m_grading.reset();

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ class SessionEngine;
 class SettingsStore;
 class StatusNotices;
 class TConfigureForm;
+class RecognitionDrillWindow;
 enum class TrainerCommand;
 
 /// The trainer's main window: toolbar, signal controls, speed rows, the copy display, menus
@@ -120,6 +122,9 @@ public:
     void showProgress() { m_grading->showProgress(); }
     /// The drills' commands and their open windows.
     DrillCommands &drills() { return *m_drills; }
+    /// "Recognition": the recognition drill's window (window-modal), over the progress record;
+    /// nothing while a session or its countdown runs.
+    void showRecognitionDrill();
     /// The database file the progress record uses (nothing is created by asking).
     QString progressRecordPath() const { return m_grading->progressRecordPath(); }
     /// "Select Font": the font dialog, then applyCopyFont with the chosen font.
@@ -282,6 +287,8 @@ private:
     QMenu *m_drillsMenu = nullptr;
     QAction *m_ladderAction = nullptr;
     QAction *m_testAction = nullptr;
+    QAction *m_recognitionAction = nullptr;
+    QPointer<RecognitionDrillWindow> m_recognitionWindow;
 
     SignalControlsPanel *m_panel = nullptr;
     QLabel *m_statusPanel = nullptr;

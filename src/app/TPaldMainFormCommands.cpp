@@ -1,5 +1,6 @@
 #include "app/TPaldMainForm.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -11,9 +12,11 @@
 
 #include "app/DrillCommands.h"
 #include "app/PracticeCommands.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/TrainerToolBar.h"
 #include "session/PracticeKind.h"
 #include "session/SessionEngine.h"
+#include "signal/SpeedSelection.h"
 
 // The window's commands: the toolbar built from its table, the menus, and what each command
 // runs.
@@ -117,13 +120,28 @@ void TPaldMainForm::buildToolBar()
     m_stopAction = actions.value(QStringLiteral("ToolButton4"));
     m_checkCopyAction = actions.value(QStringLiteral("ToolButtonCheckCopy"));
     m_progressAction = actions.value(QStringLiteral("Progress1"));
+    // The recognition drill sits in Start's drop-down (and the File menu): a button of its own
+    // would take the toolbar past the window's smallest width. It plays on the session's
+    // sound, so it is enabled with the practice commands.
+    m_recognitionAction = new QAction(tr("Recognition Drill"), this);
+    m_recognitionAction->setObjectName(QStringLiteral("RecognitionDrill1"));
+    m_recognitionAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_recognitionAction->setStatusTip(tr("Drill instant recognition of single characters"));
+    connect(m_recognitionAction, &QAction::triggered, this, &TPaldMainForm::showRecognitionDrill);
+    m_practiceActions.push_back(m_recognitionAction);
+    auto *startMenu = new QMenu(this);
+    startMenu->setObjectName(QStringLiteral("StartPopupMenu"));
+    startMenu->addAction(m_recognitionAction);
+    attachDropDownMenu(*m_toolBar, commandOf(PracticeKindId::RandomGroups), startMenu);
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
-    // The drills, in the menu of their toolbar button and the menu bar's. They run while no
-    // session does; the test plays text, so it needs the whole lesson.
+    // The callsign ladder and the proficiency test, in Start's drop-down too and in the menu
+    // bar's Drills menu with the recognition drill. They run while no session does; the test
+    // plays text, so it needs the whole lesson.
     m_drillsMenu = new QMenu(this);
     m_drillsMenu->setObjectName(QStringLiteral("Drills1"));
     m_drillsMenu->setTitle(tr("&Drills"));
+    m_drillsMenu->addAction(m_recognitionAction);
     m_ladderAction = m_drillsMenu->addAction(tr("Callsign &Ladder"));
     m_ladderAction->setObjectName(QStringLiteral("CallsignLadder1"));
     m_ladderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -138,9 +156,7 @@ void TPaldMainForm::buildToolBar()
             [this] { runCommand(TrainerCommand::ProficiencyTest); });
     m_practiceActions.insert(m_practiceActions.end(), {m_ladderAction, m_testAction});
     m_materialActions.push_back(m_testAction);
-    // Start's drop-down: the other ways to practise. The toolbar has no room for a button
-    // of their own.
-    attachDropDownMenu(*m_toolBar, commandOf(PracticeKindId::RandomGroups), m_drillsMenu);
+    startMenu->addActions({m_ladderAction, m_testAction});
     m_stopAction->setEnabled(false);
     // Nothing to grade until a session has ended.
     m_checkCopyAction->setEnabled(false);
@@ -206,6 +222,7 @@ void TPaldMainForm::buildMenus()
     connect(m_recordAction, &QAction::triggered, this, &TPaldMainForm::chooseRecordingFile);
     // The toolbar's Progress command, in the File menu too.
     file->addAction(m_progressAction);
+    file->addAction(m_recognitionAction);
     file->addSeparator();
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -242,4 +259,40 @@ void TPaldMainForm::buildMenus()
     m_checkCopyMenuAction->setObjectName(QStringLiteral("CheckCopy1"));
     m_checkCopyMenuAction->setEnabled(false);
     connect(m_checkCopyMenuAction, &QAction::triggered, this, &TPaldMainForm::checkCopy);
+}
+
+void TPaldMainForm::showRecognitionDrill()
+{
+    // The drill has the sound to itself: not while a session or its countdown runs.
+    if (!m_engine->startEnabled())
+        return;
+    m_engine->stopPlayingCharacters();
+    RecognitionDrillWindow::Setup setup;
+    const ActiveLessonSet &lesson = m_engine->activeLessonSet();
+    for (int i = 1; i < lesson.size(); ++i)
+        setup.lesson.push_back(lesson.at(i));
+    const CharacterList &list = m_engine->characterList();
+    for (int position = 1; position < list.size(); ++position)
+        setup.all.push_back(list.at(position));
+    const SignalControls &controls = m_engine->controls();
+    setup.wpm = controls.speed.charSpeed;
+    const int item
+        = std::clamp(controls.speed.effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
+    setup.effectiveWpm
+        = std::max(1,
+                   effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing)
+                       .at(static_cast<std::size_t>(item))
+                       .toInt());
+    setup.pitch = controls.pitch;
+    auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
+                                              m_engine->random(), std::move(setup), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A session started from outside (the remote start command) takes the sound: the drill
+    // ends, its answers kept, and its window closes.
+    connect(m_engine.get(), &SessionEngine::phaseChanged, window, [window](EnginePhase phase) {
+        if (phase != EnginePhase::Idle)
+            window->reject();
+    });
+    m_recognitionWindow = window;
+    window->open();
 }

@@ -6,6 +6,7 @@
 
 #include "audio/PcmFormat.h"
 #include "audio/PcmVectors.h"
+#include "audio/WideVectors.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,6 +42,20 @@ void clampSums(const std::int32_t *sum, std::int16_t *out, int values, bool synt
         = synthesisRange ? kSynthesisHigh : std::numeric_limits<std::int16_t>::max();
     for (; i < values; ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
+}
+
+// values 16-bit values added to the sums, or with start put there: the voices' part of a mix,
+// widest where the processor can.
+PALD_WITH_WIDE_VECTORS
+void addToSums(const std::int16_t *src, std::int32_t *sum, int values, bool start)
+{
+    if (start) {
+        for (int i = 0; i < values; ++i)
+            sum[i] = src[i];
+    } else {
+        for (int i = 0; i < values; ++i)
+            sum[i] += src[i];
+    }
 }
 
 // values 16-bit values copied, clamped to the synthesis range. In 16 bits, so that the clamp
@@ -133,7 +148,7 @@ bool Mixer::finishExhausted(Voice &voice)
 }
 
 bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, bool clampDirect,
-                      int frames, int *filledFrames)
+                      int frames, int *filledFrames, bool startsSum)
 {
     bool finished = finishExhausted(voice);
     int filled = 0;
@@ -150,9 +165,8 @@ bool Mixer::playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, boo
             std::memcpy(direct + static_cast<std::size_t>(filled) * Pcm::kChannels, src,
                         static_cast<std::size_t>(values) * sizeof(std::int16_t));
         } else if (sum) {
-            std::int32_t *dst = sum + static_cast<std::size_t>(filled) * Pcm::kChannels;
-            for (int i = 0; i < values; ++i)
-                dst[i] += src[i];
+            addToSums(src, sum + static_cast<std::size_t>(filled) * Pcm::kChannels, values,
+                      startsSum);
         }
         voice.playedFrames += static_cast<std::uint32_t>(take);
         filled += take;
@@ -201,11 +215,18 @@ void Mixer::render(std::int16_t *out, int frames)
             frames -= n;
             continue;
         }
+        // The first voice puts its frames into the sums, and zeros follow where its queue ran
+        // dry; the others add theirs.
         std::int32_t *sum = out ? m_sum.data() : nullptr;
-        if (sum)
-            std::fill_n(sum, n * Pcm::kChannels, 0);
-        for (Voice &v : m_voices)
-            finished = playVoice(v, sum, nullptr, false, n, nullptr) || finished;
+        bool first = true;
+        for (Voice &v : m_voices) {
+            int filled = 0;
+            finished = playVoice(v, sum, nullptr, false, n, &filled, first) || finished;
+            if (sum && first)
+                std::fill(sum + static_cast<std::size_t>(filled) * Pcm::kChannels,
+                          sum + static_cast<std::size_t>(n) * Pcm::kChannels, 0);
+            first = false;
+        }
         if (out) {
             clampSums(sum, out, n * Pcm::kChannels, synthesisRange);
             out += n * Pcm::kChannels;

@@ -71,10 +71,11 @@ private:
     };
 
     bool finishExhausted(Voice &voice);
-    // Adds the voice's next frames to sum, or copies them to direct (clamped to the synthesis
-    // range with clampDirect).
+    // Adds the voice's next frames to sum (or, with startsSum, puts them there, for the first
+    // voice of a pass), or copies them to direct (clamped to the synthesis range with
+    // clampDirect).
     bool playVoice(Voice &voice, std::int32_t *sum, std::int16_t *direct, bool clampDirect,
-                   int frames, int *filledFrames);
+                   int frames, int *filledFrames, bool startsSum = false);
 
     std::array<Voice, kMaxVoices> m_voices;
     std::array<bool, kMaxVoices> m_claimed{}; // main side

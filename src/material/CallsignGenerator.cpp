@@ -1,8 +1,7 @@
 #include "material/CallsignGenerator.h"
 
 #include <algorithm>
-
-#include "util/RandomGenerator.h"
+#include <utility>
 
 namespace {
 
@@ -70,9 +69,9 @@ std::optional<CallsignParts> splitCallsign(QStringView call)
     return parts;
 }
 
-CallsignGenerator::CallsignGenerator(const CallsignTable &table, RandomGenerator &random)
+CallsignGenerator::CallsignGenerator(const CallsignTable &table, RandomDraws random)
     : m_table(table)
-    , m_random(random)
+    , m_random(std::move(random))
 {
     for (const CallsignSeries &series : m_table.series())
         m_prefixes.push_back(CallsignTable::prefixesOf(series));

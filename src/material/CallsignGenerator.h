@@ -7,8 +7,7 @@
 #include <QStringView>
 
 #include "material/CallsignTable.h"
-
-class RandomGenerator;
+#include "util/RandomGenerator.h"
 
 /// The forms a generated call takes.
 enum class CallsignForm
@@ -44,7 +43,7 @@ std::optional<CallsignParts> splitCallsign(QStringView call);
 /// Draws call signs in real formats from a table of call sign series: a series at random, one
 /// of its prefixes, a digit and a suffix, in the forms of CallsignForm (about 70 % plain, 18 %
 /// portable, 12 % visiting). Every call is 3 to 7 characters long, counting the slash: it is
-/// sent and copied like any other character. Draws only from the generator it is lent, so a
+/// sent and copied like any other character. Draws only through the draws it is given, so a
 /// seeded generator gives the same calls. Main thread only (the generator's owner's).
 class CallsignGenerator
 {
@@ -52,8 +51,9 @@ public:
     static constexpr int kShortest = 3;
     static constexpr int kLongest = 7;
 
-    /// table and random must outlive the generator; table must hold a series.
-    CallsignGenerator(const CallsignTable &table, RandomGenerator &random);
+    /// table, and the generator random draws from, must outlive the generator; table must
+    /// hold a series.
+    CallsignGenerator(const CallsignTable &table, RandomDraws random);
 
     /// The next call. Main thread only.
     QString next();
@@ -66,7 +66,7 @@ private:
     QString prefix(int longest);
 
     const CallsignTable &m_table;
-    RandomGenerator &m_random;
+    RandomDraws m_random;
     // The prefixes of every series, drawn per series so a small country weighs as a big one.
     std::vector<std::vector<QString>> m_prefixes;
 };

@@ -48,7 +48,7 @@ QList<QByteArray> textFileEntries(const QByteArray &text)
 }
 
 PracticeLoad loadWordList(const QString &path, const WordListSettings &settings,
-                          RandomGenerator &random)
+                          const RandomDraws &random)
 {
     if (!isExistingFile(path))
         return {};
@@ -70,7 +70,7 @@ PracticeLoad loadQsoFile(const QString &path)
 }
 
 PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings,
-                             RandomGenerator &random)
+                             const RandomDraws &random)
 {
     return wordsFlag ? loadWordList(path, settings, random) : loadQsoFile(path);
 }
@@ -101,7 +101,7 @@ PracticeLoad loadTextFile(const QString &path)
 }
 
 PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
-                          const WordListSettings &settings, RandomGenerator &random)
+                          const WordListSettings &settings, const RandomDraws &random)
 {
     PracticeLoad load;
     switch (practiceKind(kind).material) {

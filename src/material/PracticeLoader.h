@@ -6,6 +6,7 @@
 
 #include "material/PracticeLoad.h"
 #include "material/WordListFilter.h"
+#include "util/RandomGenerator.h"
 
 /// The practice list of a QSO file's text: one entry per line in file order, duplicates
 /// kept, every entry trimmed; lines that are empty after trimming stay as empty entries.
@@ -24,7 +25,7 @@ QList<QByteArray> textFileEntries(const QByteArray &text);
 /// out.
 /// Main thread only (reads the file; the size cut draws from random).
 PracticeLoad loadWordList(const QString &path, const WordListSettings &settings,
-                          RandomGenerator &random);
+                          const RandomDraws &random);
 
 /// Loads a QSO file for a QSO session (QSO flag on, words flag off, random entries).
 /// NoFile when no file is at path (a folder is no file), Empty when the file has no lines.
@@ -34,12 +35,12 @@ PracticeLoad loadQsoFile(const QString &path);
 /// The shared word/QSO loader: the word form when wordsFlag is set, else the QSO form.
 /// Main thread only (the word form's size cut draws from random).
 PracticeLoad loadCommonWords(const QString &path, bool wordsFlag, const WordListSettings &settings,
-                             RandomGenerator &random);
+                             const RandomDraws &random);
 
 /// Loads the material of a kind from path, as its table entry says (a kind without material
 /// loads nothing: NoFile). Main thread only (reads the file; a word list draws from random).
 PracticeLoad loadPractice(PracticeKindId kind, const QString &path,
-                          const WordListSettings &settings, RandomGenerator &random);
+                          const WordListSettings &settings, const RandomDraws &random);
 
 /// Loads a chosen or dropped text file for a sequential session (flags left unchanged).
 /// A file with no lines is Ready with an empty list (the session then ends at its first

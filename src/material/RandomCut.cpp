@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-void cutToRandomSample(QList<QByteArray> &entries, qsizetype limit, RandomGenerator &random)
+void cutToRandomSample(QList<QByteArray> &entries, qsizetype limit, const RandomDraws &random)
 {
     if (limit < 0 || entries.size() <= limit)
         return;

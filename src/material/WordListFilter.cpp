@@ -45,7 +45,7 @@ std::optional<qsizetype> commonWordsLimit(std::int32_t commonWordsSize)
 }
 
 QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings,
-                                  RandomGenerator &random)
+                                  const RandomDraws &random)
 {
     const QList<QByteArray> lines = splitLines(text);
     QSet<QByteArray> seen;

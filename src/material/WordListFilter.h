@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QList>
 
-class RandomGenerator;
+class RandomDraws;
 
 /// The three word settings that shape a word list before a word session. The main window
 /// holds "Word Filter" and "Max Word Length"; "Common Words Size" is read from the store
@@ -49,4 +49,4 @@ std::optional<qsizetype> commonWordsLimit(std::int32_t commonWordsSize);
 /// filter applied, then the random cut to the size limit (see cutToRandomSample).
 /// Main thread only (the cut draws from random).
 QList<QByteArray> wordListEntries(const QByteArray &text, const WordListSettings &settings,
-                                  RandomGenerator &random);
+                                  const RandomDraws &random);

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include "render/RenderMessages.h"
 #include "render/RenderOutput.h"
 #include "render/SettingsSnapshot.h"
+#include "render/SpokenAnswers.h"
 #include "render/StopSignals.h"
 #include "session/CopyDisplay.h"
 #include "session/EngineSettings.h"
@@ -38,6 +40,7 @@
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
+#include "signal/SpeechVoice.h"
 
 namespace {
 
@@ -119,9 +122,9 @@ public:
         using Step = Outcome (RenderRun::*)();
         for (const Step step :
              {&RenderRun::checkTarget, &RenderRun::checkEncoder, &RenderRun::readMaterial,
-              &RenderRun::checkMaterialIsKept, &RenderRun::makeEngine, &RenderRun::prepareLesson,
-              &RenderRun::openOutput, &RenderRun::startSession, &RenderRun::checkPlannedLength,
-              &RenderRun::playSession, &RenderRun::writeFiles}) {
+              &RenderRun::checkMaterialIsKept, &RenderRun::openVoice, &RenderRun::makeEngine,
+              &RenderRun::prepareLesson, &RenderRun::openOutput, &RenderRun::startSession,
+              &RenderRun::checkPlannedLength, &RenderRun::playSession, &RenderRun::writeFiles}) {
             if (Outcome failed = (this->*step)())
                 return *failed;
         }
@@ -199,6 +202,23 @@ private:
         return std::nullopt;
     }
 
+    // The voice of the spoken answers, in the program's language.
+    Outcome openVoice()
+    {
+        if (!m_o.spoken)
+            return std::nullopt;
+        QString error;
+        std::optional<SpeechVoice> voice
+            = SpeechVoice::open(spokenLanguage(QLocale::system()), &error);
+        if (!voice)
+            return failure(2,
+                           QStringLiteral("render: --spoken needs eSpeak NG's voices (Debian "
+                                          "package espeak-ng-data): %1")
+                               .arg(error));
+        m_answers.emplace(std::move(*voice));
+        return std::nullopt;
+    }
+
     // The engine on the virtual back end, its messages and its session's start and end noted.
     Outcome makeEngine()
     {
@@ -213,6 +233,13 @@ private:
         engineOptions.lame = &*m_lame;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->seedRandom(m_o.seed);
+        if (m_answers) {
+            SpokenAnswers &answers = *m_answers;
+            m_engine->setAfterEachWord([&answers](const SessionEngine::SentWord &word, char *block,
+                                                  std::uint32_t capacity) {
+                return answers.write(word, block, capacity);
+            });
+        }
 
         QObject::connect(m_engine.get(), &SessionEngine::problemOccurred, m_engine.get(),
                          [this](const EngineProblem &problem) {
@@ -340,8 +367,8 @@ private:
     // The output's own limit or the longest a render may run, whichever frames break first.
     Outcome refuseLongerThanAllowed(std::int64_t frames) const
     {
-        const SynthesisSwitches &switches = m_engine->synthesisSwitches();
-        const bool varies = switches.straightKey || switches.variableWeight;
+        const KeyingEffects &effects = m_engine->synthesisSwitches().effects;
+        const bool varies = effects.straightKey || effects.variableWeight;
         const double margin = varies ? kVaryingLengthMargin : 1.0;
         const double planned = static_cast<double>(frames);
         if (m_type == RecordingType::Wav
@@ -467,6 +494,7 @@ private:
     QString m_materialFile;
     std::optional<PracticeLoad> m_material;
     RenderResult m_result;
+    std::optional<SpokenAnswers> m_answers;
     std::optional<VirtualBackend> m_backend;
     QString m_engineMessage;
     bool m_begun = false;

@@ -201,6 +201,12 @@ constexpr std::array kOptions{
                      .setting = &Setting::FavourRecent,
                      .usage = "--favour-recent",
                      .help = "favour the characters added last"},
+    OptionDescriptor{.name = "--spoken",
+                     .set = [](RenderOptions &o, qint64) { o.spoken = true; },
+                     .usage = "--spoken",
+                     .help = "a head-copy course: each group or word is spoken after\n"
+                             "it plays (eSpeak NG, in the program's language); groups,\n"
+                             "callsigns and numbers letter by letter, words as words"},
     OptionDescriptor{.name = "--seed",
                      .argument = Argument::Number,
                      .low = 0,

@@ -30,6 +30,8 @@ struct RenderOptions
     PracticeKindId material = PracticeKindId::RandomGroups;
     QString materialFile;
     std::optional<std::uint32_t> seed;
+    /// Each group or word is spoken after it plays (a head-copy course).
+    bool spoken = false;
 
     /// Sets a setting for the run. Any thread.
     void set(const IntSetting &setting, int value) { settings.push_back({&setting, value}); }

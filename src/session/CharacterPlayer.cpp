@@ -5,8 +5,8 @@
 #include "audio/WaveFormat.h"
 #include "audio/WaveOut.h"
 #include "morse/CharacterList.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 CharacterPlayer::CharacterPlayer(AudioBackend &backend, QObject *parent)
@@ -24,10 +24,10 @@ bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &po
 {
     stop();
     m_samples.clear();
-    // A learner meeting a character hears it clean, whatever the session's keying switches
+    // A learner meeting a character hears it clean, whatever the session's keying effects
     // say: no straight key, no weighting, no chirp and no noise, so no random number is
     // drawn and the session's generator is left alone.
-    const SynthesisSwitches clean;
+    const KeyingEffects clean;
     RandomGenerator unused;
     for (const int position : positions) {
         if (position < 0 || position >= list.size())

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -144,6 +145,10 @@ public:
     /// Seeds the generator of every draw (none: from the time), for a repeatable session.
     /// Main thread only.
     void seedRandom(std::optional<std::uint32_t> seed);
+    /// One uniform number 0..n-1 from the generator every draw of a session comes from, for
+    /// material drawn before a session begins (the word list's cut), so that a seeded session
+    /// repeats with it. Main thread only.
+    std::int32_t drawBelow(std::int32_t n);
     /// The speed and pitch dither values back to none, as at the window's creation. Main
     /// thread only.
     void resetDither();
@@ -190,9 +195,6 @@ public:
     const TextFeed &textFeed() const { return *m_feed; }
     CopyDisplay &copyDisplay() { return m_copy; }
     const CopyDisplay &copyDisplay() const { return m_copy; }
-    /// The generator every draw of a session comes from; seed it before the session for a
-    /// repeatable one. Main thread only.
-    RandomGenerator &random() { return m_random; }
     /// The keying switches the synthesis is handed with every character. Main thread only.
     SynthesisSwitches &synthesisSwitches() { return m_switches; }
     const SynthesisSwitches &synthesisSwitches() const { return m_switches; }
@@ -297,6 +299,25 @@ public:
     /// a command. Main thread only.
     bool endedByItself() const { return m_endedByItself; }
 
+    /// A group or word just sent, as what follows it is asked for: the display texts of its
+    /// characters (Latin-1), whether it is a group of random characters (to be spelt) or a
+    /// word, and the peak of the practice signal's marks at its signal level.
+    struct SentWord
+    {
+        QByteArray text;
+        bool group = false;
+        int peak = 0;
+    };
+    /// Writes what follows a sent word into block (at most capacity bytes of PCM frames,
+    /// 4-byte aligned) and returns the bytes written.
+    using AfterWord
+        = std::function<std::uint32_t(const SentWord &word, char *block, std::uint32_t capacity)>;
+    /// What plays after each group or word: it goes into the buffer of the word gap that
+    /// follows the word, right after the gap, so that it is timed like a character; after the
+    /// session's last word it plays before the session ends. The copy text is not touched.
+    /// Empty (the default): nothing. Main thread only; set it before the session begins.
+    void setAfterEachWord(AfterWord after) { m_afterWord = std::move(after); }
+
     /// Renders the entry at position of the active lesson set into the next playback buffer
     /// with the current signal conditions, hands it to the recorder and queues it; a position
     /// outside the set renders and queues nothing. Called by the next-character request.
@@ -348,6 +369,11 @@ private:
     void windDownOrRestore();
     void beginNow();
     void endOfSession(const std::optional<QByteArray> &returnedText);
+    // With something after each word: holds the end of the session back until what follows
+    // the last word has played, keeping the text the end goes with.
+    bool holdEndForLastWord(const std::optional<QByteArray> &returnedText);
+    std::uint32_t writeAfterWord(char *block, std::uint32_t capacity);
+    std::uint32_t addNoiseUnder(char *block, std::uint32_t bytes, std::uint32_t capacity);
     void windDownUnfinishedSession();
     void restoreIdleControls();
     void showSessionControls();
@@ -395,6 +421,11 @@ private:
     std::unique_ptr<PeriodicTimer> m_timer;
     std::unique_ptr<CharacterPlayer> m_player;
     std::vector<SoundEnd> m_soundEnds;
+    AfterWord m_afterWord;
+    // The display texts queued since the last word gap, kept only with m_afterWord.
+    QByteArray m_wordSent;
+    // The end of a session waiting for what follows its last word, with the text it takes.
+    std::optional<std::optional<QByteArray>> m_heldEnd;
     bool m_keepSoundEnds = false;
     bool m_typedCopyThisSession = false;
     bool m_soundEndsAsked = false;

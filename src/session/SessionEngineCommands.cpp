@@ -52,6 +52,11 @@ void SessionEngine::seedRandom(std::optional<std::uint32_t> seed)
     m_random.seed(seed);
 }
 
+std::int32_t SessionEngine::drawBelow(std::int32_t n)
+{
+    return m_random.below(n);
+}
+
 void SessionEngine::resetDither()
 {
     m_lesson->resetDither();

@@ -6,10 +6,12 @@
 
 #include "audio/AudioBackend.h"
 #include "audio/Clock.h"
+#include "audio/PcmFormat.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "signal/CharacterSynthesis.h"
 #include "signal/SignalConditions.h"
+#include "signal/SineRuns.h"
 
 // The next-character request: a buffer comes back, the next character is chosen and
 // rendered into it, and the buffer is queued again.
@@ -71,7 +73,10 @@ void SessionEngine::onBufferReturned(const std::optional<PlaybackRing::ReturnedB
         m_state = SessionState::Finished;
         break;
     case SessionState::Finished:
-        endOfSession(text);
+        if (holdEndForLastWord(text))
+            break;
+        endOfSession(m_heldEnd ? *m_heldEnd : text);
+        m_heldEnd.reset();
         break;
     }
 
@@ -96,10 +101,75 @@ void SessionEngine::renderAndQueue(int position)
     if (runTogether != 0)
         runTogether += 1;
 
+    // A word gap after a word carries what follows the word.
+    const bool afterWord = m_afterWord && position == 0 && !m_wordSent.isEmpty();
+    if (m_afterWord && position != 0)
+        m_wordSent += QByteArray::fromStdString(record.display);
+
     const auto render = [&](char *block, std::uint32_t capacity) -> std::uint32_t {
-        return renderCharacter(record, masterPosition, joined, block, capacity);
+        const std::uint32_t bytes
+            = renderCharacter(record, masterPosition, joined, block, capacity);
+        return afterWord ? bytes + writeAfterWord(block + bytes, capacity - bytes) : bytes;
     };
     m_ring->renderAndQueue(render, text);
+}
+
+std::uint32_t SessionEngine::writeAfterWord(char *block, std::uint32_t capacity)
+{
+    // At the signal level the learner has set, without the fading of the moment: the voice
+    // is as loud as the marks' steady peak.
+    SignalControls steady = m_controls;
+    steady.qsb = false;
+    const SentWord word{m_wordSent, m_randomGroupMode,
+                        SineRuns::kPeak * characterLevel(steady, m_phases) / 100};
+    m_wordSent.clear();
+    const std::uint32_t room = capacity - capacity % Pcm::kBytesPerFrame;
+    const std::uint32_t bytes = std::min(m_afterWord(word, block, room), room);
+    return m_controls.noiseIndex > 0 ? addNoiseUnder(block, bytes, room) : bytes;
+}
+
+std::uint32_t SessionEngine::addNoiseUnder(char *block, std::uint32_t bytes, std::uint32_t capacity)
+{
+    // The receiver's noise goes on under what follows a word, as it does through every word
+    // gap: whole word gaps of the signal as it stands, one after another, added to it (its
+    // last pause grows to the end of the last gap, so that the noise is never cut).
+    const ActiveLessonSet &set = m_lesson->activeLessonSet();
+    std::vector<std::int16_t> bed(capacity / sizeof(std::int16_t));
+    auto *into = reinterpret_cast<char *>(bed.data());
+    std::uint32_t done = 0;
+    while (bytes > 0 && done < bytes) {
+        const std::uint32_t written = renderCharacter(set.at(0), set.masterPosition(0), false,
+                                                      into + done, capacity - done);
+        if (written == 0)
+            break;
+        done += written;
+    }
+    auto *values = reinterpret_cast<std::int16_t *>(block);
+    const std::size_t answer = bytes / sizeof(std::int16_t);
+    for (std::size_t i = 0; i < done / sizeof(std::int16_t); ++i) {
+        const int said = i < answer ? values[i] : 0;
+        values[i] = static_cast<std::int16_t>(
+            std::clamp(said + int(bed[i]), -int(Pcm::kClamp), int(Pcm::kClamp)));
+    }
+    return std::max(bytes, done);
+}
+
+bool SessionEngine::holdEndForLastWord(const std::optional<QByteArray> &returnedText)
+{
+    if (!m_afterWord)
+        return false;
+    if (!m_heldEnd) {
+        // The session's last buffer is back: the last word, when no gap has followed it yet,
+        // gets a buffer of its own, which carries no text.
+        m_heldEnd = returnedText;
+        if (!m_wordSent.isEmpty() && !m_stopCommanded)
+            m_ring->renderAndQueue(
+                [this](char *block, std::uint32_t capacity) {
+                    return writeAfterWord(block, capacity);
+                },
+                QByteArray());
+    }
+    return m_ring->outstandingRequests() > 0;
 }
 
 std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int masterPosition,
@@ -115,7 +185,7 @@ std::uint32_t SessionEngine::renderCharacter(const MorseCharacter &record, int m
         m_synthesisStyle = m_controls.style;
     }
     CharacterParameters parameters = practiceParameters(signal, m_controls);
-    parameters.effects = m_switches.effects();
+    parameters.effects = m_switches.effects;
     SynthesisStream stream{&m_random, &m_timeline, &m_noise, nullptr};
     return m_synthesis->write(record.code, parameters, joined, stream, block, capacity);
 }

@@ -160,6 +160,8 @@ void SessionEngine::beginNow()
     m_stopCommanded = false;
     m_startMs = m_audio.clock().elapsedMs();
     m_soundEnds.clear();
+    m_wordSent.clear();
+    m_heldEnd.reset();
     // The sound ends are kept only for a copy typed while listening.
     m_typedCopyThisSession = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
     m_keepSoundEnds = m_typedCopyThisSession || std::exchange(m_soundEndsAsked, false);

@@ -44,15 +44,14 @@ std::int64_t unitCount(std::string_view code)
 } // namespace
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     const SynthesisSwitches &switches, RandomGenerator &random)
-    : MorseCode(&character, character.code, wpm, pitch, spacing, std::nullopt, switches.effects(),
-                random)
+                     const KeyingEffects &effects, RandomGenerator &random)
+    : MorseCode(&character, character.code, wpm, pitch, spacing, std::nullopt, effects, random)
 { }
 
 MorseCode::MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-                     FixedWeight weight, const SynthesisSwitches &switches, RandomGenerator &random)
+                     FixedWeight weight, const KeyingEffects &effects, RandomGenerator &random)
     : MorseCode(&character, character.code, wpm, pitch, spacing, std::clamp(weight.percent, 0, 100),
-                switches.effects(), random)
+                effects, random)
 { }
 
 MorseCode::MorseCode(std::string_view code, int wpm, int pitch, int spacing,

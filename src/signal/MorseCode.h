@@ -9,7 +9,6 @@
 #include "morse/MorseCharacter.h"
 #include "signal/KeyingEffects.h"
 #include "signal/SineRuns.h"
-#include "signal/SynthesisSwitches.h"
 
 class RandomGenerator;
 
@@ -30,20 +29,19 @@ public:
 
     /// Builds the character at wpm words per minute, pitch in Hz, spacing in thousandths of
     /// the full character period (0 counts as 100). wpm <= 0 gives an empty object.
-    /// The keying follows switches; random numbers come from random. The record and the
+    /// The keying follows effects; random numbers come from random. The record and the
     /// generator are borrowed and must outlive the object. Main thread only.
     MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing,
-              const SynthesisSwitches &switches, RandomGenerator &random);
+              const KeyingEffects &effects, RandomGenerator &random);
     /// As above, with the weight fixed instead of drawn. Main thread only.
     MorseCode(const MorseCharacter &character, int wpm, int pitch, int spacing, FixedWeight weight,
-              const SynthesisSwitches &switches, RandomGenerator &random);
+              const KeyingEffects &effects, RandomGenerator &random);
     /// Builds code (borrowed, must outlive the object) with the given effects, as above;
     /// character() is not to be asked of it. Main thread only.
     MorseCode(std::string_view code, int wpm, int pitch, int spacing, const KeyingEffects &effects,
               RandomGenerator &random);
-    MorseCode(MorseCharacter &&, int, int, int, const SynthesisSwitches &, RandomGenerator &)
-        = delete;
-    MorseCode(MorseCharacter &&, int, int, int, FixedWeight, const SynthesisSwitches &,
+    MorseCode(MorseCharacter &&, int, int, int, const KeyingEffects &, RandomGenerator &) = delete;
+    MorseCode(MorseCharacter &&, int, int, int, FixedWeight, const KeyingEffects &,
               RandomGenerator &)
         = delete;
     MorseCode(const MorseCode &) = delete;

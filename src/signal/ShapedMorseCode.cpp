@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "audio/PcmFormat.h"
-#include "audio/PcmVectors.h"
+#include "audio/WideVectors.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/SineRuns.h"
 #include "signal/StandardTiming.h"
@@ -33,6 +31,25 @@ inline std::int32_t rounded(double x)
     return static_cast<std::int32_t>(x + (x >= 0 ? 0.5 : -0.5));
 }
 
+// A chirp's values, rounded(scale × sine), block by block; widest where the processor can
+// (flattened, so that the block loop is built for each width).
+[[gnu::flatten]] PALD_WITH_WIDE_VECTORS void roundedChirp(const double *phases,
+                                                          const double *approximate,
+                                                          const double *scales, std::int32_t *whole,
+                                                          int frames)
+{
+    TruncatedSine::wholeOfAll(phases, approximate, scales, whole, frames,
+                              [](double p) { return rounded(p); });
+}
+
+// The values clamped, as both channels of frames frames.
+PALD_WITH_WIDE_VECTORS
+void bothChannelsClamped(const std::int32_t *whole, std::int16_t *stereo, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = clamped(whole[i]);
+}
+
 // One mark of frames frames (3 or more) under edge: the sines of the pitch, rising one hertz
 // every stepEvery frames from the frame before the classic sound's rise, times kPeak and
 // rounded, under the raised-cosine rise and fall. It depends only on its length, pitch, chirp
@@ -51,24 +68,13 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
     // from its phases through TruncatedSine.
     const bool rising = stepEvery > 0;
     const auto make = [&](const double *sinesOrPhases) {
-        std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
-        std::int16_t *out = mono.data();
         std::vector<double> approximate;
         if (rising) {
             approximate.resize(static_cast<std::size_t>(frames));
             TruncatedSine::approximateAll(sinesOrPhases, approximate.data(), frames);
         }
-        // scale × the sine of frame i, rounded.
-        const auto value = [&](std::int32_t i, double scale) {
-            const auto whole = [](double p) {
-                return rounded(p);
-            };
-            if (!rising)
-                return clamped(whole(scale * sinesOrPhases[i]));
-            return clamped(TruncatedSine::wholeOf(
-                sinesOrPhases[i], approximate[static_cast<std::size_t>(i)], scale, whole));
-        };
-        // Rise and fall meet in the middle of a mark too short for two whole edges.
+        // Rise and fall meet in the middle of a mark too short for two whole edges; they
+        // never overlap.
         const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
         const float *rise = edge.rise().data();
         const auto shaped = [&](std::int32_t k) -> double {
@@ -76,31 +82,32 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
                 return rise[k];
             return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
         };
-        const auto scaleAt = [&](std::int32_t i) {
-            if (i < ramp)
-                return kPeak * shaped(i);
-            if (i >= frames - ramp)
-                return kPeak * shaped(frames - 1 - i);
-            return kPeak;
+        // The scale of every frame: the peak between the rise and the fall.
+        std::vector<double> scales(static_cast<std::size_t>(frames), kPeak);
+        for (std::int32_t k = 0; k < ramp; ++k) {
+            const double edgeScale = kPeak * shaped(k);
+            scales[static_cast<std::size_t>(k)] = edgeScale;
+            scales[static_cast<std::size_t>(frames - 1 - k)] = edgeScale;
+        }
+        // scale × the sine of frame i, rounded.
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
+        const auto round = [](double p) {
+            return rounded(p);
         };
         if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
             // A chirp's whole parts block by block, in a loop that vectorises.
-            std::vector<double> scales(static_cast<std::size_t>(frames));
-            for (std::int32_t i = 0; i < frames; ++i)
-                scales[static_cast<std::size_t>(i)] = scaleAt(i);
-            std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
-            TruncatedSine::wholeOfAll(sinesOrPhases, approximate.data(), scales.data(),
-                                      whole.data(), frames, [](double p) { return rounded(p); });
-            for (std::int32_t i = 0; i < frames; ++i)
-                out[i] = clamped(whole[static_cast<std::size_t>(i)]);
+            roundedChirp(sinesOrPhases, approximate.data(), scales.data(), whole.data(), frames);
+        } else if (rising) {
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                whole[i]
+                    = TruncatedSine::wholeOf(sinesOrPhases[i], approximate[i], scales[i], round);
         } else {
-            for (std::int32_t i = 0; i < frames; ++i)
-                out[i] = value(i, scaleAt(i));
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                whole[i] = rounded(scales[i] * sinesOrPhases[i]);
         }
         // Kept as both channels, so that a mark at full level without noise is a copy.
-        std::vector<std::int16_t> stereo(2 * mono.size());
-        for (std::size_t i = 0; i < mono.size(); ++i)
-            stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+        std::vector<std::int16_t> stereo(2 * whole.size());
+        bothChannelsClamped(whole.data(), stereo.data(), frames);
         return stereo;
     };
     return SineRuns::made(key, make,
@@ -216,40 +223,59 @@ void applyLevel(std::int16_t *destination, std::int32_t count, std::int32_t leve
     }
 }
 
-#if defined(__SSE2__)
-// The largest level whose quotients addNoiseByFours gives to the bit.
+// The compiler's vectors, with the left channel in the low half of a frame's 32 bits.
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define PALD_NOISE_BY_EIGHTS 1
+#endif
+
+#if defined(PALD_NOISE_BY_EIGHTS)
+// The largest level whose quotients addNoiseByEights gives to the bit.
 constexpr std::int32_t kMostFloatLevel = 256;
 
-// The loop of addNoise four frames at a time, for 0 <= level <= kMostFloatLevel; returns the
-// frames done. The tone's level is exact to the integer division (PcmVectors::levelQuotients),
-// the noise is rounded as rounded() does, in double precision, and the sum is clamped to the
-// synthesis range.
-std::int32_t addNoiseByFours(std::int16_t *at, const float *run, std::int32_t n, std::int32_t level)
+// Eight lanes of the compiler's vectors: as many SSE2 registers as they take, or AVX2 ones
+// where the processor has them (PALD_WITH_WIDE_VECTORS); every lane rounds alike, so the
+// values are the same either way.
+using Int32x8 = std::int32_t __attribute__((vector_size(32)));
+using Int64x8 = std::int64_t __attribute__((vector_size(64)));
+using Floatx8 = float __attribute__((vector_size(32)));
+using Doublex8 = double __attribute__((vector_size(64)));
+
+// The loop of addNoise eight frames at a time, for 0 <= level <= kMostFloatLevel; returns the
+// frames done. The tone's level is exact to the integer division (as
+// PcmVectors::levelQuotients explains), the noise is rounded as rounded() does, in double
+// precision, and the sum is clamped to the synthesis range.
+PALD_WITH_WIDE_VECTORS
+std::int32_t addNoiseByEights(std::int16_t *at, const float *run, std::int32_t n,
+                              std::int32_t level)
 {
-    const __m128 scale = _mm_set1_ps(static_cast<float>(level));
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d up = _mm_set1_pd(0.5);
-    const __m128d down = _mm_set1_pd(-0.5);
-    const auto roundedPair = [&](__m128d x) {
-        const __m128d positive = _mm_cmpge_pd(x, zero);
-        const __m128d half = _mm_or_pd(_mm_and_pd(positive, up), _mm_andnot_pd(positive, down));
-        return _mm_cvttpd_epi32(_mm_add_pd(x, half));
-    };
+    const Int64x8 sign = Int64x8{} + std::numeric_limits<std::int64_t>::min();
+    const Int64x8 half = (Int64x8)(Doublex8{} + 0.5);
+    const Int32x8 low = Int32x8{} - Pcm::kClamp;
+    const Int32x8 high = Int32x8{} + Pcm::kClamp;
     std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        auto *frames = reinterpret_cast<__m128i *>(at + 2 * i);
-        const __m128i stereo = _mm_loadu_si128(frames);
+    for (; i + 8 <= n; i += 8) {
+        Int32x8 stereo;
+        std::memcpy(&stereo, at + 2 * i, sizeof stereo);
         // The left values, sign-extended to 32 bits.
-        const __m128i sample = _mm_srai_epi32(_mm_slli_epi32(stereo, 16), 16);
-        __m128i tone = sample;
+        const Int32x8 sample = (stereo << 16) >> 16;
+        Int32x8 tone = sample;
         if (level != 100)
-            tone = PcmVectors::levelQuotients(sample, scale);
-        const __m128 noise = _mm_loadu_ps(run + i);
-        const __m128i first = roundedPair(_mm_cvtps_pd(noise));
-        const __m128i second = roundedPair(_mm_cvtps_pd(_mm_movehl_ps(noise, noise)));
-        const __m128i sum = _mm_add_epi32(tone, _mm_unpacklo_epi64(first, second));
-        const __m128i value = PcmVectors::packToSynthesisRange(sum, sum);
-        _mm_storeu_si128(frames, _mm_unpacklo_epi16(value, value));
+            tone = __builtin_convertvector(__builtin_convertvector(sample, Floatx8)
+                                               * static_cast<float>(level) / 100.0F,
+                                           Int32x8);
+        Floatx8 noiseRun;
+        std::memcpy(&noiseRun, run + i, sizeof noiseRun);
+        // Half away from zero: a half of the noise's sign (-0 rounds to 0 either way).
+        const Doublex8 noise = __builtin_convertvector(noiseRun, Doublex8);
+        const Doublex8 away = (Doublex8)(half | ((Int64x8)noise & sign));
+        Int32x8 sum = tone + __builtin_convertvector(noise + away, Int32x8);
+        const Int32x8 below = sum < low;
+        sum = (below & low) | (~below & sum);
+        const Int32x8 above = sum > high;
+        sum = (above & high) | (~above & sum);
+        // The value in both channels.
+        const Int32x8 both = (sum & 0xffff) | (sum << 16);
+        std::memcpy(at + 2 * i, &both, sizeof both);
     }
     return i;
 }
@@ -265,9 +291,9 @@ void addNoise(std::int16_t *destination, std::int32_t count, std::int32_t level,
         noise.generate(run, n, amplitude);
         std::int16_t *at = destination + 2 * start;
         std::int32_t i = 0;
-#if defined(__SSE2__)
+#if defined(PALD_NOISE_BY_EIGHTS)
         if (kFullLevel || (level >= 0 && level <= kMostFloatLevel))
-            i = addNoiseByFours(at, run, n, kFullLevel ? 100 : level);
+            i = addNoiseByEights(at, run, n, kFullLevel ? 100 : level);
 #endif
         for (; i < n; ++i) {
             const std::int32_t sample = at[2 * i];

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <tuple>
 #include <utility>
 
 #include "audio/PcmFormat.h"
+#include "audio/WideVectors.h"
 #include "signal/TruncatedSine.h"
 
 namespace {
@@ -152,11 +154,12 @@ SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFro
 {
     return markOf(key, [&] {
         if (from == MakeFrom::Phases) {
-            std::vector<double> phases(static_cast<std::size_t>(std::max(key.frames, 0)));
-            forEachPhase(
-                key.frames, key.frequency, key.stepEvery, key.firstRise,
-                [&](std::int32_t i, double phase) { phases[static_cast<std::size_t>(i)] = phase; });
-            return make(phases.data());
+            // Every phase is written before it is read: no need to clear them first.
+            const auto phases = std::make_unique_for_overwrite<double[]>(
+                static_cast<std::size_t>(std::max(key.frames, 0)));
+            forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
+                         [&](std::int32_t i, double phase) { phases[i] = phase; });
+            return make(phases.get());
         }
         const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
         return make(run->data());
@@ -181,6 +184,16 @@ std::vector<std::int32_t> classicAmplitudes(std::int32_t frames)
         amplitudes[static_cast<std::size_t>(i)]
             = std::max(top - SineRuns::kEnvelopeStep * (i - fallStart), 0);
     return amplitudes;
+}
+
+// A chirp's products, truncated(phase, sine, amplitude), block by block; widest where the
+// processor can (flattened, so that the block loop is built for each width).
+[[gnu::flatten]] PALD_WITH_WIDE_VECTORS void truncatedChirp(const double *phases,
+                                                            const double *sines,
+                                                            const std::int32_t *amplitudes,
+                                                            std::int32_t *products, int frames)
+{
+    TruncatedSine::truncatedAll(phases, sines, amplitudes, products, frames);
 }
 
 // The products as interleaved stereo values, clamped to the synthesis range.
@@ -230,8 +243,7 @@ SineRuns::Mark SineRuns::mark(std::int32_t frames, std::int32_t frequency, std::
             const std::vector<std::int32_t> amplitudes = classicAmplitudes(frames);
             std::vector<std::int32_t> products(static_cast<std::size_t>(frames));
             if (phasesWithinWidest(frames, frequency, stepEvery)) {
-                TruncatedSine::truncatedAll(phases, sines.data(), amplitudes.data(),
-                                            products.data(), frames);
+                truncatedChirp(phases, sines.data(), amplitudes.data(), products.data(), frames);
             } else {
                 for (std::size_t i = 0; i < products.size(); ++i)
                     products[i] = TruncatedSine::truncated(phases[i], sines[i], amplitudes[i]);

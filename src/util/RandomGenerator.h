@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 /// The random numbers of a session: one generator, seeded from the millisecond tick count or
 /// from a given seed so that a session can be repeated exactly. The session engine owns one
@@ -49,4 +51,26 @@ private:
 
     std::array<std::uint32_t, kStateSize> m_state{};
     int m_next = kStateSize;
+};
+
+/// Where a few uniform draws 0..n-1 come from for code that draws for the generator's owner:
+/// the generator itself, or a command of its owner's (the word list's cut draws from the
+/// session's generator through the session engine). Owner's thread only.
+class RandomDraws
+{
+public:
+    /// Draws from random, which must outlive this object.
+    RandomDraws(RandomGenerator &random) // implicit: a generator is lent as it is
+        : m_below([&random](std::int32_t n) { return random.below(n); })
+    { }
+    /// Draws through below, which is given n and returns a number in 0..n-1.
+    explicit RandomDraws(std::function<std::int32_t(std::int32_t)> below)
+        : m_below(std::move(below))
+    { }
+
+    /// Uniform integer 0..n-1, as RandomGenerator::below. Owner's thread only.
+    std::int32_t below(std::int32_t n) const { return m_below(n); }
+
+private:
+    std::function<std::int32_t(std::int32_t)> m_below;
 };

@@ -34,8 +34,8 @@
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/RadioGroup.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -435,7 +435,7 @@ TEST_F(CheckCopyWiringTest, AnAcceptedCharacterIsIntroducedUnlessTheLearnerSwitc
             // "u", the new fifth character, stands first, alone.
             const MorseCode u(engine.characterList().at(5), engine.controls().speed.charSpeed,
                               engine.controls().pitch, engine.controls().speed.spacing,
-                              SynthesisSwitches{}, random);
+                              KeyingEffects{}, random);
             const std::vector<std::int16_t> &played = engine.characterPlayer().lastSamples();
             std::vector<std::int16_t> first(static_cast<std::size_t>(u.playedBytes(false) / 2));
             u.Render(first.data(), 0, false, 100);

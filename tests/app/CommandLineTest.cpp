@@ -41,6 +41,7 @@ TEST(CommandLine, HelpListsEveryFormOfTheCommandLine)
                                  "--qrm",
                                  "--alternative-order",
                                  "--favour-recent",
+                                 "--spoken",
                                  "--seed N"})
         EXPECT_TRUE(r.out.contains(QLatin1String(expected))) << expected;
 }

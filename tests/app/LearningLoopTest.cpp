@@ -24,8 +24,8 @@
 #include "session/CharacterPlayer.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -173,8 +173,8 @@ TEST_F(LearningLoopTest, AChosenCharacterPlaysOnceAndShowsItsCodeButNotDuringASe
     const std::int64_t frames = playOut(*window);
     const auto values = static_cast<std::int64_t>(engine.characterPlayer().lastSamples().size());
     const MorseCode code(engine.characterList().at(1), engine.controls().speed.charSpeed,
-                         engine.controls().pitch, engine.controls().speed.spacing,
-                         SynthesisSwitches{}, random);
+                         engine.controls().pitch, engine.controls().speed.spacing, KeyingEffects{},
+                         random);
     EXPECT_EQ(values, code.playedBytes(false) / 2) << "one k at the current speed and pitch";
     EXPECT_GE(frames, values / 2);
     EXPECT_GT(heard, 0);
@@ -219,7 +219,7 @@ TEST_F(LearningLoopTest, TheIntroductionPlaysItsSequenceAndStartEndsIt)
     for (const int position : CharacterIntroduction::sequence(7)) {
         const MorseCode code(engine.characterList().at(position), engine.controls().speed.charSpeed,
                              engine.controls().pitch, engine.controls().speed.spacing,
-                             SynthesisSwitches{}, random);
+                             KeyingEffects{}, random);
         expected += code.playedBytes(false) / 2;
     }
     EXPECT_EQ(static_cast<std::int64_t>(engine.characterPlayer().lastSamples().size()), expected);

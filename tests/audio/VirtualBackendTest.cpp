@@ -250,6 +250,54 @@ TEST(VirtualBackendTest, VoicesMixBySumAndClamp)
     }
 }
 
+// Three voices, as a session with the interfering stations plays them: every frame is the
+// sum of the voices still playing there, whichever of them runs dry first, within a chunk of
+// the mix or across one, and with a voice that was never written.
+TEST(VirtualBackendTest, EveryFrameSumsTheVoicesStillPlaying)
+{
+    struct Case
+    {
+        int frames[3]; // of each voice's buffer, in the order the voices were opened; 0: none
+    };
+    const Case cases[] = {
+        {{300, 900, 1400}}, {{1400, 300, 900}}, {{0, 700, 1300}},
+        {{1100, 0, 200}},   {{500, 500, 500}},  {{1024, 1030, 10}},
+    };
+    const std::int16_t values[3] = {1000, -300, 20};
+    constexpr int kRun = 1500; // past the first chunk of the mix
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.frames[0] << " " << c.frames[1] << " " << c.frames[2] << " frames");
+        VirtualBackend backend;
+        WaveOut voices[3] = {WaveOut(backend), WaveOut(backend), WaveOut(backend)};
+        TestBuffer buffers[3];
+        for (int v = 0; v < 3; ++v) {
+            ASSERT_EQ(voices[v].open(WaveFormat::pcm(), CompletionMode::Callback, {}),
+                      WaveResult::Ok);
+            buffers[v].resize(c.frames[v]);
+            buffers[v].fill(values[v]);
+        }
+        for (int v = 0; v < 3; ++v) {
+            if (c.frames[v] == 0)
+                continue;
+            voices[v].prepare(&buffers[v].header);
+            voices[v].write(&buffers[v].header);
+        }
+        std::vector<std::int16_t> mix;
+        backend.setMixSink(
+            [&](const std::int16_t *s, int frames) { mix.insert(mix.end(), s, s + 2 * frames); });
+        backend.runFor(kRun);
+        ASSERT_EQ(mix.size(), 2u * kRun);
+        for (int f = 0; f < kRun; ++f) {
+            int want = 0;
+            for (int v = 0; v < 3; ++v)
+                want += f < c.frames[v] ? values[v] : 0;
+            ASSERT_EQ(mix[2 * static_cast<std::size_t>(f)], want) << "frame " << f;
+            ASSERT_EQ(mix[2 * static_cast<std::size_t>(f) + 1], want) << "frame " << f;
+        }
+    }
+}
+
 // A voice that runs dry plays silence, and a buffer written later starts where time is
 // then, not where the last one ended.
 TEST(VirtualBackendTest, DryVoicePlaysSilenceUntilTheNextWrite)

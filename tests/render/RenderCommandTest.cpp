@@ -24,10 +24,10 @@
 #include "session/TextFeed.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
 #include "signal/SignalConditions.h"
 #include "signal/SignalControls.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(RenderCommandTest, AudioLengthIsTheSumOfTheCharactersPlayed)
         ASSERT_LT(position, list.size());
         const int spacing = characterSpacing(position, controls, false, 0);
         const MorseCode code(list.at(position), controls.speed.charSpeed, controls.pitch, spacing,
-                             SynthesisSwitches{}, random);
+                             KeyingEffects{}, random);
         expected += code.playedBytes(false);
     }
     EXPECT_EQ(std::int64_t(dataSizeOf(readBytes(r.audioFile))), expected);

@@ -15,8 +15,8 @@
 #include "morse/CharacterList.h"
 #include "session/CharacterPlayer.h"
 #include "settings/SettingsStore.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(CharacterPlayerTest, PlaysTheCleanCharactersOnceAndStopSilencesThem)
         std::vector<std::int16_t> expected;
         RandomGenerator random;
         for (const int position : {1, 0, 2}) {
-            const MorseCode code(m_list.at(position), 20, 600, 1000, SynthesisSwitches{}, random);
+            const MorseCode code(m_list.at(position), 20, 600, 1000, KeyingEffects{}, random);
             const std::size_t at = expected.size();
             expected.resize(at + static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(expected.data() + at, 0, false, 100);

@@ -27,6 +27,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "signal/TCWSender.h"
+#include "util/RandomGenerator.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ public:
     {
         engine = std::make_unique<SessionEngine>(store, audio,
                                                  SessionEngine::Options{callbackMode, nullptr});
-        engine->random().seed(seed);
+        engine->seedRandom(seed);
         SessionEngine *e = engine.get();
         QObject::connect(e, &SessionEngine::clockTextChanged, [this](const QString &t) {
             clock.push_back({audio.now(), t});
@@ -537,6 +538,25 @@ TEST_F(SessionEngineTest, EnginesSeededAlikePlayTheSameSessionSideBySide)
     EXPECT_GT(first.engine->sentCounter(), 50);
     EXPECT_EQ(first.engine->copyDisplay().text(), second.engine->copyDisplay().text());
     EXPECT_EQ(first.engine->sentCounter(), second.engine->sentCounter());
+}
+
+// Material drawn before a session (the word list's cut) draws from the session's own
+// generator, so a seeded session with it repeats.
+TEST_F(SessionEngineTest, DrawsBeforeASessionComeFromItsGenerator)
+{
+    Trainer first(m_store, false, 7);
+    Trainer second(m_store, false, 7);
+    RandomGenerator reference;
+    reference.seed(7);
+    for (const std::int32_t n : {1000, 3, 1, 0, 77}) {
+        EXPECT_EQ(first.engine->drawBelow(n), reference.below(n)) << n;
+        second.engine->drawBelow(n);
+    }
+    first.engine->start();
+    ASSERT_TRUE(first.runToEnd());
+    second.engine->start();
+    ASSERT_TRUE(second.runToEnd());
+    EXPECT_EQ(first.engine->copyDisplay().text(), second.engine->copyDisplay().text());
 }
 
 TEST_F(SessionEngineTest, RunTogetherMarkerGoesWithTheFirstJoinedCharacterOnly)

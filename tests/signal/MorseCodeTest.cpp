@@ -9,16 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::int16_t kCanary = 0x5a5a;
-
-using Switches = SynthesisSwitches;
 
 std::int32_t unitFor(int wpm)
 {
@@ -63,7 +61,7 @@ struct ReferenceWave
 // The whole character built straight from the timing rules, drawing from random in the same
 // order as the synthesis does.
 ReferenceWave referenceWave(RandomGenerator &random, const std::string &code, int wpm, int pitch,
-                            int spacing, const Switches &s,
+                            int spacing, const KeyingEffects &s,
                             std::optional<int> fixedWeight = std::nullopt)
 {
     ReferenceWave r;
@@ -91,7 +89,7 @@ ReferenceWave referenceWave(RandomGenerator &random, const std::string &code, in
     }
     r.samples.assign(std::max({8 * r.length, r.joined, 2 * n * u}), 0);
 
-    const std::int32_t pct = s.fistQuality == 1 ? 30 : 20;
+    const std::int32_t pct = s.fistPercent;
     auto vary = [&random](std::int32_t x, std::int32_t p) {
         const std::int32_t d = random.below(9);
         if (d == 7 || d == 8)
@@ -176,7 +174,7 @@ std::string firstDifference(const std::vector<std::int16_t> &got,
 class MorseCodeTest : public ::testing::Test
 {
 protected:
-    SynthesisSwitches m_switches;
+    KeyingEffects m_switches;
     RandomGenerator m_random;
 };
 
@@ -548,7 +546,7 @@ struct WaveCase
     int wpm;
     int pitch;
     int spacing;
-    Switches switches;
+    KeyingEffects switches;
     int noise;
     int level;
     bool joined;
@@ -557,7 +555,7 @@ struct WaveCase
 class MorseCodeWaveTest : public ::testing::TestWithParam<WaveCase>
 {
 protected:
-    SynthesisSwitches m_switches;
+    KeyingEffects m_switches;
     RandomGenerator m_random;
 };
 
@@ -586,12 +584,12 @@ TEST_P(MorseCodeWaveTest, MatchesTheRulesValueByValue)
     }
 }
 
-const Switches kFistGood{true, 0, false, false};
-const Switches kFistBad{true, 1, false, false};
-const Switches kWeighting{false, 0, true, false};
-const Switches kChirp{false, 0, false, true};
-const Switches kEverything{true, 1, true, true};
-const Switches kGoodFistChirpWeight{true, 2, true, true};
+const KeyingEffects kFistGood{true, 20, false, false};
+const KeyingEffects kFistBad{true, 30, false, false};
+const KeyingEffects kWeighting{false, 20, true, false};
+const KeyingEffects kChirp{false, 20, false, true};
+const KeyingEffects kEverything{true, 30, true, true};
+const KeyingEffects kGoodFistChirpWeight{true, 20, true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, MorseCodeWaveTest,
@@ -624,7 +622,7 @@ TEST_F(MorseCodeTest, LongElementsStayInsideTheWaveform)
         const char *code;
         int wpm;
         int spacing;
-        Switches switches;
+        KeyingEffects switches;
         bool joined;
     };
     const Case cases[] = {

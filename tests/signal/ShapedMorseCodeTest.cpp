@@ -12,12 +12,12 @@
 #include "audio/WaveHeader.h"
 #include "morse/MorseCharacter.h"
 #include "signal/CWMorseCode.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
 #include "signal/ReceiverNoise.h"
 #include "signal/ShapedMorseCode.h"
 #include "signal/StandardTiming.h"
 #include "signal/StationPhases.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 // Standard timing and shaped keying, measured on the samples the synthesis writes: every
@@ -275,7 +275,7 @@ TEST(ShapedMorseCode, ShapedKeyingKeepsTheSpectrumNarrow)
     EXPECT_GT(widthFor(2), standard);
     const auto classic = dotTrain(
         [&random](const MorseCharacter &c) {
-            const MorseCode code(c, 25, 700, 1000, SynthesisSwitches{}, random);
+            const MorseCode code(c, 25, 700, 1000, KeyingEffects{}, random);
             std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(out.data(), 0, false, 100);
             return out;
@@ -370,8 +370,7 @@ TEST(ShapedMorseCode, ReceiverNoiseRunsOnWithoutDropoutsAtTheClassicLoudness)
     const NoiseHeard classic = listenToNoise([&](const auto &listen) {
         std::int64_t frame = 0;
         for (int i = 0; i < 300; ++i) {
-            const MorseCode code(i % 3 == 2 ? kWordGap : e, 30, 700, 1000, SynthesisSwitches{},
-                                 random);
+            const MorseCode code(i % 3 == 2 ? kWordGap : e, 30, 700, 1000, KeyingEffects{}, random);
             std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
             code.Render(out.data(), kAmplitude, false, 0);
             for (std::size_t k = 0; k < out.size(); k += 2)

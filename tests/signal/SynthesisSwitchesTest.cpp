@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
 #include "signal/SignalConditions.h"
 #include "signal/SynthesisSwitches.h"
@@ -16,17 +17,17 @@ TEST(SynthesisSwitchesTest, StraightKeyAndChirpAreHandedOverForEveryCharacterOnl
     c.variableWeight = true;
     c.fistQuality = 1;
     s.handOverForCharacter(c);
-    EXPECT_TRUE(s.straightKey);
-    EXPECT_TRUE(s.chirp);
-    EXPECT_FALSE(s.variableWeight);
-    EXPECT_EQ(s.fistQuality, 0);
+    EXPECT_TRUE(s.effects.straightKey);
+    EXPECT_TRUE(s.effects.chirp);
+    EXPECT_FALSE(s.effects.variableWeight);
+    EXPECT_EQ(s.effects.fistPercent, 20);
     c.straightKey = false; // unticked between two characters
     s.handOverForCharacter(c);
-    EXPECT_FALSE(s.straightKey);
-    EXPECT_TRUE(s.chirp);
+    EXPECT_FALSE(s.effects.straightKey);
+    EXPECT_TRUE(s.effects.chirp);
     c.chirp = false;
     s.handOverForCharacter(c);
-    EXPECT_FALSE(s.chirp);
+    EXPECT_FALSE(s.effects.chirp);
 }
 
 TEST(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
@@ -38,23 +39,29 @@ TEST(SynthesisSwitchesTest, WeightAndFistAreHandedOverAtSessionBegin)
     c.straightKey = true;
     c.chirp = true;
     s.handOverAtSessionBegin(c);
-    EXPECT_TRUE(s.variableWeight);
-    EXPECT_EQ(s.fistQuality, 1);
-    EXPECT_FALSE(s.straightKey);
-    EXPECT_FALSE(s.chirp);
+    EXPECT_TRUE(s.effects.variableWeight);
+    EXPECT_EQ(s.effects.fistPercent, 30);
+    EXPECT_FALSE(s.effects.straightKey);
+    EXPECT_FALSE(s.effects.chirp);
+    // Any quality but 1 is the good fist, and the next session takes the new one.
+    for (const int quality : {0, 2, -1, 7}) {
+        c.fistQuality = quality;
+        s.handOverAtSessionBegin(c);
+        EXPECT_EQ(s.effects.fistPercent, 20) << quality;
+    }
 }
 
 TEST(SynthesisSwitchesTest, WeightingBoxActsOnlyOnceALessonSetExists)
 {
     SynthesisSwitches s;
     s.setWeighting(true, false);
-    EXPECT_FALSE(s.variableWeight);
+    EXPECT_FALSE(s.effects.variableWeight);
     s.setWeighting(true, true);
-    EXPECT_TRUE(s.variableWeight);
+    EXPECT_TRUE(s.effects.variableWeight);
     s.setWeighting(false, false); // waits for session begin
-    EXPECT_TRUE(s.variableWeight);
+    EXPECT_TRUE(s.effects.variableWeight);
     s.setWeighting(false, true);
-    EXPECT_FALSE(s.variableWeight);
+    EXPECT_FALSE(s.effects.variableWeight);
 }
 
 // The spacing handed to the synthesis decides how long a character lasts.
@@ -83,8 +90,7 @@ TEST(CharacterSpacingLengthTest, WordsModeStretchesOnlyTheWordGap)
         const int spacing
             = characterSpacing(k.character.code == " " ? 0 : 5, c, k.randomGroups, k.effectiveMode);
         RandomGenerator random;
-        const MorseCode code(k.character, c.speed.charSpeed, 650, spacing, SynthesisSwitches{},
-                             random);
+        const MorseCode code(k.character, c.speed.charSpeed, 650, spacing, KeyingEffects{}, random);
         ASSERT_EQ(code.unit(), 5292);
         EXPECT_EQ(code.length(), k.units * code.unit())
             << "'" << k.character.code << "' groups " << k.randomGroups << " mode "

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
@@ -31,6 +32,7 @@
 #include "app/CallsignLadderWindow.h"
 #include "app/DrillCommands.h"
 #include "app/ProficiencyTestWindow.h"
+#include "app/RecognitionDrillWindow.h"
 #include "app/TAboutForm.h"
 #include "app/TMP3RecordingForm.h"
 #include "app/TPaldMainForm.h"
@@ -41,11 +43,13 @@
 #include "grading/GradeToken.h"
 #include "grading/GradedSession.h"
 #include "grading/ProgressRecord.h"
+#include "grading/RecognitionRecord.h"
 #include "grading/widgets/CheckCopyDialog.h"
 #include "grading/widgets/ProgressWindow.h"
 #include "morse/CharacterList.h"
 #include "morse/widgets/TDefineMorseForm.h"
 #include "session/CharacterPlayer.h"
+#include "session/RecognitionDrill.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
 
@@ -160,6 +164,39 @@ void addEarlierSessions(ProgressRecord &record, const CharacterList &list, const
         record.addSession(makeGradedSession(result, now.addDays(-s.daysAgo),
                                             SessionKind::RandomGroups, s.lessonSize, 25, 25, 5));
     }
+}
+
+// Two weeks of recognition drills on the session's lesson: every character quicker and surer
+// from drill to drill, the newest ones of the lesson the slowest; and the key-press time.
+void addEarlierDrills(ProgressRecord &record, const CharacterList &list, const QDateTime &now)
+{
+    using namespace RecognitionRecord;
+    std::uint32_t state = 54321;
+    const auto next = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % n);
+    };
+    constexpr int kLimitMs = 480; // 25 wpm
+    for (int drill = 0; drill < 12; ++drill) {
+        std::vector<PracticeItem> items;
+        for (int answer = 0; answer < 40; ++answer) {
+            const int position = 1 + next(kSessionLesson);
+            const QString c = QString::fromStdString(list.at(position).display);
+            const int ms = 150 + next(250) + position * (420 - drill * 25) / kSessionLesson;
+            const bool right = next(100) >= 12 - drill;
+            items.push_back(drillItem(c, right ? c : QStringLiteral("e"), ms, kLimitMs, right));
+        }
+        record.addPracticeResult(
+            drillResult(now.addDays(drill - 14), 25, 25, kLimitMs, 210, false, std::move(items)));
+    }
+    record.addPracticeResult(calibrationResult(now.addDays(-14), {230, 200, 210, 190, 250}, 210));
+}
+
+// Types text into target as the learner would.
+void typeKey(QWidget *target, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
 }
 
 } // namespace
@@ -363,6 +400,38 @@ int main(int argc, char **argv)
         if (auto *tabs = progress.findChild<QTabWidget *>(QStringLiteral("ChartTabs"))) {
             tabs->setCurrentIndex(3);
             shooter.shoot(&progress, QStringLiteral("progress-confusions"));
+        }
+        progress.hide();
+    }
+
+    // The recognition drill after two weeks of drills, just after a late answer.
+    addEarlierDrills(record, engine.characterList(), now);
+    main->findChild<QAction *>(QStringLiteral("RecognitionDrill1"))->trigger();
+    if (auto *drill = main->findChild<RecognitionDrillWindow *>()) {
+        drill->startDrill();
+        for (const int afterMs : {450, 520, 400, 900}) {
+            audio.runUntil([drill] { return drill->drill().soundEndMs().has_value(); },
+                           5 * kFramesPerSecond);
+            audio.runFor(afterMs * kFramesPerSecond / 1000);
+            const RecognitionDrill &d = drill->drill();
+            typeKey(
+                drill->findChild<QWidget *>(QStringLiteral("DrillKeyPad")),
+                QString::fromStdString(
+                    d.options().characters[static_cast<std::size_t>(*d.current())].record.display));
+        }
+        shooter.shoot(drill, QStringLiteral("recognition-drill"));
+        drill->stop();
+        drill->hide();
+    }
+    {
+        ProgressWindow progress(
+            record.sessions().value_or(std::vector<GradedSession>{}), QString(), main.get(),
+            record.practiceResults(QString()).value_or(std::vector<PracticeResult>{}));
+        progress.show();
+        auto *tabs = progress.findChild<QTabWidget *>(QStringLiteral("ChartTabs"));
+        if (auto *page = progress.findChild<QWidget *>(QStringLiteral("RecognitionPage"))) {
+            tabs->setCurrentWidget(page);
+            shooter.shoot(&progress, QStringLiteral("progress-recognition"));
         }
         progress.hide();
     }

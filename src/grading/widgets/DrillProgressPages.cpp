@@ -15,7 +15,7 @@
 
 #include "grading/CallsignLadder.h"
 #include "grading/SolidCopy.h"
-#include "grading/widgets/ProgressCharts.h"
+#include "grading/widgets/ChartParts.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool charted(const PracticeResult &r)
 
 QChart *newChart(const QString &title)
 {
-    QChart *chart = newProgressChart();
+    QChart *chart = ChartParts::newChart();
     chart->setTitle(title);
     return chart;
 }
@@ -55,7 +55,7 @@ QDateTimeAxis *timeAxis(const std::vector<PracticeResult> &results)
         first = firstCharted->recordedAt.toLocalTime();
         last = lastCharted->recordedAt.toLocalTime();
     }
-    return progressTimeAxis(first, last);
+    return ChartParts::timeAxis(first, last);
 }
 
 // A line of one figure of every charted result, on its own value axis from 0.
@@ -84,15 +84,6 @@ QLineSeries *addSeries(QChart *chart, QDateTimeAxis *axisX,
     series->attachAxis(axisX);
     series->attachAxis(axisY);
     return series;
-}
-
-QChartView *chartView(QChart *chart, const char *name, QWidget *parent)
-{
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(QLatin1String(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 240);
-    return view;
 }
 
 QTableWidget *table(const std::vector<std::vector<QString>> &rows, const QStringList &headers,
@@ -145,7 +136,7 @@ QWidget *callsignLadderProgressPage(const std::vector<PracticeResult> &results, 
              QString::number(r.details.value(QStringLiteral("average wpm")).toDouble(), 'f', 1)});
     return page(
         parent,
-        {chartView(chart, "LadderChart", parent),
+        {ChartParts::makeView(chart, QStringLiteral("LadderChart"), parent),
          new QLabel(translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Best runs")), parent),
          table(rows,
                {translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Date")),
@@ -174,7 +165,7 @@ QWidget *proficiencyTestProgressPage(const std::vector<PracticeResult> &results,
                         dateText(r)});
     return page(
         parent,
-        {chartView(chart, "TestChart", parent),
+        {ChartParts::makeView(chart, QStringLiteral("TestChart"), parent),
          new QLabel(translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Best at each speed")),
                     parent),
          table(rows,

@@ -5,14 +5,21 @@
 #include <QTableWidget>
 
 #include "grading/CallsignLadder.h"
+#include "grading/RecognitionRecord.h"
 #include "grading/SolidCopy.h"
 #include "grading/widgets/DrillProgressPages.h"
+#include "grading/widgets/RecognitionCharts.h"
 
 namespace {
 
 bool everyKind(const QString &)
 {
     return true;
+}
+
+bool recognitionDrill(const QString &kind)
+{
+    return kind == QLatin1String(RecognitionRecord::kDrillKind);
 }
 
 // Every result of every kind, newest first, as a table: the one page that knows no kind.
@@ -50,6 +57,8 @@ bool proficiencyTest(const QString &kind)
 const PracticeProgressPage kPages[] = {
     {"PracticeResultsTable", QT_TRANSLATE_NOOP("ProgressWindow", "Practice"), everyKind,
      resultTable},
+    {"RecognitionPage", QT_TRANSLATE_NOOP("ProgressWindow", "Recognition"), recognitionDrill,
+     recognitionProgressPage},
     {"CallsignLadderPage", QT_TRANSLATE_NOOP("ProgressWindow", "Callsign Ladder"), ladderRun,
      callsignLadderProgressPage},
     {"ProficiencyTestPage", QT_TRANSLATE_NOOP("ProgressWindow", "Proficiency Test"),

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -16,7 +15,6 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
-#include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -28,23 +26,17 @@
 #include "grading/ProgressCsv.h"
 #include "grading/ProgressRecord.h"
 #include "grading/ProgressSummary.h"
+#include "grading/widgets/ChartParts.h"
 #include "grading/widgets/PracticeProgressPages.h"
-#include "grading/widgets/ProgressCharts.h"
 
 namespace {
 
-constexpr qint64 kMostLessonTicks = 10;
 // The confusion chart shows this many of the most frequent pairs.
 constexpr int kConfusionBars = 15;
 
-QChartView *makeView(QChart *chart, const QString &name, QWidget *parent)
-{
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 240);
-    return view;
-}
+using ChartParts::makeView;
+using ChartParts::newChart;
+using ChartParts::wholeTickStep;
 
 // A session whose stored time cannot be read (a damaged or hand-edited record) has no place
 // on a time axis and is left out of the charts over time; it still counts everywhere else.
@@ -64,14 +56,14 @@ QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
         first = firstCharted->gradedAt.toLocalTime();
         last = lastCharted->gradedAt.toLocalTime();
     }
-    QDateTimeAxis *axis = progressTimeAxis(first, last);
+    QDateTimeAxis *axis = ChartParts::timeAxis(first, last);
     axis->setTitleText(QObject::tr("Graded"));
     return axis;
 }
 
 QChart *scoreChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newProgressChart();
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Score"));
     auto *scores = new QLineSeries;
     scores->setObjectName(QStringLiteral("ScoreSeries"));
@@ -101,27 +93,13 @@ QChart *scoreChart(const std::vector<GradedSession> &sessions)
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
-    // Set after the theme has given the series its pen: a dashed line in the text colour.
-    QPen dashed = pass->pen();
-    dashed.setStyle(Qt::DashLine);
-    dashed.setColor(QApplication::palette().color(QPalette::Text));
-    pass->setPen(dashed);
+    ChartParts::dashInTextColour(pass);
     return chart;
-}
-
-// The tick interval of an axis of whole numbers from 0 to at least top: 1, 2, 5, 10, 20, ...,
-// the least that needs no more than kMostLessonTicks intervals.
-qint64 wholeTickStep(qint64 top)
-{
-    qint64 step = 1;
-    for (int k = 0; (top + step - 1) / step > kMostLessonTicks; ++k)
-        step = k % 3 == 1 ? step * 5 / 2 : step * 2;
-    return step;
 }
 
 QChart *lessonChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newProgressChart();
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Lesson size"));
     chart->legend()->hide();
     auto *sizes = new QLineSeries;
@@ -155,7 +133,7 @@ QChart *lessonChart(const std::vector<GradedSession> &sessions)
 
 QChart *accuracyChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newProgressChart();
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Accuracy per character"));
     chart->legend()->hide();
     auto *set = new QBarSet(QObject::tr("Accuracy (%)"));
@@ -183,7 +161,7 @@ QChart *accuracyChart(const std::vector<GradedSession> &sessions)
 
 QChart *confusionChart(const std::vector<GradedSession> &sessions)
 {
-    auto *chart = newProgressChart();
+    auto *chart = newChart();
     chart->setTitle(QObject::tr("Characters taken for others (sent \u2192 copied)"));
     chart->legend()->hide();
     auto *set = new QBarSet(QObject::tr("Times"));
