@@ -80,7 +80,7 @@ QString shownCode(const QString &code)
 } // namespace
 
 RecognitionDrillWindow::RecognitionDrillWindow(AudioBackend &audio, ProgressRecord &record,
-                                               RandomGenerator &random, Setup setup,
+                                               const RandomDraws &random, Setup setup,
                                                QWidget *parent)
     : QDialog(parent)
     , m_record(record)

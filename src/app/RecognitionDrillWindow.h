@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "session/RecognitionDrill.h"
+#include "util/RandomGenerator.h"
 
 class AudioBackend;
 class CuePlayer;
@@ -17,7 +18,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class RandomGenerator;
 class DrillKeyPad;
 
 /// "Recognition": the instant recognition drill with the key-press calibration. The learner's
@@ -45,7 +45,7 @@ public:
 
     /// audio, record and random (the draws and the waits) must outlive the window. Main
     /// thread only.
-    RecognitionDrillWindow(AudioBackend &audio, ProgressRecord &record, RandomGenerator &random,
+    RecognitionDrillWindow(AudioBackend &audio, ProgressRecord &record, const RandomDraws &random,
                            Setup setup, QWidget *parent = nullptr);
     ~RecognitionDrillWindow() override;
 

@@ -38,6 +38,12 @@ const char *const kCreateStatements[] = {
     " PRIMARY KEY (result_id, position))",
 };
 
+// A text left empty is stored as empty text: Qt binds a null string as SQL NULL.
+QString storedText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 bool tableExists(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -59,7 +65,7 @@ std::optional<qint64> insert(const QSqlDatabase &db, const PracticeResult &resul
     query.prepare(QStringLiteral("INSERT INTO practice_result (recorded_at, kind, wpm, score,"
                                  " details) VALUES (?, ?, ?, ?, ?)"));
     query.addBindValue(result.recordedAt.toUTC().toString(Qt::ISODateWithMs));
-    query.addBindValue(result.kind);
+    query.addBindValue(storedText(result.kind));
     query.addBindValue(result.wpm);
     query.addBindValue(result.score);
     query.addBindValue(
@@ -77,8 +83,8 @@ std::optional<qint64> insert(const QSqlDatabase &db, const PracticeResult &resul
     for (const PracticeItem &i : result.items) {
         item.bindValue(0, id);
         item.bindValue(1, position++);
-        item.bindValue(2, i.expected);
-        item.bindValue(3, i.answered);
+        item.bindValue(2, storedText(i.expected));
+        item.bindValue(3, storedText(i.answered));
         item.bindValue(4, i.ms ? QVariant(*i.ms) : QVariant(QMetaType(QMetaType::Int)));
         item.bindValue(5, i.right ? 1 : 0);
         item.bindValue(6, i.value);

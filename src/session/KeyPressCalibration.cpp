@@ -38,11 +38,10 @@ CuePlayer::Samples tone(int ms, int pitch)
 
 } // namespace
 
-KeyPressCalibration::KeyPressCalibration(CuePlayer &player, RandomGenerator &random,
-                                         QObject *parent)
+KeyPressCalibration::KeyPressCalibration(CuePlayer &player, RandomDraws random, QObject *parent)
     : QObject(parent)
     , m_player(player)
-    , m_random(random)
+    , m_random(std::move(random))
     , m_missTimer(player.clock().createTimer(kMissedAfterMs, [this] { missed(); }))
 {
     connect(&m_player, &CuePlayer::blockEnded, this, &KeyPressCalibration::blockEnded);

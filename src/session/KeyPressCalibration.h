@@ -6,9 +6,10 @@
 
 #include <QObject>
 
+#include "util/RandomGenerator.h"
+
 class CuePlayer;
 class PeriodicTimer;
-class RandomGenerator;
 
 /// How long the learner's own key press takes: a handful of trials, each a wait of random
 /// length and then a tone; the learner presses any key on hearing it. A trial's time runs from
@@ -31,7 +32,7 @@ public:
     static constexpr int kMissedAfterMs = 2500;
 
     /// player and random must outlive the calibration. Main thread only.
-    KeyPressCalibration(CuePlayer &player, RandomGenerator &random, QObject *parent = nullptr);
+    KeyPressCalibration(CuePlayer &player, RandomDraws random, QObject *parent = nullptr);
     ~KeyPressCalibration() override;
 
     /// Starts trials trials (at least 1) of a tone at pitch Hz; false when the sound could not
@@ -68,7 +69,7 @@ private:
     void missed();
 
     CuePlayer &m_player;
-    RandomGenerator &m_random;
+    RandomDraws m_random;
     std::unique_ptr<PeriodicTimer> m_missTimer;
     std::vector<int> m_reactions;
     int m_trials = kDefaultTrials;

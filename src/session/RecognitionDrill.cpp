@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "session/CuePlayer.h"
+#include "signal/KeyingEffects.h"
 #include "signal/MorseCode.h"
-#include "signal/SynthesisSwitches.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -16,7 +16,7 @@ CuePlayer::Samples characterSound(const MorseCharacter &record, int wpm, int pit
 {
     // Clean, as a learner meets a character: no keying effects and no noise, so the generator
     // is not drawn from.
-    const SynthesisSwitches clean;
+    const KeyingEffects clean;
     RandomGenerator unused;
     const MorseCode code(record, wpm, pitch, 1000, clean, unused);
     const int bytes = code.playedBytes(false);
@@ -33,10 +33,10 @@ CuePlayer::Samples characterSound(const MorseCharacter &record, int wpm, int pit
 
 } // namespace
 
-RecognitionDrill::RecognitionDrill(CuePlayer &player, RandomGenerator &random, QObject *parent)
+RecognitionDrill::RecognitionDrill(CuePlayer &player, RandomDraws random, QObject *parent)
     : QObject(parent)
     , m_player(player)
-    , m_random(random)
+    , m_random(std::move(random))
 {
     connect(&m_player, &CuePlayer::blockEnded, this, &RecognitionDrill::blockEnded);
 }

@@ -8,9 +8,9 @@
 #include <QString>
 
 #include "morse/MorseCharacter.h"
+#include "util/RandomGenerator.h"
 
 class CuePlayer;
-class RandomGenerator;
 
 /// The answer time a character may take in the recognition drill at an effective speed:
 /// 12000 / wpm milliseconds, the time one character of text takes on average at that speed (a
@@ -71,7 +71,7 @@ public:
     };
 
     /// player and random must outlive the drill. Main thread only.
-    RecognitionDrill(CuePlayer &player, RandomGenerator &random, QObject *parent = nullptr);
+    RecognitionDrill(CuePlayer &player, RandomDraws random, QObject *parent = nullptr);
     ~RecognitionDrill() override;
 
     /// Starts with the first character; false (and not running) when no character can be
@@ -106,7 +106,7 @@ private:
     void judge(const QString &typed, std::int64_t pressMs);
 
     CuePlayer &m_player;
-    RandomGenerator &m_random;
+    RandomDraws m_random;
     Options m_options;
     std::vector<DrillAnswer> m_answers;
     int m_current = -1;

@@ -27,7 +27,9 @@ protected:
         // time at all.
         r.items = {{"K", "K", 312, true, 0.0},
                    {"DL1ABC/P", "DL1ABD/P", std::nullopt, false, 0.0},
-                   {"é", "e", -40, false, 12.5}};
+                   {"é", "e", -40, false, 12.5},
+                   // Nothing typed at all.
+                   {"M", QString(), 2500, false, 0.0}};
         return r;
     }
 
