@@ -2,6 +2,115 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>CallsignLadderWindow</name>
+    <message>
+        <source>Callsign Ladder</source>
+        <translation>Rufzeichen-Leiter</translation>
+    </message>
+    <message>
+        <source> WPM</source>
+        <translation> WpM</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Type the call and press Enter</source>
+        <translation>Rufzeichen eingeben und Enter drücken</translation>
+    </message>
+    <message>
+        <source>&amp;Replay</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Hear the call once more for half its points (Ctrl+R)</source>
+        <translation>Das Rufzeichen noch einmal hören, für die Hälfte seiner Punkte (Strg+R)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>End the run (F6)</source>
+        <translation>Den Durchgang beenden (F6)</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Rufzeichen</translation>
+    </message>
+    <message>
+        <source>You typed</source>
+        <translation>Ihre Eingabe</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>WpM</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Top WPM</source>
+        <translation>Höchste WpM</translation>
+    </message>
+    <message>
+        <source>Average WPM</source>
+        <translation>Mittlere WpM</translation>
+    </message>
+    <message>
+        <source>Start speed:</source>
+        <translation>Anfangstempo:</translation>
+    </message>
+    <message>
+        <source>Calls missed:</source>
+        <translation>Verfehlte Rufzeichen:</translation>
+    </message>
+    <message>
+        <source>Your best runs:</source>
+        <translation>Ihre besten Durchgänge:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n calls, one at a time; a right answer raises the speed by %1 WPM, a wrong one lowers it.</source>
+        <translation>
+            <numerusform>%n Rufzeichen, eines nach dem anderen; eine richtige Antwort erhöht das Tempo um %1 WpM, eine falsche senkt es.</numerusform>
+            <numerusform>%n Rufzeichen, eines nach dem anderen; eine richtige Antwort erhöht das Tempo um %1 WpM, eine falsche senkt es.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Right: %1, %2 points</source>
+        <translation>Richtig: %1, %2 Punkte</translation>
+    </message>
+    <message>
+        <source>Wrong: it was %1, you typed &quot;%2&quot;</source>
+        <translation>Falsch: es war %1, Sie gaben „%2“ ein</translation>
+    </message>
+    <message>
+        <source>Call %1 of %2 at %3 WPM; %4 points so far</source>
+        <translation>Rufzeichen %1 von %2 mit %3 WpM; bisher %4 Punkte</translation>
+    </message>
+    <message>
+        <source>The run could not be kept in the progress record: %1</source>
+        <translation>Der Durchgang konnte nicht im Fortschrittsprotokoll gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Score: %1 points. Top speed %2 WPM, average %3 WPM.</source>
+        <translation>Ergebnis: %1 Punkte. Höchstes Tempo %2 WpM, im Mittel %3 WpM.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after %n calls; the run is kept but not counted among the best.</source>
+        <translation>
+            <numerusform>Nach %n Rufzeichen gestoppt; der Durchgang wird gespeichert, zählt aber nicht zu den besten.</numerusform>
+            <numerusform>Nach %n Rufzeichen gestoppt; der Durchgang wird gespeichert, zählt aber nicht zu den besten.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CheckCopyDialog</name>
     <message>
         <source>No character was missed.</source>
@@ -80,6 +189,61 @@
     <message>
         <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
         <translation>%1 ausgelassen: gesendet, nicht mitgeschrieben &amp;nbsp;&amp;nbsp; %2 falsch: k gesendet, x mitgeschrieben &amp;nbsp;&amp;nbsp; %3 zusätzlich: mitgeschrieben, nicht gesendet</translation>
+    </message>
+</context>
+<context>
+    <name>DrillProgressPages</name>
+    <message>
+        <source>Callsign ladder runs</source>
+        <translation>Durchgänge der Rufzeichen-Leiter</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Top WPM</source>
+        <translation>Höchste WpM</translation>
+    </message>
+    <message>
+        <source>Best runs</source>
+        <translation>Beste Durchgänge</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Average WPM</source>
+        <translation>Mittlere WpM</translation>
+    </message>
+    <message>
+        <source>Proficiency tests</source>
+        <translation>Prüfungen</translation>
+    </message>
+    <message>
+        <source>Longest solid copy (s)</source>
+        <translation>Längste fehlerfreie Mitschrift (s)</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>bestanden</translation>
+    </message>
+    <message>
+        <source>not passed</source>
+        <translation>nicht bestanden</translation>
+    </message>
+    <message>
+        <source>Best at each speed</source>
+        <translation>Bestes Ergebnis je Tempo</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>WpM</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
     </message>
 </context>
 <context>
@@ -309,6 +473,148 @@
     </message>
 </context>
 <context>
+    <name>ProficiencyTestWindow</name>
+    <message>
+        <source>Proficiency Test</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Random &amp;QSOs of the current QSO file</source>
+        <translation>Zufällige &amp;QSOs der aktuellen QSO-Datei</translation>
+    </message>
+    <message>
+        <source>A &amp;text file</source>
+        <translation>Eine &amp;Textdatei</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>&amp;Wählen...</translation>
+    </message>
+    <message>
+        <source>&amp;One minute without an error</source>
+        <translation>&amp;Eine Minute ohne Fehler</translation>
+    </message>
+    <message>
+        <source>Three &amp;minutes with fewer than 5 errors</source>
+        <translation>Drei &amp;Minuten mit weniger als 5 Fehlern</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>End the test (F6)</source>
+        <translation>Die Prüfung beenden (F6)</translation>
+    </message>
+    <message>
+        <source>Your copy</source>
+        <translation>Ihre Mitschrift</translation>
+    </message>
+    <message>
+        <source>Type what you hear</source>
+        <translation>Tippen Sie, was Sie hören</translation>
+    </message>
+    <message>
+        <source>What was sent</source>
+        <translation>Was gesendet wurde</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>WpM</translation>
+    </message>
+    <message>
+        <source>Longest solid copy (s)</source>
+        <translation>Längste fehlerfreie Mitschrift (s)</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Passed with:</source>
+        <translation>Bestanden mit:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Tempo:</translation>
+    </message>
+    <message>
+        <source>Your best at each speed:</source>
+        <translation>Ihr bestes Ergebnis je Tempo:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>%1 WPM, as the main window&apos;s speed is set</source>
+        <translation>%1 WpM, wie das Tempo im Hauptfenster eingestellt ist</translation>
+    </message>
+    <message>
+        <source>A &amp;text file: %1</source>
+        <translation>Eine &amp;Textdatei: %1</translation>
+    </message>
+    <message>
+        <source>The text file holds no text.</source>
+        <translation>Die Textdatei enthält keinen Text.</translation>
+    </message>
+    <message>
+        <source>No QSOs to send: the current QSO file is missing or empty. Choose one with the QSO&apos;s button of the main window, or a text file here.</source>
+        <translation>Keine QSOs zu senden: die aktuelle QSO-Datei fehlt oder ist leer. Wählen Sie eine mit der QSO-Schaltfläche des Hauptfensters oder hier eine Textdatei.</translation>
+    </message>
+    <message>
+        <source>The test sends plain text: it needs a lesson of every character.</source>
+        <translation>Die Prüfung sendet Klartext: sie braucht eine Lektion mit allen Zeichen.</translation>
+    </message>
+    <message>
+        <source>The test could not start: the lesson holds no character to send.</source>
+        <translation>Die Prüfung konnte nicht beginnen: die Lektion enthält kein Zeichen zum Senden.</translation>
+    </message>
+    <message>
+        <source>Sending over: finish your copy and press Enter</source>
+        <translation>Sendung vorbei: Mitschrift beenden und Enter drücken</translation>
+    </message>
+    <message>
+        <source>Passed.</source>
+        <translation>Bestanden.</translation>
+    </message>
+    <message>
+        <source>Not passed.</source>
+        <translation>Nicht bestanden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Longest copy without an error: %1 s; %n errors in all.</source>
+        <translation>
+            <numerusform>Längste Mitschrift ohne Fehler: %1 s; insgesamt %n Fehler.</numerusform>
+            <numerusform>Längste Mitschrift ohne Fehler: %1 s; insgesamt %n Fehler.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The test was stopped after %1 s; it is kept but counts for nothing.</source>
+        <translation>Die Prüfung wurde nach %1 s gestoppt; sie wird gespeichert, zählt aber nicht.</translation>
+    </message>
+    <message>
+        <source>The result could not be kept in the progress record: %1</source>
+        <translation>Das Ergebnis konnte nicht im Fortschrittsprotokoll gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>%1:%2 left</source>
+        <translation>noch %1:%2</translation>
+    </message>
+</context>
+<context>
     <name>ProgressRecord</name>
     <message>
         <source>unknown database error</source>
@@ -445,6 +751,14 @@
     <message>
         <source>Echo</source>
         <translation>Echo</translation>
+    </message>
+    <message>
+        <source>Callsign Ladder</source>
+        <translation>Rufzeichen-Leiter</translation>
+    </message>
+    <message>
+        <source>Proficiency Test</source>
+        <translation>Prüfung</translation>
     </message>
 </context>
 <context>
@@ -1974,6 +2288,26 @@ Die MP3-Kodierung übernimmt in diesem Trainer die LAME-Encoder-Bibliothek, frei
     <message>
         <source>Practise sending with your own key</source>
         <translation>Das Geben mit Ihrer eigenen Taste üben</translation>
+    </message>
+    <message>
+        <source>&amp;Drills</source>
+        <translation>Ü&amp;bungen</translation>
+    </message>
+    <message>
+        <source>Callsign &amp;Ladder</source>
+        <translation>Rufzeichen-&amp;Leiter</translation>
+    </message>
+    <message>
+        <source>Copy callsigns at a speed that rises with every right one</source>
+        <translation>Rufzeichen mitschreiben, mit einem Tempo, das mit jedem richtigen steigt</translation>
+    </message>
+    <message>
+        <source>Proficiency &amp;Test</source>
+        <translation>&amp;Prüfung</translation>
+    </message>
+    <message>
+        <source>Five minutes of plain text: copy one minute without an error</source>
+        <translation>Fünf Minuten Klartext: eine Minute ohne Fehler mitschreiben</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,115 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>CallsignLadderWindow</name>
+    <message>
+        <source>Callsign Ladder</source>
+        <translation>Échelle d’indicatifs</translation>
+    </message>
+    <message>
+        <source> WPM</source>
+        <translation> mots/min</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>Type the call and press Enter</source>
+        <translation>Tapez l’indicatif et appuyez sur Entrée</translation>
+    </message>
+    <message>
+        <source>&amp;Replay</source>
+        <translation>&amp;Réécouter</translation>
+    </message>
+    <message>
+        <source>Hear the call once more for half its points (Ctrl+R)</source>
+        <translation>Réécouter l’indicatif pour la moitié de ses points (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>End the run (F6)</source>
+        <translation>Terminer la série (F6)</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Indicatif</translation>
+    </message>
+    <message>
+        <source>You typed</source>
+        <translation>Votre saisie</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>Mots/min</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Top WPM</source>
+        <translation>Mots/min max.</translation>
+    </message>
+    <message>
+        <source>Average WPM</source>
+        <translation>Mots/min moyens</translation>
+    </message>
+    <message>
+        <source>Start speed:</source>
+        <translation>Vitesse de départ :</translation>
+    </message>
+    <message>
+        <source>Calls missed:</source>
+        <translation>Indicatifs manqués :</translation>
+    </message>
+    <message>
+        <source>Your best runs:</source>
+        <translation>Vos meilleures séries :</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n calls, one at a time; a right answer raises the speed by %1 WPM, a wrong one lowers it.</source>
+        <translation>
+            <numerusform>%n indicatif, un à la fois ; une bonne réponse augmente la vitesse de %1 mots/min, une mauvaise la baisse.</numerusform>
+            <numerusform>%n indicatifs, un à la fois ; une bonne réponse augmente la vitesse de %1 mots/min, une mauvaise la baisse.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Right: %1, %2 points</source>
+        <translation>Juste : %1, %2 points</translation>
+    </message>
+    <message>
+        <source>Wrong: it was %1, you typed &quot;%2&quot;</source>
+        <translation>Faux : c’était %1, vous avez tapé « %2 »</translation>
+    </message>
+    <message>
+        <source>Call %1 of %2 at %3 WPM; %4 points so far</source>
+        <translation>Indicatif %1 sur %2 à %3 mots/min ; %4 points jusqu’ici</translation>
+    </message>
+    <message>
+        <source>The run could not be kept in the progress record: %1</source>
+        <translation>La série n’a pas pu être enregistrée dans le suivi des progrès : %1</translation>
+    </message>
+    <message>
+        <source>Score: %1 points. Top speed %2 WPM, average %3 WPM.</source>
+        <translation>Résultat : %1 points. Vitesse maximale %2 mots/min, moyenne %3 mots/min.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after %n calls; the run is kept but not counted among the best.</source>
+        <translation>
+            <numerusform>Arrêtée après %n indicatif ; la série est enregistrée mais ne compte pas parmi les meilleures.</numerusform>
+            <numerusform>Arrêtée après %n indicatifs ; la série est enregistrée mais ne compte pas parmi les meilleures.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CheckCopyDialog</name>
     <message>
         <source>No character was missed.</source>
@@ -80,6 +189,61 @@
     <message>
         <source>%1 missed: sent, not copied &amp;nbsp;&amp;nbsp; %2 wrong: k sent, x copied &amp;nbsp;&amp;nbsp; %3 extra: copied, not sent</source>
         <translation>%1 manqué : envoyé, non copié &amp;nbsp;&amp;nbsp; %2 faux : k envoyé, x copié &amp;nbsp;&amp;nbsp; %3 en trop : copié, non envoyé</translation>
+    </message>
+</context>
+<context>
+    <name>DrillProgressPages</name>
+    <message>
+        <source>Callsign ladder runs</source>
+        <translation>Séries de l’échelle d’indicatifs</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Top WPM</source>
+        <translation>Mots/min max.</translation>
+    </message>
+    <message>
+        <source>Best runs</source>
+        <translation>Meilleures séries</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Average WPM</source>
+        <translation>Mots/min moyens</translation>
+    </message>
+    <message>
+        <source>Proficiency tests</source>
+        <translation>Examens</translation>
+    </message>
+    <message>
+        <source>Longest solid copy (s)</source>
+        <translation>Plus longue copie sans faute (s)</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>réussi</translation>
+    </message>
+    <message>
+        <source>not passed</source>
+        <translation>échoué</translation>
+    </message>
+    <message>
+        <source>Best at each speed</source>
+        <translation>Meilleur résultat par vitesse</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>Mots/min</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
     </message>
 </context>
 <context>
@@ -309,6 +473,148 @@
     </message>
 </context>
 <context>
+    <name>ProficiencyTestWindow</name>
+    <message>
+        <source>Proficiency Test</source>
+        <translation>Examen</translation>
+    </message>
+    <message>
+        <source>Random &amp;QSOs of the current QSO file</source>
+        <translation>&amp;QSO au hasard du fichier QSO actuel</translation>
+    </message>
+    <message>
+        <source>A &amp;text file</source>
+        <translation>Un fichier &amp;texte</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>&amp;Choisir...</translation>
+    </message>
+    <message>
+        <source>&amp;One minute without an error</source>
+        <translation>&amp;Une minute sans faute</translation>
+    </message>
+    <message>
+        <source>Three &amp;minutes with fewer than 5 errors</source>
+        <translation>Trois &amp;minutes avec moins de 5 fautes</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>End the test (F6)</source>
+        <translation>Terminer l’examen (F6)</translation>
+    </message>
+    <message>
+        <source>Your copy</source>
+        <translation>Votre copie</translation>
+    </message>
+    <message>
+        <source>Type what you hear</source>
+        <translation>Tapez ce que vous entendez</translation>
+    </message>
+    <message>
+        <source>What was sent</source>
+        <translation>Ce qui a été envoyé</translation>
+    </message>
+    <message>
+        <source>WPM</source>
+        <translation>Mots/min</translation>
+    </message>
+    <message>
+        <source>Longest solid copy (s)</source>
+        <translation>Plus longue copie sans faute (s)</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Texte :</translation>
+    </message>
+    <message>
+        <source>Passed with:</source>
+        <translation>Réussi avec :</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Vitesse :</translation>
+    </message>
+    <message>
+        <source>Your best at each speed:</source>
+        <translation>Votre meilleur résultat par vitesse :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Fichiers texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>%1 WPM, as the main window&apos;s speed is set</source>
+        <translation>%1 mots/min, selon la vitesse réglée dans la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>A &amp;text file: %1</source>
+        <translation>Un fichier &amp;texte : %1</translation>
+    </message>
+    <message>
+        <source>The text file holds no text.</source>
+        <translation>Le fichier texte ne contient aucun texte.</translation>
+    </message>
+    <message>
+        <source>No QSOs to send: the current QSO file is missing or empty. Choose one with the QSO&apos;s button of the main window, or a text file here.</source>
+        <translation>Aucun QSO à envoyer : le fichier QSO actuel manque ou est vide. Choisissez-en un avec le bouton QSO de la fenêtre principale, ou un fichier texte ici.</translation>
+    </message>
+    <message>
+        <source>The test sends plain text: it needs a lesson of every character.</source>
+        <translation>L’examen envoie du texte clair : il lui faut une leçon de tous les caractères.</translation>
+    </message>
+    <message>
+        <source>The test could not start: the lesson holds no character to send.</source>
+        <translation>L’examen n’a pas pu commencer : la leçon ne contient aucun caractère à envoyer.</translation>
+    </message>
+    <message>
+        <source>Sending over: finish your copy and press Enter</source>
+        <translation>Envoi terminé : finissez votre copie et appuyez sur Entrée</translation>
+    </message>
+    <message>
+        <source>Passed.</source>
+        <translation>Réussi.</translation>
+    </message>
+    <message>
+        <source>Not passed.</source>
+        <translation>Échoué.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Longest copy without an error: %1 s; %n errors in all.</source>
+        <translation>
+            <numerusform>Plus longue copie sans faute : %1 s ; %n faute en tout.</numerusform>
+            <numerusform>Plus longue copie sans faute : %1 s ; %n fautes en tout.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The test was stopped after %1 s; it is kept but counts for nothing.</source>
+        <translation>L’examen a été arrêté après %1 s ; il est enregistré mais ne compte pas.</translation>
+    </message>
+    <message>
+        <source>The result could not be kept in the progress record: %1</source>
+        <translation>Le résultat n’a pas pu être enregistré dans le suivi des progrès : %1</translation>
+    </message>
+    <message>
+        <source>%1:%2 left</source>
+        <translation>encore %1:%2</translation>
+    </message>
+</context>
+<context>
     <name>ProgressRecord</name>
     <message>
         <source>unknown database error</source>
@@ -445,6 +751,14 @@
     <message>
         <source>Echo</source>
         <translation>Écho</translation>
+    </message>
+    <message>
+        <source>Callsign Ladder</source>
+        <translation>Échelle d’indicatifs</translation>
+    </message>
+    <message>
+        <source>Proficiency Test</source>
+        <translation>Examen</translation>
     </message>
 </context>
 <context>
@@ -1974,6 +2288,26 @@ L&apos;encodage MP3 de cet entraîneur est assuré par la bibliothèque d&apos;e
     <message>
         <source>Practise sending with your own key</source>
         <translation>S’exercer à manipuler avec votre propre manipulateur</translation>
+    </message>
+    <message>
+        <source>&amp;Drills</source>
+        <translation>E&amp;xercices</translation>
+    </message>
+    <message>
+        <source>Callsign &amp;Ladder</source>
+        <translation>&amp;Échelle d’indicatifs</translation>
+    </message>
+    <message>
+        <source>Copy callsigns at a speed that rises with every right one</source>
+        <translation>Copier des indicatifs à une vitesse qui monte à chaque bonne réponse</translation>
+    </message>
+    <message>
+        <source>Proficiency &amp;Test</source>
+        <translation>E&amp;xamen</translation>
+    </message>
+    <message>
+        <source>Five minutes of plain text: copy one minute without an error</source>
+        <translation>Cinq minutes de texte clair : copier une minute sans faute</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include <QTextEdit>
 
 #include "app/AppTheme.h"
+#include "app/DrillCommands.h"
 #include "app/MainFormParts.h"
 #include "app/RecognitionDrillWindow.h"
 #include "app/SendWindow.h"
@@ -144,6 +145,7 @@ TPaldMainForm::~TPaldMainForm()
     // The drill's window plays on the sound and writes to the record: it goes before both.
     delete m_recognitionWindow;
     // The grading commands' learning loop listens to the engine, so they go before it.
+    m_drills.reset();
     m_grading.reset();
     m_practice.reset();
     m_engine.reset();
@@ -244,6 +246,9 @@ void TPaldMainForm::connectEngine()
         *engine, *m_store, *m_panel, *m_notices,
         GradingCommands::Actions{*m_checkCopyAction, *m_checkCopyMenuAction, *m_recordAction},
         *this, m_options.progressRecordPath);
+    m_drills = std::make_unique<DrillCommands>(
+        *engine, *m_audio, *m_store, *m_locator,
+        [this]() -> ProgressRecord & { return m_grading->progressRecord(); }, *this);
     // Stop also ends a character or an introduction playing between sessions.
     connect(engine, &SessionEngine::playingCharactersChanged, this,
             [this] { showPhase(m_shownPhase); });

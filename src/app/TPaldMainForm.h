@@ -31,6 +31,7 @@ class QUrl;
 class QToolBar;
 class AudioBackend;
 class DeferredSettingWrites;
+class DrillCommands;
 class LessonStrip;
 class LameLibrary;
 class MaterialLocator;
@@ -128,6 +129,8 @@ public:
     /// "Progress": the Progress window over the progress record (non-modal; a second use
     /// replaces the open window with a fresh one).
     void showProgress() { m_grading->showProgress(); }
+    /// The drills' commands and their open windows.
+    DrillCommands &drills() { return *m_drills; }
     /// "Recognition": the recognition drill's window (window-modal), over the progress record;
     /// nothing while a session or its countdown runs.
     void showRecognitionDrill();
@@ -269,6 +272,7 @@ private:
     EnginePhase m_shownPhase = EnginePhase::Idle;
     std::unique_ptr<PracticeCommands> m_practice;
     std::unique_ptr<GradingCommands> m_grading;
+    std::unique_ptr<DrillCommands> m_drills;
 
     // Toolbar and menus.
     QToolBar *m_toolBar = nullptr;
@@ -291,6 +295,9 @@ private:
     QAction *m_progressAction = nullptr;
     QAction *m_sendAction = nullptr;
     QPointer<SendWindow> m_sendWindow;
+    QMenu *m_drillsMenu = nullptr;
+    QAction *m_ladderAction = nullptr;
+    QAction *m_testAction = nullptr;
     QAction *m_recognitionAction = nullptr;
     QPointer<RecognitionDrillWindow> m_recognitionWindow;
 

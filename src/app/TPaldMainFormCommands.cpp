@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/DrillCommands.h"
 #include "app/PracticeCommands.h"
 #include "app/RecognitionDrillWindow.h"
 #include "app/TrainerToolBar.h"
@@ -141,6 +142,28 @@ void TPaldMainForm::buildToolBar()
     attachDropDownMenu(*m_toolBar, commandOf(PracticeKindId::RandomGroups), startMenu);
     m_setupAction = actions.value(QStringLiteral("ToolButton1"));
     m_finishAction = actions.value(QStringLiteral("ToolButton10"));
+    // The callsign ladder and the proficiency test, in Start's drop-down too and in the menu
+    // bar's Drills menu with the recognition drill. They run while no session does; the test
+    // plays text, so it needs the whole lesson.
+    m_drillsMenu = new QMenu(this);
+    m_drillsMenu->setObjectName(QStringLiteral("Drills1"));
+    m_drillsMenu->setTitle(tr("&Drills"));
+    m_drillsMenu->addAction(m_recognitionAction);
+    m_ladderAction = m_drillsMenu->addAction(tr("Callsign &Ladder"));
+    m_ladderAction->setObjectName(QStringLiteral("CallsignLadder1"));
+    m_ladderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    m_ladderAction->setStatusTip(tr("Copy callsigns at a speed that rises with every right one"));
+    m_testAction = m_drillsMenu->addAction(tr("Proficiency &Test"));
+    m_testAction->setObjectName(QStringLiteral("ProficiencyTest1"));
+    m_testAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    m_testAction->setStatusTip(tr("Five minutes of plain text: copy one minute without an error"));
+    connect(m_ladderAction, &QAction::triggered, this,
+            [this] { runCommand(TrainerCommand::CallsignLadder); });
+    connect(m_testAction, &QAction::triggered, this,
+            [this] { runCommand(TrainerCommand::ProficiencyTest); });
+    m_practiceActions.insert(m_practiceActions.end(), {m_ladderAction, m_testAction});
+    m_materialActions.push_back(m_testAction);
+    startMenu->addActions({m_ladderAction, m_testAction});
     m_stopAction->setEnabled(false);
     // Nothing to grade until a session has ended.
     m_checkCopyAction->setEnabled(false);
@@ -166,6 +189,12 @@ void TPaldMainForm::runCommand(TrainerCommand command)
             if (practice.command == command)
                 m_practice->play(practice.kind);
         }
+        break;
+    case TrainerCommand::CallsignLadder:
+        m_drills->openCallsignLadder();
+        break;
+    case TrainerCommand::ProficiencyTest:
+        m_drills->openProficiencyTest();
         break;
     case TrainerCommand::Stop:
         m_engine->stop();
@@ -207,6 +236,9 @@ void TPaldMainForm::buildMenus()
     QAction *exit = file->addAction(tr("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
     connect(exit, &QAction::triggered, this, &TPaldMainForm::exitProgram);
+
+    // The toolbar's drills, in the menu bar too.
+    menuBar()->addMenu(m_drillsMenu);
 
     QAction *about = menuBar()->addAction(tr("About"));
     about->setObjectName(QStringLiteral("About1"));

@@ -22,6 +22,8 @@ enum class TrainerCommand
     TextFile,
     Words,
     Qsos,
+    CallsignLadder,
+    ProficiencyTest,
     Stop,
     CheckCopy,
     Progress,

@@ -177,7 +177,12 @@ private:
         m_materialFile = practiceKind(m_o.material).material == MaterialSource::None
             ? QString()
             : materialPath(m_o.material, m_o.materialFile);
-        m_material = loadMaterial(m_o, m_materialFile, store(), &error);
+        if (m_o.callsigns && m_o.material != PracticeKindId::RandomGroups)
+            return failure(2,
+                           QStringLiteral("render: choose only one of --words, --qso, --text "
+                                          "and --callsigns"));
+        m_material = m_o.callsigns ? callsignMaterial(m_o)
+                                   : loadMaterial(m_o, m_materialFile, store(), &error);
         if (!error.isEmpty())
             return failure(2, error);
         m_result.audioFile = m_target.absoluteFilePath();

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include "material/CallsignGenerator.h"
+#include "material/CallsignTable.h"
 #include "material/MaterialLocator.h"
 #include "material/PracticeLoader.h"
 #include "render/RenderMessages.h"
@@ -28,6 +30,23 @@ QString materialPath(PracticeKindId kind, const QString &given)
     if (found.isEmpty())
         found = locator.resolve(given);
     return found.isEmpty() ? given : found;
+}
+
+PracticeLoad callsignMaterial(const RenderOptions &o)
+{
+    // Enough different calls that a session of any length hardly hears one twice in a row;
+    // the feed draws among them at random.
+    constexpr int kCalls = 1000;
+    RandomGenerator random;
+    random.seed(o.seed);
+    const CallsignTable table = CallsignTable::shipped();
+    CallsignGenerator generator(table, random);
+    PracticeLoad load;
+    load.status = PracticeLoad::Status::Ready;
+    load.start.kind = PracticeKindId::Words;
+    for (const QString &call : generator.run(kCalls))
+        load.start.entries.push_back(call.toLatin1());
+    return load;
 }
 
 std::optional<PracticeLoad> loadMaterial(const RenderOptions &o, const QString &path,

@@ -16,6 +16,11 @@ class SettingsStore;
 /// only.
 QString materialPath(PracticeKindId kind, const QString &given);
 
+/// With --callsigns: a word session of callsigns drawn in real formats from the shipped table
+/// of call sign series, from a generator seeded with o.seed (by the time without one). Render
+/// code only.
+PracticeLoad callsignMaterial(const RenderOptions &o);
+
 /// The practice material of o.material read from path with the word-list settings of store;
 /// nothing for a kind without material. A file that cannot be played is nothing with a
 /// one-line reason in *error (prefixed "render: "). Render code only.

@@ -201,6 +201,10 @@ constexpr std::array kOptions{
                      .setting = &Setting::FavourRecent,
                      .usage = "--favour-recent",
                      .help = "favour the characters added last"},
+    OptionDescriptor{.name = "--callsigns",
+                     .set = [](RenderOptions &o, qint64) { o.callsigns = true; },
+                     .usage = "--callsigns",
+                     .help = "random callsigns in real formats, as words (full lesson)"},
     OptionDescriptor{.name = "--spoken",
                      .set = [](RenderOptions &o, qint64) { o.spoken = true; },
                      .usage = "--spoken",
@@ -388,7 +392,8 @@ private:
             return false;
         if (m_options->material != Material::RandomGroups
             && (m_options->material != kind || m_options->materialFile != file))
-            return fail(QStringLiteral("choose only one of --words, --qso and --text"));
+            return fail(
+                QStringLiteral("choose only one of --words, --qso, --text and --callsigns"));
         if (file.isEmpty())
             return fail(QStringLiteral("%1 needs a file name").arg(m_name));
         m_options->material = kind;

@@ -32,6 +32,8 @@ struct RenderOptions
     std::optional<std::uint32_t> seed;
     /// Each group or word is spoken after it plays (a head-copy course).
     bool spoken = false;
+    /// Random callsigns in real formats are played as the words of a word list.
+    bool callsigns = false;
 
     /// Sets a setting for the run. Any thread.
     void set(const IntSetting &setting, int value) { settings.push_back({&setting, value}); }

@@ -88,7 +88,8 @@ public:
     /// Every buffer of the current (or last) session that came back with a text, in the order
     /// they played, with the time its sound ended: kept only while a copy may be typed
     /// ("Type While Listening" on at the session's begin, in a session of random groups or of
-    /// words), else empty. Emptied at session begin. Main thread only.
+    /// words) or a drill asked for them (keepSoundEndsOfNextSession), else empty. Emptied at
+    /// session begin. Main thread only.
     const std::vector<SoundEnd> &soundEnds() const { return m_soundEnds; }
     /// Now on the sound clock, milliseconds: the clock of soundEnds(). Main thread only.
     std::int64_t soundClockMs() const;
@@ -179,7 +180,11 @@ public:
     bool takesTypedCopy() const;
     /// Whether the session begun last takes a copy typed while listening ("Type While
     /// Listening" on, a kind that takes one); set before sessionBegun. Main thread only.
-    bool typedCopyThisSession() const { return m_keepSoundEnds; }
+    bool typedCopyThisSession() const { return m_typedCopyThisSession; }
+    /// The next session to begin keeps its sound ends (soundEnds()) whatever its kind and the
+    /// settings, without a copy box: a drill that judges its own copy on the sound clock asks
+    /// for it just before it starts the session. Main thread only.
+    void keepSoundEndsOfNextSession() { m_soundEndsAsked = true; }
 
     // The parts the engine owns; the const forms are for those that only read them.
 
@@ -422,6 +427,8 @@ private:
     // The end of a session waiting for what follows its last word, with the text it takes.
     std::optional<std::optional<QByteArray>> m_heldEnd;
     bool m_keepSoundEnds = false;
+    bool m_typedCopyThisSession = false;
+    bool m_soundEndsAsked = false;
     int m_sessionMinutes = 5;
     bool m_useMfj = false;
     bool m_idle = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "audio/AudioBackend.h"
 #include "audio/Clock.h"
@@ -162,7 +163,8 @@ void SessionEngine::beginNow()
     m_wordSent.clear();
     m_heldEnd.reset();
     // The sound ends are kept only for a copy typed while listening.
-    m_keepSoundEnds = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
+    m_typedCopyThisSession = m_store.read(Setting::TypeWhileListening) != 0 && takesTypedCopy();
+    m_keepSoundEnds = m_typedCopyThisSession || std::exchange(m_soundEndsAsked, false);
     m_startMsIntoSecond = msIntoSecond(m_audio.clock().timeOfDaySeconds());
     m_idle = false;
     m_feed->clearRunTogether();

@@ -96,6 +96,8 @@ inline constexpr IntSetting IntroduceNewCharacters{kSetup, "Introduce New Charac
 inline constexpr StringSetting SoundDevice{kSetup, "Sound Device", ""};
 // Our own addition: the windows' colours, 0 as the desktop prefers, 1 light, 2 dark.
 inline constexpr IntSetting Theme{kSetup, "Theme", 0};
+// Our own addition: the speed a callsign ladder starts at, words per minute.
+inline constexpr IntSetting LadderStartSpeed{kSetup, "Callsign Ladder Start Speed", 20, 10, 50};
 
 // "Sending": the learner's own key, the keyer and the sidetone. None is written until the
 // learner changes it in the setup dialog, so a settings file without sending stays as it was.

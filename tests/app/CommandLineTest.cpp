@@ -42,6 +42,7 @@ TEST(CommandLine, HelpListsEveryFormOfTheCommandLine)
                                  "--qrm",
                                  "--alternative-order",
                                  "--favour-recent",
+                                 "--callsigns",
                                  "--spoken",
                                  "--seed N"})
         EXPECT_TRUE(r.out.contains(QLatin1String(expected))) << expected;

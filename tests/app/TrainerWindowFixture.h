@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -39,6 +40,19 @@ protected:
         };
         options.randomSeed = seed;
         return options;
+    }
+
+    /// A window on windowOptions(seed) with its progress record at recordPath, shown and
+    /// laid out.
+    std::unique_ptr<TPaldMainForm> shownWindowWithRecord(std::uint32_t seed,
+                                                         const QString &recordPath)
+    {
+        TPaldMainForm::Options options = windowOptions(seed);
+        options.progressRecordPath = recordPath;
+        auto window = std::make_unique<TPaldMainForm>(options);
+        window->show();
+        QApplication::processEvents();
+        return window;
     }
 
     /// The named child of parent; a missing one fails the test.

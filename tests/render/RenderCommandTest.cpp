@@ -15,6 +15,8 @@
 #include "../app/AppTestSupport.h"
 #include "../recording/RecordingTestSupport.h"
 #include "RenderFixture.h"
+#include "material/CallsignGenerator.h"
+#include "material/CallsignTable.h"
 #include "morse/CharacterList.h"
 #include "recording/LameLibrary.h"
 #include "recording/Recorder.h"
@@ -424,6 +426,38 @@ TEST_F(RenderCommandTest, WordListsAndQsoFilesPlayRandomEntries)
         EXPECT_GT(readBytes(r.textFile).size(), 20) << c.option;
         EXPECT_GT(r.frames, 44100) << c.option;
     }
+}
+
+// --callsigns plays calls in real formats as the words of a word list: every word of the copy
+// is a call whose prefix belongs to the shipped table, a seed repeats them, and the option
+// does not go with another material.
+TEST_F(RenderCommandTest, CallsignsPlayAsWordsInRealFormats)
+{
+    const auto run = [this](const QString &name) {
+        return render({QStringLiteral("-o"), path(name), QStringLiteral("--callsigns"),
+                       QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--seed"),
+                       QStringLiteral("7")});
+    };
+    const RenderResult r = run(QStringLiteral("calls.wav"));
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.message);
+    const QStringList calls
+        = QString::fromLatin1(readBytes(r.textFile)).toUpper().simplified().split(u' ');
+    ASSERT_GE(calls.size(), 8);
+    const CallsignTable table = CallsignTable::shipped();
+    for (const QString &call : calls) {
+        const std::optional<CallsignParts> parts = splitCallsign(call);
+        ASSERT_TRUE(parts) << qPrintable(call);
+        EXPECT_NE(table.seriesOfPrefix(parts->prefix), nullptr) << qPrintable(call);
+        EXPECT_GE(call.size(), CallsignGenerator::kShortest);
+        EXPECT_LE(call.size(), CallsignGenerator::kLongest);
+    }
+    EXPECT_EQ(readBytes(run(QStringLiteral("again.wav")).textFile), readBytes(r.textFile));
+
+    const RenderResult both = render({QStringLiteral("-o"), path(QStringLiteral("both.wav")),
+                                      QStringLiteral("--callsigns"), QStringLiteral("--words"),
+                                      QStringLiteral("Q Codes.txt")});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_TRUE(both.message.contains(QStringLiteral("--callsigns"))) << qPrintable(both.message);
 }
 
 // A list named without a folder is found where the window finds its lists, in the material

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -29,6 +30,9 @@
 #include "app/AppIcon.h"
 #include "app/AppIdentity.h"
 #include "app/AppTheme.h"
+#include "app/CallsignLadderWindow.h"
+#include "app/DrillCommands.h"
+#include "app/ProficiencyTestWindow.h"
 #include "app/RecognitionDrillWindow.h"
 #include "app/SendWindow.h"
 #include "app/TAboutForm.h"
@@ -46,6 +50,7 @@
 #include "grading/widgets/ProgressWindow.h"
 #include "morse/CharacterList.h"
 #include "morse/widgets/TDefineMorseForm.h"
+#include "session/CharacterPlayer.h"
 #include "session/RecognitionDrill.h"
 #include "session/SessionEngine.h"
 #include "settings/SettingsStore.h"
@@ -262,6 +267,49 @@ void typeKey(QWidget *target, const QString &text)
 }
 
 } // namespace
+
+// The callsign ladder after a run with a few calls missed, and the proficiency test after a
+// copy with a few errors.
+void shootDrills(TPaldMainForm &main, VirtualBackend &audio, Shooter &shooter)
+{
+    main.drills().openCallsignLadder();
+    CallsignLadderWindow *ladder = main.drills().callsignLadder();
+    ladder->resize(520, 640);
+    ladder->startRun();
+    auto *answer = ladder->findChild<QLineEdit *>(QStringLiteral("LadderAnswer"));
+    for (int i = 0; ladder->running(); ++i) {
+        audio.runUntil([ladder] { return !ladder->player().isPlaying(); }, 20 * kFramesPerSecond);
+        const QString call = ladder->run()->currentCall();
+        answer->setText(i % 3 == 2 ? call.left(call.size() - 1) : call);
+        ladder->submitAnswer();
+    }
+    shooter.shoot(ladder, QStringLiteral("callsign-ladder"));
+    ladder->close();
+
+    // The test sends plain text, so it asks for the whole lesson.
+    auto *count = main.findChild<QSpinBox *>(QStringLiteral("CharacterCountSpinEdit"));
+    count->setValue(count->maximum());
+    main.drills().openProficiencyTest();
+    ProficiencyTestWindow *test = main.drills().proficiencyTest();
+    test->resize(560, 640);
+    SessionEngine &engine = main.engine();
+    if (!test->startTest())
+        return;
+    auto *copy = test->findChild<QPlainTextEdit *>(QStringLiteral("TestCopy"));
+    std::size_t seen = 0;
+    while (audio.runUntil([&] { return engine.soundEnds().size() > seen || engine.idle(); },
+                          30 * kFramesPerSecond)
+           && engine.soundEnds().size() > seen) {
+        const QByteArray text = engine.soundEnds()[seen++].text;
+        // A character wrong now and then, more often at the start.
+        const bool wrong
+            = text.trimmed().size() == 1 && (seen < 300 ? seen % 60 == 0 : seen % 700 == 0);
+        copy->insertPlainText(wrong ? QStringLiteral("E") : QString::fromLatin1(text));
+    }
+    test->finishCopy();
+    shooter.shoot(test, QStringLiteral("proficiency-test"));
+    test->close();
+}
 
 int main(int argc, char **argv)
 {
@@ -488,6 +536,8 @@ int main(int argc, char **argv)
         }
         progress.hide();
     }
+
+    shootDrills(*main, audio, shooter);
 
     main->close();
     main.reset();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPalette>
 
@@ -35,6 +36,20 @@ void dashInTextColour(QLineSeries *line)
     dashed.setStyle(Qt::DashLine);
     dashed.setColor(QApplication::palette().color(QPalette::Text));
     line->setPen(dashed);
+}
+
+QDateTimeAxis *timeAxis(QDateTime first, QDateTime last)
+{
+    constexpr qint64 kOneHourMs = 3600 * 1000;
+    auto *axis = new QDateTimeAxis;
+    axis->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    axis->setTickCount(5);
+    if (first.msecsTo(last) < kOneHourMs) {
+        first = first.addMSecs(-kOneHourMs / 2);
+        last = last.addMSecs(kOneHourMs / 2);
+    }
+    axis->setRange(first, last);
+    return axis;
 }
 
 qint64 wholeTickStep(qint64 top, qint64 mostTicks)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
 class QChart;
 class QChartView;
+class QDateTimeAxis;
 class QLineSeries;
 class QWidget;
 
@@ -20,6 +22,9 @@ QChartView *makeView(QChart *chart, const QString &name, QWidget *parent, int mi
 /// Draws line dashed in the text colour; call it once the chart's theme has given the line its
 /// pen. Main thread only.
 void dashInTextColour(QLineSeries *line);
+/// A time axis from first to last (local times), widened to an hour around them when they lie
+/// closer, so a single point still gets a span to show. Main thread only.
+QDateTimeAxis *timeAxis(QDateTime first, QDateTime last);
 /// The tick interval of an axis of whole numbers from 0 to at least top: 1, 2, 5, 10, 20, ...,
 /// the least that needs no more than mostTicks intervals. Pure.
 qint64 wholeTickStep(qint64 top, qint64 mostTicks = 10);

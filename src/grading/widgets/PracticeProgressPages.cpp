@@ -4,7 +4,10 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "grading/CallsignLadder.h"
 #include "grading/RecognitionRecord.h"
+#include "grading/SolidCopy.h"
+#include "grading/widgets/DrillProgressPages.h"
 #include "grading/widgets/RecognitionCharts.h"
 #include "grading/widgets/SendingProgressPage.h"
 
@@ -42,6 +45,16 @@ QWidget *resultTable(const std::vector<PracticeResult> &results, QWidget *parent
     return table;
 }
 
+bool ladderRun(const QString &kind)
+{
+    return kind == QLatin1String(CallsignLadder::kRecordName);
+}
+
+bool proficiencyTest(const QString &kind)
+{
+    return kind == QLatin1String(SolidCopy::kRecordName);
+}
+
 const PracticeProgressPage kPages[] = {
     {"PracticeResultsTable", QT_TRANSLATE_NOOP("ProgressWindow", "Practice"), everyKind,
      resultTable},
@@ -49,6 +62,10 @@ const PracticeProgressPage kPages[] = {
      SendingProgressPage::make},
     {"RecognitionPage", QT_TRANSLATE_NOOP("ProgressWindow", "Recognition"), recognitionDrill,
      recognitionProgressPage},
+    {"CallsignLadderPage", QT_TRANSLATE_NOOP("ProgressWindow", "Callsign Ladder"), ladderRun,
+     callsignLadderProgressPage},
+    {"ProficiencyTestPage", QT_TRANSLATE_NOOP("ProgressWindow", "Proficiency Test"),
+     proficiencyTest, proficiencyTestProgressPage},
 };
 
 } // namespace

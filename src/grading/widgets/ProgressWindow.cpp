@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr qint64 kOneHourMs = 3600 * 1000;
 // The confusion chart shows this many of the most frequent pairs.
 constexpr int kConfusionBars = 15;
 
@@ -49,10 +48,6 @@ bool charted(const GradedSession &s)
 // The time axis over the sessions; a single session (or none) still gets a span to show.
 QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
 {
-    auto *axis = new QDateTimeAxis;
-    axis->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    axis->setTitleText(QObject::tr("Graded"));
-    axis->setTickCount(5);
     QDateTime first = QDateTime::currentDateTime();
     QDateTime last = first;
     const auto firstCharted = std::find_if(sessions.begin(), sessions.end(), charted);
@@ -61,11 +56,8 @@ QDateTimeAxis *timeAxis(const std::vector<GradedSession> &sessions)
         first = firstCharted->gradedAt.toLocalTime();
         last = lastCharted->gradedAt.toLocalTime();
     }
-    if (first.msecsTo(last) < kOneHourMs) {
-        first = first.addMSecs(-kOneHourMs / 2);
-        last = last.addMSecs(kOneHourMs / 2);
-    }
-    axis->setRange(first, last);
+    QDateTimeAxis *axis = ChartParts::timeAxis(first, last);
+    axis->setTitleText(QObject::tr("Graded"));
     return axis;
 }
 
