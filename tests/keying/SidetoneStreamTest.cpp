@@ -138,8 +138,12 @@ TEST_F(SidetoneStreamTest, SilentSidetoneStillRunsTheKeyer)
         },
         5000));
     ASSERT_EQ(keyed.size(), 2u);
-    // One dah of three 40 ms dits, to the frame.
-    EXPECT_NEAR(double(keyed[1].atNs - keyed[0].atNs), 120e6, 1e9 / 44100);
+    // One dah of three 40 ms dits, to the frame; on a machine so busy that the device ran
+    // dry meanwhile, within the slack of the clock's tie (the exact timing is the virtual
+    // clock's tests' to check).
+    const double slack = stream.underflowCount() == 0 ? 1e9 / 44100 : 2.0 * SendingEngine::kRetieNs;
+    EXPECT_NEAR(double(keyed[1].atNs - keyed[0].atNs), 120e6, slack)
+        << "underflows: " << stream.underflowCount();
 }
 
 TEST_F(SidetoneStreamTest, MissingDeviceSaysSoAndPlaysOnTheDefault)
