@@ -1,13 +1,10 @@
 #include "app/SendPrompts.h"
 
+#include "material/CallsignGenerator.h"
+#include "material/CallsignTable.h"
 #include "util/RandomGenerator.h"
 
 namespace {
-
-QChar randomLetter(RandomGenerator &random)
-{
-    return QChar(u'A' + random.below(26));
-}
 
 // The words of entries (blank-separated, in capitals), empty ones left out.
 QStringList wordsOf(const QByteArray &entry)
@@ -58,14 +55,8 @@ QString SendPrompts::lessonGroups(const QStringList &characters, int count, int 
 
 QString SendPrompts::callsign(RandomGenerator &random)
 {
-    QString call = randomLetter(random);
-    if (random.below(2) == 1)
-        call += randomLetter(random);
-    call += QChar(u'0' + random.below(10));
-    const int suffix = 1 + random.below(3);
-    for (int i = 0; i < suffix; ++i)
-        call += randomLetter(random);
-    return call;
+    const CallsignTable table = CallsignTable::shipped();
+    return CallsignGenerator(table, random).next();
 }
 
 QString SendPrompts::next(PromptMaterial material, const PromptSources &sources,

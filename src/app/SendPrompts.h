@@ -14,7 +14,7 @@ enum class PromptMaterial
     LessonGroups,
     /// Words of the current word list.
     Words,
-    /// Made-up callsigns.
+    /// Callsigns in real formats.
     Callsigns,
     /// The start of an entry of the current QSO file.
     QsoLine,
@@ -40,8 +40,8 @@ inline constexpr int kQsoLineWords = 8;
 
 /// count groups of length characters drawn from characters; empty when there are none.
 QString lessonGroups(const QStringList &characters, int count, int length, RandomGenerator &random);
-/// A made-up callsign of the common forms (K1AB, DL2XYZ, W3A): a prefix of one or two
-/// letters, a digit and a suffix of one to three letters.
+/// A callsign in a real format from the shipped table of call sign series (DL1ABC, G4AB/P,
+/// F/K1XY), as the callsign ladder draws them.
 QString callsign(RandomGenerator &random);
 /// The next prompt of material; empty when its source has nothing (no word list, no QSO
 /// file, an empty lesson).

@@ -22,7 +22,7 @@ TEST(SendPromptsTest, EachMaterialGivesPromptsOfItsForm)
     } cases[] = {
         {PromptMaterial::LessonGroups, "^[KM/]{5} [KM/]{5}$"},
         {PromptMaterial::Words, "^(THE|RADIO) (THE|RADIO) (THE|RADIO)$"},
-        {PromptMaterial::Callsigns, "^[A-Z]{1,2}[0-9][A-Z]{1,3}$"},
+        {PromptMaterial::Callsigns, "^([A-Z0-9]{1,2}/)?[A-Z0-9]{1,3}[0-9][A-Z]{1,3}(/P|/M|/QRP)?$"},
         {PromptMaterial::QsoLine, "^CQ CQ DE DL2ABC DL2ABC PSE K UR$"},
     };
     RandomGenerator random;
