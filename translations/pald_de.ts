@@ -272,6 +272,61 @@
     </message>
 </context>
 <context>
+    <name>KeyCaptureButton</name>
+    <message>
+        <source>Left Ctrl</source>
+        <translation>Strg links</translation>
+    </message>
+    <message>
+        <source>Right Ctrl</source>
+        <translation>Strg rechts</translation>
+    </message>
+    <message>
+        <source>Left Shift</source>
+        <translation>Umschalt links</translation>
+    </message>
+    <message>
+        <source>Right Shift</source>
+        <translation>Umschalt rechts</translation>
+    </message>
+    <message>
+        <source>Left Alt</source>
+        <translation>Alt links</translation>
+    </message>
+    <message>
+        <source>Right Alt</source>
+        <translation>Alt rechts</translation>
+    </message>
+    <message>
+        <source>Left Super</source>
+        <translation>Super links</translation>
+    </message>
+    <message>
+        <source>Right Super</source>
+        <translation>Super rechts</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Key code %1</source>
+        <translation>Tastencode %1</translation>
+    </message>
+    <message>
+        <source>Press a key (Delete: none)...</source>
+        <translation>Taste drücken (Entf: keine)...</translation>
+    </message>
+    <message>
+        <source>Press a key...</source>
+        <translation>Taste drücken...</translation>
+    </message>
+</context>
+<context>
     <name>KeyingPicture</name>
     <message>
         <source>Keying against ideal timing</source>
@@ -1859,6 +1914,22 @@ Viel Glück und Freude auf dem Weg zu Ihrem Zieltempo.</translation>
     <message>
         <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
         <translation>Einen Ton spielen, solange die Taste gedrückt ist; ausschalten, wenn ein Funkgerät oder ein Oszillator einen eigenen erzeugt.</translation>
+    </message>
+    <message>
+        <source>Press, then press the key of the keyboard that keys this contact; Escape keeps the key it has.</source>
+        <translation>Hier klicken, dann die Taste drücken, die diesen Kontakt tastet; Esc behält die bisherige Taste.</translation>
+    </message>
+    <message>
+        <source>Dit key:</source>
+        <translation>Punkt-Taste:</translation>
+    </message>
+    <message>
+        <source>Dah key:</source>
+        <translation>Strich-Taste:</translation>
+    </message>
+    <message>
+        <source>Straight key:</source>
+        <translation>Handtaste:</translation>
     </message>
 </context>
 <context>

@@ -272,6 +272,61 @@
     </message>
 </context>
 <context>
+    <name>KeyCaptureButton</name>
+    <message>
+        <source>Left Ctrl</source>
+        <translation>Ctrl gauche</translation>
+    </message>
+    <message>
+        <source>Right Ctrl</source>
+        <translation>Ctrl droite</translation>
+    </message>
+    <message>
+        <source>Left Shift</source>
+        <translation>Maj gauche</translation>
+    </message>
+    <message>
+        <source>Right Shift</source>
+        <translation>Maj droite</translation>
+    </message>
+    <message>
+        <source>Left Alt</source>
+        <translation>Alt gauche</translation>
+    </message>
+    <message>
+        <source>Right Alt</source>
+        <translation>Alt droite</translation>
+    </message>
+    <message>
+        <source>Left Super</source>
+        <translation>Super gauche</translation>
+    </message>
+    <message>
+        <source>Right Super</source>
+        <translation>Super droite</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Key code %1</source>
+        <translation>Code de touche %1</translation>
+    </message>
+    <message>
+        <source>Press a key (Delete: none)...</source>
+        <translation>Appuyez sur une touche (Suppr : aucune)...</translation>
+    </message>
+    <message>
+        <source>Press a key...</source>
+        <translation>Appuyez sur une touche...</translation>
+    </message>
+</context>
+<context>
     <name>KeyingPicture</name>
     <message>
         <source>Keying against ideal timing</source>
@@ -1859,6 +1914,22 @@ Bonne chance, et bon chemin vers votre vitesse cible.</translation>
     <message>
         <source>Play a tone while the key is down; switch it off when a rig or an oscillator makes its own.</source>
         <translation>Jouer une tonalité tant que le manipulateur est fermé ; la couper quand un poste ou un oscillateur produit la sienne.</translation>
+    </message>
+    <message>
+        <source>Press, then press the key of the keyboard that keys this contact; Escape keeps the key it has.</source>
+        <translation>Cliquez, puis appuyez sur la touche du clavier qui manipule ce contact ; Échap garde la touche actuelle.</translation>
+    </message>
+    <message>
+        <source>Dit key:</source>
+        <translation>Touche point :</translation>
+    </message>
+    <message>
+        <source>Dah key:</source>
+        <translation>Touche trait :</translation>
+    </message>
+    <message>
+        <source>Straight key:</source>
+        <translation>Pioche :</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/widgets/KeyCaptureButton.h"
 #include "app/widgets/TConfigureForm.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
@@ -190,6 +192,57 @@ TEST_F(KeySetupPageTest, MidiAndSoundInputChoicesAreStoredByName)
               QStringLiteral("ALSA: CW Key:CW Key MIDI 1 24:0"));
     EXPECT_EQ(m_store->read(Setting::KeySoundInputDevice), QStringLiteral("Mic"));
     EXPECT_EQ(m_store->read(Setting::KeySource), 4);
+}
+
+// The keyboard's keys are taken by pressing them: the scan code tells Left from Right Ctrl or
+// Shift, Escape keeps the key a contact had, and only the keys changed are written.
+TEST_F(KeySetupPageTest, KeyboardKeysAreTakenByPressingThem)
+{
+    open();
+    auto *dit = child<KeyCaptureButton>("KeyboardDitKeyButton");
+    auto *dah = child<KeyCaptureButton>("KeyboardDahKeyButton");
+    auto *straight = child<KeyCaptureButton>("KeyboardStraightKeyButton");
+    EXPECT_EQ(dit->text(), QStringLiteral("Left Ctrl"));
+    EXPECT_EQ(dah->text(), QStringLiteral("Right Ctrl"));
+    EXPECT_EQ(straight->text(), QStringLiteral("None"));
+    EXPECT_TRUE(dit->isEnabled());
+
+    const auto press = [](QWidget *w, int key, Qt::KeyboardModifiers modifiers, quint32 code) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, code, 0, 0);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const auto takeKey = [&](KeyCaptureButton *button, int key, quint32 code) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_NE(button->text(), button->keyName(button->scanCode()));
+        press(button, key, Qt::NoModifier, code);
+    };
+    takeKey(dit, Qt::Key_Shift, 62);
+    EXPECT_EQ(dit->text(), QStringLiteral("Right Shift"));
+    takeKey(straight, Qt::Key_K, 45);
+    EXPECT_EQ(straight->text(), QStringLiteral("K"));
+    takeKey(dah, Qt::Key_Escape, 9);
+    EXPECT_EQ(dah->text(), QStringLiteral("Right Ctrl"));
+    clickOk();
+
+    EXPECT_EQ(m_store->read(Setting::KeyboardDitScanCode), 62);
+    EXPECT_EQ(m_store->read(Setting::KeyboardStraightScanCode), 45);
+    QStringList written = sendingKeys();
+    written.sort();
+    EXPECT_EQ(written,
+              (QStringList{QString::fromLatin1(Setting::KeyboardDitScanCode.name),
+                           QString::fromLatin1(Setting::KeyboardStraightScanCode.name)}));
+
+    // Another source needs no keyboard keys; no key at all is Delete on the straight key.
+    open();
+    EXPECT_EQ(child<KeyCaptureButton>("KeyboardDitKeyButton")->text(),
+              QStringLiteral("Right Shift"));
+    takeKey(child<KeyCaptureButton>("KeyboardStraightKeyButton"), Qt::Key_Delete, 119);
+    EXPECT_EQ(child<KeyCaptureButton>("KeyboardStraightKeyButton")->text(), QStringLiteral("None"));
+    choose("KeySourceComboBox", 3);
+    EXPECT_FALSE(child<QWidget>("KeyboardDitKeyButton")->isEnabled());
+    clickOk();
+    EXPECT_EQ(m_store->read(Setting::KeyboardStraightScanCode), 0);
 }
 
 } // namespace

@@ -753,7 +753,9 @@ TEST_F(MainFormTest, SetupWritesTheDialogValuesAndCopiesThemBack)
         // The key page.
         &Setting::KeySource, &Setting::KeyMidiDitNote, &Setting::KeyMidiDahNote,
         &Setting::KeyMidiStraightNote, &Setting::KeyerMode, &Setting::KeyerWpm,
-        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn};
+        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn,
+        &Setting::KeyboardDitScanCode, &Setting::KeyboardDahScanCode,
+        &Setting::KeyboardStraightScanCode};
     for (const IntSetting *setting : window->configureForm().okWriteOrder())
         EXPECT_EQ(QSettings(m_store->fileName(), QSettings::IniFormat)
                       .contains(QStringLiteral("Setup/%1").arg(QLatin1String(setting->name))),

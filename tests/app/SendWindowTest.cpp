@@ -362,7 +362,8 @@ TEST_F(SendWindowTest, PromptsComeFromTheWordListAndTheQsoFile)
         const char *form;
     } cases[] = {{PromptMaterial::Words, "^(RIG|ANT|WX)( (RIG|ANT|WX)){2}$"},
                  {PromptMaterial::QsoLine, "^CQ CQ DE K1ABC K$"},
-                 {PromptMaterial::Callsigns, "^[A-Z]{1,2}[0-9][A-Z]{1,3}$"}};
+                 {PromptMaterial::Callsigns,
+                  "^([A-Z0-9]{1,2}/)?[A-Z0-9]{1,3}[0-9][A-Z]{1,3}(/P|/M|/QRP)?$"}};
     for (const auto &c : cases) {
         send.setPromptMaterial(c.material);
         EXPECT_TRUE(send.prompt().isEmpty() || c.material == PromptMaterial::Callsigns) << c.form;

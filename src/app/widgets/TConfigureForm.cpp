@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
+#include "app/widgets/KeyCaptureButton.h"
 #include "morse/CharacterList.h"
 #include "morse/widgets/TDefineMorseForm.h"
 #include "settings/SettingsStore.h"
@@ -470,6 +471,16 @@ std::vector<SettingsBinding::Entry> TConfigureForm::okWriteTable()
         SettingBinding{&Setting::KeyMidiStraightNote,
                        [this] { return spinValue(m_keyMidiStraightNote); },
                        spin(m_keyMidiStraightNote), SettingWrite::WhenChanged},
+        SettingBinding{
+            &Setting::KeyboardDitScanCode, [this] { return m_keyboardDitKey->scanCode(); },
+            [this](int value) { m_keyboardDitKey->setScanCode(value); }, SettingWrite::WhenChanged},
+        SettingBinding{
+            &Setting::KeyboardDahScanCode, [this] { return m_keyboardDahKey->scanCode(); },
+            [this](int value) { m_keyboardDahKey->setScanCode(value); }, SettingWrite::WhenChanged},
+        SettingBinding{&Setting::KeyboardStraightScanCode,
+                       [this] { return m_keyboardStraightKey->scanCode(); },
+                       [this](int value) { m_keyboardStraightKey->setScanCode(value); },
+                       SettingWrite::WhenChanged},
         TextSettingBinding{&Setting::KeySoundInputDevice, [this] { return keySoundInput(); },
                            [this](const QString &stored) {
                                loadDeviceChoice(m_keySoundInput, tr("System default"),

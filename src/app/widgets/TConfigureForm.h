@@ -12,6 +12,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsBinding.h"
 
+class KeyCaptureButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -239,6 +240,9 @@ private:
     QSpinBox *m_keyMidiDitNote = nullptr;
     QSpinBox *m_keyMidiDahNote = nullptr;
     QSpinBox *m_keyMidiStraightNote = nullptr;
+    KeyCaptureButton *m_keyboardDitKey = nullptr;
+    KeyCaptureButton *m_keyboardDahKey = nullptr;
+    KeyCaptureButton *m_keyboardStraightKey = nullptr;
     QComboBox *m_keySoundInput = nullptr;
     QStringList m_soundInputs;
     RadioGroup *m_keyerMode = nullptr;

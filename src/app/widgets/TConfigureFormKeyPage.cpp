@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/ConfigureFormParts.h"
+#include "app/widgets/KeyCaptureButton.h"
 #include "settings/widgets/RadioGroup.h"
 
 // The page of the learner's own key: where it is read, the keyer and the sidetone.
@@ -19,6 +20,7 @@ using namespace ConfigureFormParts;
 
 namespace {
 // Where each device row belongs, by the item of the key source list.
+constexpr int kKeyboardSource = 0;
 constexpr int kSerialSource = 2;
 constexpr int kMidiSource = 3;
 constexpr int kSoundSource = 4;
@@ -61,6 +63,20 @@ QGroupBox *TConfigureForm::buildKeySourceGroup(QWidget *page)
         {tr("Keyboard"), tr("Mouse"), tr("Serial port"), tr("MIDI"), tr("Sound card")});
     m_keySource->setToolTip(tr("Where your key is read when you send."));
     addRow(grid, tr("Key source:"), m_keySource, group);
+
+    const auto keyButton = [group](const char *name, bool allowNone) {
+        auto *button = new KeyCaptureButton(allowNone, group);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(tr("Press, then press the key of the keyboard that keys this "
+                              "contact; Escape keeps the key it has."));
+        return button;
+    };
+    m_keyboardDitKey = keyButton("KeyboardDitKeyButton", false);
+    addRow(grid, tr("Dit key:"), m_keyboardDitKey, group);
+    m_keyboardDahKey = keyButton("KeyboardDahKeyButton", false);
+    addRow(grid, tr("Dah key:"), m_keyboardDahKey, group);
+    m_keyboardStraightKey = keyButton("KeyboardStraightKeyButton", true);
+    addRow(grid, tr("Straight key:"), m_keyboardStraightKey, group);
 
     m_keySerialDevice = new QComboBox(group);
     m_keySerialDevice->setObjectName(QStringLiteral("KeySerialDeviceComboBox"));
@@ -153,6 +169,8 @@ QGroupBox *TConfigureForm::buildKeyerGroup(QWidget *page)
 void TConfigureForm::enableKeyDevices()
 {
     const int source = m_keySource->currentIndex();
+    for (QWidget *w : {m_keyboardDitKey, m_keyboardDahKey, m_keyboardStraightKey})
+        w->setEnabled(source == kKeyboardSource);
     m_keySerialDevice->setEnabled(source == kSerialSource);
     for (QWidget *w :
          {static_cast<QWidget *>(m_keyMidiPort), static_cast<QWidget *>(m_keyMidiDitNote),
