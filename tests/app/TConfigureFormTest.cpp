@@ -410,7 +410,9 @@ TEST_F(ConfigureFormTest, OkWritesTheLoadedValuesWhenNothingChanged)
         // The key page.
         &Setting::KeySource, &Setting::KeyMidiDitNote, &Setting::KeyMidiDahNote,
         &Setting::KeyMidiStraightNote, &Setting::KeyerMode, &Setting::KeyerWpm,
-        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn};
+        &Setting::KeyerWeighting, &Setting::SwapPaddles, &Setting::SidetoneOn,
+        &Setting::KeyboardDitScanCode, &Setting::KeyboardDahScanCode,
+        &Setting::KeyboardStraightScanCode};
     for (const IntSetting *s : form().okWriteOrder()) {
         const int expected = s == &Setting::Session1 ? 3
             : s == &Setting::Session2                ? 0
