@@ -410,7 +410,7 @@ std::optional<QSqlDatabase> ProgressRecord::beginTransaction()
     return db;
 }
 
-std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
+std::optional<QSqlDatabase> ProgressRecord::beginWrite()
 {
     if (!open())
         return std::nullopt;
@@ -418,7 +418,12 @@ std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSessi
         fail(m_stateNotice);
         return std::nullopt;
     }
-    std::optional<QSqlDatabase> begun = beginTransaction();
+    return beginTransaction();
+}
+
+std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSession &session)
+{
+    std::optional<QSqlDatabase> begun = beginWrite();
     if (!begun)
         return std::nullopt;
     QSqlDatabase &db = *begun;
@@ -442,13 +447,7 @@ std::optional<qint64> ProgressRecord::write(qint64 replacedId, const GradedSessi
 
 std::optional<qint64> ProgressRecord::addPracticeResult(const PracticeResult &result)
 {
-    if (!open())
-        return std::nullopt;
-    if (!checkIntegrity() || !m_stateNotice.isEmpty()) {
-        fail(m_stateNotice);
-        return std::nullopt;
-    }
-    std::optional<QSqlDatabase> begun = beginTransaction();
+    std::optional<QSqlDatabase> begun = beginWrite();
     if (!begun)
         return std::nullopt;
     QSqlDatabase &db = *begun;

@@ -80,6 +80,9 @@ private:
     bool fail(const QString &message);
     /// Opens the record and begins a transaction on it; none (the error kept) when either fails.
     std::optional<QSqlDatabase> beginTransaction();
+    /// Opens the record for a write: none (the reason kept) when it is not open, damaged, read
+    /// as it is, or the transaction does not begin.
+    std::optional<QSqlDatabase> beginWrite();
 
     QString m_path;
     QString m_connectionName;
