@@ -1,5 +1,7 @@
 #include "audio/OutputDevices.h"
 
+#include <portaudio.h>
+
 #include "audio/SoundDeviceList.h"
 
 namespace OutputDevices {
@@ -12,6 +14,19 @@ QStringList names(QString *why)
 int indexOf(const QString &name)
 {
     return SoundDeviceList::indexOf(SoundDeviceList::Direction::Output, name);
+}
+
+int playingDevice(const QString &name, bool *missing)
+{
+    *missing = false;
+    int device = -1;
+    if (!name.isEmpty()) {
+        device = indexOf(name);
+        *missing = device < 0;
+    }
+    if (device < 0)
+        device = Pa_GetDefaultOutputDevice();
+    return device < 0 ? -1 : device;
 }
 
 } // namespace OutputDevices

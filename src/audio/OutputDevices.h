@@ -15,4 +15,9 @@ QStringList names(QString *why = nullptr);
 /// PortAudio must be initialised. Main thread only.
 int indexOf(const QString &name);
 
+/// The device that plays for name: the one of that name where it is there, else the system's
+/// default output, and *missing set when a name was given that is not there; -1 when there is
+/// no output at all. PortAudio must be initialised. On the thread that started it.
+int playingDevice(const QString &name, bool *missing);
+
 } // namespace OutputDevices

@@ -200,17 +200,13 @@ OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMis
                                           StreamLink *link)
 {
     OpenedStream opened;
-    PaDeviceIndex device = paNoDevice;
-    if (!deviceName.isEmpty()) {
-        device = OutputDevices::indexOf(deviceName);
-        if (device < 0 && sayMissing)
-            opened.notice = QObject::tr("The sound device \"%1\" is not available; the system "
-                                        "default device plays instead.")
-                                .arg(deviceName);
-    }
-    if (device < 0)
-        device = Pa_GetDefaultOutputDevice();
-    const PaDeviceInfo *info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+    bool missing = false;
+    const PaDeviceIndex device = OutputDevices::playingDevice(deviceName, &missing);
+    if (missing && sayMissing)
+        opened.notice = QObject::tr("The sound device \"%1\" is not available; the system "
+                                    "default device plays instead.")
+                            .arg(deviceName);
+    const PaDeviceInfo *info = device < 0 ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
         opened.errorText = paText(paDeviceUnavailable);
         return opened;

@@ -125,15 +125,11 @@ Opened openOn(const QString &deviceName, int bufferFrames, SidetoneStream::Link 
         return opened;
     }
     opened.initialised = true;
-    PaDeviceIndex device = paNoDevice;
-    if (!deviceName.isEmpty()) {
-        device = OutputDevices::indexOf(deviceName);
-        if (device < 0)
-            opened.missing = deviceName;
-    }
-    if (device < 0)
-        device = Pa_GetDefaultOutputDevice();
-    const PaDeviceInfo *info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+    bool missing = false;
+    const PaDeviceIndex device = OutputDevices::playingDevice(deviceName, &missing);
+    if (missing)
+        opened.missing = deviceName;
+    const PaDeviceInfo *info = device < 0 ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
         opened.reason = paText(paDeviceUnavailable);
         return opened;
