@@ -8,20 +8,11 @@
 
 #include "audio/OutputDevices.h"
 #include "audio/PcmFormat.h"
+#include "audio/PortAudioStreams.h"
 #include "audio/SoundSystemProbe.h"
 #include "audio/StreamLink.h"
 
 namespace {
-QString paText(PaError error)
-{
-    if (error == paUnanticipatedHostError) {
-        const PaHostErrorInfo *info = Pa_GetLastHostErrorInfo();
-        if (info && info->errorText && *info->errorText)
-            return QString::fromLocal8Bit(info->errorText);
-    }
-    return QString::fromLocal8Bit(Pa_GetErrorText(error));
-}
-
 // How long the stream runs on after the last buffer was handed out: well past what the
 // device still holds, and long enough that a short pause between sessions keeps it going.
 constexpr int kIdleStopMs = 3000;
@@ -32,49 +23,6 @@ constexpr int kWatchMs = 200;
 // How long the start and a device switch wait for PortAudio; past this it does not answer.
 constexpr int kCallTimeoutMs = 5000;
 
-} // namespace
-
-/// What opening a stream gave, on the worker.
-struct OpenedStream
-{
-    PaStream *stream = nullptr; ///< opened and started; nullptr on failure
-    QString deviceName;
-    QString notice; ///< the named device was not there
-    QString errorText;
-    double latency = 0.0;
-};
-
-namespace {
-// Closes a stream that no longer plays and frees its link once no callback can come. On the
-// worker: on a server that has died this may never return, and then both are left behind. A
-// stream that is no longer among the started ones was closed before a rescan already.
-void closeStream(PaStream *stream, PortAudioStarted &started, StreamLink *link)
-{
-    if (stream && std::erase(started, stream) > 0) {
-        Pa_AbortStream(stream);
-        Pa_CloseStream(stream);
-    }
-    delete link;
-}
-
-// Closes every stream still started, before PortAudio is terminated. Pa_Terminate would close
-// them itself only when it really ends PortAudio: another stream of the program (the sidetone)
-// keeps it started, and a stream left running would go on calling into a freed link.
-void closeEveryStream(PortAudioStarted &started)
-{
-    for (PaStream *stream : started) {
-        Pa_AbortStream(stream);
-        Pa_CloseStream(stream);
-    }
-    started.clear();
-}
-
-// Keeps a stream that was opened and started among the started ones.
-void noteStarted(const OpenedStream &opened, PortAudioStarted &started)
-{
-    if (opened.stream)
-        started.push_back(opened.stream);
-}
 } // namespace
 
 /// A voice of the PortAudio stream: one slot of the Mixer.
@@ -173,9 +121,9 @@ bool PortAudioBackend::start(const QString &deviceName, QString *notice, QString
         *initialised = error == paNoError;
         if (*initialised) {
             *opened = openStream(deviceName, true, link);
-            noteStarted(*opened, *started);
+            PortAudioStreams::noteStarted(*opened, *started);
         } else
-            opened->errorText = paText(error);
+            opened->errorText = PortAudioStreams::errorText(error);
     };
     if (!m_worker->run(open, kCallTimeoutMs)) {
         // The link stays with the stream that may still be opening.
@@ -208,7 +156,7 @@ OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMis
                             .arg(deviceName);
     const PaDeviceInfo *info = device < 0 ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
-        opened.errorText = paText(paDeviceUnavailable);
+        opened.errorText = PortAudioStreams::errorText(paDeviceUnavailable);
         return opened;
     }
     opened.deviceName = QString::fromLocal8Bit(info->name);
@@ -223,7 +171,7 @@ OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMis
         = Pa_OpenStream(&stream, nullptr, &out, Pcm::kFramesPerSecond, paFramesPerBufferUnspecified,
                         paNoFlag, &PortAudioBackend::streamCallback, link);
     if (error != paNoError) {
-        opened.errorText = paText(error);
+        opened.errorText = PortAudioStreams::errorText(error);
         return opened;
     }
     if (!link) {
@@ -242,7 +190,7 @@ OpenedStream PortAudioBackend::openStream(const QString &deviceName, bool sayMis
         opened.latency = streamInfo->outputLatency;
     error = Pa_StartStream(stream);
     if (error != paNoError) {
-        opened.errorText = paText(error);
+        opened.errorText = PortAudioStreams::errorText(error);
         Pa_CloseStream(stream);
         return opened;
     }
@@ -279,7 +227,7 @@ void PortAudioBackend::requestStream()
     m_worker->post(
         [=, name = m_deviceName, started = m_started] {
             *opened = openStream(name, false, link);
-            noteStarted(*opened, *started);
+            PortAudioStreams::noteStarted(*opened, *started);
         },
         &m_context,
         [this, link, opened] {
@@ -293,7 +241,7 @@ void PortAudioBackend::adoptStream(StreamLink *link, const OpenedStream &opened)
     if (link != m_link) {
         // Given up while it opened: it goes again.
         m_worker->post([stream = opened.stream, link, started = m_started] {
-            closeStream(stream, *started, link);
+            PortAudioStreams::close(stream, *started, link);
         });
         return;
     }
@@ -328,7 +276,7 @@ void PortAudioBackend::dropStream()
     m_link->close();
     if (m_phase == Phase::Playing) {
         m_worker->post([stream = static_cast<PaStream *>(m_stream), link = m_link,
-                        started = m_started] { closeStream(stream, *started, link); });
+                        started = m_started] { PortAudioStreams::close(stream, *started, link); });
     }
     // While Opening, the link goes with the stream when the worker hands it back.
     m_link = nullptr;
@@ -434,13 +382,13 @@ bool PortAudioBackend::switchDevice(const QString &deviceName, QString *notice, 
     const bool answered = m_worker->run(
         [=, wasInitialised = m_initialised, started = m_started] {
             if (wasInitialised) {
-                closeEveryStream(*started);
+                PortAudioStreams::closeEvery(*started);
                 Pa_Terminate();
             }
             const PaError error = Pa_Initialize();
             *initialised = error == paNoError;
             if (!*initialised) {
-                opened->errorText = paText(error);
+                opened->errorText = PortAudioStreams::errorText(error);
                 return;
             }
             *opened = openStream(deviceName, true, nullptr);
@@ -517,7 +465,7 @@ PortAudioBackend::~PortAudioBackend()
                      static_cast<unsigned long long>(dry));
     if (m_initialised)
         m_worker->post([started = m_started] {
-            closeEveryStream(*started);
+            PortAudioStreams::closeEvery(*started);
             Pa_Terminate();
         });
     m_worker.reset();

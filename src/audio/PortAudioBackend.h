@@ -16,14 +16,12 @@
 #include "audio/MainThreadWaker.h"
 #include "audio/Mixer.h"
 #include "audio/MixerPacer.h"
+#include "audio/PortAudioStreams.h"
 #include "audio/PortAudioWorker.h"
 #include "audio/RealClock.h"
 
 class PortAudioVoice;
 class StreamLink;
-struct OpenedStream;
-/// The program's PortAudio streams that are open and started (PaStream pointers).
-using PortAudioStarted = std::vector<void *>;
 
 /// One PortAudio output stream for the whole program (a chosen device, 44100 frames/s,
 /// 16-bit stereo). Every voice is mixed into it by the stream's callback, which only

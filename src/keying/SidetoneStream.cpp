@@ -10,6 +10,7 @@
 
 #include "audio/OutputDevices.h"
 #include "audio/PcmFormat.h"
+#include "audio/PortAudioStreams.h"
 #include "audio/PortAudioWorker.h"
 #include "audio/SoundSystemProbe.h"
 #include "keying/SendingEngine.h"
@@ -95,16 +96,6 @@ int callback(const void *, void *output, unsigned long frames,
     return paContinue;
 }
 
-QString paText(PaError error)
-{
-    if (error == paUnanticipatedHostError) {
-        const PaHostErrorInfo *info = Pa_GetLastHostErrorInfo();
-        if (info && info->errorText && *info->errorText)
-            return QString::fromLocal8Bit(info->errorText);
-    }
-    return QString::fromLocal8Bit(Pa_GetErrorText(error));
-}
-
 struct Opened
 {
     PaStream *stream = nullptr;
@@ -121,7 +112,7 @@ Opened openOn(const QString &deviceName, int bufferFrames, SidetoneStream::Link 
     Opened opened;
     const PaError init = Pa_Initialize();
     if (init != paNoError) {
-        opened.reason = paText(init);
+        opened.reason = PortAudioStreams::errorText(init);
         return opened;
     }
     opened.initialised = true;
@@ -131,7 +122,7 @@ Opened openOn(const QString &deviceName, int bufferFrames, SidetoneStream::Link 
         opened.missing = deviceName;
     const PaDeviceInfo *info = device < 0 ? nullptr : Pa_GetDeviceInfo(device);
     if (!info) {
-        opened.reason = paText(paDeviceUnavailable);
+        opened.reason = PortAudioStreams::errorText(paDeviceUnavailable);
         return opened;
     }
     opened.deviceName = QString::fromLocal8Bit(info->name);
@@ -146,7 +137,7 @@ Opened openOn(const QString &deviceName, int bufferFrames, SidetoneStream::Link 
         = Pa_OpenStream(&stream, nullptr, &out, Pcm::kFramesPerSecond,
                         static_cast<unsigned long>(bufferFrames), paNoFlag, &callback, link);
     if (error != paNoError) {
-        opened.reason = paText(error);
+        opened.reason = PortAudioStreams::errorText(error);
         return opened;
     }
     const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
@@ -157,7 +148,7 @@ Opened openOn(const QString &deviceName, int bufferFrames, SidetoneStream::Link 
     link->latency = opened.latency;
     error = Pa_StartStream(stream);
     if (error != paNoError) {
-        opened.reason = paText(error);
+        opened.reason = PortAudioStreams::errorText(error);
         Pa_CloseStream(stream);
         return opened;
     }
