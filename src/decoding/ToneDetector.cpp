@@ -43,6 +43,8 @@ constexpr double kHeldSeconds = 8.0;
 constexpr double kDebounceDits = 0.25;
 constexpr int kLeastDebounceBlocks = 2;
 constexpr std::size_t kMarkWindow = 14;
+// A dah is at least this much longer than a dit, as the decoder takes it.
+constexpr double kDahOverDit = 1.8;
 
 } // namespace
 
@@ -237,7 +239,8 @@ void ToneDetector::State::commit(bool toDown, double atNs)
 // the debounce (a quarter); worked out once a mark, not once a block.
 void ToneDetector::State::followDit()
 {
-    const LengthClusters c = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, 1.8);
+    const LengthClusters c
+        = LengthClusters::of({recentMarks.begin(), recentMarks.end()}, kDahOverDit);
     // One group alone may be dahs: take a third of it, so no element gap is lost.
     const double ditNs = c.two ? c.shortMean : c.shortMean / 3.0;
     const double blockNs = 1e9 * blockSize / rate;
