@@ -14,12 +14,8 @@ std::int64_t InputEventClock::map(std::uint64_t stampMs, std::int64_t receivedNs
     std::int64_t mapped = receivedNs;
     if (stampMs != 0) {
         // A 32-bit stamp that falls back by more than half its range has wrapped around.
-        if (m_lastStampMs
-            && stampMs<
-                   kWrapMs && * m_lastStampMs<kWrapMs && * m_lastStampMs> stampMs && * m_lastStampMs
-                   - stampMs>
-                    kWrapMs
-                / 2)
+        const bool bothNarrow = m_lastStampMs && stampMs < kWrapMs && *m_lastStampMs < kWrapMs;
+        if (bothNarrow && *m_lastStampMs > stampMs && *m_lastStampMs - stampMs > kWrapMs / 2)
             m_wrapMs += kWrapMs;
         m_lastStampMs = stampMs;
         const auto stampNs = static_cast<std::int64_t>(stampMs + m_wrapMs) * kNsPerMs;
