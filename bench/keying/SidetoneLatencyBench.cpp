@@ -9,24 +9,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <thread>
 #include <vector>
 
 #include <QString>
 #include <QThread>
 
+#include "keying/MonotonicTime.h"
 #include "keying/SendingEngine.h"
 #include "keying/SidetoneStream.h"
 
 namespace {
-
-std::int64_t monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Loops on every core until stopped, as other work on a busy machine would.
 class BusyCores
@@ -97,14 +90,14 @@ void keyToSound(benchmark::State &state)
             const std::int64_t before = engine.lastDownAtDacNs();
             // Pressed at a time unrelated to the stream's buffers.
             QThread::usleep(static_cast<unsigned long>(1000 + (press * 7919) % 9000));
-            const std::int64_t at = monotonicNs();
+            const std::int64_t at = monotonicNowNs();
             engine.contactChanged({at, KeyContact::Straight, true});
             // A press whose sound has not come within a second is counted as late and left.
-            while (engine.lastDownAtDacNs() == before && monotonicNs() - at < 1'000'000'000)
+            while (engine.lastDownAtDacNs() == before && monotonicNowNs() - at < 1'000'000'000)
                 QThread::usleep(200);
             if (engine.lastDownAtDacNs() == before) {
                 ++late;
-                engine.contactChanged({monotonicNs(), KeyContact::Straight, false});
+                engine.contactChanged({monotonicNowNs(), KeyContact::Straight, false});
                 continue;
             }
             const double ms = double(engine.lastDownAtDacNs() - at) / 1e6;
@@ -113,7 +106,7 @@ void keyToSound(benchmark::State &state)
             device.push_back(deviceMs);
             added.push_back(ms - deviceMs);
             QThread::msleep(20);
-            engine.contactChanged({monotonicNs(), KeyContact::Straight, false});
+            engine.contactChanged({monotonicNowNs(), KeyContact::Straight, false});
             QThread::msleep(20);
         }
         underflows += stream.underflowCount() - dryBefore;

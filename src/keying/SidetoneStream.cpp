@@ -1,7 +1,6 @@
 #include "keying/SidetoneStream.h"
 
 #include <algorithm>
-#include <ctime>
 #include <thread>
 
 #include <QObject>
@@ -13,6 +12,7 @@
 #include "audio/PortAudioStreams.h"
 #include "audio/PortAudioWorker.h"
 #include "audio/SoundSystemProbe.h"
+#include "keying/MonotonicTime.h"
 #include "keying/SendingEngine.h"
 
 /// What the callback reaches, and the gate that keeps it out once the stream is given up:
@@ -57,13 +57,6 @@ struct SidetoneStream::Link
 
 namespace {
 
-std::int64_t monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // The stream's times, PortAudio's stream clock (Pa_GetStreamTime), are tied to the key's
 // clock here: the monotonic clock is read in the callback, and the time until the buffer
 // reaches the device (its DAC time less the callback's current time, both on the stream
@@ -80,7 +73,7 @@ int callback(const void *, void *output, unsigned long frames,
         std::fill(out, out + Pcm::kChannels * frames, std::int16_t{0});
         return paContinue;
     }
-    const std::int64_t now = monotonicNs();
+    const std::int64_t now = monotonicNowNs();
     std::int64_t toDacNs = static_cast<std::int64_t>(link->latency * 1e9);
     if (timeInfo && timeInfo->currentTime > 0
         && timeInfo->outputBufferDacTime >= timeInfo->currentTime) {
