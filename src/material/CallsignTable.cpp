@@ -101,21 +101,31 @@ const CallsignSeries *CallsignTable::seriesOfPrefix(QStringView prefix) const
 
 std::vector<QString> CallsignTable::prefixesOf(const CallsignSeries &series)
 {
+    // Worked out on the starts' numbers: this runs for every series of the table each time a
+    // generator is made, and strings only for the prefixes kept keep that quick.
+    const int low = startValue(series.first);
+    const int high = startValue(series.last);
+    const auto inSeries = [low, high](int value) {
+        return value >= low && value <= high;
+    };
+    // A prefix holds a whole block when its starts padded with A and with Z both lie in it.
+    constexpr int kLastLetter = 25;
     std::vector<QString> prefixes;
     const QChar first = series.first[0];
+    const int one = rank(first) * kRanks * kRanks;
     // A single digit followed by the call's own digit would not read as a prefix.
-    if (rank(first) < 26 && holdsWhole(series, QString(first)))
+    if (rank(first) < 26 && inSeries(one) && inSeries(one + kLastLetter * kRanks + kLastLetter))
         prefixes.emplace_back(first);
     for (int second = 0; second < kRanks; ++second) {
-        const QString two = QString(first) + characterOfRank(second);
-        if (holdsWhole(series, two)) {
-            prefixes.push_back(two);
+        const int two = one + second * kRanks;
+        const QString twoText = QString(first) + characterOfRank(second);
+        if (inSeries(two) && inSeries(two + kLastLetter)) {
+            prefixes.push_back(twoText);
             continue;
         }
         for (int third = 0; third < 26; ++third) {
-            const QString three = two + characterOfRank(third);
-            if (holds(series, startValue(three)))
-                prefixes.push_back(three);
+            if (inSeries(two + third))
+                prefixes.push_back(twoText + characterOfRank(third));
         }
     }
     return prefixes;
