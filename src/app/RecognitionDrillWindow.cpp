@@ -56,6 +56,14 @@ private:
 
 namespace {
 
+// What the latest drills in the record show of each character; none read, none shown.
+std::vector<RecognitionRecord::CharacterFigures> latestFigures(ProgressRecord &record)
+{
+    const std::optional<std::vector<PracticeResult>> drills = record.practiceResults(
+        QString::fromLatin1(RecognitionRecord::kDrillKind), RecognitionRecord::kLatestDrills);
+    return RecognitionRecord::characterFigures(drills.value_or(std::vector<PracticeResult>{}));
+}
+
 // One key answers a character only when it is shown as one character.
 std::vector<MorseCharacter> answerable(const std::vector<MorseCharacter> &records)
 {
@@ -301,10 +309,7 @@ std::vector<DrillCharacter> RecognitionDrillWindow::drillCharacters() const
 {
     const std::vector<MorseCharacter> &chosen
         = m_charactersBox->currentIndex() == 1 ? m_setup.all : m_setup.lesson;
-    const std::optional<std::vector<PracticeResult>> drills = m_record.practiceResults(
-        QString::fromLatin1(RecognitionRecord::kDrillKind), RecognitionRecord::kLatestDrills);
-    const std::vector<RecognitionRecord::CharacterFigures> figures
-        = RecognitionRecord::characterFigures(drills.value_or(std::vector<PracticeResult>{}));
+    const std::vector<RecognitionRecord::CharacterFigures> figures = latestFigures(m_record);
     std::vector<DrillCharacter> characters;
     for (const MorseCharacter &record : chosen) {
         const QString shown = QString::fromStdString(record.display).toLower();
@@ -357,11 +362,7 @@ void RecognitionDrillWindow::showChart()
         delete item->widget();
         delete item;
     }
-    const std::optional<std::vector<PracticeResult>> drills = m_record.practiceResults(
-        QString::fromLatin1(RecognitionRecord::kDrillKind), RecognitionRecord::kLatestDrills);
-    m_chartHolder->addWidget(recognitionCharacterChart(
-        RecognitionRecord::characterFigures(drills.value_or(std::vector<PracticeResult>{})),
-        limitMs(), this));
+    m_chartHolder->addWidget(recognitionCharacterChart(latestFigures(m_record), limitMs(), this));
 }
 
 void RecognitionDrillWindow::showKeyPressTime()
