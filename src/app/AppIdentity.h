@@ -24,8 +24,8 @@ inline constexpr char kIssueTrackerAddress[] = "pald-trainer.example.org/issues"
 /// Any thread.
 QString versionText();
 
-/// Sets organisation, application name, desktop file name and version on the running
-/// application. Main thread only, once the QCoreApplication exists.
+/// Sets organisation, application name and version on the running application (the window
+/// adds its desktop file name). Main thread only, once the QCoreApplication exists.
 void applyToApplication();
 
 } // namespace AppIdentity

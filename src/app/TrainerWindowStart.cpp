@@ -109,6 +109,9 @@ int runTrainerWindow(int &argc, char **argv)
     const std::unique_ptr<TrainerApplication> application = makeApplication(argc, argv);
     TrainerApplication &app = *application;
     AppIdentity::applyToApplication();
+    // No display name: the desktop would add it to every window's caption, and the captions
+    // are to read exactly as the windows set them. The title goes on message boxes instead.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::kExecutable));
     Translations::install(app);
     const QStringList rest = QCoreApplication::arguments().mid(1);
     if (!rest.isEmpty()) {

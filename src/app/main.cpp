@@ -16,8 +16,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/CommandLineHelp.h"
-#include "app/RemoteControl.h"
-#include "app/TrainerWindowStart.h"
+#include "app/TrainerWindowModule.h"
 #include "audio/OutputDevices.h"
 #include "render/DecodeCommand.h"
 #include "render/GradeCommand.h"
@@ -30,24 +29,6 @@ int badUsage(const QString &text)
 {
     std::fprintf(stderr, "pald-trainer: %s %s\n", qPrintable(text), qPrintable(seeHelpHint()));
     return 2;
-}
-
-int remoteCommand(const char *command)
-{
-    switch (RemoteControl::send(QString::fromLatin1(command))) {
-    case RemoteControl::SendResult::Answered:
-        return 0;
-    case RemoteControl::SendResult::Refused:
-        std::fprintf(stderr,
-                     "pald-trainer: nothing sent: %s is not this user's own (another user may "
-                     "have taken the name)\n",
-                     qPrintable(RemoteControl::defaultServerName()));
-        return 1;
-    case RemoteControl::SendResult::NoTrainer:
-        break;
-    }
-    std::fprintf(stderr, "pald-trainer: no trainer is running\n");
-    return 1;
 }
 
 // An argument as the program can use it. Qt reads file names as UTF-8; a name in another
@@ -71,7 +52,8 @@ QString argumentText(const char *raw, QHash<QString, QByteArray> *bytes)
     return text;
 }
 
-// The commands that need no window, on a core application.
+// The commands that need no window (render, grade, decode), on a core application; the remote
+// commands come with the window's module.
 int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes, int &argc,
                char **argv)
 {
@@ -82,10 +64,7 @@ int runCommand(const QStringList &args, const QHash<QString, QByteArray> &bytes,
         return runRenderCommand(args.mid(1), stdout, stderr, bytes);
     if (first == QLatin1String("grade"))
         return runGradeCommand(args.mid(1), stdout, stderr);
-    if (first == QLatin1String("decode"))
-        return runDecodeCommand(args.mid(1), stdout, stderr);
-    return remoteCommand(first == QLatin1String("--start") ? RemoteControl::kStartCommand
-                                                           : RemoteControl::kStopCommand);
+    return runDecodeCommand(args.mid(1), stdout, stderr);
 }
 
 // One output device a line, the system's default first: the names the setup dialog offers.
@@ -122,7 +101,7 @@ int main(int argc, char **argv)
         || (args.first().startsWith(QLatin1Char('-'))
             && !args.first().startsWith(QLatin1String("--"))))
         // The window; Qt takes its own options (-platform, -style ...) first.
-        return runTrainerWindow(argc, argv);
+        return TrainerWindowModule::runWindow(argc, argv);
 
     const QString &first = args.first();
     if (first == QLatin1String("--version") || first == QLatin1String("--help")
@@ -142,9 +121,11 @@ int main(int argc, char **argv)
     }
     if (first == QLatin1String("--list-devices"))
         return listDevices(argc, argv);
+    if (first == QLatin1String("--start") || first == QLatin1String("--stop"))
+        return TrainerWindowModule::sendRemoteCommand(argc, argv,
+                                                      first == QLatin1String("--start"));
     if (first != QLatin1String("render") && first != QLatin1String("grade")
-        && first != QLatin1String("decode") && first != QLatin1String("--start")
-        && first != QLatin1String("--stop")) {
+        && first != QLatin1String("decode")) {
         return badUsage(first.startsWith(QLatin1Char('-'))
                             ? QStringLiteral("unknown option '%1'").arg(first)
                             : QStringLiteral("unknown command '%1'").arg(first));

@@ -49,6 +49,7 @@ data="usr/share/Orvan Software/Pald Morse Trainer"
 expected="$scratch/expected"
 cat >"$expected" <<LIST
 usr/bin/pald-trainer
+usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pald-trainer/pald-trainer-window.so
 $data/QSO Files/QSO.txt
 $data/Word Files/1000 Common Words.txt
 $data/Word Files/1000 German Words.txt
@@ -83,6 +84,22 @@ run() {
 
 out=$(run --version) || fail "--version exits $?"
 [ "$out" = "Version $version" ] || fail "--version printed '$out'"
+
+# The installed program finds its window: the window opens and answers a remote command.
+run >"$scratch/window.out" 2>&1 &
+window=$!
+answered=no
+for _ in $(seq 100); do
+    if run --stop >/dev/null 2>&1; then
+        answered=yes
+        break
+    fi
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+done
+kill -TERM "$window" 2>/dev/null
+wait "$window" 2>/dev/null || true # a window ended by TERM exits 143
+[ "$answered" = yes ] || fail "the installed window did not open: $(cat "$scratch/window.out")"
 
 for list in "1000 Common Words" "1000 German Words"; do
     wav="$scratch/${list// /-}.wav"
