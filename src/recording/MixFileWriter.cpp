@@ -5,6 +5,8 @@
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #endif
 
 #include "audio/PcmFormat.h"
@@ -53,11 +55,26 @@ void MixFileWriter::startWriteBack()
     // near the end, which the next block still fills, are left for later.
     const std::int64_t written = WavFile::kHeaderSize + std::int64_t(m_wav->dataSize());
     const std::int64_t until = (written - kWriteBackBytes) & ~std::int64_t((1 << 20) - 1);
-    if (m_descriptor >= 0 && until - m_writeBackFrom >= kWriteBackBytes) {
+    if (m_writeBack && m_descriptor >= 0 && until - m_writeBackFrom >= kWriteBackBytes) {
         ::sync_file_range(m_descriptor, m_writeBackFrom, until - m_writeBackFrom,
                           SYNC_FILE_RANGE_WRITE);
         m_writeBackFrom = until;
     }
+#endif
+}
+
+void MixFileWriter::reserve(std::int64_t bytes)
+{
+#if defined(Q_OS_LINUX)
+    // Only where no data is touched to reserve it: tmpfs, for one, would clear every page
+    // only to have it written again.
+    struct statfs system = {};
+    if (!m_wav || m_descriptor < 0 || bytes <= 0 || ::fstatfs(m_descriptor, &system) != 0
+        || (system.f_type != EXT4_SUPER_MAGIC && system.f_type != XFS_SUPER_MAGIC))
+        return;
+    (void)::fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, 0, bytes);
+#else
+    (void)bytes;
 #endif
 }
 

@@ -21,7 +21,8 @@ class WavFile;
 /// (ParallelMp3Stream). The mix arrives in small pieces and is handed on in large blocks, which
 /// gives the same file with far fewer writes. A WAV block is written by a thread of its own
 /// while the next one fills, and with a descriptor (a render's file, which is synced before it
-/// is put in place) what is written is sent on to the disk as it goes. Main thread only.
+/// is put in place) what is written is sent on to the disk as it goes, unless the caller says
+/// the file will not be synced (setWriteBack). Main thread only.
 class MixFileWriter final : public SessionAudioWriter
 {
 public:
@@ -38,6 +39,15 @@ public:
     /// stored "MP3 Bit Rate" index. False with a reason in *error on failure.
     bool open(const QString &fileName, RecordingType type, const LameLibrary *lame,
               int bitRateIndex, QString *error, int descriptor = -1);
+    /// Takes the first bytes of a WAV file given by descriptor on the disk at once, where the
+    /// file system keeps such space as extents still to be written: filling them then costs
+    /// far less than growing the file block by block. The file's size is unchanged; give no
+    /// more than will surely be written. Where nothing can be reserved (another file system,
+    /// a full disk) the writes go on as without it. Call after open(). Main thread only.
+    void reserve(std::int64_t bytes);
+    /// False: a WAV file given by descriptor is left to the system's own write-back (it will
+    /// not be synced). Call after open(), before the first write. Main thread only.
+    void setWriteBack(bool on) { m_writeBack = on; }
     /// Takes byteCount bytes of interleaved stereo frames. Main thread only.
     void write(const void *data, std::uint32_t byteCount) override;
     /// Room for frames (at most kBlockFrames) interleaved stereo frames, to be filled before
@@ -74,5 +84,6 @@ private:
     std::uint32_t m_handedBytes = 0;
     bool m_stop = false;
     int m_descriptor = -1; // the WAV file's, when it was given one
+    bool m_writeBack = true;
     std::int64_t m_writeBackFrom = 0; // the file's bytes before this are on their way
 };

@@ -124,7 +124,8 @@ public:
              {&RenderRun::checkTarget, &RenderRun::checkEncoder, &RenderRun::readMaterial,
               &RenderRun::checkMaterialIsKept, &RenderRun::openVoice, &RenderRun::makeEngine,
               &RenderRun::prepareLesson, &RenderRun::openOutput, &RenderRun::startSession,
-              &RenderRun::checkPlannedLength, &RenderRun::playSession, &RenderRun::writeFiles}) {
+              &RenderRun::checkPlannedLength, &RenderRun::reserveFileSpace, &RenderRun::playSession,
+              &RenderRun::writeFiles}) {
             if (Outcome failed = (this->*step)())
                 return *failed;
         }
@@ -159,8 +160,11 @@ private:
 
     Outcome checkEncoder()
     {
+        // Loaded for MP3 only: a WAV render has no use for the encoder.
+        if (m_type != RecordingType::Mp3)
+            return std::nullopt;
         m_lame.emplace();
-        if (m_type == RecordingType::Mp3 && !m_lame->available())
+        if (!m_lame->available())
             return failure(2,
                            QStringLiteral("render: MP3 needs the LAME encoder library "
                                           "(libmp3lame.so.0, Debian package libmp3lame0), "
@@ -235,7 +239,7 @@ private:
         SessionEngine::Options engineOptions;
         engineOptions.callbackMode
             = !m_throughEventLoop || EngineSettings::fromStore(store()).callbackMode;
-        engineOptions.lame = &*m_lame;
+        engineOptions.lame = m_lame ? &*m_lame : nullptr;
         m_engine = std::make_unique<SessionEngine>(store(), *m_backend, engineOptions);
         m_engine->seedRandom(m_o.seed);
         if (m_answers) {
@@ -295,9 +299,11 @@ private:
         if (!m_output->create(&error))
             return failure(2, error);
         m_writer.emplace();
-        if (!m_writer->open(m_output->audioName(), m_type, &*m_lame,
+        if (!m_writer->open(m_output->audioName(), m_type, m_lame ? &*m_lame : nullptr,
                             store().read(Setting::Mp3BitRate), &error, m_output->audioDescriptor()))
             return cannotWriteAudio(error);
+        // Sent on to the disk as it goes only when it is to be synced (RenderOutput).
+        m_writer->setWriteBack(m_output->replacesFiles());
         MixFileWriter &writer = *m_writer;
         m_backend->setMixSpace([&writer](int frames) { return writer.space(frames); });
         return std::nullopt;
@@ -354,6 +360,23 @@ private:
         }
         if (!anyTooLong)
             m_entryFrames.clear(); // no entry can be too long: nothing to check as it plays
+        return std::nullopt;
+    }
+
+    // A WAV file's space for the session's length, taken ahead: a session with a length
+    // plays at least that long, so all of it is written.
+    Outcome reserveFileSpace()
+    {
+        bool lengthApplies = true;
+        if (m_material) {
+            const PracticeKind &kind = practiceKind(m_material->start.kind);
+            lengthApplies = kind.sessionLengthApplies
+                && !m_material->start.qsoFlag.value_or(kind.endsAfterOneEntry);
+        }
+        if (m_type == RecordingType::Wav && lengthApplies)
+            m_writer->reserve(WavFile::kHeaderSize
+                              + std::int64_t(m_engine->sessionLengthMinutes()) * 60
+                                  * kFramesPerSecond * Pcm::kBytesPerFrame);
         return std::nullopt;
     }
 

@@ -112,6 +112,7 @@ bool RenderOutput::create(QString *error)
         || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
     RenderStaging::clearLeftovers(m_folder);
+    m_replaces = targetExists();
 #if defined(Q_OS_LINUX)
     if (m_unnamedAllowed) {
         m_audio.descriptor = unnamedFile(m_folder);
@@ -138,6 +139,11 @@ bool RenderOutput::create(QString *error)
         }
     }
     return true;
+}
+
+bool RenderOutput::targetExists() const
+{
+    return RenderStaging::exists(m_audio.bytes) || RenderStaging::exists(m_text.bytes);
 }
 
 bool RenderOutput::makeStaging(QString *error)
@@ -174,9 +180,11 @@ bool RenderOutput::commit(QString *error)
     if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
         || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
-    // The new pair on the disk before anything refers to it.
+    // The new pair on the disk before anything refers to it, when it replaces a pair (a
+    // target that appeared while this one rendered counts too).
+    m_replaces = m_replaces || targetExists();
     for (const Work *work : {&m_audio, &m_text}) {
-        if (!RenderStaging::syncFile(work->descriptor)) {
+        if (m_replaces && !RenderStaging::syncFile(work->descriptor)) {
             *error = reason(QStringLiteral("cannot write"), *work);
             return false;
         }
@@ -213,8 +221,8 @@ bool RenderOutput::replaceTargets(QString *error)
             && ::link(step.work->bytes.constData(), backupOf(*step.work).constData()) != 0)
             step.moveAway = true;
     }
-    if (!RenderStaging::recordCommit(m_staging, fileNameOf(m_audio.bytes),
-                                     fileNameOf(m_text.bytes))) {
+    if (!RenderStaging::recordCommit(m_staging, fileNameOf(m_audio.bytes), fileNameOf(m_text.bytes),
+                                     m_replaces)) {
         *error = reason(QStringLiteral("cannot write"), m_audio);
         return false;
     }
@@ -250,6 +258,7 @@ bool RenderOutput::replaceTargets(QString *error)
         }
         step.replaced = true;
     }
-    RenderStaging::syncFolder(m_folder);
+    if (m_replaces)
+        RenderStaging::syncFolder(m_folder);
     return true;
 }

@@ -40,9 +40,15 @@ public:
     QString textName() const { return m_text.target; }
     int textDescriptor() const { return m_text.descriptor; }
 
-    /// Puts both finished files on the disk and in place. On failure both targets are as
-    /// they were before; false with a one-line reason in *error (prefixed "render: "). The
-    /// writers must have finished writing.
+    /// True when a target already exists. The new pair is then put on the disk before it
+    /// replaces the old one, so that even a power cut leaves one pair or the other; a render
+    /// that replaces nothing does not wait for the disk, as no program writing a new file
+    /// does. Known from create() on.
+    bool replacesFiles() const { return m_replaces; }
+
+    /// Puts both finished files on the disk (when they replace files) and in place. On failure both
+    /// targets are as they were before; false with a one-line reason in *error (prefixed "render:
+    /// "). The writers must have finished writing.
     bool commit(QString *error);
 
 private:
@@ -55,6 +61,7 @@ private:
         const char *backup = ""; // the old target's name there
     };
     bool makeStaging(QString *error);
+    bool targetExists() const;
     bool stageUnnamed(QString *error);
     bool replaceTargets(QString *error);
     QString reason(const QString &what, const Work &work) const;
@@ -65,5 +72,6 @@ private:
     QByteArray m_staging; // the staging folder, once made
     int m_lock = -1;
     bool m_unnamed = false;
+    bool m_replaces = false;
     bool m_unnamedAllowed = true;
 };

@@ -197,10 +197,11 @@ bool make(const QByteArray &folder, QByteArray *path, int *lock)
     return true;
 }
 
-bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QByteArray &textName)
+bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QByteArray &textName,
+                  bool onDisk)
 {
     // Everything the record speaks of is on the disk before the record is.
-    if (!syncFolder(path))
+    if (onDisk && !syncFolder(path))
         return false;
     QByteArray record;
     for (const QByteArray &field : {QByteArray(kAudio), audioName, QByteArray(kText), textName})
@@ -210,7 +211,7 @@ bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QBy
         = ::open(writing.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return false;
-    const bool written = writeAll(descriptor, record) && syncFile(descriptor);
+    const bool written = writeAll(descriptor, record) && (!onDisk || syncFile(descriptor));
     const int saved = errno;
     ::close(descriptor);
     // Whole or not at all: the record appears under its name only once it is complete.
@@ -220,7 +221,7 @@ bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QBy
         errno = written ? renameError : saved;
         return false;
     }
-    return syncFolder(path);
+    return !onDisk || syncFolder(path);
 }
 
 void remove(const QByteArray &path)

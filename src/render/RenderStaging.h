@@ -36,9 +36,10 @@ bool exists(const QByteArray &path);
 bool make(const QByteArray &folder, QByteArray *path, int *lock);
 
 /// Writes the record that the pair in path is complete and is to be moved to audioName and
-/// textName (names in the staging folder's parent), and puts it on the disk. False with errno
-/// set on failure (nothing is recorded then).
-bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QByteArray &textName);
+/// textName (names in the staging folder's parent), and with onDisk puts it on the disk.
+/// False with errno set on failure (nothing is recorded then).
+bool recordCommit(const QByteArray &path, const QByteArray &audioName, const QByteArray &textName,
+                  bool onDisk = true);
 
 /// Removes the staging folder at path and everything in it. Best effort.
 void remove(const QByteArray &path);
