@@ -44,10 +44,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pald-trainer.example.org/")
 # The libraries the program links come from dpkg-shlibdeps. Qt loads its plug-ins at run time,
 # so they are named here: the SQLite driver of the progress record. (Debian ships the platform
 # plug-ins that open windows, xcb and offscreen, in libqt6gui6, which the program links.) LAME
-# is loaded only when present, for MP3 recording.
+# is loaded only when present, for MP3 recording. eSpeak NG is loaded only when a course is
+# spoken (`render --spoken`), so the program runs without it; without it there are no spoken
+# courses, which are one of its features, hence recommended (its package brings the voices).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmp3lame0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmp3lame0, libespeak-ng1")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Only what the program installs: never the tests or other tools of the build.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")

@@ -1353,6 +1353,17 @@
     </message>
 </context>
 <context>
+    <name>SpeechLibrary</name>
+    <message>
+        <source>the speech library %1 is not installed or cannot be loaded</source>
+        <translation>die Sprachbibliothek %1 ist nicht installiert oder lässt sich nicht laden</translation>
+    </message>
+    <message>
+        <source>the speech library %1 lacks its function %2</source>
+        <translation>der Sprachbibliothek %1 fehlt ihre Funktion %2</translation>
+    </message>
+</context>
+<context>
     <name>StatusNotices</name>
     <message>
         <source>Session complete.</source>

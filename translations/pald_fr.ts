@@ -1353,6 +1353,17 @@
     </message>
 </context>
 <context>
+    <name>SpeechLibrary</name>
+    <message>
+        <source>the speech library %1 is not installed or cannot be loaded</source>
+        <translation>la bibliothèque vocale %1 n&apos;est pas installée ou ne peut pas être chargée</translation>
+    </message>
+    <message>
+        <source>the speech library %1 lacks its function %2</source>
+        <translation>il manque à la bibliothèque vocale %1 sa fonction %2</translation>
+    </message>
+</context>
+<context>
     <name>StatusNotices</name>
     <message>
         <source>Session complete.</source>

@@ -221,8 +221,8 @@ private:
             = SpeechVoice::open(spokenLanguage(QLocale::system()), &error);
         if (!voice)
             return failure(2,
-                           QStringLiteral("render: --spoken needs eSpeak NG's voices (Debian "
-                                          "package espeak-ng-data): %1")
+                           QStringLiteral("render: --spoken needs eSpeak NG (Debian packages "
+                                          "libespeak-ng1 and espeak-ng-data): %1")
                                .arg(error));
         m_answers.emplace(std::move(*voice));
         return std::nullopt;

@@ -7,11 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include <espeak-ng/espeak_ng.h>
-
 #include <QStringList>
 
 #include "audio/PcmFormat.h"
+#include "signal/SpeechLibrary.h"
 
 namespace {
 
@@ -22,12 +21,14 @@ constexpr int kFadeMs = 10;
 // The break between two letters spelt.
 constexpr int kLetterBreakMs = 150;
 
-// eSpeak NG's one state for the whole process: set up once, on first use, and then only
-// ever used under the lock; the voice last chosen is kept so that it is loaded again only
-// when another language is asked for.
+// eSpeak NG's one state for the whole process: the library loaded and set up once, on first
+// use, and then only ever used under the lock; the voice last chosen is kept so that it is
+// loaded again only when another language is asked for.
 struct Library
 {
     std::mutex lock;
+    SpeechApi api;
+    bool loaded = false;
     bool ready = false;
     int sampleRate = 0;
     std::string voice;
@@ -39,10 +40,10 @@ Library &library()
     return state;
 }
 
-QString statusText(espeak_ng_STATUS status)
+QString statusText(const Library &lib, espeak_ng_STATUS status)
 {
     std::array<char, 512> text{};
-    espeak_ng_GetStatusCodeMessage(status, text.data(), text.size());
+    lib.api.getStatusCodeMessage(status, text.data(), text.size());
     return QString::fromLocal8Bit(text.data()).trimmed();
 }
 
@@ -61,18 +62,29 @@ bool ready(Library &lib, QString *error)
 {
     if (lib.ready)
         return true;
-    espeak_ng_InitializePath(nullptr);
+    if (!lib.loaded) {
+        const SpeechLibrary found;
+        if (!found.available()) {
+            *error = found.problem();
+            return false;
+        }
+        lib.api = found.api();
+        lib.loaded = true;
+    }
+    const SpeechApi &api = lib.api;
+    api.initializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
+    espeak_ng_STATUS status = api.initialize(&context);
+    api.clearErrorContext(&context);
     if (status == ENS_OK)
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+        status = api.initializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status != ENS_OK) {
-        *error = QStringLiteral("the eSpeak NG data cannot be read (%1)").arg(statusText(status));
+        *error
+            = QStringLiteral("the eSpeak NG data cannot be read (%1)").arg(statusText(lib, status));
         return false;
     }
-    espeak_SetSynthCallback(collect);
-    lib.sampleRate = espeak_ng_GetSampleRate();
+    api.setSynthCallback(collect);
+    lib.sampleRate = api.getSampleRate();
     lib.ready = lib.sampleRate > 0;
     if (!lib.ready)
         *error = QStringLiteral("the eSpeak NG data gives no sample rate");
@@ -83,11 +95,11 @@ bool chooseVoice(Library &lib, const std::string &voice, QString *error)
 {
     if (lib.voice == voice)
         return true;
-    const espeak_ng_STATUS status = espeak_ng_SetVoiceByName(voice.c_str());
+    const espeak_ng_STATUS status = lib.api.setVoiceByName(voice.c_str());
     if (status != ENS_OK) {
         lib.voice.clear();
         *error = QStringLiteral("eSpeak NG has no voice '%1' (%2)")
-                     .arg(QString::fromStdString(voice), statusText(status));
+                     .arg(QString::fromStdString(voice), statusText(lib, status));
         return false;
     }
     lib.voice = voice;
@@ -215,10 +227,10 @@ std::vector<std::int16_t> SpeechVoice::speak(const QString &text, bool spell, in
         if (!ready(lib, &ignored) || !chooseVoice(lib, m_language.toStdString(), &ignored))
             return {};
         rate = lib.sampleRate;
-        const espeak_ng_STATUS status = espeak_ng_Synthesize(
-            markup.constData(), static_cast<std::size_t>(markup.size()) + 1, 0, POS_CHARACTER, 0,
-            espeakCHARS_UTF8 | espeakSSML, nullptr, &values);
-        if (status != ENS_OK || espeak_ng_Synchronize() != ENS_OK)
+        const espeak_ng_STATUS status
+            = lib.api.synthesize(markup.constData(), static_cast<std::size_t>(markup.size()) + 1, 0,
+                                 POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr, &values);
+        if (status != ENS_OK || lib.api.synchronize() != ENS_OK)
             return {};
     }
     const auto [from, to] = spokenPart(values, rate);

@@ -14,8 +14,8 @@ class SpeechVoice
 {
 public:
     /// The voice of language, an ISO 639-1 code ("en", "de", "fr"); none, with one line
-    /// saying what is missing in *error, when eSpeak NG's data or that voice cannot be had.
-    /// Any thread.
+    /// saying what is missing in *error, when eSpeak NG's library (loaded on the first call),
+    /// its data or that voice cannot be had. Any thread.
     static std::optional<SpeechVoice> open(const QString &language, QString *error);
 
     /// What was asked for in open(). Any thread.

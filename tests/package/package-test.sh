@@ -41,7 +41,12 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 \
     libqt6serialport6 libqt6charts6 libportaudio2 libqt6sql6-sqlite; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "libmp3lame0" ] || fail "Recommends"
+# The libraries loaded only when a feature needs them: LAME (MP3) and eSpeak NG (spoken courses),
+# which the program must not link.
+for package in libmp3lame0 libespeak-ng1; do
+    ! grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lists $package: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = "libmp3lame0, libespeak-ng1" ] || fail "Recommends"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version"
 
 # The file list, exactly (folders left out).

@@ -384,6 +384,61 @@ TEST_F(SpokenCourseTest, MissingSpeechDataIsOneLineAndExitTwo)
     }
 }
 
+// Without eSpeak NG's library, or with another library in its place, the spoken render names
+// the library in one line, exits 2 and leaves nothing behind; a plain render never needs it.
+TEST_F(SpokenCourseTest, MissingSpeechLibraryIsOneLineAndExitTwo)
+{
+    // Folders searched first for libraries: one holding a file of the library's name that is
+    // no library, one holding the compression library under that name.
+    QString zlib;
+    for (const QString &candidate : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs)) {
+        if (QFileInfo::exists(QStringLiteral("/usr/lib/%1/libz.so.1").arg(candidate)))
+            zlib = QStringLiteral("/usr/lib/%1/libz.so.1").arg(candidate);
+    }
+    ASSERT_FALSE(zlib.isEmpty()) << "libz.so.1 is not installed";
+    const QString broken = path(QStringLiteral("broken"));
+    const QString other = path(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(broken) && QDir().mkpath(other));
+    ASSERT_TRUE(writeFileBytes(broken + QStringLiteral("/libespeak-ng.so.1"), "no library\n"));
+    ASSERT_TRUE(QFile::link(zlib, other + QStringLiteral("/libespeak-ng.so.1")));
+
+    struct Case
+    {
+        const char *name;
+        QString libraries;
+        bool spoken;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"no library", broken, true, "the speech library libespeak-ng.so.1 is not installed"},
+        {"another library", other, true, "libespeak-ng.so.1 lacks its function espeak_ng_"},
+        {"plain render", broken, false, nullptr},
+    };
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = english();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), c.libraries);
+        QStringList args{QStringLiteral("-o"), out + QStringLiteral("/c.wav"),
+                         QStringLiteral("--minutes"), QStringLiteral("1")};
+        if (c.spoken)
+            args << QStringLiteral("--spoken");
+        const ProgramRun run = render(args, env);
+        if (!c.named) {
+            EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.isEmpty()) << qPrintable(run.err);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("render: --spoken needs eSpeak NG")))
+            << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << qPrintable(run.err);
+        EXPECT_TRUE(folderEntries(out).isEmpty()) << qPrintable(folderEntries(out).join(u' '));
+    }
+}
+
 // With receiver noise the noise goes on under the answers as through every word gap: no
 // stretch of the course falls silent (a cut in the noise would be heard as a click).
 TEST_F(SpokenCourseTest, ReceiverNoiseGoesOnUnderTheAnswers)
