@@ -32,12 +32,13 @@ void MixFileWriter::writeBlocks()
         // and the writer goes on to it without waiting for the main thread.
         const std::int16_t *block = m_handed;
         const std::uint32_t bytes = m_handedBytes;
+        const std::vector<WavFile::Hole> &holes = m_holes[block == m_blocks[0].get() ? 0 : 1];
         m_writing = block;
         m_handed = nullptr;
         m_wake.notify_all();
         lock.unlock();
         // Only this thread touches the WAV file until the writer is stopped.
-        if (!m_failed.load() && !m_wav->Append(block, bytes))
+        if (!m_failed.load() && !m_wav->Append(block, bytes, holes))
             m_failed.store(true);
         startWriteBack();
         lock.lock();
@@ -78,6 +79,36 @@ void MixFileWriter::reserve(std::int64_t bytes)
 #endif
 }
 
+void MixFileWriter::findHoles(const std::int16_t *block, std::uint32_t bytes)
+{
+    std::vector<WavFile::Hole> &holes = m_holes[m_filling];
+    holes.clear();
+    if (!m_keepsHoles)
+        return;
+    // Whole pages of the file: the block starts where the audio before it ends.
+    static const char kZeros[kPageBytes] = {};
+    const auto *data = reinterpret_cast<const char *>(block);
+    const std::int64_t start = WavFile::kHeaderSize + m_bytesTaken - bytes;
+    std::uint32_t page = static_cast<std::uint32_t>((kPageBytes - start % kPageBytes) % kPageBytes);
+    std::uint32_t runStart = 0;
+    std::uint32_t runLength = 0;
+    const auto endRun = [&] {
+        if (runLength >= kShortestHole)
+            holes.push_back({runStart, runLength});
+        runLength = 0;
+    };
+    for (; page + kPageBytes <= bytes; page += kPageBytes) {
+        if (std::memcmp(data + page, kZeros, kPageBytes) != 0) {
+            endRun();
+            continue;
+        }
+        if (runLength == 0)
+            runStart = page;
+        runLength += kPageBytes;
+    }
+    endRun();
+}
+
 void MixFileWriter::stopWriter()
 {
     if (!m_writer.joinable())
@@ -100,6 +131,11 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         // once, at the end.
         m_wav = std::make_unique<WavFile>(fileName, descriptor, WavFile::HeaderWrites::AtClose);
         m_descriptor = descriptor;
+#if defined(Q_OS_LINUX)
+        struct statfs system = {};
+        m_keepsHoles = descriptor >= 0 && ::fstatfs(descriptor, &system) == 0
+            && system.f_type == TMPFS_MAGIC;
+#endif
         if (m_wav->failed()) {
             *error = m_wav->errorText();
             return false;
@@ -150,6 +186,8 @@ bool MixFileWriter::flush()
     if (m_blockValues > 0 && !m_failed.load()) {
         const auto bytes = static_cast<std::uint32_t>(m_blockValues * sizeof(std::int16_t));
         if (m_wav) {
+            // Found here, where the block was just filled and is still in this core's cache.
+            findHoles(m_blocks[m_filling].get(), bytes);
             // The writer takes this block while the other one fills, which it may still be
             // writing.
             std::unique_lock<std::mutex> lock(m_lock);

@@ -6,15 +6,16 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
 #include "recording/RecordingNames.h"
 #include "recording/SessionAudioWriter.h"
+#include "recording/WavFile.h"
 
 class LameLibrary;
 class ParallelMp3Stream;
-class WavFile;
 
 /// Writes the mixed output of the virtual back end to an audio file, as the recording
 /// writers do: a WAV file through WavFile, an MP3 file with its tag, encoded on all cores
@@ -22,7 +23,9 @@ class WavFile;
 /// gives the same file with far fewer writes. A WAV block is written by a thread of its own
 /// while the next one fills, and with a descriptor (a render's file, which is synced before it
 /// is put in place) what is written is sent on to the disk as it goes, unless the caller says
-/// the file will not be synced (setWriteBack). Main thread only.
+/// the file will not be synced (setWriteBack). In a file in memory (tmpfs) the silences of a
+/// WAV block, whole pages of zero bytes, are left as holes: they read back the same and take
+/// no memory. Main thread only.
 class MixFileWriter final : public SessionAudioWriter
 {
 public:
@@ -30,6 +33,10 @@ public:
     static constexpr int kBlockFrames = 1 << 18;
     /// Bytes of a WAV file sent on to the disk at a time, as far as this much behind the end.
     static constexpr std::int64_t kWriteBackBytes = 8 << 20;
+    /// The file system's page, and the shortest run of zero pages left as a hole (shorter
+    /// ones cost more in extra writes than they save).
+    static constexpr std::uint32_t kPageBytes = 4096;
+    static constexpr std::uint32_t kShortestHole = 4 * kPageBytes;
 
     MixFileWriter();
     ~MixFileWriter() override;
@@ -63,6 +70,7 @@ public:
 
 private:
     bool flush();
+    void findHoles(const std::int16_t *block, std::uint32_t bytes);
     void writeBlocks();
     void stopWriter();
     void startWriteBack();
@@ -82,6 +90,8 @@ private:
     const std::int16_t *m_writing = nullptr;
     const std::int16_t *m_handed = nullptr;
     std::uint32_t m_handedBytes = 0;
+    std::vector<WavFile::Hole> m_holes[2]; // of each block, as it was handed over
+    bool m_keepsHoles = false; // the WAV file is in memory
     bool m_stop = false;
     int m_descriptor = -1; // the WAV file's, when it was given one
     bool m_writeBack = true;

@@ -82,7 +82,7 @@ bool WavFile::writeHeader(QString *reason)
     return FileWriting::writeAll(m_file, image.constData(), image.size(), reason);
 }
 
-bool WavFile::Append(const void *data, std::uint32_t byteCount)
+bool WavFile::Append(const void *data, std::uint32_t byteCount, const std::vector<Hole> &holes)
 {
     if (!m_file.isOpen())
         return false;
@@ -103,10 +103,19 @@ bool WavFile::Append(const void *data, std::uint32_t byteCount)
     QString reason;
     // Only a header written since the last append moved the file's position away.
     bool ok = m_file.pos() == end || m_file.seek(end);
-    if (!ok)
+    const char *bytes = static_cast<const char *>(data);
+    std::uint32_t done = 0;
+    for (const Hole &hole : holes) {
+        ok = ok && FileWriting::writeAll(m_file, bytes + done, hole.offset - done, &reason)
+            && m_file.seek(end + hole.offset + hole.length);
+        done = hole.offset + hole.length;
+    }
+    ok = ok && FileWriting::writeAll(m_file, bytes + done, byteCount - done, &reason);
+    // A buffer that ends in a hole still makes the file that much longer.
+    if (ok && done == byteCount && !holes.empty())
+        ok = m_file.resize(end + byteCount);
+    if (!ok && reason.isEmpty())
         reason = FileWriting::reasonOf(m_file);
-    else
-        ok = FileWriting::writeAll(m_file, static_cast<const char *>(data), byteCount, &reason);
     if (ok) {
         const bool appendedBefore = m_appended;
         m_dataSize += byteCount;

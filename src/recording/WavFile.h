@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QByteArray>
 #include <QFile>
@@ -42,11 +43,20 @@ public:
     WavFile(const WavFile &) = delete;
     WavFile &operator=(const WavFile &) = delete;
 
-    /// Appends byteCount bytes of PCM and (EveryAppend) rewrites the header. Returns false
-    /// when the bytes
-    /// were not recorded: the writer was already inert, or this write failed (the file is then
-    /// cut back, closed, and errorText() is set). Main thread only.
-    bool Append(const void *data, std::uint32_t byteCount);
+    /// A stretch of an appended buffer that is all zero bytes and is left as a hole in the
+    /// file instead of being written (it reads back as zeros): bytes from the buffer's start.
+    struct Hole
+    {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    /// Appends byteCount bytes of PCM and (EveryAppend) rewrites the header. The holes (in
+    /// order, within the buffer, all zero bytes there) are skipped rather than written.
+    /// Returns false when the bytes were not recorded: the writer was already inert, or this
+    /// write failed (the file is then cut back, closed, and errorText() is set). Main thread
+    /// only.
+    bool Append(const void *data, std::uint32_t byteCount, const std::vector<Hole> &holes = {});
 
     /// Writes the final header and closes the file; false (with errorText()) when the header
     /// could not be written. Harmless on an inert or closed writer. Main thread only.

@@ -190,3 +190,40 @@ TEST_F(WavFileTest, HeaderWrittenAtCloseGivesTheSameFile)
         expectHeader(bytes, audio, c.appends > 0 ? audio + 38 : 0);
     }
 }
+
+// Stretches of zeros left as holes read back as the zeros written would, wherever they lie in
+// a buffer (a hole at its end still lengthens the file); a write that fails behind a hole cuts
+// the file back to the buffers before it, as without holes.
+TEST_F(WavFileTest, HolesReadBackAsTheZerosTheyStandFor)
+{
+    const QByteArray pcm = tone(250) + QByteArray(3000, '\0') + tone(250) + QByteArray(2000, '\0');
+    const std::vector<WavFile::Hole> holes = {{1000, 3000}, {4000 + 1000, 2000}};
+    struct Case
+    {
+        const char *name;
+        rlim_t limit; // 0: none
+    };
+    for (const Case &c : {Case{"plain", 0}, Case{"full", 46 + 7000 + 4500}}) {
+        SCOPED_TRACE(c.name);
+        const QString written = path(QStringLiteral("written-%1.wav").arg(c.name));
+        const QString holed = path(QStringLiteral("holed-%1.wav").arg(c.name));
+        for (const QString &file : {written, holed}) {
+            WavFile wav(file, -1, WavFile::HeaderWrites::AtClose);
+            {
+                std::unique_ptr<FileSizeLimit> limit;
+                if (c.limit)
+                    limit = std::make_unique<FileSizeLimit>(c.limit);
+                for (int i = 0; i < 2; ++i)
+                    wav.Append(pcm.constData(), std::uint32_t(pcm.size()),
+                               file == holed ? holes : std::vector<WavFile::Hole>{});
+            }
+            EXPECT_EQ(wav.failed(), c.limit != 0);
+            wav.close();
+        }
+        const QByteArray bytes = readAll(holed);
+        EXPECT_EQ(bytes, readAll(written));
+        const std::uint32_t audio = c.limit ? 7000 : 14000;
+        EXPECT_EQ(bytes.size(), 46 + int(audio));
+        expectHeader(bytes, audio, audio + 38);
+    }
+}

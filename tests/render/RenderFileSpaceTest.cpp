@@ -29,35 +29,54 @@ protected:
     }
 };
 
+std::int64_t spaceTaken(const QString &file)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0
+        ? std::int64_t(status.st_blocks) * 512
+        : -1;
+}
+
 // A WAV render takes its file's space ahead where the file system keeps it as extents still
-// to be written (ext4, XFS) and not elsewhere (tmpfs): either way the file holds exactly the
-// same bytes, and no space stays taken beyond its end, also for a session that may end before
-// its length (a QSO).
-TEST_F(RenderFileSpaceTest, SpaceTakenAheadLeavesTheFileAsWrittenWithoutIt)
+// to be written (ext4, XFS), and in memory (tmpfs) leaves its silences as holes: either way the
+// file holds exactly the same bytes, on the disk no space stays taken beyond its end (also
+// for a session that may end before its length, a QSO), and in memory the silences take none.
+TEST_F(RenderFileSpaceTest, SpaceTakenAheadOrLeftOutLeavesTheFileAsWritten)
 {
     QTemporaryDir memory(QStringLiteral("/dev/shm/pald-space-XXXXXX"));
     if (!memory.isValid())
-        GTEST_SKIP() << "no /dev/shm here to render without space taken ahead";
+        GTEST_SKIP() << "no /dev/shm here to render into memory";
     const QString words = m_dir.filePath(QStringLiteral("words.txt"));
     ASSERT_TRUE(writeBytes(words, "paris\nradio\nmorse\n"));
     const QString qso = m_dir.filePath(QStringLiteral("qso.txt"));
     ASSERT_TRUE(writeBytes(qso, "cq cq de dl1abc k\n"));
-    const QStringList cases[] = {
-        {QStringLiteral("--minutes"), QStringLiteral("2")},
-        {QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--words"), words},
-        {QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--qso"), qso},
+    struct Case
+    {
+        QStringList args;
+        bool silences; // noise would fill them
     };
-    for (const QStringList &args : cases) {
-        SCOPED_TRACE(qPrintable(args.join(QLatin1Char(' '))));
+    const Case cases[] = {
+        {{QStringLiteral("--minutes"), QStringLiteral("2")}, true},
+        {{QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--words"), words},
+         true},
+        {{QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--qso"), qso}, true},
+        {{QStringLiteral("--minutes"), QStringLiteral("1"), QStringLiteral("--noise"),
+          QStringLiteral("S9")},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
         const QString onDisk = m_dir.filePath(QStringLiteral("disk.wav"));
         const QString inMemory = memory.filePath(QStringLiteral("memory.wav"));
-        ASSERT_EQ(render(onDisk, args), 0);
-        ASSERT_EQ(render(inMemory, args), 0);
+        ASSERT_EQ(render(onDisk, c.args), 0);
+        ASSERT_EQ(render(inMemory, c.args), 0);
         const QByteArray written = readBytes(onDisk);
         EXPECT_EQ(written, readBytes(inMemory));
-        struct stat file = {};
-        ASSERT_EQ(::stat(QFile::encodeName(onDisk).constData(), &file), 0);
-        EXPECT_LE(std::int64_t(file.st_blocks) * 512, written.size() + 64 * 1024);
+        EXPECT_LE(spaceTaken(onDisk), written.size() + 64 * 1024);
+        if (c.silences)
+            EXPECT_LT(spaceTaken(inMemory), written.size() * 9 / 10);
+        else
+            EXPECT_GE(spaceTaken(inMemory), written.size());
     }
 }
 
