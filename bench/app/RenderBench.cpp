@@ -68,7 +68,8 @@ double timedRender(benchmark::State &state, const QString &output)
 }
 
 // The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else; with
-// synced, put on the disk (fsync) before it is closed, as a render puts its file.
+// synced, put on the disk (fsync) before it is closed, as a render that replaces files puts
+// its new pair.
 double plainWrite(const QString &file, qint64 bytes, bool synced = false)
 {
     const std::vector<char> block(1 << 20, '\x5a');
@@ -129,7 +130,8 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
     state.counters["render_s"] = rendering / state.iterations();
     state.counters["plain_write_s"] = writing / state.iterations();
     state.counters["ratio_to_plain_write"] = rendering / writing;
-    // The render syncs its file before it puts it in place; a plain write that does the same.
+    // A render that replaces files syncs the new pair before it puts it in place (this one
+    // replaces nothing and does not); a plain write that syncs, for comparison.
     state.counters["synced_write_s"] = syncing / state.iterations();
     state.counters["ratio_to_synced_write"] = rendering / syncing;
 }
