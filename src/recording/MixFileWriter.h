@@ -29,8 +29,9 @@ class ParallelMp3Stream;
 class MixFileWriter final : public SessionAudioWriter
 {
 public:
-    /// Frames collected before a block goes to the file.
-    static constexpr int kBlockFrames = 1 << 18;
+    /// Frames collected before a block goes to the file: 2 MiB, which a file on the disk
+    /// takes faster than 1 MiB (ahead of writing the same bytes in 1 MiB blocks, not behind).
+    static constexpr int kBlockFrames = 1 << 19;
     /// Bytes of a WAV file sent on to the disk at a time, as far as this much behind the end.
     static constexpr std::int64_t kWriteBackBytes = 8 << 20;
     /// The file system's page, and the shortest run of zero pages left as a hole (shorter
