@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -70,6 +71,9 @@ double timedRender(benchmark::State &state, const QString &output)
 // The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else; with
 // synced, put on the disk (fsync) before it is closed, as a render that replaces files puts
 // its new pair.
+// The size of the hour's WAV file, for a plain write before the first render has said it.
+constexpr qint64 kHourBytes = 635138606;
+
 double plainWrite(const QString &file, qint64 bytes, bool synced = false)
 {
     const std::vector<char> block(1 << 20, '\x5a');
@@ -106,18 +110,39 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
     double writing = 0.0;
     double syncing = 0.0;
     qint64 bytes = 0;
+    // Each with every earlier file gone and its freeing done (a file system that discards
+    // freed blocks does so at the next sync), so that no side pays for the one before it;
+    // the render first in one round and last in the next.
+    const auto settle = [&] {
+        QFile::remove(output);
+        QFile::remove(plain);
+        ::sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    int round = 0;
     for (auto _ : state) {
-        // Alternating, each with the previous file gone so that every one writes afresh.
-        QFile::remove(output);
-        const double r = timedRender(state, output);
-        if (r < 0)
-            return;
-        bytes = QFileInfo(output).size();
-        QFile::remove(output);
-        const double w = plainWrite(plain, bytes);
-        QFile::remove(plain);
-        const double s = plainWrite(plain, bytes, true);
-        QFile::remove(plain);
+        double r = 0.0;
+        double w = 0.0;
+        double s = 0.0;
+        const bool renderFirst = round++ % 2 == 0;
+        if (renderFirst) {
+            settle();
+            r = timedRender(state, output);
+            if (r < 0)
+                return;
+            bytes = QFileInfo(output).size();
+        }
+        settle();
+        w = plainWrite(plain, bytes > 0 ? bytes : kHourBytes);
+        settle();
+        s = plainWrite(plain, bytes > 0 ? bytes : kHourBytes, true);
+        if (!renderFirst) {
+            settle();
+            r = timedRender(state, output);
+            if (r < 0)
+                return;
+            bytes = QFileInfo(output).size();
+        }
         if (w < 0 || s < 0) {
             state.SkipWithError("the plain write failed");
             return;
@@ -126,6 +151,7 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
         writing += w;
         syncing += s;
     }
+    settle();
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["render_s"] = rendering / state.iterations();
     state.counters["plain_write_s"] = writing / state.iterations();
