@@ -69,9 +69,8 @@ void MixFileWriter::reserve(std::int64_t bytes)
 #if defined(Q_OS_LINUX)
     // Only where no data is touched to reserve it: tmpfs, for one, would clear every page
     // only to have it written again.
-    struct statfs system = {};
-    if (!m_wav || m_descriptor < 0 || bytes <= 0 || ::fstatfs(m_descriptor, &system) != 0
-        || (system.f_type != EXT4_SUPER_MAGIC && system.f_type != XFS_SUPER_MAGIC))
+    if (!m_wav || bytes <= 0
+        || (m_fileSystem != EXT4_SUPER_MAGIC && m_fileSystem != XFS_SUPER_MAGIC))
         return;
     (void)::fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, 0, bytes);
 #else
@@ -133,8 +132,9 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         m_descriptor = descriptor;
 #if defined(Q_OS_LINUX)
         struct statfs system = {};
-        m_keepsHoles = descriptor >= 0 && ::fstatfs(descriptor, &system) == 0
-            && system.f_type == TMPFS_MAGIC;
+        if (descriptor >= 0 && ::fstatfs(descriptor, &system) == 0)
+            m_fileSystem = system.f_type;
+        m_keepsHoles = m_fileSystem == TMPFS_MAGIC;
 #endif
         if (m_wav->failed()) {
             *error = m_wav->errorText();

@@ -30,7 +30,7 @@ class MixFileWriter final : public SessionAudioWriter
 {
 public:
     /// Frames collected before a block goes to the file: 2 MiB, which a file on the disk
-    /// takes faster than 1 MiB (ahead of writing the same bytes in 1 MiB blocks, not behind).
+    /// takes faster than blocks of 1 MiB.
     static constexpr int kBlockFrames = 1 << 19;
     /// Bytes of a WAV file sent on to the disk at a time, as far as this much behind the end.
     static constexpr std::int64_t kWriteBackBytes = 8 << 20;
@@ -92,6 +92,7 @@ private:
     const std::int16_t *m_handed = nullptr;
     std::uint32_t m_handedBytes = 0;
     std::vector<WavFile::Hole> m_holes[2]; // of each block, as it was handed over
+    long m_fileSystem = 0; // the type of the WAV file's, when it was given by descriptor
     bool m_keepsHoles = false; // the WAV file is in memory
     bool m_stop = false;
     int m_descriptor = -1; // the WAV file's, when it was given one
