@@ -1,6 +1,7 @@
 #include "signal/ShapedMorseCode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -50,24 +51,42 @@ void bothChannelsClamped(const std::int32_t *whole, std::int16_t *stereo, int fr
         stereo[2 * i] = stereo[2 * i + 1] = clamped(whole[i]);
 }
 
+// kPeak under the rise of a mark whose edges last ramp frames (at most the edge's), at frame
+// k < ramp of the rise, or of the fall counted back from its end.
+double edgeScale(std::int32_t k, std::int32_t ramp, const KeyingEdge &edge)
+{
+    if (ramp == edge.frames())
+        return kPeak * edge.rise()[static_cast<std::size_t>(k)];
+    return kPeak * (0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp));
+}
+
+// Whole values kept as both channels, so that a mark at full level without noise is a copy.
+std::vector<std::int16_t> stereoOf(const std::vector<std::int32_t> &whole)
+{
+    std::vector<std::int16_t> stereo(2 * whole.size());
+    bothChannelsClamped(whole.data(), stereo.data(), static_cast<int>(whole.size()));
+    return stereo;
+}
+
 // One mark of frames frames (3 or more) under edge: the sines of the pitch, rising one hertz
 // every stepEvery frames from the frame before the classic sound's rise, times kPeak and
 // rounded, under the raised-cosine rise and fall. It depends only on its length, pitch, chirp
-// step and the edge's frames, so each is made once from the shared sines.
+// step and the edge's frames, so each is made once from the shared sines. A steady mark long
+// enough for both whole edges is rather played as shapedBody and shapedFall.
 SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
                           const KeyingEdge &edge)
 {
-    const std::int32_t edgeFrames = edge.frames();
-    const SineRuns::MarkKey key{SineRuns::kShapedMark,
-                                frames,
-                                pitch,
-                                stepEvery,
-                                stepEvery > 0 ? stepEvery - 1 : 0,
-                                edgeFrames};
+    const SineRuns::MarkKey key{
+        SineRuns::kShapedMark, frames, pitch, stepEvery, stepEvery > 0 ? stepEvery - 1 : 0,
+        edge.frames()};
     // A chirp's run is hardly shared (its step follows the mark's length): its sines come
     // from its phases through TruncatedSine.
     const bool rising = stepEvery > 0;
-    const auto make = [&](const double *sinesOrPhases) {
+    // The maker holds no more than fits in the function's own space, so that a mark found
+    // in the table costs no allocation.
+    const auto make = [&key, &edge](const double *sinesOrPhases) {
+        const std::int32_t frames = key.frames;
+        const bool rising = key.stepEvery > 0;
         std::vector<double> approximate;
         if (rising) {
             approximate.resize(static_cast<std::size_t>(frames));
@@ -75,26 +94,20 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
         }
         // Rise and fall meet in the middle of a mark too short for two whole edges; they
         // never overlap.
-        const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
-        const float *rise = edge.rise().data();
-        const auto shaped = [&](std::int32_t k) -> double {
-            if (ramp == edgeFrames)
-                return rise[k];
-            return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
-        };
+        const std::int32_t ramp = std::min(edge.frames(), (frames - 1) / 2);
         // The scale of every frame: the peak between the rise and the fall.
         std::vector<double> scales(static_cast<std::size_t>(frames), kPeak);
         for (std::int32_t k = 0; k < ramp; ++k) {
-            const double edgeScale = kPeak * shaped(k);
-            scales[static_cast<std::size_t>(k)] = edgeScale;
-            scales[static_cast<std::size_t>(frames - 1 - k)] = edgeScale;
+            const double scale = edgeScale(k, ramp, edge);
+            scales[static_cast<std::size_t>(k)] = scale;
+            scales[static_cast<std::size_t>(frames - 1 - k)] = scale;
         }
         // scale × the sine of frame i, rounded.
         std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
         const auto round = [](double p) {
             return rounded(p);
         };
-        if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
+        if (rising && SineRuns::phasesWithinWidest(frames, key.frequency, key.stepEvery)) {
             // A chirp's whole parts block by block, in a loop that vectorises.
             roundedChirp(sinesOrPhases, approximate.data(), scales.data(), whole.data(), frames);
         } else if (rising) {
@@ -105,13 +118,48 @@ SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t 
             for (std::size_t i = 0; i < whole.size(); ++i)
                 whole[i] = rounded(scales[i] * sinesOrPhases[i]);
         }
-        // Kept as both channels, so that a mark at full level without noise is a copy.
-        std::vector<std::int16_t> stereo(2 * whole.size());
-        bothChannelsClamped(whole.data(), stereo.data(), frames);
-        return stereo;
+        return stereoOf(whole);
     };
     return SineRuns::made(key, make,
                           rising ? SineRuns::MakeFrom::Phases : SineRuns::MakeFrom::Sines);
+}
+
+// Steady marks grow their shared start in steps of this many frames.
+constexpr std::int32_t kBodyRound = 2048;
+
+// The start of every steady mark of the pitch with two whole edges, at least frames frames:
+// the rise, then the peak. A mark of n frames is the first n - edge.frames() of these and
+// its own fall, so that all its lengths read the same values and the cache holds them once.
+SineRuns::Mark shapedBody(std::int32_t frames, std::int32_t pitch, const KeyingEdge &edge)
+{
+    const std::int32_t length = (frames + kBodyRound - 1) / kBodyRound * kBodyRound;
+    const SineRuns::MarkKey key{SineRuns::kShapedBody, length, pitch, 0, 0, edge.frames()};
+    return SineRuns::grown(key, [&key, &edge](const double *sines) {
+        const std::int32_t rise = std::min(edge.frames(), key.frames);
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(key.frames));
+        for (std::int32_t k = 0; k < rise; ++k)
+            whole[static_cast<std::size_t>(k)]
+                = rounded(edgeScale(k, edge.frames(), edge) * sines[k]);
+        for (std::int32_t k = rise; k < key.frames; ++k)
+            whole[static_cast<std::size_t>(k)] = rounded(kPeak * sines[k]);
+        return stereoOf(whole);
+    });
+}
+
+// The last edge.frames() frames of a steady mark of frames frames (more than twice the
+// edge's): its fall over the sines of its place.
+SineRuns::Mark shapedFall(std::int32_t frames, std::int32_t pitch, const KeyingEdge &edge)
+{
+    const SineRuns::MarkKey key{SineRuns::kShapedFall, frames, pitch, 0, 0, edge.frames()};
+    return SineRuns::made(key, [&key, &edge](const double *sines) {
+        const std::int32_t fall = edge.frames();
+        const std::int32_t first = key.frames - fall;
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(fall));
+        for (std::int32_t j = 0; j < fall; ++j)
+            whole[static_cast<std::size_t>(j)]
+                = rounded(edgeScale(fall - 1 - j, fall, edge) * sines[first + j]);
+        return stereoOf(whole);
+    });
 }
 
 struct Element
@@ -119,6 +167,9 @@ struct Element
     double start; // exact offset of the mark from the character's start, frames
     double end;
 };
+
+// Marks of a character's code planned without an allocation.
+constexpr std::size_t kUsualMarks = 16;
 
 } // namespace
 
@@ -156,9 +207,16 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
     const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
     const std::optional<int> weight = settings.drawWeight(random);
 
-    // First the plan: where every mark starts and ends, exactly.
-    std::vector<Element> marks;
-    marks.reserve(code.size());
+    // First the plan: where every mark starts and ends, exactly (on the stack for the code
+    // of a character).
+    std::array<Element, kUsualMarks> usual;
+    std::vector<Element> longer;
+    Element *plan = usual.data();
+    if (code.size() > usual.size()) {
+        longer.resize(code.size());
+        plan = longer.data();
+    }
+    std::size_t marks = 0;
     double t = 0.0;
     bool anyElement = false;
     for (const char c : code) {
@@ -170,7 +228,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
         }
         anyElement = true;
         const auto [m, s] = settings.element(c == '-', u, weight, random);
-        marks.push_back({t, t + m});
+        plan[marks++] = Element{t, t + m};
         t += m + s;
     }
     m_exactJoined = t;
@@ -191,10 +249,12 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
     const std::int32_t reserved = std::max(m_frames, m_joinedFrames);
     if (reserved <= 0)
         return;
-    m_pieces.reserve(marks.size());
-    for (const Element &e : marks) {
-        const std::int32_t from = frameOf(e.start);
-        const std::int32_t frames = std::min(frameOf(e.end), reserved) - from;
+    m_pieces.reserve(marks);
+    const std::int32_t edgeFrames = edge.frames();
+    std::int32_t longestBody = 0;
+    for (std::size_t i = 0; i < marks; ++i) {
+        const std::int32_t from = frameOf(plan[i].start);
+        const std::int32_t frames = std::min(frameOf(plan[i].end), reserved) - from;
         if (frames < 3)
             continue;
         // A mark depends only on its length, pitch, chirp step and edge: each is made once
@@ -206,8 +266,19 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
             Piece &last = m_pieces.back();
             last.frames = std::max(0, std::min(last.frames, from - last.begin));
         }
-        m_pieces.push_back(Piece{from, frames, shapedMark(frames, m_pitch, stepEvery, edge)});
+        if (stepEvery == 0 && (frames - 1) / 2 >= edgeFrames) {
+            // The shared start and the mark's own fall.
+            const std::int32_t fromBody = frames - edgeFrames;
+            longestBody = std::max(longestBody, fromBody);
+            m_pieces.push_back(Piece{from, frames, fromBody, shapedFall(frames, m_pitch, edge)});
+        } else {
+            m_pieces.push_back(
+                Piece{from, frames, 0, shapedMark(frames, m_pitch, stepEvery, edge)});
+        }
     }
+    // One start for the whole character, long enough for its longest mark.
+    if (longestBody > 0)
+        m_body = shapedBody(longestBody, m_pitch, edge);
 }
 
 namespace {
@@ -321,7 +392,11 @@ void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, in
             break;
         std::fill(destination + 2 * at, destination + 2 * piece.begin, std::int16_t{0});
         const std::int32_t frames = std::min(piece.frames, count - piece.begin);
-        std::copy_n(piece.mark->data(), 2 * frames, destination + 2 * piece.begin);
+        const std::int32_t fromBody = std::min(frames, piece.fromBody);
+        if (fromBody > 0)
+            std::copy_n(m_body->data(), 2 * fromBody, destination + 2 * piece.begin);
+        std::copy_n(piece.mark->data(), 2 * (frames - fromBody),
+                    destination + 2 * (piece.begin + fromBody));
         at = piece.begin + frames;
     }
     std::fill(destination + 2 * at, destination + 2 * count, std::int16_t{0});

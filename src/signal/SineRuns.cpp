@@ -61,6 +61,34 @@ typename Map::mapped_type keep(Map &map, std::size_t &held, std::size_t budget,
     return at->second;
 }
 
+// The entry of key if it holds at least size values, else none.
+template <typename Map>
+typename Map::mapped_type longEnough(const Map &map, const typename Map::key_type &key,
+                                     std::size_t size)
+{
+    const auto found = map.find(key);
+    if (found != map.end() && found->second->size() >= size)
+        return found->second;
+    return nullptr;
+}
+
+// Keeps made in place of a shorter entry of key; a longer one already there (made by another
+// thread meanwhile) is kept instead. Holders of the shorter one keep theirs.
+template <typename Map>
+typename Map::mapped_type keepLonger(Map &map, std::size_t &held, std::size_t budget,
+                                     const typename Map::key_type &key,
+                                     typename Map::mapped_type made)
+{
+    const auto found = map.find(key);
+    if (found != map.end()) {
+        if (found->second->size() >= made->size())
+            return found->second;
+        held -= found->second->size();
+        map.erase(found);
+    }
+    return keep(map, held, budget, key, std::move(made));
+}
+
 } // namespace
 
 namespace {
@@ -129,9 +157,8 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     const RunKey key{frequency, stepEvery, stepEvery > 0 ? firstRise : 0};
     {
         const std::lock_guard<std::mutex> guard(t.lock);
-        const auto found = t.runs.find(key);
-        if (found != t.runs.end() && found->second->size() >= static_cast<std::size_t>(frames))
-            return found->second;
+        if (Run found = longEnough(t.runs, key, static_cast<std::size_t>(std::max(frames, 0))))
+            return found;
     }
     // Computed outside the lock; two threads making the same run make equal ones.
     const std::int32_t round = stepEvery > 0 ? kRisingRoundFrames : kRoundFrames;
@@ -139,15 +166,8 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     auto run = std::make_shared<const std::vector<double>>(
         compute(length, frequency, stepEvery, std::get<2>(key)));
     const std::lock_guard<std::mutex> guard(t.lock);
-    const auto found = t.runs.find(key);
-    if (found != t.runs.end()) {
-        if (found->second->size() >= run->size())
-            return found->second;
-        // The longer run replaces the shorter one.
-        t.sines -= found->second->size();
-        t.runs.erase(found);
-    }
-    return keep(t.runs, t.sines, kMostSines, key, std::move(run));
+    // The longer run replaces the shorter one.
+    return keepLonger(t.runs, t.sines, kMostSines, key, std::move(run));
 }
 
 SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
@@ -164,6 +184,25 @@ SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFro
         const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
         return make(run->data());
     });
+}
+
+SineRuns::Mark SineRuns::grown(const MarkKey &key, const MarkMaker &make)
+{
+    Table &t = table();
+    // One entry for the kind whatever its length.
+    MarkKey kept = key;
+    kept.frames = 0;
+    {
+        const std::lock_guard<std::mutex> guard(t.lock);
+        if (Mark found
+            = longEnough(t.marks, kept, 2 * static_cast<std::size_t>(std::max(key.frames, 0))))
+            return found;
+    }
+    // Made outside the lock, as runs are; two threads making it make equal values.
+    const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
+    auto made = std::make_shared<const std::vector<std::int16_t>>(make(run->data()));
+    const std::lock_guard<std::mutex> guard(t.lock);
+    return keepLonger(t.marks, t.markValues, kMostMarkValues, kept, std::move(made));
 }
 
 namespace {
