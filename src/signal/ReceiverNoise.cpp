@@ -59,11 +59,8 @@ ReceiverNoise::ReceiverNoise(std::uint64_t seed)
         s.a1 = static_cast<float>(d.a1);
         s.a2 = static_cast<float>(d.a2);
     }
-    m_fade.resize(kFadePeriod);
-    for (std::uint32_t k = 0; k < kFadePeriod; ++k)
-        m_fade[k] = static_cast<float>(
-            std::abs(std::sin(std::numbers::pi * static_cast<double>(k) / kFadePeriod)));
-    // The loop is made on first use, so that a stream that never plays noise costs nothing.
+    // The loop and the fade are made on first use, so that a stream that never plays noise
+    // costs nothing.
     m_state = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
     if (m_state == 0)
         m_state = 1;
@@ -105,6 +102,12 @@ std::uint32_t ReceiverNoise::randomSpot()
 
 void ReceiverNoise::makeLoop()
 {
+    if (m_fade.empty()) {
+        m_fade.resize(kFadePeriod);
+        for (std::uint32_t k = 0; k < kFadePeriod; ++k)
+            m_fade[k] = static_cast<float>(
+                std::abs(std::sin(std::numbers::pi * static_cast<double>(k) / kFadePeriod)));
+    }
     std::vector<float> input(kLoopFrames);
     for (float &x : input)
         x = white();
