@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/WideVectors.h"
+
 namespace {
 
 constexpr double kRate = 44100.0;
@@ -31,6 +33,16 @@ Coefficients section(bool highPass, double f0, double q)
     const double b1 = highPass ? -(1 + c) : 1 - c;
     const double b0 = highPass ? (1 + c) / 2 : (1 - c) / 2;
     return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+// The two places under their weights, times gain: eight at a time where the processor takes
+// eight (every product and sum rounded on its own, so the values are the same either way).
+PALD_WITH_WIDE_VECTORS
+void fadedPlaces(float *to, const float *firstWeight, const float *firstPlace,
+                 const float *secondWeight, const float *secondPlace, float gain, int frames)
+{
+    for (int k = 0; k < frames; ++k)
+        to[k] = gain * (firstWeight[k] * firstPlace[k] + secondWeight[k] * secondPlace[k]);
 }
 
 } // namespace
@@ -161,13 +173,8 @@ void ReceiverNoise::generate(float *out, int frames, int amplitude)
             const int piece = static_cast<int>(std::min<std::uint32_t>(
                 {static_cast<std::uint32_t>(run - i), kFadePeriod - secondFade,
                  kLoopFrames - firstLoop, kLoopFrames - secondLoop}));
-            const float *firstWeight = fade + at;
-            const float *secondWeight = fade + secondFade;
-            const float *firstPlace = loop + firstLoop;
-            const float *secondPlace = loop + secondLoop;
-            float *to = out + done + i;
-            for (int k = 0; k < piece; ++k)
-                to[k] = gain * (firstWeight[k] * firstPlace[k] + secondWeight[k] * secondPlace[k]);
+            fadedPlaces(out + done + i, fade + at, loop + firstLoop, fade + secondFade,
+                        loop + secondLoop, gain, piece);
             i += piece;
         }
         done += run;
