@@ -170,23 +170,34 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     return keepLonger(t.runs, t.sines, kMostSines, key, std::move(run));
 }
 
-SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
+namespace {
+
+// The values make builds for key from the run's sines or from its phases.
+std::vector<std::int16_t> madeOf(const SineRuns::MarkKey &key, const SineRuns::MarkMaker &make,
+                                 SineRuns::MakeFrom from)
 {
-    return markOf(key, [&] {
-        if (from == MakeFrom::Phases) {
-            // Every phase is written before it is read: no need to clear them first.
-            const auto phases = std::make_unique_for_overwrite<double[]>(
-                static_cast<std::size_t>(std::max(key.frames, 0)));
-            forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
-                         [&](std::int32_t i, double phase) { phases[i] = phase; });
-            return make(phases.get());
-        }
-        const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
-        return make(run->data());
-    });
+    if (from == SineRuns::MakeFrom::Phases) {
+        // Every phase is written before it is read: no need to clear them first.
+        const auto phases = std::make_unique_for_overwrite<double[]>(
+            static_cast<std::size_t>(std::max(key.frames, 0)));
+        forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
+                     [&](std::int32_t i, double phase) { phases[i] = phase; });
+        return make(phases.get());
+    }
+    const SineRuns::Run run
+        = SineRuns::get(key.frames, key.frequency, key.stepEvery, key.firstRise);
+    return make(run->data());
 }
 
-SineRuns::Mark SineRuns::grown(const MarkKey &key, const MarkMaker &make)
+} // namespace
+
+SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
+{
+    return markOf(key, [&] { return madeOf(key, make, from); });
+}
+
+SineRuns::Mark SineRuns::grown(const MarkKey &key, std::int32_t least, const MarkMaker &make,
+                               MakeFrom from)
 {
     Table &t = table();
     // One entry for the kind whatever its length.
@@ -195,12 +206,19 @@ SineRuns::Mark SineRuns::grown(const MarkKey &key, const MarkMaker &make)
     {
         const std::lock_guard<std::mutex> guard(t.lock);
         if (Mark found
-            = longEnough(t.marks, kept, 2 * static_cast<std::size_t>(std::max(key.frames, 0))))
+            = longEnough(t.marks, kept, 2 * static_cast<std::size_t>(std::max(least, 0))))
             return found;
     }
     // Made outside the lock, as runs are; two threads making it make equal values.
-    const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
-    auto made = std::make_shared<const std::vector<std::int16_t>>(make(run->data()));
+    return keptLonger(key, madeOf(key, make, from));
+}
+
+SineRuns::Mark SineRuns::keptLonger(const MarkKey &key, std::vector<std::int16_t> values)
+{
+    Table &t = table();
+    MarkKey kept = key;
+    kept.frames = 0;
+    auto made = std::make_shared<const std::vector<std::int16_t>>(std::move(values));
     const std::lock_guard<std::mutex> guard(t.lock);
     return keepLonger(t.marks, t.markValues, kMostMarkValues, kept, std::move(made));
 }

@@ -76,11 +76,15 @@ public:
     /// table of marks starts over past its size. Any thread.
     static Mark made(const MarkKey &key, const MarkMaker &make, MakeFrom from = MakeFrom::Sines);
     /// For a kind whose values for a longer length begin with those for a shorter one (marks
-    /// are interleaved stereo, two values a frame): a mark of at least key.frames frames, the
-    /// kept one of the same key whatever its length if it is long enough, else made by make
-    /// from the run's sines for key.frames and kept in place of the shorter one. Callers round
-    /// key.frames up, so that it grows in steps. Any thread.
-    static Mark grown(const MarkKey &key, const MarkMaker &make);
+    /// are interleaved stereo, two values a frame): a mark of at least least frames, the kept
+    /// one of the same key whatever its length if it is long enough, else made by make (as
+    /// for made) for key.frames (least or more: callers round it up, so that it grows in
+    /// steps) and kept in place of the shorter one. Any thread.
+    static Mark grown(const MarkKey &key, std::int32_t least, const MarkMaker &make,
+                      MakeFrom from = MakeFrom::Sines);
+    /// values (of key.frames frames) as the mark of key that grown keeps, unless the one kept
+    /// is at least as long; returns the one kept. Any thread.
+    static Mark keptLonger(const MarkKey &key, std::vector<std::int16_t> values);
 
     static constexpr std::int32_t kPeak = 16000;
     static constexpr std::int32_t kEnvelopeStep = 200;

@@ -207,7 +207,8 @@ TEST(SineRuns, EachMarkIsMadeOnceAndTheTableStartsOverPastItsSize)
 }
 
 // A kind whose longer marks begin with its shorter ones: one entry whatever the length, made
-// again only when asked for more than it holds, and the longer one replaces it.
+// again only when asked for more than it holds, and the longer one replaces it; values made
+// elsewhere are offered and kept only when longer.
 TEST(SineRuns, AGrowingMarkServesEveryShorterLengthAndALongerOneReplacesIt)
 {
     std::vector<int> made;
@@ -224,20 +225,28 @@ TEST(SineRuns, AGrowingMarkServesEveryShorterLengthAndALongerOneReplacesIt)
     const auto key = [](int frames) {
         return SineRuns::MarkKey{98, frames, 700, 0, 0, 5};
     };
-    const SineRuns::Mark first = SineRuns::grown(key(2048), maker(key(2048)));
+    const SineRuns::Mark first = SineRuns::grown(key(2048), 2048, maker(key(2048)));
     ASSERT_EQ(first->size(), 2u * 2048);
-    EXPECT_EQ(SineRuns::grown(key(1024), maker(key(1024))), first);
-    EXPECT_EQ(SineRuns::grown(key(2048), maker(key(2048))), first);
+    // Whatever length a caller would make, a kept one of at least the length asked serves.
+    EXPECT_EQ(SineRuns::grown(key(1024), 1024, maker(key(1024))), first);
+    EXPECT_EQ(SineRuns::grown(key(4096), 2048, maker(key(4096))), first);
     const std::vector<std::int16_t> held = *first;
-    const SineRuns::Mark longer = SineRuns::grown(key(6144), maker(key(6144)));
+    const SineRuns::Mark longer = SineRuns::grown(key(6144), 2049, maker(key(6144)));
     ASSERT_EQ(longer->size(), 2u * 6144);
     EXPECT_EQ(*first, held);
     EXPECT_TRUE(std::equal(held.begin(), held.end(), longer->begin()));
-    EXPECT_EQ(SineRuns::grown(key(2048), maker(key(2048))), longer);
+    EXPECT_EQ(SineRuns::grown(key(2048), 2048, maker(key(2048))), longer);
+    // Values offered: kept only when longer than the kept ones.
+    EXPECT_EQ(SineRuns::keptLonger(key(2048), held), longer);
+    std::vector<std::int16_t> offered = *longer;
+    offered.resize(offered.size() + 2);
+    const SineRuns::Mark offeredKept = SineRuns::keptLonger(key(6145), offered);
+    EXPECT_EQ(*offeredKept, offered);
+    EXPECT_EQ(SineRuns::grown(key(6145), 6145, maker(key(6145))), offeredKept);
     // Another pitch is another entry.
     SineRuns::MarkKey other = key(2048);
     other.frequency = 701;
-    EXPECT_NE(SineRuns::grown(other, maker(other)), longer);
+    EXPECT_NE(SineRuns::grown(other, 2048, maker(other)), offeredKept);
     EXPECT_EQ(made, (std::vector<int>{2048, 6144, 2048}));
 }
 
@@ -277,29 +286,33 @@ TEST(SineRuns, StandardMarksFromTheTableMatchTheShapedLaw)
     }
 }
 
-// Steady marks of many lengths, as a fist and weighting make them, come from one start shared
-// by all their lengths: asked for short ones first, then for longer ones at a slower speed
-// (the start grows), then for the short ones again, at two pitches and places in the frame.
-// Every character to the bit of the shaped law.
-TEST(SineRuns, SteadyMarksOfEveryLengthMatchTheShapedLawWhileTheirStartGrows)
+// Marks of many lengths, as a fist and weighting make them, come from one start shared by all
+// their lengths of a pitch and chirp step: asked for short ones first, then for longer ones at
+// a slower speed (the start grows), then for the short ones again, at two pitches and places
+// in the frame, steady and chirped. Every character to the bit of the shaped law.
+TEST(SineRuns, MarksOfEveryLengthMatchTheShapedLawWhileTheirStartGrows)
 {
     const char *const codes[] = {".-", "-...", "..", "-.--", ".-.-.-", "---"};
     std::uint32_t seed = 1;
     for (const double wpm : {40.0, 25.0, 12.0, 40.0}) {
         for (const int pitch : {700, 651}) {
-            for (const bool fist : {false, true}) {
-                for (const char *code : codes) {
-                    SCOPED_TRACE(std::string(code) + " at " + std::to_string(wpm) + " wpm, "
-                                 + std::to_string(pitch) + " Hz, fist " + std::to_string(fist));
-                    ShapedCharacter settings;
-                    settings.wpm = wpm;
-                    settings.effectiveWpm = wpm;
-                    settings.pitch = pitch;
-                    settings.startFraction = 0.13 * static_cast<double>(seed % 7);
-                    settings.straightKey = fist;
-                    settings.fistPercent = 30;
-                    settings.variableWeight = fist;
-                    expectShapedLaw(code, settings, 5, 100, 0, ++seed);
+            for (const bool chirp : {false, true}) {
+                for (const bool fist : {false, true}) {
+                    for (const char *code : codes) {
+                        SCOPED_TRACE(std::string(code) + " at " + std::to_string(wpm) + " wpm, "
+                                     + std::to_string(pitch) + " Hz, chirp " + std::to_string(chirp)
+                                     + ", fist " + std::to_string(fist));
+                        ShapedCharacter settings;
+                        settings.wpm = wpm;
+                        settings.effectiveWpm = wpm;
+                        settings.pitch = pitch;
+                        settings.startFraction = 0.13 * static_cast<double>(seed % 7);
+                        settings.chirp = chirp;
+                        settings.straightKey = fist;
+                        settings.fistPercent = 30;
+                        settings.variableWeight = fist;
+                        expectShapedLaw(code, settings, 5, 100, 0, ++seed);
+                    }
                 }
             }
         }
@@ -314,10 +327,14 @@ TEST(SineRuns, MarksAtTheEdgesLengthAndLongCodesMatchTheShapedLaw)
     settings.wpm = 1.2 * 44100 / 882.5;
     settings.effectiveWpm = settings.wpm;
     settings.pitch = 700;
-    for (const double start : {0.0, 0.3, 0.6, 0.9}) {
-        settings.startFraction = start;
-        expectShapedLaw(".-..-.-..", settings, 10, 100, 0);
+    for (const bool chirp : {false, true}) {
+        settings.chirp = chirp;
+        for (const double start : {0.0, 0.3, 0.6, 0.9}) {
+            settings.startFraction = start;
+            expectShapedLaw(".-..-.-..", settings, 10, 100, 0);
+        }
     }
+    settings.chirp = false;
     settings.wpm = settings.effectiveWpm = 25;
     settings.startFraction = 0.45;
     expectShapedLaw(".-.-.-.-.- -.-.-.-.-.-.- ..--..", settings, 5, 80, 3200);
