@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/WideVectors.h"
+
 namespace {
 
 constexpr double kRate = 44100.0;
@@ -33,6 +35,16 @@ Coefficients section(bool highPass, double f0, double q)
     return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
+// The two places under their weights, times gain: eight at a time where the processor takes
+// eight (every product and sum rounded on its own, so the values are the same either way).
+PALD_WITH_WIDE_VECTORS
+void fadedPlaces(float *to, const float *firstWeight, const float *firstPlace,
+                 const float *secondWeight, const float *secondPlace, float gain, int frames)
+{
+    for (int k = 0; k < frames; ++k)
+        to[k] = gain * (firstWeight[k] * firstPlace[k] + secondWeight[k] * secondPlace[k]);
+}
+
 } // namespace
 
 float ReceiverNoise::step(Biquad &s, float x)
@@ -59,11 +71,8 @@ ReceiverNoise::ReceiverNoise(std::uint64_t seed)
         s.a1 = static_cast<float>(d.a1);
         s.a2 = static_cast<float>(d.a2);
     }
-    m_fade.resize(kFadePeriod);
-    for (std::uint32_t k = 0; k < kFadePeriod; ++k)
-        m_fade[k] = static_cast<float>(
-            std::abs(std::sin(std::numbers::pi * static_cast<double>(k) / kFadePeriod)));
-    // The loop is made on first use, so that a stream that never plays noise costs nothing.
+    // The loop and the fade are made on first use, so that a stream that never plays noise
+    // costs nothing.
     m_state = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
     if (m_state == 0)
         m_state = 1;
@@ -105,6 +114,12 @@ std::uint32_t ReceiverNoise::randomSpot()
 
 void ReceiverNoise::makeLoop()
 {
+    if (m_fade.empty()) {
+        m_fade.resize(kFadePeriod);
+        for (std::uint32_t k = 0; k < kFadePeriod; ++k)
+            m_fade[k] = static_cast<float>(
+                std::abs(std::sin(std::numbers::pi * static_cast<double>(k) / kFadePeriod)));
+    }
     std::vector<float> input(kLoopFrames);
     for (float &x : input)
         x = white();
@@ -158,13 +173,8 @@ void ReceiverNoise::generate(float *out, int frames, int amplitude)
             const int piece = static_cast<int>(std::min<std::uint32_t>(
                 {static_cast<std::uint32_t>(run - i), kFadePeriod - secondFade,
                  kLoopFrames - firstLoop, kLoopFrames - secondLoop}));
-            const float *firstWeight = fade + at;
-            const float *secondWeight = fade + secondFade;
-            const float *firstPlace = loop + firstLoop;
-            const float *secondPlace = loop + secondLoop;
-            float *to = out + done + i;
-            for (int k = 0; k < piece; ++k)
-                to[k] = gain * (firstWeight[k] * firstPlace[k] + secondWeight[k] * secondPlace[k]);
+            fadedPlaces(out + done + i, fade + at, loop + firstLoop, fade + secondFade,
+                        loop + secondLoop, gain, piece);
             i += piece;
         }
         done += run;

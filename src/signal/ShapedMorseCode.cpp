@@ -1,6 +1,7 @@
 #include "signal/ShapedMorseCode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -50,68 +51,179 @@ void bothChannelsClamped(const std::int32_t *whole, std::int16_t *stereo, int fr
         stereo[2 * i] = stereo[2 * i + 1] = clamped(whole[i]);
 }
 
-// One mark of frames frames (3 or more) under edge: the sines of the pitch, rising one hertz
-// every stepEvery frames from the frame before the classic sound's rise, times kPeak and
-// rounded, under the raised-cosine rise and fall. It depends only on its length, pitch, chirp
-// step and the edge's frames, so each is made once from the shared sines.
+// kPeak under the rise of a mark whose edges last ramp frames (at most the edge's), at frame
+// k < ramp of the rise, or of the fall counted back from its end.
+double edgeScale(std::int32_t k, std::int32_t ramp, const KeyingEdge &edge)
+{
+    if (ramp == edge.frames())
+        return kPeak * edge.rise()[static_cast<std::size_t>(k)];
+    return kPeak * (0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp));
+}
+
+// Whole values kept as both channels, so that a mark at full level without noise is a copy.
+std::vector<std::int16_t> stereoOf(const std::int32_t *whole, std::int32_t frames)
+{
+    std::vector<std::int16_t> stereo(2 * static_cast<std::size_t>(frames));
+    bothChannelsClamped(whole, stereo.data(), frames);
+    return stereo;
+}
+
+// What a mark's values are made from: the shared sines of a steady tone, or the phases of a
+// rising one (its sines through TruncatedSine).
+struct Sines
+{
+    const double *sinesOrPhases = nullptr;
+    bool rising = false;
+    bool withinWidest = false; // every phase within TruncatedSine's whole-array range
+};
+
+// rounded(scales[i] × the sine of frame first + i) into whole[i] for i < count. Each value
+// depends on its frame's phase and scale alone, whatever part of the run it is asked for.
+void roundedProducts(const Sines &from, std::int32_t first, const double *scales,
+                     std::int32_t *whole, std::int32_t count)
+{
+    const double *at = from.sinesOrPhases + first;
+    if (!from.rising) {
+        for (std::int32_t i = 0; i < count; ++i)
+            whole[i] = rounded(scales[i] * at[i]);
+        return;
+    }
+    std::vector<double> approximate(static_cast<std::size_t>(count));
+    TruncatedSine::approximateAll(at, approximate.data(), count);
+    if (from.withinWidest) {
+        // A chirp's whole parts block by block, in a loop that vectorises.
+        roundedChirp(at, approximate.data(), scales, whole, count);
+    } else {
+        for (std::int32_t i = 0; i < count; ++i)
+            whole[i] = TruncatedSine::wholeOf(at[i], approximate[i], scales[i],
+                                              [](double p) { return rounded(p); });
+    }
+}
+
+// The run of a mark's key: from the shared sines, or, for a chirp's run, which is hardly
+// shared (its step follows the mark's length), from its phases.
+SineRuns::MakeFrom madeFrom(const SineRuns::MarkKey &key)
+{
+    return key.stepEvery > 0 ? SineRuns::MakeFrom::Phases : SineRuns::MakeFrom::Sines;
+}
+
+Sines sinesOf(const double *sinesOrPhases, const SineRuns::MarkKey &key, std::int32_t frames)
+{
+    return Sines{sinesOrPhases, key.stepEvery > 0,
+                 SineRuns::phasesWithinWidest(frames, key.frequency, key.stepEvery)};
+}
+
+SineRuns::MarkKey keyOf(std::int32_t kind, std::int32_t frames, std::int32_t pitch,
+                        std::int32_t stepEvery, const KeyingEdge &edge)
+{
+    // The chirp rises one frame before the classic sound's rise.
+    return SineRuns::MarkKey{
+        kind, frames, pitch, stepEvery, stepEvery > 0 ? stepEvery - 1 : 0, edge.frames()};
+}
+
+// One mark of key.frames frames (3 or more) under edge as whole values: the sines of the
+// pitch, rising one hertz every stepEvery frames from the frame before the classic sound's
+// rise, times kPeak and rounded, under the raised-cosine rise and fall.
+std::vector<std::int32_t> wholeMark(const SineRuns::MarkKey &key, const KeyingEdge &edge,
+                                    const double *sinesOrPhases)
+{
+    const std::int32_t frames = key.frames;
+    // Rise and fall meet in the middle of a mark too short for two whole edges; they never
+    // overlap.
+    const std::int32_t ramp = std::min(edge.frames(), (frames - 1) / 2);
+    // The scale of every frame: the peak between the rise and the fall.
+    std::vector<double> scales(static_cast<std::size_t>(frames), kPeak);
+    for (std::int32_t k = 0; k < ramp; ++k) {
+        const double scale = edgeScale(k, ramp, edge);
+        scales[static_cast<std::size_t>(k)] = scale;
+        scales[static_cast<std::size_t>(frames - 1 - k)] = scale;
+    }
+    std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
+    roundedProducts(sinesOf(sinesOrPhases, key, frames), 0, scales.data(), whole.data(), frames);
+    return whole;
+}
+
+// The mark of frames frames, pitch, chirp step and edge as wholeMark makes it. It depends on
+// nothing else, so each is made once from the shared sines. A mark long enough for both
+// whole edges is rather played as shapedBody and shapedFall.
 SineRuns::Mark shapedMark(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
                           const KeyingEdge &edge)
 {
-    const std::int32_t edgeFrames = edge.frames();
-    const SineRuns::MarkKey key{SineRuns::kShapedMark,
-                                frames,
-                                pitch,
-                                stepEvery,
-                                stepEvery > 0 ? stepEvery - 1 : 0,
-                                edgeFrames};
-    // A chirp's run is hardly shared (its step follows the mark's length): its sines come
-    // from its phases through TruncatedSine.
-    const bool rising = stepEvery > 0;
-    const auto make = [&](const double *sinesOrPhases) {
-        std::vector<double> approximate;
-        if (rising) {
-            approximate.resize(static_cast<std::size_t>(frames));
-            TruncatedSine::approximateAll(sinesOrPhases, approximate.data(), frames);
-        }
-        // Rise and fall meet in the middle of a mark too short for two whole edges; they
-        // never overlap.
-        const std::int32_t ramp = std::min(edgeFrames, (frames - 1) / 2);
-        const float *rise = edge.rise().data();
-        const auto shaped = [&](std::int32_t k) -> double {
-            if (ramp == edgeFrames)
-                return rise[k];
-            return 0.5 - 0.5 * std::cos(std::numbers::pi * k / ramp);
-        };
-        // The scale of every frame: the peak between the rise and the fall.
-        std::vector<double> scales(static_cast<std::size_t>(frames), kPeak);
-        for (std::int32_t k = 0; k < ramp; ++k) {
-            const double edgeScale = kPeak * shaped(k);
-            scales[static_cast<std::size_t>(k)] = edgeScale;
-            scales[static_cast<std::size_t>(frames - 1 - k)] = edgeScale;
-        }
-        // scale × the sine of frame i, rounded.
-        std::vector<std::int32_t> whole(static_cast<std::size_t>(frames));
-        const auto round = [](double p) {
-            return rounded(p);
-        };
-        if (rising && SineRuns::phasesWithinWidest(frames, pitch, stepEvery)) {
-            // A chirp's whole parts block by block, in a loop that vectorises.
-            roundedChirp(sinesOrPhases, approximate.data(), scales.data(), whole.data(), frames);
-        } else if (rising) {
-            for (std::size_t i = 0; i < whole.size(); ++i)
-                whole[i]
-                    = TruncatedSine::wholeOf(sinesOrPhases[i], approximate[i], scales[i], round);
-        } else {
-            for (std::size_t i = 0; i < whole.size(); ++i)
-                whole[i] = rounded(scales[i] * sinesOrPhases[i]);
-        }
-        // Kept as both channels, so that a mark at full level without noise is a copy.
-        std::vector<std::int16_t> stereo(2 * whole.size());
-        bothChannelsClamped(whole.data(), stereo.data(), frames);
-        return stereo;
+    const SineRuns::MarkKey key = keyOf(SineRuns::kShapedMark, frames, pitch, stepEvery, edge);
+    // The maker holds no more than fits in the function's own space, so that a mark found
+    // in the table costs no allocation.
+    const auto make = [&key, &edge](const double *sinesOrPhases) {
+        const std::vector<std::int32_t> whole = wholeMark(key, edge, sinesOrPhases);
+        return stereoOf(whole.data(), key.frames);
     };
-    return SineRuns::made(key, make,
-                          rising ? SineRuns::MakeFrom::Phases : SineRuns::MakeFrom::Sines);
+    return SineRuns::made(key, make, madeFrom(key));
+}
+
+// Marks grow their shared start in steps of this many frames; a chirp's in small ones, since
+// only the lengths of one step (25 in a row) share it.
+constexpr std::int32_t kBodyRound = 2048;
+constexpr std::int32_t kRisingBodyRound = 64;
+
+// The key of a start of frames frames (the table keeps one whatever its length).
+SineRuns::MarkKey bodyKey(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
+                          const KeyingEdge &edge)
+{
+    return keyOf(SineRuns::kShapedBody, frames, pitch, stepEvery, edge);
+}
+
+// The start of every mark of the pitch and chirp step with two whole edges, at least frames
+// frames: the rise, then the peak. A mark of n frames is the first n - edge.frames() of these
+// and its own fall, so that all its lengths read the same values and the cache holds them
+// once; a chirp's step is the same for 25 lengths in a row.
+SineRuns::Mark shapedBody(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
+                          const KeyingEdge &edge)
+{
+    const std::int32_t round = stepEvery > 0 ? kRisingBodyRound : kBodyRound;
+    const SineRuns::MarkKey key
+        = bodyKey((frames + round - 1) / round * round, pitch, stepEvery, edge);
+    const auto make = [&key, &edge](const double *sinesOrPhases) {
+        const std::int32_t rise = std::min(edge.frames(), key.frames);
+        std::vector<double> scales(static_cast<std::size_t>(key.frames), kPeak);
+        for (std::int32_t k = 0; k < rise; ++k)
+            scales[static_cast<std::size_t>(k)] = edgeScale(k, edge.frames(), edge);
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(key.frames));
+        roundedProducts(sinesOf(sinesOrPhases, key, key.frames), 0, scales.data(), whole.data(),
+                        key.frames);
+        return stereoOf(whole.data(), key.frames);
+    };
+    return SineRuns::grown(key, frames, make, madeFrom(key));
+}
+
+// The last edge.frames() frames of a mark of frames frames (more than twice the edge's): its
+// fall over the sines of its place. A chirp's fall needs the phases of the whole mark, so the
+// whole mark is made with it, and its start handed to start to be kept as the shared one.
+SineRuns::Mark shapedFall(std::int32_t frames, std::int32_t pitch, std::int32_t stepEvery,
+                          const KeyingEdge &edge, std::vector<std::int16_t> &start)
+{
+    struct Making
+    {
+        SineRuns::MarkKey key;
+        const KeyingEdge &edge;
+        std::vector<std::int16_t> &start;
+    } making{keyOf(SineRuns::kShapedFall, frames, pitch, stepEvery, edge), edge, start};
+    const auto make = [&making](const double *sinesOrPhases) {
+        const SineRuns::MarkKey &key = making.key;
+        const std::int32_t fall = making.edge.frames();
+        const std::int32_t first = key.frames - fall;
+        if (key.stepEvery > 0) {
+            const std::vector<std::int32_t> whole = wholeMark(key, making.edge, sinesOrPhases);
+            making.start = stereoOf(whole.data(), first);
+            return stereoOf(whole.data() + first, fall);
+        }
+        std::vector<double> scales(static_cast<std::size_t>(fall));
+        for (std::int32_t j = 0; j < fall; ++j)
+            scales[static_cast<std::size_t>(j)] = edgeScale(fall - 1 - j, fall, making.edge);
+        std::vector<std::int32_t> whole(static_cast<std::size_t>(fall));
+        roundedProducts(sinesOf(sinesOrPhases, key, key.frames), first, scales.data(), whole.data(),
+                        fall);
+        return stereoOf(whole.data(), fall);
+    };
+    return SineRuns::made(making.key, make, madeFrom(making.key));
 }
 
 struct Element
@@ -119,6 +231,9 @@ struct Element
     double start; // exact offset of the mark from the character's start, frames
     double end;
 };
+
+// Marks of a character's code planned without an allocation.
+constexpr std::size_t kUsualMarks = 16;
 
 } // namespace
 
@@ -156,9 +271,16 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
     const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
     const std::optional<int> weight = settings.drawWeight(random);
 
-    // First the plan: where every mark starts and ends, exactly.
-    std::vector<Element> marks;
-    marks.reserve(code.size());
+    // First the plan: where every mark starts and ends, exactly (on the stack for the code
+    // of a character).
+    std::array<Element, kUsualMarks> usual;
+    std::vector<Element> longer;
+    Element *plan = usual.data();
+    if (code.size() > usual.size()) {
+        longer.resize(code.size());
+        plan = longer.data();
+    }
+    std::size_t marks = 0;
     double t = 0.0;
     bool anyElement = false;
     for (const char c : code) {
@@ -170,7 +292,7 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
         }
         anyElement = true;
         const auto [m, s] = settings.element(c == '-', u, weight, random);
-        marks.push_back({t, t + m});
+        plan[marks++] = Element{t, t + m};
         t += m + s;
     }
     m_exactJoined = t;
@@ -191,10 +313,12 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
     const std::int32_t reserved = std::max(m_frames, m_joinedFrames);
     if (reserved <= 0)
         return;
-    m_pieces.reserve(marks.size());
-    for (const Element &e : marks) {
-        const std::int32_t from = frameOf(e.start);
-        const std::int32_t frames = std::min(frameOf(e.end), reserved) - from;
+    m_pieces.reserve(marks);
+    const std::int32_t edgeFrames = edge.frames();
+    std::int32_t longestSteady = 0;
+    for (std::size_t i = 0; i < marks; ++i) {
+        const std::int32_t from = frameOf(plan[i].start);
+        const std::int32_t frames = std::min(frameOf(plan[i].end), reserved) - from;
         if (frames < 3)
             continue;
         // A mark depends only on its length, pitch, chirp step and edge: each is made once
@@ -206,8 +330,29 @@ ShapedMorseCode::ShapedMorseCode(const MorseCharacter *character, std::string_vi
             Piece &last = m_pieces.back();
             last.frames = std::max(0, std::min(last.frames, from - last.begin));
         }
-        m_pieces.push_back(Piece{from, frames, shapedMark(frames, m_pitch, stepEvery, edge)});
+        if ((frames - 1) / 2 < edgeFrames) {
+            m_pieces.push_back(
+                Piece{from, frames, 0, shapedMark(frames, m_pitch, stepEvery, edge), {}});
+            continue;
+        }
+        // The shared start and the mark's own fall; a steady tone's start is the same for
+        // every mark of the character.
+        const std::int32_t fromBody = frames - edgeFrames;
+        std::vector<std::int16_t> start;
+        SineRuns::Mark fall = shapedFall(frames, m_pitch, stepEvery, edge, start);
+        if (stepEvery == 0) {
+            longestSteady = std::max(longestSteady, fromBody);
+            m_pieces.push_back(Piece{from, frames, fromBody, std::move(fall), {}});
+            continue;
+        }
+        // A chirp's start made with its fall is offered as the shared one.
+        SineRuns::Mark body = start.empty()
+            ? shapedBody(fromBody, m_pitch, stepEvery, edge)
+            : SineRuns::keptLonger(bodyKey(fromBody, m_pitch, stepEvery, edge), std::move(start));
+        m_pieces.push_back(Piece{from, frames, fromBody, std::move(fall), std::move(body)});
     }
+    if (longestSteady > 0)
+        m_steadyBody = shapedBody(longestSteady, m_pitch, 0, edge);
 }
 
 namespace {
@@ -321,7 +466,13 @@ void ShapedMorseCode::Render(std::int16_t *destination, ReceiverNoise *noise, in
             break;
         std::fill(destination + 2 * at, destination + 2 * piece.begin, std::int16_t{0});
         const std::int32_t frames = std::min(piece.frames, count - piece.begin);
-        std::copy_n(piece.mark->data(), 2 * frames, destination + 2 * piece.begin);
+        const std::int32_t fromBody = std::min(frames, piece.fromBody);
+        if (fromBody > 0) {
+            const SineRuns::Mark &body = piece.body ? piece.body : m_steadyBody;
+            std::copy_n(body->data(), 2 * fromBody, destination + 2 * piece.begin);
+        }
+        std::copy_n(piece.mark->data(), 2 * (frames - fromBody),
+                    destination + 2 * (piece.begin + fromBody));
         at = piece.begin + frames;
     }
     std::fill(destination + 2 * at, destination + 2 * count, std::int16_t{0});

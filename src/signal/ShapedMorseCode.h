@@ -85,12 +85,16 @@ private:
     std::int32_t m_joinedFrames = 0;
     double m_exact = 0.0;
     double m_exactJoined = 0.0;
-    // One mark at its place, in frames from the start of the character.
+    // One mark at its place, in frames from the start of the character: its first fromBody
+    // frames from the shared start of marks of its pitch and chirp step, the rest from mark.
     struct Piece
     {
         std::int32_t begin = 0;
         std::int32_t frames = 0;
+        std::int32_t fromBody = 0;
         SineRuns::Mark mark; // both channels, two values a frame
+        SineRuns::Mark body; // a chirped mark's start; none for a steady one's
     };
     std::vector<Piece> m_pieces;
+    SineRuns::Mark m_steadyBody; // the start of the steady marks, if any
 };

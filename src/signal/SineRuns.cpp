@@ -61,6 +61,34 @@ typename Map::mapped_type keep(Map &map, std::size_t &held, std::size_t budget,
     return at->second;
 }
 
+// The entry of key if it holds at least size values, else none.
+template <typename Map>
+typename Map::mapped_type longEnough(const Map &map, const typename Map::key_type &key,
+                                     std::size_t size)
+{
+    const auto found = map.find(key);
+    if (found != map.end() && found->second->size() >= size)
+        return found->second;
+    return nullptr;
+}
+
+// Keeps made in place of a shorter entry of key; a longer one already there (made by another
+// thread meanwhile) is kept instead. Holders of the shorter one keep theirs.
+template <typename Map>
+typename Map::mapped_type keepLonger(Map &map, std::size_t &held, std::size_t budget,
+                                     const typename Map::key_type &key,
+                                     typename Map::mapped_type made)
+{
+    const auto found = map.find(key);
+    if (found != map.end()) {
+        if (found->second->size() >= made->size())
+            return found->second;
+        held -= found->second->size();
+        map.erase(found);
+    }
+    return keep(map, held, budget, key, std::move(made));
+}
+
 } // namespace
 
 namespace {
@@ -129,9 +157,8 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     const RunKey key{frequency, stepEvery, stepEvery > 0 ? firstRise : 0};
     {
         const std::lock_guard<std::mutex> guard(t.lock);
-        const auto found = t.runs.find(key);
-        if (found != t.runs.end() && found->second->size() >= static_cast<std::size_t>(frames))
-            return found->second;
+        if (Run found = longEnough(t.runs, key, static_cast<std::size_t>(std::max(frames, 0))))
+            return found;
     }
     // Computed outside the lock; two threads making the same run make equal ones.
     const std::int32_t round = stepEvery > 0 ? kRisingRoundFrames : kRoundFrames;
@@ -139,31 +166,61 @@ SineRuns::Run SineRuns::get(std::int32_t frames, std::int32_t frequency, std::in
     auto run = std::make_shared<const std::vector<double>>(
         compute(length, frequency, stepEvery, std::get<2>(key)));
     const std::lock_guard<std::mutex> guard(t.lock);
-    const auto found = t.runs.find(key);
-    if (found != t.runs.end()) {
-        if (found->second->size() >= run->size())
-            return found->second;
-        // The longer run replaces the shorter one.
-        t.sines -= found->second->size();
-        t.runs.erase(found);
-    }
-    return keep(t.runs, t.sines, kMostSines, key, std::move(run));
+    // The longer run replaces the shorter one.
+    return keepLonger(t.runs, t.sines, kMostSines, key, std::move(run));
 }
+
+namespace {
+
+// The values make builds for key from the run's sines or from its phases.
+std::vector<std::int16_t> madeOf(const SineRuns::MarkKey &key, const SineRuns::MarkMaker &make,
+                                 SineRuns::MakeFrom from)
+{
+    if (from == SineRuns::MakeFrom::Phases) {
+        // Every phase is written before it is read: no need to clear them first.
+        const auto phases = std::make_unique_for_overwrite<double[]>(
+            static_cast<std::size_t>(std::max(key.frames, 0)));
+        forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
+                     [&](std::int32_t i, double phase) { phases[i] = phase; });
+        return make(phases.get());
+    }
+    const SineRuns::Run run
+        = SineRuns::get(key.frames, key.frequency, key.stepEvery, key.firstRise);
+    return make(run->data());
+}
+
+} // namespace
 
 SineRuns::Mark SineRuns::made(const MarkKey &key, const MarkMaker &make, MakeFrom from)
 {
-    return markOf(key, [&] {
-        if (from == MakeFrom::Phases) {
-            // Every phase is written before it is read: no need to clear them first.
-            const auto phases = std::make_unique_for_overwrite<double[]>(
-                static_cast<std::size_t>(std::max(key.frames, 0)));
-            forEachPhase(key.frames, key.frequency, key.stepEvery, key.firstRise,
-                         [&](std::int32_t i, double phase) { phases[i] = phase; });
-            return make(phases.get());
-        }
-        const Run run = get(key.frames, key.frequency, key.stepEvery, key.firstRise);
-        return make(run->data());
-    });
+    return markOf(key, [&] { return madeOf(key, make, from); });
+}
+
+SineRuns::Mark SineRuns::grown(const MarkKey &key, std::int32_t least, const MarkMaker &make,
+                               MakeFrom from)
+{
+    Table &t = table();
+    // One entry for the kind whatever its length.
+    MarkKey kept = key;
+    kept.frames = 0;
+    {
+        const std::lock_guard<std::mutex> guard(t.lock);
+        if (Mark found
+            = longEnough(t.marks, kept, 2 * static_cast<std::size_t>(std::max(least, 0))))
+            return found;
+    }
+    // Made outside the lock, as runs are; two threads making it make equal values.
+    return keptLonger(key, madeOf(key, make, from));
+}
+
+SineRuns::Mark SineRuns::keptLonger(const MarkKey &key, std::vector<std::int16_t> values)
+{
+    Table &t = table();
+    MarkKey kept = key;
+    kept.frames = 0;
+    auto made = std::make_shared<const std::vector<std::int16_t>>(std::move(values));
+    const std::lock_guard<std::mutex> guard(t.lock);
+    return keepLonger(t.marks, t.markValues, kMostMarkValues, kept, std::move(made));
 }
 
 namespace {

@@ -44,7 +44,7 @@ public:
     /// its length, the key of its run and up to two numbers of its envelope.
     struct MarkKey
     {
-        std::int32_t kind = 0; ///< the synthesis: kClassicMark, kShapedMark, kStationMark
+        std::int32_t kind = 0; ///< the synthesis: kClassicMark, kShapedMark, kStationMark, ...
         std::int32_t frames = 0; ///< length of the mark
         std::int32_t frequency = 0; ///< Hz at its start
         std::int32_t stepEvery = 0; ///< frames between rises of one hertz, 0 for none
@@ -69,10 +69,22 @@ public:
     static constexpr std::int32_t kClassicMark = 0;
     static constexpr std::int32_t kShapedMark = 1;
     static constexpr std::int32_t kStationMark = 2;
+    static constexpr std::int32_t kShapedBody = 3;
+    static constexpr std::int32_t kShapedFall = 4;
 
     /// The mark of key, made by make the first time it is asked for and kept until the
     /// table of marks starts over past its size. Any thread.
     static Mark made(const MarkKey &key, const MarkMaker &make, MakeFrom from = MakeFrom::Sines);
+    /// For a kind whose values for a longer length begin with those for a shorter one (marks
+    /// are interleaved stereo, two values a frame): a mark of at least least frames, the kept
+    /// one of the same key whatever its length if it is long enough, else made by make (as
+    /// for made) for key.frames (least or more: callers round it up, so that it grows in
+    /// steps) and kept in place of the shorter one. Any thread.
+    static Mark grown(const MarkKey &key, std::int32_t least, const MarkMaker &make,
+                      MakeFrom from = MakeFrom::Sines);
+    /// values (of key.frames frames) as the mark of key that grown keeps, unless the one kept
+    /// is at least as long; returns the one kept. Any thread.
+    static Mark keptLonger(const MarkKey &key, std::vector<std::int16_t> values);
 
     static constexpr std::int32_t kPeak = 16000;
     static constexpr std::int32_t kEnvelopeStep = 200;

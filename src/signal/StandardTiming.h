@@ -37,10 +37,20 @@ inline Gaps gaps(double c, double s)
     return {3 * ta / 19 * kFramesPerSecond, 7 * ta / 19 * kFramesPerSecond};
 }
 
+/// The largest whole number at most x (|x| below 2^63), as std::floor gives it: worked out
+/// inline where std::floor is a library call, since every boundary of a character asks it.
+inline std::int64_t wholeBelow(double x)
+{
+    auto whole = static_cast<std::int64_t>(x); // towards zero
+    if (static_cast<double>(whole) > x)
+        --whole;
+    return whole;
+}
+
 /// The frame of an exact position: the nearest one (halves round up).
 inline std::int64_t frameAt(double position)
 {
-    return static_cast<std::int64_t>(std::floor(position + 0.5));
+    return wholeBelow(position + 0.5);
 }
 
 } // namespace StandardTiming
@@ -60,9 +70,9 @@ public:
     void advance(double frames)
     {
         const double sum = m_fraction + frames;
-        const double whole = std::floor(sum);
-        m_whole += static_cast<std::int64_t>(whole);
-        m_fraction = sum - whole;
+        const std::int64_t whole = StandardTiming::wholeBelow(sum);
+        m_whole += whole;
+        m_fraction = sum - static_cast<double>(whole);
     }
     /// Back to frame 0, as at the start of a session.
     void reset()

@@ -410,6 +410,36 @@ TEST(ShapedMorseCode, ReceiverNoiseIsTheSameStreamHoweverItIsAskedFor)
     }
 }
 
+// Positions are rounded without the library's floor: the same whole numbers, halves and
+// negative values among them, and a timeline moved on over a long session keeps the same
+// frames and fraction as one worked out with std::floor.
+TEST(StandardTiming, FramesAndTheTimelineRoundAsTheFloorDoes)
+{
+    std::vector<double> xs
+        = {0.0,     -0.0, 0.5,  -0.5,   1.5,          -1.5,          2.4999, -2.5001, 1e-300,
+           -1e-300, 3.0,  -3.0, 0x1p52, 0x1p52 + 0.5, -0x1p52 - 0.5, 0x1p62, -0x1p62};
+    RandomGenerator random;
+    random.seed(5);
+    for (int i = 0; i < 2000; ++i)
+        xs.push_back((random.below(2000001) - 1000000) / 997.0);
+    for (const double x : xs) {
+        EXPECT_EQ(StandardTiming::wholeBelow(x), static_cast<std::int64_t>(std::floor(x))) << x;
+        EXPECT_EQ(StandardTiming::frameAt(x), static_cast<std::int64_t>(std::floor(x + 0.5))) << x;
+    }
+    KeyingTimeline timeline;
+    std::int64_t whole = 0;
+    double fraction = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        const double frames = StandardTiming::unitFrames(15 + random.below(66)) * (1 + i % 7);
+        timeline.advance(frames);
+        const double sum = fraction + frames;
+        whole += static_cast<std::int64_t>(std::floor(sum));
+        fraction = sum - std::floor(sum);
+        ASSERT_EQ(timeline.wholeFrames(), whole) << i;
+        ASSERT_EQ(timeline.fraction(), fraction) << i;
+    }
+}
+
 TEST(CWMorseCodeStandard, StationsKeepExactUnitsAndSevenUnitWordSpaces)
 {
     RandomGenerator random;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,13 @@ std::vector<std::int16_t> plainShapedMark(int frames, int pitch, int stepEvery, 
     return out;
 }
 
-// A character of plain standard timing (no fist, no weighting), its marks at their exact
-// place rounded to frames, left channel only, as the level and noise made it.
+// A character of standard timing, its marks at their exact place rounded to frames, left
+// channel only, as the level and noise made it; the lengths of its marks and gaps drawn from
+// draws as the keying effects of settings draw them (none without a fist or weighting).
 std::vector<std::int16_t> plainShapedCharacter(const std::string &code,
                                                const ShapedCharacter &settings, int edgeMs,
-                                               int level, ReceiverNoise *noise, int amplitude)
+                                               int level, ReceiverNoise *noise, int amplitude,
+                                               RandomGenerator &draws)
 {
     const double u = StandardTiming::unitFrames(settings.wpm);
     const StandardTiming::Gaps gaps = StandardTiming::gaps(settings.wpm, settings.effectiveWpm);
@@ -78,14 +81,15 @@ std::vector<std::int16_t> plainShapedCharacter(const std::string &code,
     const auto frameOf = [&](double t) {
         return static_cast<int>(StandardTiming::frameAt(f0 + t) - StandardTiming::frameAt(f0));
     };
+    const std::optional<int> weight = settings.drawWeight(draws);
     std::vector<int> tone;
     double t = 0.0;
     for (const char c : code) {
         if (c == ' ') {
-            t += gaps.word - gaps.character;
+            t += settings.gap(gaps.word - gaps.character, draws);
             continue;
         }
-        const double m = c == '.' ? u : 3 * u;
+        const auto [m, space] = settings.element(c == '-', u, weight, draws);
         const int from = frameOf(t);
         const int frames = frameOf(t + m) - from;
         tone.resize(static_cast<std::size_t>(from), 0);
@@ -94,9 +98,9 @@ std::vector<std::int16_t> plainShapedCharacter(const std::string &code,
             for (const std::int16_t v : plainShapedMark(frames, settings.pitch, stepEvery, edgeMs))
                 tone.push_back(v);
         }
-        t += m + u;
+        t += m + space;
     }
-    t += gaps.character - u;
+    t += settings.gap(gaps.character - u, draws);
     tone.resize(static_cast<std::size_t>(frameOf(t)), 0);
     std::vector<std::int16_t> out;
     for (const int v : tone) {
@@ -108,6 +112,31 @@ std::vector<std::int16_t> plainShapedCharacter(const std::string &code,
         out.push_back(static_cast<std::int16_t>(std::clamp(scaled, -32000, 32000)));
     }
     return out;
+}
+
+// Renders code with settings (its draws from a generator seeded with seed) and expects the
+// samples of the shaped law, both channels alike.
+void expectShapedLaw(const std::string &code, const ShapedCharacter &settings, int edgeMs,
+                     int level, int amplitude, std::uint32_t seed = 1)
+{
+    const MorseCharacter character{"x", code};
+    const KeyingEdge edge(edgeMs);
+    RandomGenerator random;
+    random.seed(seed);
+    RandomGenerator draws;
+    draws.seed(seed);
+    ReceiverNoise noise(11);
+    ReceiverNoise reference(11);
+    const ShapedMorseCode shaped(character, settings, edge, random);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(shaped.playedBytes(false) / 2));
+    shaped.Render(out.data(), &noise, amplitude, false, level);
+    std::vector<std::int16_t> left;
+    for (std::size_t k = 0; k < out.size(); k += 2) {
+        ASSERT_EQ(out[k], out[k + 1]) << k;
+        left.push_back(out[k]);
+    }
+    EXPECT_EQ(left,
+              plainShapedCharacter(code, settings, edgeMs, level, &reference, amplitude, draws));
 }
 
 } // namespace
@@ -177,6 +206,50 @@ TEST(SineRuns, EachMarkIsMadeOnceAndTheTableStartsOverPastItsSize)
     EXPECT_EQ(makes, before + 1);
 }
 
+// A kind whose longer marks begin with its shorter ones: one entry whatever the length, made
+// again only when asked for more than it holds, and the longer one replaces it; values made
+// elsewhere are offered and kept only when longer.
+TEST(SineRuns, AGrowingMarkServesEveryShorterLengthAndALongerOneReplacesIt)
+{
+    std::vector<int> made;
+    const auto maker = [&made](const SineRuns::MarkKey &key) {
+        return [&made, frames = key.frames](const double *sines) {
+            made.push_back(frames);
+            std::vector<std::int16_t> v(2 * static_cast<std::size_t>(frames));
+            for (int i = 0; i < frames; ++i)
+                v[2 * static_cast<std::size_t>(i)] = v[2 * static_cast<std::size_t>(i) + 1]
+                    = static_cast<std::int16_t>(10000 * sines[i]);
+            return v;
+        };
+    };
+    const auto key = [](int frames) {
+        return SineRuns::MarkKey{98, frames, 700, 0, 0, 5};
+    };
+    const SineRuns::Mark first = SineRuns::grown(key(2048), 2048, maker(key(2048)));
+    ASSERT_EQ(first->size(), 2u * 2048);
+    // Whatever length a caller would make, a kept one of at least the length asked serves.
+    EXPECT_EQ(SineRuns::grown(key(1024), 1024, maker(key(1024))), first);
+    EXPECT_EQ(SineRuns::grown(key(4096), 2048, maker(key(4096))), first);
+    const std::vector<std::int16_t> held = *first;
+    const SineRuns::Mark longer = SineRuns::grown(key(6144), 2049, maker(key(6144)));
+    ASSERT_EQ(longer->size(), 2u * 6144);
+    EXPECT_EQ(*first, held);
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), longer->begin()));
+    EXPECT_EQ(SineRuns::grown(key(2048), 2048, maker(key(2048))), longer);
+    // Values offered: kept only when longer than the kept ones.
+    EXPECT_EQ(SineRuns::keptLonger(key(2048), held), longer);
+    std::vector<std::int16_t> offered = *longer;
+    offered.resize(offered.size() + 2);
+    const SineRuns::Mark offeredKept = SineRuns::keptLonger(key(6145), offered);
+    EXPECT_EQ(*offeredKept, offered);
+    EXPECT_EQ(SineRuns::grown(key(6145), 6145, maker(key(6145))), offeredKept);
+    // Another pitch is another entry.
+    SineRuns::MarkKey other = key(2048);
+    other.frequency = 701;
+    EXPECT_NE(SineRuns::grown(other, 2048, maker(other)), offeredKept);
+    EXPECT_EQ(made, (std::vector<int>{2048, 6144, 2048}));
+}
+
 // Single characters at speeds, places in the frame, edges and levels, with and without chirp
 // and receiver noise, against the shaped law written out plainly; each built twice, the second
 // time from the table.
@@ -202,31 +275,69 @@ TEST(SineRuns, StandardMarksFromTheTableMatchTheShapedLaw)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.wpm));
-        const MorseCharacter character{"x", c.code};
         ShapedCharacter settings;
         settings.wpm = c.wpm;
         settings.effectiveWpm = c.effectiveWpm;
         settings.pitch = c.pitch;
         settings.startFraction = c.startFraction;
         settings.chirp = c.chirp;
-        const KeyingEdge edge(c.edgeMs);
-        for (int round = 0; round < 2; ++round) {
-            RandomGenerator random;
-            ReceiverNoise noise(11);
-            ReceiverNoise reference(11);
-            const ShapedMorseCode code(character, settings, edge, random);
-            std::vector<std::int16_t> out(static_cast<std::size_t>(code.playedBytes(false) / 2));
-            code.Render(out.data(), &noise, c.noise, false, c.level);
-            std::vector<std::int16_t> left;
-            for (std::size_t k = 0; k < out.size(); k += 2) {
-                ASSERT_EQ(out[k], out[k + 1]) << k;
-                left.push_back(out[k]);
+        for (int round = 0; round < 2; ++round)
+            expectShapedLaw(c.code, settings, c.edgeMs, c.level, c.noise);
+    }
+}
+
+// Marks of many lengths, as a fist and weighting make them, come from one start shared by all
+// their lengths of a pitch and chirp step: asked for short ones first, then for longer ones at
+// a slower speed (the start grows), then for the short ones again, at two pitches and places
+// in the frame, steady and chirped. Every character to the bit of the shaped law.
+TEST(SineRuns, MarksOfEveryLengthMatchTheShapedLawWhileTheirStartGrows)
+{
+    const char *const codes[] = {".-", "-...", "..", "-.--", ".-.-.-", "---"};
+    std::uint32_t seed = 1;
+    for (const double wpm : {40.0, 25.0, 12.0, 40.0}) {
+        for (const int pitch : {700, 651}) {
+            for (const bool chirp : {false, true}) {
+                for (const bool fist : {false, true}) {
+                    for (const char *code : codes) {
+                        SCOPED_TRACE(std::string(code) + " at " + std::to_string(wpm) + " wpm, "
+                                     + std::to_string(pitch) + " Hz, chirp " + std::to_string(chirp)
+                                     + ", fist " + std::to_string(fist));
+                        ShapedCharacter settings;
+                        settings.wpm = wpm;
+                        settings.effectiveWpm = wpm;
+                        settings.pitch = pitch;
+                        settings.startFraction = 0.13 * static_cast<double>(seed % 7);
+                        settings.chirp = chirp;
+                        settings.straightKey = fist;
+                        settings.fistPercent = 30;
+                        settings.variableWeight = fist;
+                        expectShapedLaw(code, settings, 5, 100, 0, ++seed);
+                    }
+                }
             }
-            EXPECT_EQ(
-                left,
-                plainShapedCharacter(c.code, settings, c.edgeMs, c.level, &reference, c.noise));
         }
     }
+}
+
+// The marks either side of two whole edges (10 ms, 441 frames: marks of 882 and 883 frames),
+// and a code longer than any character's, as a played text may hold.
+TEST(SineRuns, MarksAtTheEdgesLengthAndLongCodesMatchTheShapedLaw)
+{
+    ShapedCharacter settings;
+    settings.wpm = 1.2 * 44100 / 882.5;
+    settings.effectiveWpm = settings.wpm;
+    settings.pitch = 700;
+    for (const bool chirp : {false, true}) {
+        settings.chirp = chirp;
+        for (const double start : {0.0, 0.3, 0.6, 0.9}) {
+            settings.startFraction = start;
+            expectShapedLaw(".-..-.-..", settings, 10, 100, 0);
+        }
+    }
+    settings.chirp = false;
+    settings.wpm = settings.effectiveWpm = 25;
+    settings.startFraction = 0.45;
+    expectShapedLaw(".-.-.-.-.- -.-.-.-.-.-.- ..--..", settings, 5, 80, 3200);
 }
 
 TEST(TruncatedSine, ThePolynomialStaysWithinItsBoundOfTheLibrarySine)
