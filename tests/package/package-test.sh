@@ -90,9 +90,14 @@ run() {
 out=$(run --version) || fail "--version exits $?"
 [ "$out" = "Version $version" ] || fail "--version printed '$out'"
 
-# The installed program finds its window: the window opens and answers a remote command.
-run >"$scratch/window.out" 2>&1 &
+# The installed program finds its window: the window opens and answers a remote command. The
+# program itself goes in the background (exec), so that $! is its own and TERM reaches it; the
+# exit trap ends it too when a check fails in between.
+(cd "$scratch" && exec env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch/config" \
+    XDG_DATA_HOME="$scratch/home-data" XDG_DATA_DIRS="$scratch/no-system-data" \
+    XDG_RUNTIME_DIR="$scratch/runtime" "$program") >"$scratch/window.out" 2>&1 &
 window=$!
+trap 'kill -KILL "$window" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 answered=no
 for _ in $(seq 100); do
     if run --stop >/dev/null 2>&1; then
@@ -103,6 +108,14 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 kill -TERM "$window" 2>/dev/null
+for _ in $(seq 100); do
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$window" 2>/dev/null; then
+    kill -KILL "$window"
+    fail "the installed window did not close on TERM within 10 s"
+fi
 wait "$window" 2>/dev/null || true # a window ended by TERM exits 143
 [ "$answered" = yes ] || fail "the installed window did not open: $(cat "$scratch/window.out")"
 
