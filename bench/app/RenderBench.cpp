@@ -71,9 +71,6 @@ double timedRender(benchmark::State &state, const QString &output)
 // The plain write: bytes bytes in 1 MiB blocks to a new file, closed, nothing else; with
 // synced, put on the disk (fsync) before it is closed, as a render that replaces files puts
 // its new pair.
-// The size of the hour's WAV file, for a plain write before the first render has said it.
-constexpr qint64 kHourBytes = 635138606;
-
 double plainWrite(const QString &file, qint64 bytes, bool synced = false)
 {
     const std::vector<char> block(1 << 20, '\x5a');
@@ -133,9 +130,9 @@ void renderHourToWavAgainstPlainWrite(benchmark::State &state, QTemporaryDir &di
             bytes = QFileInfo(output).size();
         }
         settle();
-        w = plainWrite(plain, bytes > 0 ? bytes : kHourBytes);
+        w = plainWrite(plain, bytes);
         settle();
-        s = plainWrite(plain, bytes > 0 ? bytes : kHourBytes, true);
+        s = plainWrite(plain, bytes, true);
         if (!renderFirst) {
             settle();
             r = timedRender(state, output);

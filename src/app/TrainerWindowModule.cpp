@@ -31,7 +31,9 @@ void *entryPoint(const char *name)
         folder + kFileName,
         folder + PALD_WINDOW_MODULE_FROM_BINDIR "/" + kFileName,
     };
-    std::string reason = "it is not installed beside the program";
+    std::string reason = folder.empty()
+        ? std::string("the program's own folder cannot be read")
+        : "it is neither in " + folder + " nor in " + folder + PALD_WINDOW_MODULE_FROM_BINDIR;
     for (const std::string &candidate : candidates) {
         if (folder.empty() || ::access(candidate.c_str(), F_OK) != 0)
             continue;
@@ -43,8 +45,10 @@ void *entryPoint(const char *name)
         reason = ::dlerror();
         break;
     }
-    std::fprintf(stderr, "pald-trainer: the trainer window cannot start: %s: %s\n", kFileName,
-                 reason.c_str());
+    std::fprintf(stderr,
+                 "pald-trainer: cannot load %s, which the window and --start and --stop need: "
+                 "%s\n",
+                 kFileName, reason.c_str());
     return nullptr;
 }
 

@@ -54,8 +54,9 @@ public:
     /// Appends byteCount bytes of PCM and (EveryAppend) rewrites the header. The holes (in
     /// order, within the buffer, all zero bytes there) are skipped rather than written.
     /// Returns false when the bytes were not recorded: the writer was already inert, or this
-    /// write failed (the file is then cut back, closed, and errorText() is set). Main thread
-    /// only.
+    /// write failed (the file is then cut back, closed, and errorText() is set). One thread
+    /// at a time: the recording's main thread, or a render's writer thread while it owns the
+    /// file.
     bool Append(const void *data, std::uint32_t byteCount, const std::vector<Hole> &holes = {});
 
     /// Writes the final header and closes the file; false (with errorText()) when the header

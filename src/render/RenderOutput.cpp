@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +192,14 @@ bool RenderOutput::commit(QString *error)
     }
     if (m_unnamed && !stageUnnamed(error))
         return false;
+    // Closed before they are moved in: a file system that reports a failed write only then
+    // (a network one over its quota) is heard, synced or not. Linux closes on EINTR too.
+    for (Work *work : {&m_audio, &m_text}) {
+        if (::close(std::exchange(work->descriptor, -1)) != 0 && errno != EINTR) {
+            *error = reason(QStringLiteral("cannot write"), *work);
+            return false;
+        }
+    }
     if (!replaceTargets(error))
         return false;
     // In place: the staging folder holds only the old files and the record now.
@@ -220,6 +229,16 @@ bool RenderOutput::replaceTargets(QString *error)
         if (step.hadOld
             && ::link(step.work->bytes.constData(), backupOf(*step.work).constData()) != 0)
             step.moveAway = true;
+    }
+    // A target that appeared since commit() looked: the new pair goes on the disk after all.
+    if (!m_replaces && (steps[0].hadOld || steps[1].hadOld)) {
+        m_replaces = true;
+        for (const Step &step : steps) {
+            if (!RenderStaging::syncNamed(RenderStaging::join(m_staging, step.work->staged))) {
+                *error = reason(QStringLiteral("cannot write"), *step.work);
+                return false;
+            }
+        }
     }
     if (!RenderStaging::recordCommit(m_staging, fileNameOf(m_audio.bytes), fileNameOf(m_text.bytes),
                                      m_replaces)) {

@@ -42,8 +42,8 @@ public:
 
     /// True when a target already exists. The new pair is then put on the disk before it
     /// replaces the old one, so that even a power cut leaves one pair or the other; a render
-    /// that replaces nothing does not wait for the disk, as no program writing a new file
-    /// does. Known from create() on.
+    /// that replaces nothing does not wait for the disk, as most programs writing a new file
+    /// do not. Known from create() on; a target that appears later makes it true at commit().
     bool replacesFiles() const { return m_replaces; }
 
     /// Puts both finished files on the disk (when they replace files) and in place. On failure both

@@ -233,7 +233,12 @@ void remove(const QByteArray &path)
 
 bool syncFolder(const QByteArray &folder)
 {
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return syncNamed(folder);
+}
+
+bool syncNamed(const QByteArray &file)
+{
+    const int descriptor = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     const bool synced = syncFile(descriptor);

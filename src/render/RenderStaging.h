@@ -48,6 +48,8 @@ void remove(const QByteArray &path);
 /// on failure. A folder is given by its name, a file by its descriptor.
 bool syncFolder(const QByteArray &folder);
 bool syncFile(int descriptor);
+/// The same for a file given by its name.
+bool syncNamed(const QByteArray &file);
 
 /// Finishes or removes what renders that died left in folder: the move of a recorded pair is
 /// completed, every other staging folder of a dead render is removed. A folder without a

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -23,16 +24,21 @@ QString loadedLibraries(const QStringList &args)
 // remote commands, which need the latter, load the window's module for them.
 TEST(WindowModule, CommandsWithoutAWindowLoadNoWindowLibraries)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const QStringList &args :
          {QStringList{QStringLiteral("--version")},
-          QStringList{QStringLiteral("render"), QStringLiteral("-o"), QStringLiteral("x.ogg")}}) {
+          QStringList{QStringLiteral("render"), QStringLiteral("--minutes"), QStringLiteral("1"),
+                      QStringLiteral("-o"), dir.filePath(QStringLiteral("x.wav"))}}) {
         SCOPED_TRACE(qPrintable(args.join(QLatin1Char(' '))));
         const QString loaded = loadedLibraries(args);
         ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Core"))) << qPrintable(loaded.left(400));
-        for (const char *library :
-             {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libespeak", "pald-trainer-window"})
+        // A WAV render needs no encoder, no voice and no window.
+        for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libespeak",
+                                    "libmp3lame", "pald-trainer-window"})
             EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
     }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("x.wav"))).size() > 10'000'000);
     EXPECT_TRUE(loadedLibraries({QStringLiteral("--stop")})
                     .contains(QLatin1String("pald-trainer-window.so")));
 }
@@ -54,8 +60,10 @@ TEST(WindowModule, ProgramWithoutItsModuleSaysWhy)
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitCode(), 1);
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_TRUE(err.startsWith(QLatin1String("pald-trainer: the trainer window cannot start: "
-                                                 "pald-trainer-window.so: ")))
+        EXPECT_TRUE(
+            err.startsWith(QLatin1String("pald-trainer: cannot load pald-trainer-window.so, "
+                                         "which the window and --start and --stop need: "
+                                         "it is neither in ")))
             << qPrintable(err);
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << qPrintable(err);
     }

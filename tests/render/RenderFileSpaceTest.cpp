@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -80,32 +81,42 @@ TEST_F(RenderFileSpaceTest, SpaceTakenAheadOrLeftOutLeavesTheFileAsWritten)
     }
 }
 
-// The new pair is synced before it replaces files, and only then.
+// The new pair is synced before it replaces files, and only then: a target there before the
+// render, or one that appears while it renders, counts; the pair is in place either way.
 TEST_F(RenderFileSpaceTest, OnlyAPairThatReplacesFilesWaitsForTheDisk)
 {
     struct Case
     {
-        bool audioExists;
-        bool textExists;
+        const char *name;
+        bool audioBefore;
+        bool textBefore;
+        bool textDuring;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(testing::Message() << c.audioExists << c.textExists);
+    for (const Case c : {Case{"new", false, false, false}, Case{"audio", true, false, false},
+                         Case{"text", false, true, false}, Case{"during", false, false, true}}) {
+        SCOPED_TRACE(c.name);
         const QString audio = m_dir.filePath(QStringLiteral("pair.wav"));
         const QString text = m_dir.filePath(QStringLiteral("pair.txt"));
         QFile::remove(audio);
         QFile::remove(text);
-        if (c.audioExists) {
+        if (c.audioBefore) {
             ASSERT_TRUE(writeBytes(audio, "old"));
         }
-        if (c.textExists) {
+        if (c.textBefore) {
             ASSERT_TRUE(writeBytes(text, "old"));
         }
         RenderOutput output(audio, text);
         QString error;
         ASSERT_TRUE(output.create(&error)) << qPrintable(error);
-        EXPECT_EQ(output.replacesFiles(), c.audioExists || c.textExists);
+        EXPECT_EQ(output.replacesFiles(), c.audioBefore || c.textBefore);
+        ASSERT_EQ(::write(output.audioDescriptor(), "new", 3), 3);
+        if (c.textDuring) {
+            ASSERT_TRUE(writeBytes(text, "old"));
+        }
         ASSERT_TRUE(output.commit(&error)) << qPrintable(error);
-        EXPECT_EQ(readBytes(audio), QByteArray());
+        EXPECT_EQ(output.replacesFiles(), c.audioBefore || c.textBefore || c.textDuring);
+        EXPECT_EQ(readBytes(audio), QByteArray("new"));
+        EXPECT_EQ(readBytes(text), QByteArray());
     }
 }
 

@@ -1,5 +1,6 @@
 // The entry points of the trainer window's module (TrainerWindowModule loads it). Everything
-// else in the module is the program's own code, linked in and kept out of sight.
+// else in the module is the program's own code, linked in; its symbols stay inside but for
+// these two and the initialisers of Qt's resources.
 
 #include <cstdio>
 #include <exception>
