@@ -20,7 +20,7 @@
 #include "audio/OutputDevices.h"
 #include "render/DecodeCommand.h"
 #include "render/GradeCommand.h"
-#include "render/RenderCommand.h"
+#include "render/RenderCommandLine.h"
 #include "render/StopSignals.h"
 
 namespace {
