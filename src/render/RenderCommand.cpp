@@ -336,9 +336,7 @@ private:
         if (kind.feed == FeedMode::Sequential)
             return refuseLongerThanAllowed(planned.textFileFrames(start.entries));
         // A session with a length runs for it and ends only at an entry's end.
-        const std::int64_t before = kind.sessionLengthApplies
-            ? m_engine->sessionLengthMinutes() * 60 * kFramesPerSecond
-            : 0;
+        const std::int64_t before = m_expected;
         std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
         bool anyTooLong = false;
         m_entryFrames.reserve(static_cast<std::size_t>(start.entries.size()));
@@ -360,16 +358,10 @@ private:
     // plays at least that long, so all of it is written.
     Outcome reserveFileSpace()
     {
-        bool lengthApplies = true;
-        if (m_material) {
-            const PracticeKind &kind = practiceKind(m_material->start.kind);
-            lengthApplies = kind.sessionLengthApplies
-                && !m_material->start.qsoFlag.value_or(kind.endsAfterOneEntry);
-        }
-        if (m_type == RecordingType::Wav && lengthApplies)
-            m_writer->reserve(WavFile::kHeaderSize
-                              + std::int64_t(m_engine->sessionLengthMinutes()) * 60
-                                  * kFramesPerSecond * Pcm::kBytesPerFrame);
+        const PracticeStart start = m_material ? m_material->start : PracticeStart::randomGroups();
+        const bool endsEarly = start.qsoFlag.value_or(practiceKind(start.kind).endsAfterOneEntry);
+        if (m_type == RecordingType::Wav && m_expected > 0 && !endsEarly)
+            m_writer->reserve(WavFile::kHeaderSize + m_expected * Pcm::kBytesPerFrame);
         return std::nullopt;
     }
 
@@ -524,7 +516,7 @@ private:
     int m_maxLesson = 0;
     std::optional<RenderOutput> m_output;
     std::optional<MixFileWriter> m_writer;
-    std::int64_t m_expected = 0;
+    std::int64_t m_expected = 0; // the session's length, for a kind that has one
     std::vector<std::int64_t> m_entryFrames; // planned frames of each random entry
     int m_checkedEntry = -1;
 };
