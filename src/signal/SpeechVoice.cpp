@@ -31,6 +31,7 @@ struct Library
     bool loaded = false;
     bool ready = false;
     int sampleRate = 0;
+    std::vector<double> weights; // the resampling filter's for sampleRate, made on first use
     std::string voice;
 };
 
@@ -140,23 +141,33 @@ double tapWeight(double t, double cutoff)
     return cutoff * (x == 0.0 ? 1.0 : std::sin(x) / x) * window;
 }
 
-// values[from, to) at the program's rate, band-limited to the lower of the two rates so
-// that no image of the speech is heard above it, scaled so that the loudest is peak.
-std::vector<std::int16_t> resampled(const std::vector<std::int16_t> &values, std::size_t from,
-                                    std::size_t to, int rate, int peak)
+constexpr std::size_t kTaps = std::size_t{2} * kHalfTaps;
+
+// The filter's weights from a source at rate to the program's rate, for each of kPhases
+// positions between two source values.
+std::vector<double> filterWeights(int rate)
 {
-    const auto n = static_cast<std::int64_t>(to - from);
     const double step = double(rate) / Pcm::kFramesPerSecond;
     const double cutoff = kPassBand * std::min(1.0, 1.0 / step);
-    const auto count = static_cast<std::size_t>(double(n - 1) / step) + 1;
-    // The weights for each of kPhases positions between two source values, made once.
-    constexpr std::size_t kTaps = std::size_t{2} * kHalfTaps;
     std::vector<double> weights(static_cast<std::size_t>(kPhases) * kTaps);
     for (int p = 0; p < kPhases; ++p) {
         for (int tap = 0; tap < 2 * kHalfTaps; ++tap)
             weights[static_cast<std::size_t>(p) * kTaps + static_cast<std::size_t>(tap)]
                 = tapWeight(double(p) / kPhases + kHalfTaps - 1 - tap, cutoff);
     }
+    return weights;
+}
+
+// values[from, to) at the program's rate, band-limited to the lower of the two rates so
+// that no image of the speech is heard above it (weights: filterWeights(rate)), scaled so
+// that the loudest is peak.
+std::vector<std::int16_t> resampled(const std::vector<std::int16_t> &values, std::size_t from,
+                                    std::size_t to, int rate, const std::vector<double> &weights,
+                                    int peak)
+{
+    const auto n = static_cast<std::int64_t>(to - from);
+    const double step = double(rate) / Pcm::kFramesPerSecond;
+    const auto count = static_cast<std::size_t>(double(n - 1) / step) + 1;
     std::vector<double> out(count);
     double loudest = 0.0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -220,6 +231,7 @@ std::vector<std::int16_t> SpeechVoice::speak(const QString &text, bool spell, in
     const QByteArray markup = speechMarkup(text, spell).toUtf8();
     std::vector<std::int16_t> values;
     int rate = 0;
+    const std::vector<double> *weights = nullptr;
     {
         Library &lib = library();
         const std::lock_guard<std::mutex> held(lib.lock);
@@ -227,6 +239,10 @@ std::vector<std::int16_t> SpeechVoice::speak(const QString &text, bool spell, in
         if (!ready(lib, &ignored) || !chooseVoice(lib, m_language.toStdString(), &ignored))
             return {};
         rate = lib.sampleRate;
+        // Made once: the rate stays what the library said when it became ready.
+        if (lib.weights.empty())
+            lib.weights = filterWeights(rate);
+        weights = &lib.weights;
         const espeak_ng_STATUS status
             = lib.api.synthesize(markup.constData(), static_cast<std::size_t>(markup.size()) + 1, 0,
                                  POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr, &values);
@@ -236,5 +252,5 @@ std::vector<std::int16_t> SpeechVoice::speak(const QString &text, bool spell, in
     const auto [from, to] = spokenPart(values, rate);
     if (to <= from)
         return {};
-    return resampled(values, from, to, rate, peak);
+    return resampled(values, from, to, rate, *weights, peak);
 }
