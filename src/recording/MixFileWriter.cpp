@@ -82,8 +82,13 @@ void MixFileWriter::findHoles(const std::int16_t *block, std::uint32_t bytes)
 {
     std::vector<WavFile::Hole> &holes = m_holes[m_filling];
     holes.clear();
-    if (!m_keepsHoles)
+#if defined(Q_OS_LINUX)
+    // Only in memory (tmpfs): on a disk, holes cost more than the pages they leave out.
+    if (m_fileSystem != TMPFS_MAGIC)
         return;
+#else
+    return;
+#endif
     // Whole pages of the file: the block starts where the audio before it ends.
     static const char kZeros[kPageBytes] = {};
     const auto *data = reinterpret_cast<const char *>(block);
@@ -134,7 +139,6 @@ bool MixFileWriter::open(const QString &fileName, RecordingType type, const Lame
         struct statfs system = {};
         if (descriptor >= 0 && ::fstatfs(descriptor, &system) == 0)
             m_fileSystem = system.f_type;
-        m_keepsHoles = m_fileSystem == TMPFS_MAGIC;
 #endif
         if (m_wav->failed()) {
             *error = m_wav->errorText();

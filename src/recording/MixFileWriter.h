@@ -93,7 +93,6 @@ private:
     std::uint32_t m_handedBytes = 0;
     std::vector<WavFile::Hole> m_holes[2]; // of each block, as it was handed over
     long m_fileSystem = 0; // the type of the WAV file's, when it was given by descriptor
-    bool m_keepsHoles = false; // the WAV file is in memory
     bool m_stop = false;
     int m_descriptor = -1; // the WAV file's, when it was given one
     bool m_writeBack = true;

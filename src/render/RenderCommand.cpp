@@ -358,8 +358,7 @@ private:
     // plays at least that long, so all of it is written.
     Outcome reserveFileSpace()
     {
-        const PracticeStart start = m_material ? m_material->start : PracticeStart::randomGroups();
-        const bool endsEarly = start.qsoFlag.value_or(practiceKind(start.kind).endsAfterOneEntry);
+        const bool endsEarly = m_engine->textFeed().flags().qso; // after one entry
         if (m_type == RecordingType::Wav && m_expected > 0 && !endsEarly)
             m_writer->reserve(WavFile::kHeaderSize + m_expected * Pcm::kBytesPerFrame);
         return std::nullopt;

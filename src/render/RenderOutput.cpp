@@ -181,9 +181,8 @@ bool RenderOutput::commit(QString *error)
     if (!checkTarget(m_audio.target, m_audio.bytes, QStringLiteral("the audio"), error)
         || !checkTarget(m_text.target, m_text.bytes, QStringLiteral("the copy text"), error))
         return false;
-    // The new pair on the disk before anything refers to it, when it replaces a pair (a
-    // target that appeared while this one rendered counts too).
-    m_replaces = m_replaces || targetExists();
+    // The new pair on the disk before anything refers to it, when it replaces a pair (one
+    // that appeared while this one rendered is met when the pair is moved in).
     for (const Work *work : {&m_audio, &m_text}) {
         if (m_replaces && !RenderStaging::syncFile(work->descriptor)) {
             *error = reason(QStringLiteral("cannot write"), *work);
@@ -230,7 +229,7 @@ bool RenderOutput::replaceTargets(QString *error)
             && ::link(step.work->bytes.constData(), backupOf(*step.work).constData()) != 0)
             step.moveAway = true;
     }
-    // A target that appeared since commit() looked: the new pair goes on the disk after all.
+    // A target that appeared since create() looked: the new pair goes on the disk after all.
     if (!m_replaces && (steps[0].hadOld || steps[1].hadOld)) {
         m_replaces = true;
         for (const Step &step : steps) {
