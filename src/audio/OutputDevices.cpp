@@ -11,17 +11,12 @@ QStringList names(QString *why)
     return SoundDeviceList::names(SoundDeviceList::Direction::Output, why);
 }
 
-int indexOf(const QString &name)
-{
-    return SoundDeviceList::indexOf(SoundDeviceList::Direction::Output, name);
-}
-
 int playingDevice(const QString &name, bool *missing)
 {
     *missing = false;
     int device = -1;
     if (!name.isEmpty()) {
-        device = indexOf(name);
+        device = SoundDeviceList::indexOf(SoundDeviceList::Direction::Output, name);
         *missing = device < 0;
     }
     if (device < 0)

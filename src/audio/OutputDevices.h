@@ -11,10 +11,6 @@ namespace OutputDevices {
 /// list is then the one it was opened with). Main thread only.
 QStringList names(QString *why = nullptr);
 
-/// The index PortAudio gives the output device of that name, or -1 when there is none.
-/// PortAudio must be initialised. Main thread only.
-int indexOf(const QString &name);
-
 /// The device that plays for name: the one of that name where it is there, else the system's
 /// default output, and *missing set when a name was given that is not there; -1 when there is
 /// no output at all. PortAudio must be initialised. On the thread that started it.

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-/// The sound devices PortAudio offers in one direction, by name: what OutputDevices and
-/// InputDevices list.
+/// The sound devices PortAudio offers in one direction, by name: what OutputDevices lists, and
+/// the inputs the sound-card key may listen on.
 namespace SoundDeviceList {
 
 enum class Direction
