@@ -151,8 +151,7 @@ void CallsignLadderWindow::startRun()
         return;
     m_store.write(Setting::LadderStartSpeed, m_startSpeed->value());
     // From the session's generator, so a seeded window draws the same calls.
-    CallsignGenerator generator(
-        m_table, RandomDraws([this](std::int32_t n) { return m_engine.drawBelow(n); }));
+    CallsignGenerator generator(m_table, m_engine.draws());
     m_run.emplace(generator.run(CallsignLadder::kCalls), m_startSpeed->value());
     m_ended = false;
     m_storedId = 0;

@@ -104,7 +104,7 @@ void PracticeCommands::playWordList(const QString &path)
 {
     WordListSettings settings = m_wordSettings;
     settings.commonWordsSize = m_store->read(Setting::CommonWordsSize);
-    const RandomDraws draws([this](std::int32_t n) { return m_engine->drawBelow(n); });
+    const RandomDraws draws = m_engine->draws();
     startPractice(loadWordList(path, settings, draws));
 }
 

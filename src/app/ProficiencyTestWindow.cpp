@@ -235,8 +235,7 @@ std::optional<QByteArray> ProficiencyTestWindow::material(QString *problem)
                  "the QSO's button of the main window, or a text file here.");
         return std::nullopt;
     }
-    return qsoText(qsos, RandomDraws([this](std::int32_t n) { return m_engine.drawBelow(n); }),
-                   effectiveWpm());
+    return qsoText(qsos, m_engine.draws(), effectiveWpm());
 }
 
 int ProficiencyTestWindow::effectiveWpm() const
@@ -474,8 +473,7 @@ bool ProficiencyTestWindow::eventFilter(QObject *watched, QEvent *event)
             finishCopy();
             return true;
         }
+        m_pauseTimer->start(); // every other keystroke after the sending waits for the next pause
     }
-    if (watched == m_copy && event->type() == QEvent::KeyPress && m_stage == Stage::LastKeystrokes)
-        m_pauseTimer->start(); // every keystroke after the sending waits for the next pause
     return QDialog::eventFilter(watched, event);
 }

@@ -293,10 +293,8 @@ void TPaldMainForm::showRecognitionDrill()
                        .at(static_cast<std::size_t>(item))
                        .toInt());
     setup.pitch = controls.pitch;
-    auto *window = new RecognitionDrillWindow(
-        *m_audio, m_grading->progressRecord(),
-        RandomDraws([engine = m_engine.get()](std::int32_t n) { return engine->drawBelow(n); }),
-        std::move(setup), this);
+    auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
+                                              m_engine->draws(), std::move(setup), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A session started from outside (the remote start command) takes the sound: the drill
     // ends, its answers kept, and its window closes.

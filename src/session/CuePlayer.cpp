@@ -56,11 +56,6 @@ void CuePlayer::stop()
         m_waveOut->close();
 }
 
-bool CuePlayer::isPlaying() const
-{
-    return m_pending > 0;
-}
-
 std::int64_t CuePlayer::nowMs() const
 {
     return m_backend.clock().elapsedMs();

@@ -34,17 +34,10 @@ public:
     bool play(std::vector<Samples> blocks);
     /// Stops at once; no blockEnded follows. Main thread only.
     void stop();
-    /// Blocks are queued that have not ended yet.
-    bool isPlaying() const;
     /// Now on the sound clock, milliseconds. Main thread only.
     std::int64_t nowMs() const;
     /// The sound clock, for timers that must run on it. Main thread only.
     Clock &clock() const;
-    /// The values of the blocks played last (tests).
-    const std::vector<Samples> &lastBlocks() const { return m_blocks; }
-
-    /// Frames per second of the program's PCM.
-    static constexpr int kFramesPerSecond = 44100;
 
 signals:
     /// Block index (0..n-1 of the last play) ended at endMs on the sound clock; reported from

@@ -5,12 +5,13 @@
 #include <numbers>
 
 #include "audio/Clock.h"
+#include "audio/PcmFormat.h"
 #include "session/CuePlayer.h"
 #include "util/RandomGenerator.h"
 
 namespace {
 
-constexpr int kFramesPerMs = CuePlayer::kFramesPerSecond / 1000;
+constexpr int kFramesPerMs = Pcm::kFramesPerSecond / 1000;
 
 CuePlayer::Samples silence(int ms)
 {
@@ -28,7 +29,7 @@ CuePlayer::Samples tone(int ms, int pitch)
         const double ramp = std::min({1.0, static_cast<double>(i) / kRampFrames,
                                       static_cast<double>(frames - 1 - i) / kRampFrames});
         const double value = kAmplitude * ramp
-            * std::sin(2.0 * std::numbers::pi * pitch * i / CuePlayer::kFramesPerSecond);
+            * std::sin(2.0 * std::numbers::pi * pitch * i / Pcm::kFramesPerSecond);
         const auto v = static_cast<std::int16_t>(std::lround(value));
         samples[static_cast<std::size_t>(i) * 2] = v;
         samples[static_cast<std::size_t>(i) * 2 + 1] = v;

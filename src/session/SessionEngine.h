@@ -149,6 +149,9 @@ public:
     /// material drawn before a session begins (the word list's cut), so that a seeded session
     /// repeats with it. Main thread only.
     std::int32_t drawBelow(std::int32_t n);
+    /// The same generator, lent to code that draws several (a drill's material). Main thread
+    /// only; the engine must outlive what it is given to.
+    RandomDraws draws() { return RandomDraws(m_random); }
     /// The speed and pitch dither values back to none, as at the window's creation. Main
     /// thread only.
     void resetDither();
