@@ -64,15 +64,7 @@ protected:
         m_store->write(Setting::Pause, 0);
     }
 
-    std::unique_ptr<TPaldMainForm> shownWindow()
-    {
-        TPaldMainForm::Options options = windowOptions(11);
-        options.progressRecordPath = m_recordPath;
-        auto window = std::make_unique<TPaldMainForm>(options);
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
+    std::unique_ptr<TPaldMainForm> shownWindow() { return shownWindowWithRecord(11, m_recordPath); }
 
     static bool checkCopyEnabled(TPaldMainForm &window)
     {

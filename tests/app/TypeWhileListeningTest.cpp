@@ -45,12 +45,7 @@ protected:
 
     std::unique_ptr<TPaldMainForm> shownWindow(std::uint32_t seed = 5)
     {
-        TPaldMainForm::Options options = windowOptions(seed);
-        options.progressRecordPath = m_recordPath;
-        auto window = std::make_unique<TPaldMainForm>(options);
-        window->show();
-        QApplication::processEvents();
-        return window;
+        return shownWindowWithRecord(seed, m_recordPath);
     }
 
     QString m_recordPath;

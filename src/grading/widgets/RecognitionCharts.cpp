@@ -22,8 +22,6 @@ using RecognitionRecord::CharacterFigures;
 
 using ChartParts::newChart;
 
-constexpr qint64 kHalfHourMs = 1800 * 1000;
-
 QChartView *viewOf(QChart *chart, const QString &name, QWidget *parent)
 {
     return ChartParts::makeView(chart, name, parent, 220);
@@ -83,14 +81,7 @@ QChartView *drillsOverTime(const std::vector<PracticeResult> &drills, QWidget *p
     }
     if (!first.isValid())
         first = last = QDateTime::currentDateTime();
-    if (first.msecsTo(last) < 2 * kHalfHourMs) {
-        first = first.addMSecs(-kHalfHourMs);
-        last = last.addMSecs(kHalfHourMs);
-    }
-    auto *axisX = new QDateTimeAxis;
-    axisX->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    axisX->setTickCount(5);
-    axisX->setRange(first, last);
+    auto *axisX = ChartParts::timeAxis(first, last);
     auto *axisY = msAxis(top);
     chart->addSeries(medians);
     chart->addSeries(limits);

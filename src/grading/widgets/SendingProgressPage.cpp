@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -10,11 +9,12 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineSeries>
-#include <QPalette>
 #include <QScatterSeries>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include "grading/widgets/ChartParts.h"
 
 namespace {
 
@@ -47,14 +47,8 @@ QString captionOf(const QString &kind)
 
 QChartView *scoreChart(const std::vector<PracticeResult> &results, QWidget *parent)
 {
-    auto *chart = new QChart;
-    const QPalette palette = QApplication::palette();
-    chart->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.color(QPalette::Base));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    QChart *chart = ChartParts::newChart();
     chart->setTitle(translated("Timing score of your sending"));
-    chart->setTitleBrush(palette.color(QPalette::Text));
 
     auto *time = new QDateTimeAxis;
     time->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
@@ -103,11 +97,7 @@ QChartView *scoreChart(const std::vector<PracticeResult> &results, QWidget *pare
         first = last = QDateTime::currentDateTime();
     time->setRange(first.toLocalTime().addSecs(-1800), last.toLocalTime().addSecs(1800));
 
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(QStringLiteral("SendingScoreChart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
-    return view;
+    return ChartParts::makeView(chart, QStringLiteral("SendingScoreChart"), parent, 220);
 }
 
 QString worstOf(const PracticeResult &r)
