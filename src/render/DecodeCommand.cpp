@@ -8,6 +8,7 @@
 #include "decoding/TimelineDecoder.h"
 #include "decoding/ToneDetector.h"
 #include "recording/WavReader.h"
+#include "render/CommandOutput.h"
 
 namespace {
 
@@ -17,16 +18,12 @@ constexpr std::int64_t kPieceFrames = 65536;
 
 void writeLine(FILE *stream, const QString &line)
 {
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fputc('\n', stream);
+    CommandOutput::writeLine(stream, line.toUtf8());
 }
 
 int reject(FILE *err, int status, const QString &message)
 {
-    writeLine(err, QStringLiteral("pald-trainer decode: ") + message);
-    std::fflush(err);
-    return status;
+    return CommandOutput::reject(err, "decode", message.toUtf8(), status);
 }
 
 QString fixed(double value, int decimals)

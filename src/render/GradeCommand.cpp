@@ -7,22 +7,17 @@
 #include "grading/GradeToken.h"
 #include "material/MaterialFile.h"
 #include "material/TextEncoding.h"
+#include "render/CommandOutput.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 
-void writeLine(FILE *stream, const QByteArray &line)
-{
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stream);
-    std::fputc('\n', stream);
-}
+using CommandOutput::writeLine;
 
 int reject(FILE *err, const QString &message)
 {
-    writeLine(err, QByteArrayLiteral("pald-trainer grade: ") + message.toLocal8Bit());
-    std::fflush(err);
-    return kUsageError;
+    return CommandOutput::reject(err, "grade", message.toLocal8Bit(), kUsageError);
 }
 
 // Far more than the longest text that is graded, even with every gap a line break of many
