@@ -6,7 +6,6 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QDateTimeAxis>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTableWidget>
@@ -16,6 +15,7 @@
 #include "grading/CallsignLadder.h"
 #include "grading/SolidCopy.h"
 #include "grading/widgets/ChartParts.h"
+#include "grading/widgets/ResultTable.h"
 
 namespace {
 
@@ -86,24 +86,6 @@ QLineSeries *addSeries(QChart *chart, QDateTimeAxis *axisX,
     return series;
 }
 
-QTableWidget *table(const std::vector<std::vector<QString>> &rows, const QStringList &headers,
-                    const char *name, QWidget *parent)
-{
-    auto *t
-        = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headers.size()), parent);
-    t->setObjectName(QLatin1String(name));
-    t->setHorizontalHeaderLabels(headers);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        const std::vector<QString> &cells = rows[static_cast<std::size_t>(row)];
-        for (int column = 0; column < static_cast<int>(cells.size()); ++column)
-            t->setItem(row, column, new QTableWidgetItem(cells[static_cast<std::size_t>(column)]));
-    }
-    return t;
-}
-
 QWidget *page(QWidget *parent, std::initializer_list<QWidget *> parts)
 {
     auto *widget = new QWidget(parent);
@@ -129,7 +111,7 @@ QWidget *callsignLadderProgressPage(const std::vector<PracticeResult> &results, 
     addSeries(
         chart, axisX, results, [](const PracticeResult &r) { return static_cast<double>(r.wpm); },
         QT_TRANSLATE_NOOP("DrillProgressPages", "Top WPM"), "LadderSpeedSeries", Qt::AlignRight);
-    std::vector<std::vector<QString>> rows;
+    std::vector<QStringList> rows;
     for (const PracticeResult &r : ladderTopList(results, kBestRuns))
         rows.push_back(
             {dateText(r), QString::number(r.score, 'f', 1), QString::number(r.wpm),
@@ -138,12 +120,12 @@ QWidget *callsignLadderProgressPage(const std::vector<PracticeResult> &results, 
         parent,
         {ChartParts::makeView(chart, QStringLiteral("LadderChart"), parent),
          new QLabel(translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Best runs")), parent),
-         table(rows,
-               {translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Date")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Points")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Top WPM")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Average WPM"))},
-               "LadderBestRuns", parent)});
+         resultTable(rows,
+                     {translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Date")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Points")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Top WPM")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Average WPM"))},
+                     QStringLiteral("LadderBestRuns"), parent)});
 }
 
 QWidget *proficiencyTestProgressPage(const std::vector<PracticeResult> &results, QWidget *parent)
@@ -156,7 +138,7 @@ QWidget *proficiencyTestProgressPage(const std::vector<PracticeResult> &results,
         chart, axisX, results, [](const PracticeResult &r) { return r.score; },
         QT_TRANSLATE_NOOP("DrillProgressPages", "Longest solid copy (s)"), "TestSolidSeries",
         Qt::AlignLeft);
-    std::vector<std::vector<QString>> rows;
+    std::vector<QStringList> rows;
     for (const PracticeResult &r : proficiencyBestsBySpeed(results))
         rows.push_back({QString::number(r.wpm), QString::number(r.score, 'f', 1),
                         r.details.value(QStringLiteral("passed")).toBool()
@@ -168,10 +150,10 @@ QWidget *proficiencyTestProgressPage(const std::vector<PracticeResult> &results,
         {ChartParts::makeView(chart, QStringLiteral("TestChart"), parent),
          new QLabel(translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Best at each speed")),
                     parent),
-         table(rows,
-               {translated(QT_TRANSLATE_NOOP("DrillProgressPages", "WPM")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Longest solid copy (s)")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Result")),
-                translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Date"))},
-               "TestBestsBySpeed", parent)});
+         resultTable(rows,
+                     {translated(QT_TRANSLATE_NOOP("DrillProgressPages", "WPM")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Longest solid copy (s)")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Result")),
+                      translated(QT_TRANSLATE_NOOP("DrillProgressPages", "Date"))},
+                     QStringLiteral("TestBestsBySpeed"), parent)});
 }

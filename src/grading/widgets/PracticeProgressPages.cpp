@@ -1,7 +1,6 @@
 #include "grading/widgets/PracticeProgressPages.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QTableWidget>
 
 #include "grading/CallsignLadder.h"
@@ -9,6 +8,7 @@
 #include "grading/SolidCopy.h"
 #include "grading/widgets/DrillProgressPages.h"
 #include "grading/widgets/RecognitionCharts.h"
+#include "grading/widgets/ResultTable.h"
 #include "grading/widgets/SendingProgressPage.h"
 
 namespace {
@@ -24,25 +24,18 @@ bool recognitionDrill(const QString &kind)
 }
 
 // Every result of every kind, newest first, as a table: the one page that knows no kind.
-QWidget *resultTable(const std::vector<PracticeResult> &results, QWidget *parent)
+QWidget *everyResultTable(const std::vector<PracticeResult> &results, QWidget *parent)
 {
-    auto *table = new QTableWidget(static_cast<int>(results.size()), 4, parent);
-    table->setHorizontalHeaderLabels({QCoreApplication::translate("ProgressWindow", "Date"),
-                                      QCoreApplication::translate("ProgressWindow", "Practice"),
-                                      QCoreApplication::translate("ProgressWindow", "WPM"),
-                                      QCoreApplication::translate("ProgressWindow", "Score")});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    int row = 0;
-    for (auto r = results.rbegin(); r != results.rend(); ++r, ++row) {
-        const QStringList cells{
-            r->recordedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), r->kind,
-            QString::number(r->wpm), QString::number(r->score, 'f', 1)};
-        for (int column = 0; column < cells.size(); ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
-    return table;
+    std::vector<QStringList> rows;
+    for (auto r = results.rbegin(); r != results.rend(); ++r)
+        rows.push_back({r->recordedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                        r->kind, QString::number(r->wpm), QString::number(r->score, 'f', 1)});
+    return resultTable(rows,
+                       {QCoreApplication::translate("ProgressWindow", "Date"),
+                        QCoreApplication::translate("ProgressWindow", "Practice"),
+                        QCoreApplication::translate("ProgressWindow", "WPM"),
+                        QCoreApplication::translate("ProgressWindow", "Score")},
+                       QString(), parent);
 }
 
 bool ladderRun(const QString &kind)
@@ -57,7 +50,7 @@ bool proficiencyTest(const QString &kind)
 
 const PracticeProgressPage kPages[] = {
     {"PracticeResultsTable", QT_TRANSLATE_NOOP("ProgressWindow", "Practice"), everyKind,
-     resultTable},
+     everyResultTable},
     {"SendingProgress", QT_TRANSLATE_NOOP("ProgressWindow", "Sending"), SendingProgressPage::shows,
      SendingProgressPage::make},
     {"RecognitionPage", QT_TRANSLATE_NOOP("ProgressWindow", "Recognition"), recognitionDrill,

@@ -15,6 +15,7 @@
 #include <QValueAxis>
 
 #include "grading/widgets/ChartParts.h"
+#include "grading/widgets/ResultTable.h"
 
 namespace {
 
@@ -113,29 +114,22 @@ QTableWidget *latestTable(const std::vector<PracticeResult> &results, QWidget *p
 {
     constexpr int kLatest = 50;
     const int rows = std::min(kLatest, static_cast<int>(results.size()));
-    auto *table = new QTableWidget(rows, 6, parent);
-    table->setObjectName(QStringLiteral("SendingResultsTable"));
-    table->setHorizontalHeaderLabels({translated("Date"), translated("Practice"), translated("WPM"),
-                                      translated("Timing score"), translated("Copy"),
-                                      translated("Sent worst")});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
-    int row = 0;
-    for (auto r = results.rbegin(); r != results.rend() && row < rows; ++r, ++row) {
+    std::vector<QStringList> cells;
+    for (auto r = results.rbegin(); r != results.rend() && int(cells.size()) < rows; ++r) {
         const QJsonValue copy = r->details.value(QStringLiteral("copyPermille"));
-        const QStringList cells{
-            r->recordedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-            captionOf(r->kind),
-            QString::number(r->wpm),
-            QString::number(r->score, 'f', 0),
-            copy.isDouble() ? QStringLiteral("%1%").arg(copy.toDouble() / 10.0, 0, 'f', 1)
-                            : QString(),
-            worstOf(*r)};
-        for (int column = 0; column < cells.size(); ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+        cells.push_back(
+            {r->recordedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             captionOf(r->kind), QString::number(r->wpm), QString::number(r->score, 'f', 0),
+             copy.isDouble() ? QStringLiteral("%1%").arg(copy.toDouble() / 10.0, 0, 'f', 1)
+                             : QString(),
+             worstOf(*r)});
     }
+    QTableWidget *table
+        = resultTable(cells,
+                      {translated("Date"), translated("Practice"), translated("WPM"),
+                       translated("Timing score"), translated("Copy"), translated("Sent worst")},
+                      QStringLiteral("SendingResultsTable"), parent);
+    table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 
