@@ -1,6 +1,27 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <vector>
+
+/// How the tone detector and the timeline decoder both read the lengths of marks, so that the
+/// two cannot drift apart.
+namespace MarkLengths {
+
+/// About four characters of marks: enough for both a dit and a dah group in nearly any text,
+/// few enough that a new speed has replaced the old one within a few characters.
+inline constexpr std::size_t kWindow = 14;
+/// A dah is at least this much longer than a dit, even from a heavy hand (2.5 and more).
+inline constexpr double kDahOverDit = 1.8;
+
+/// Drops the oldest of values until at most count are left. Any thread.
+inline void keepLast(std::deque<double> &values, std::size_t count)
+{
+    while (values.size() > count)
+        values.pop_front();
+}
+
+} // namespace MarkLengths
 
 /// The lengths of recent marks (or gaps) parted into a short and a long group: the split that
 /// leaves the least spread within the two groups on a log scale, so a dit group and a dah

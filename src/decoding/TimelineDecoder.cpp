@@ -10,9 +10,8 @@
 
 namespace {
 
-// About four characters of marks: enough for both a dit and a dah group in nearly any text,
-// few enough that a new speed has replaced the old one within a few characters.
-constexpr std::size_t kMarkWindow = 14;
+using MarkLengths::keepLast;
+constexpr std::size_t kMarkWindow = MarkLengths::kWindow;
 // The marks that show a new speed on their own, and how far from the old one it must be.
 constexpr std::size_t kNewSpeedMarks = 6;
 constexpr double kNewSpeedRatio = 1.5;
@@ -20,8 +19,7 @@ constexpr double kNewSpeedDahOverDit = 2.2;
 constexpr double kNewSpeedSpread = 0.3;
 // The character and word gaps of the last few words, in dits.
 constexpr std::size_t kGapWindow = 16;
-// A dah is at least this much longer than a dit, even from a heavy hand (2.5 and more).
-constexpr double kDahOverDit = 1.8;
+constexpr double kDahOverDit = MarkLengths::kDahOverDit;
 // Word gaps are more than this much longer than character gaps (7/3 in standard timing); a
 // character and the word gap after it take more than this much longer than the character
 // and a character gap (at least 10/7 in standard timing).
@@ -37,12 +35,6 @@ constexpr double kCharacterGapDits = 2.0;
 constexpr double kLeastWordGapDits = 5.0;
 // Before the speed is known, a pause of this many times the longest mark ends the guessing.
 constexpr double kPauseOverLongestMark = 8.0;
-
-void keepLast(std::deque<double> &values, std::size_t count)
-{
-    while (values.size() > count)
-        values.pop_front();
-}
 
 } // namespace
 

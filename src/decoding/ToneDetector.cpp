@@ -42,9 +42,8 @@ constexpr double kHeldSeconds = 8.0;
 // A change must last a quarter of a dit (of the shortest marks lately) to count.
 constexpr double kDebounceDits = 0.25;
 constexpr int kLeastDebounceBlocks = 2;
-constexpr std::size_t kMarkWindow = 14;
-// A dah is at least this much longer than a dit, as the decoder takes it.
-constexpr double kDahOverDit = 1.8;
+constexpr std::size_t kMarkWindow = MarkLengths::kWindow;
+constexpr double kDahOverDit = MarkLengths::kDahOverDit;
 
 } // namespace
 
@@ -226,8 +225,7 @@ void ToneDetector::State::commit(bool toDown, double atNs)
         downNs = atNs;
     } else {
         recentMarks.push_back(atNs - downNs);
-        if (recentMarks.size() > kMarkWindow)
-            recentMarks.pop_front();
+        MarkLengths::keepLast(recentMarks, kMarkWindow);
         followDit();
     }
     found.push_back(KeyTransition{static_cast<std::int64_t>(std::llround(atNs)), toDown});
