@@ -19,26 +19,33 @@ CharacterPlayer::~CharacterPlayer()
     m_waveOut->close();
 }
 
-bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &positions, int wpm,
-                           int pitch, int spacing)
+std::vector<std::int16_t> CharacterPlayer::cleanSound(const MorseCharacter &record, int wpm,
+                                                      int pitch, int spacing)
 {
-    stop();
-    m_samples.clear();
     // A learner meeting a character hears it clean, whatever the session's keying effects
     // say: no straight key, no weighting, no chirp and no noise, so no random number is
     // drawn and the session's generator is left alone.
     const KeyingEffects clean;
     RandomGenerator unused;
+    const MorseCode code(record, wpm, pitch, spacing, clean, unused);
+    const int bytes = code.playedBytes(false);
+    if (bytes <= 0)
+        return {};
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes) / 2);
+    code.Render(samples.data(), 0, false, 100);
+    return samples;
+}
+
+bool CharacterPlayer::play(const CharacterList &list, const std::vector<int> &positions, int wpm,
+                           int pitch, int spacing)
+{
+    stop();
+    m_samples.clear();
     for (const int position : positions) {
         if (position < 0 || position >= list.size())
             continue;
-        const MorseCode code(list.at(position), wpm, pitch, spacing, clean, unused);
-        const int bytes = code.playedBytes(false);
-        if (bytes <= 0)
-            continue;
-        const std::size_t at = m_samples.size();
-        m_samples.resize(at + static_cast<std::size_t>(bytes) / 2);
-        code.Render(m_samples.data() + at, 0, false, 100);
+        const std::vector<std::int16_t> sound = cleanSound(list.at(position), wpm, pitch, spacing);
+        m_samples.insert(m_samples.end(), sound.begin(), sound.end());
     }
     if (m_samples.empty())
         return false;

@@ -10,6 +10,7 @@
 
 class AudioBackend;
 class CharacterList;
+struct MorseCharacter;
 class WaveOut;
 
 /// Plays a few characters of the master list outside a session, on a voice of its own on the
@@ -31,6 +32,10 @@ public:
     /// to play, or the voice did not open). Main thread only.
     bool play(const CharacterList &list, const std::vector<int> &positions, int wpm, int pitch,
               int spacing);
+    /// The clean sound of one character with the gap after it, as play() plays it: interleaved
+    /// stereo 16-bit values, empty when it has none. Draws no random number. Pure.
+    static std::vector<std::int16_t> cleanSound(const MorseCharacter &record, int wpm, int pitch,
+                                                int spacing);
     /// Stops at once; nothing more is heard. Main thread only.
     void stop();
     /// A sequence is playing.

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "session/CharacterPlayer.h"
 #include "session/CuePlayer.h"
-#include "signal/KeyingEffects.h"
-#include "signal/MorseCode.h"
 #include "util/RandomGenerator.h"
 
 namespace {
@@ -14,16 +13,7 @@ namespace {
 // moment its time starts from.
 CuePlayer::Samples characterSound(const MorseCharacter &record, int wpm, int pitch)
 {
-    // Clean, as a learner meets a character: no keying effects and no noise, so the generator
-    // is not drawn from.
-    const KeyingEffects clean;
-    RandomGenerator unused;
-    const MorseCode code(record, wpm, pitch, 1000, clean, unused);
-    const int bytes = code.playedBytes(false);
-    if (bytes <= 0)
-        return {};
-    CuePlayer::Samples samples(static_cast<std::size_t>(bytes) / 2);
-    code.Render(samples.data(), 0, false, 100);
+    CuePlayer::Samples samples = CharacterPlayer::cleanSound(record, wpm, pitch, 1000);
     std::size_t end = samples.size();
     while (end >= 2 && samples[end - 1] == 0 && samples[end - 2] == 0)
         end -= 2;
