@@ -241,9 +241,7 @@ std::optional<QByteArray> ProficiencyTestWindow::material(QString *problem)
 int ProficiencyTestWindow::effectiveWpm() const
 {
     const SpeedState &speed = m_engine.speed();
-    const auto labels = effectiveSpeedLabels(speed.charSpeed, m_engine.controls().style.timing);
-    const int item = std::clamp(speed.effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
-    return labels[static_cast<std::size_t>(item)].toInt();
+    return ::effectiveWpm(speed.charSpeed, speed.effectiveIndex, m_engine.controls().style.timing);
 }
 
 bool ProficiencyTestWindow::startTest()

@@ -285,13 +285,10 @@ void TPaldMainForm::showRecognitionDrill()
         setup.all.push_back(list.at(position));
     const SignalControls &controls = m_engine->controls();
     setup.wpm = controls.speed.charSpeed;
-    const int item
-        = std::clamp(controls.speed.effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
     setup.effectiveWpm
         = std::max(1,
-                   effectiveSpeedLabels(controls.speed.charSpeed, controls.style.timing)
-                       .at(static_cast<std::size_t>(item))
-                       .toInt());
+                   effectiveWpm(controls.speed.charSpeed, controls.speed.effectiveIndex,
+                                controls.style.timing));
     setup.pitch = controls.pitch;
     auto *window = new RecognitionDrillWindow(*m_audio, m_grading->progressRecord(),
                                               m_engine->draws(), std::move(setup), this);

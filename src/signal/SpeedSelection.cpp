@@ -19,6 +19,12 @@ int standardEffectiveSpeed(int charSpeed, int effectiveIndex)
                     std::min(charSpeed, kSlowestStandardEffectiveWpm));
 }
 
+int effectiveWpm(int charSpeed, int effectiveIndex, Timing timing)
+{
+    const int item = std::clamp(effectiveIndex, 0, SpeedSelection::kEffectiveSpeedCount - 1);
+    return effectiveSpeedLabels(charSpeed, timing)[static_cast<std::size_t>(item)].toInt();
+}
+
 std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed,
                                                                                Timing timing)
 {

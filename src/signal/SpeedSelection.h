@@ -92,6 +92,9 @@ inline constexpr int kSlowestStandardEffectiveWpm = 2;
 /// Standard "%d" of the speed each item really gives (standardEffectiveSpeed).
 std::array<QString, SpeedSelection::kEffectiveSpeedCount> effectiveSpeedLabels(int charSpeed,
                                                                                Timing timing);
+/// The effective speed an item stands for, in words per minute: its label's number (an index
+/// outside the items counts as the nearest). Pure.
+int effectiveWpm(int charSpeed, int effectiveIndex, Timing timing);
 
 /// The state the main window reaches at creation from the stored "Speed" and "Delay" item
 /// indices (clamped to the groups' items, as the controls do): the character speed loaded
